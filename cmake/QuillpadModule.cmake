@@ -1,0 +1,83 @@
+# qp_add_module(<target> [STATIC|SHARED] [PUBLIC deps...] [PRIVATE deps...])
+#   One module = one library target from the folder's include/ and src/ trees
+#   (sources found recursively, so adding a file needs no CMake edit).
+#   Shared libraries hide every symbol that is not exported explicitly.
+#   A tests/ folder becomes <target>_tests (see qp_add_module_tests).
+function(qp_add_module target)
+  cmake_parse_arguments(ARG "STATIC;SHARED;NO_TESTS" "" "PUBLIC;PRIVATE;TEST_DEPS" ${ARGN})
+  set(kind STATIC)
+  if(ARG_SHARED)
+    set(kind SHARED)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/src/*.c
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/*.h ${CMAKE_CURRENT_SOURCE_DIR}/src/*.qrc
+    ${CMAKE_CURRENT_SOURCE_DIR}/include/*.h)
+  add_library(${target} ${kind} ${sources})
+  target_include_directories(${target}
+    PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  if(kind STREQUAL "SHARED")
+    set_target_properties(${target} PROPERTIES
+      CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+      VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+  endif()
+  if(NOT ARG_NO_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    qp_add_module_tests(${target} ${ARG_TEST_DEPS})
+  endif()
+endfunction()
+
+# qp_add_module_tests(<module target> [extra deps...])
+#   tests/*.cpp (recursively) become one executable <module>_tests; each test
+#   runs in its own process, labelled with the module's name. A tests/main.cpp
+#   replaces GoogleTest's default main (for modules that need a Qt application
+#   object or the log4cplus initialiser). tests/data is available to the tests
+#   through the QP_TEST_DATA_DIR definition.
+function(qp_add_module_tests module)
+  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.qrc)
+  if(NOT test_sources)
+    return()
+  endif()
+  set(test_target ${module}_tests)
+  add_executable(${test_target} ${test_sources})
+  target_link_libraries(${test_target} PRIVATE ${module} ${ARGN} GTest::gmock Threads::Threads)
+  if(TARGET testsupport AND NOT module STREQUAL "testsupport")
+    target_link_libraries(${test_target} PRIVATE testsupport)
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/main.cpp)
+    target_link_libraries(${test_target} PRIVATE GTest::gtest)
+  else()
+    target_link_libraries(${test_target} PRIVATE GTest::gtest_main)
+  endif()
+  target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_compile_definitions(${test_target} PRIVATE
+    QP_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    QP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${test_target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT})
+endfunction()
+
+# qp_add_fuzzer(<name> <source> [deps...]): a libFuzzer target, built only
+# with -DQP_FUZZ=ON under clang. Run it by hand: ./<name> corpus_dir
+function(qp_add_fuzzer name source)
+  if(NOT QP_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
+
+# qp_add_benchmark(<name> <sources...> LIBS <deps...>): a benchmark program in
+# bench/, built by default and run by hand or by scripts/bench.
+function(qp_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,21 @@
+# Compiler flags shared by every target of the project.
+add_compile_options(-Wall -Wextra)
+
+if(QP_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(QP_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT QP_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "QP_SANITIZE must be empty, 'address' or 'thread', not '${QP_SANITIZE}'")
+endif()
+
+if(QP_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "QP_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+endif()
+
+# Qt's code generators run wherever a target links Qt.
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+set(CMAKE_AUTOUIC ON)
