@@ -52,7 +52,6 @@ void CholeskySystem::release()
     cholmod_free_dense(&m_y, &m_common);
     cholmod_free_dense(&m_deltaB, &m_common);
     cholmod_free_sparse(&m_update, &m_common);
-    cholmod_free_sparse(&m_row, &m_common);
     cholmod_free_dense(&m_solveX, &m_common);
     cholmod_free_dense(&m_solveY, &m_common);
     cholmod_free_dense(&m_solveE, &m_common);
@@ -117,9 +116,35 @@ void CholeskySystem::clearValues()
 {
     double* x = hx();
     std::fill(x, x + static_cast<int*>(m_H->p)[m_H->ncol], 0.0);
-    for (size_t s = 3 * static_cast<size_t>(m_active); s < m_diagonalIndex.size(); ++s)
-        x[m_diagonalIndex[s]] = 1.0;
     m_diagonal.clear();
+    setFreeDiagonal(m_freeDiagonal);
+}
+
+void CholeskySystem::setFreeDiagonal(const Eigen::Vector3d& diagonal)
+{
+    m_freeDiagonal = diagonal;
+    double* x = hx();
+    for (size_t s = 3 * static_cast<size_t>(m_active); s < m_diagonalIndex.size(); ++s)
+        x[m_diagonalIndex[s]] = diagonal[static_cast<Eigen::Index>(s % 3)];
+}
+
+void CholeskySystem::matchFreeDiagonal()
+{
+    const double* x = hx();
+    Eigen::Vector3d sum = Eigen::Vector3d::Zero();
+    Eigen::Vector3d count = Eigen::Vector3d::Zero();
+    for (size_t s = 0; s < 3 * static_cast<size_t>(m_active); ++s) {
+        const double d = x[m_diagonalIndex[s]];
+        if (d > 0.0 && std::isfinite(d)) {
+            sum[static_cast<Eigen::Index>(s % 3)] += d;
+            count[static_cast<Eigen::Index>(s % 3)] += 1.0;
+        }
+    }
+    Eigen::Vector3d diagonal = Eigen::Vector3d::Ones();
+    for (int c = 0; c < 3; ++c)
+        if (count[c] > 0.0)
+            diagonal[c] = sum[c] / count[c];
+    setFreeDiagonal(diagonal);
 }
 
 int CholeskySystem::entryIndex(int i, int j) const
@@ -202,24 +227,52 @@ void CholeskySystem::solve(const double* b, double* x)
     std::memcpy(x, m_solveX->x, n * sizeof(double));
 }
 
-Eigen::MatrixXd CholeskySystem::inverseColumns(const std::vector<int>& columns)
+Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables)
 {
+    // x = H⁻¹·e_t on the ancestors of the listed variables needs only those
+    // ancestors: y = L⁻¹·e_t lives on the path from t, and each x_i of the
+    // back substitution reads x of i's ancestors alone.
+    const int* p = lp();
+    const int* i = li();
+    const int* nz = lnz();
+    const double* x = lx();
     const size_t n = m_L->n;
-    const size_t m = columns.size();
-    std::vector<double> unit(n * m, 0.0);
-    for (size_t k = 0; k < m; ++k)
-        unit[k * n + static_cast<size_t>(columns[k])] = 1.0;
-    cholmod_dense rhs = denseView(unit.data(), n, m);
-    cholmod_dense* x = cholmod_solve(CHOLMOD_A, m_L, &rhs, &m_common);
-    if (!x)
-        throw std::runtime_error("sparse solve failed");
+    m_pathMark.resize(n, 0);
+    m_work.resize(n, 0.0);
+    std::vector<int> path;
+    for (int t : variables)
+        for (int j = t; j >= 0 && !m_pathMark[static_cast<size_t>(j)]; j = nz[j] > 1 ? i[p[j] + 1] : -1) {
+            m_pathMark[static_cast<size_t>(j)] = 1;
+            path.push_back(j);
+        }
+    std::sort(path.begin(), path.end());
+    const size_t m = variables.size();
     Eigen::MatrixXd result(m, m);
-    const double* v = static_cast<const double*>(x->x);
-    for (size_t c = 0; c < m; ++c)
+    for (size_t k = 0; k < m; ++k) {
+        double* w = m_work.data();
+        w[variables[k]] = 1.0;
+        for (int j : path) {
+            const double yj = w[j];
+            if (yj != 0.0)
+                for (int q = p[j] + 1; q < p[j] + nz[j]; ++q)
+                    w[i[q]] -= x[q] * yj;
+        }
+        for (int j : path)
+            w[j] /= x[p[j]];
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const int j = *it;
+            double s = w[j];
+            for (int q = p[j] + 1; q < p[j] + nz[j]; ++q)
+                s -= x[q] * w[i[q]];
+            w[j] = s;
+        }
         for (size_t r = 0; r < m; ++r)
-            result(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c))
-                = v[c * n + static_cast<size_t>(columns[r])];
-    cholmod_free_dense(&x, &m_common);
+            result(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(k)) = w[variables[r]];
+        for (int j : path)
+            w[j] = 0.0;
+    }
+    for (int j : path)
+        m_pathMark[static_cast<size_t>(j)] = 0;
     return result;
 }
 
@@ -316,35 +369,14 @@ bool CholeskySystem::applyUpdate(bool downdate)
     return ok;
 }
 
-bool CholeskySystem::addRow(
-    int k, const int* rows, const double* values, int count, double diagonal, double bk)
+void CholeskySystem::join(int block)
 {
-    const size_t n = m_L->n;
-    const size_t entries = static_cast<size_t>(count) + 1;
-    if (!m_row || m_row->nzmax < entries) {
-        cholmod_free_sparse(&m_row, &m_common);
-        m_row = cholmod_allocate_sparse(
-            n, 1, std::max<size_t>(2 * entries, 64), 1, 1, 0, CHOLMOD_REAL, &m_common);
-        if (!m_row)
-            return false;
+    for (int c = 0; c < 3; ++c) {
+        const int row = 3 * block + c;
+        const double value = std::sqrt(m_freeDiagonal[c]);
+        addUpdateColumn(&row, &value, 1);
     }
-    int* rp = static_cast<int*>(m_row->p);
-    int* ri = static_cast<int*>(m_row->i);
-    double* rx = static_cast<double*>(m_row->x);
-    rp[0] = 0;
-    rp[1] = static_cast<int>(entries);
-    std::memcpy(ri, rows, static_cast<size_t>(count) * sizeof(int));
-    std::memcpy(rx, values, static_cast<size_t>(count) * sizeof(double));
-    ri[count] = k;
-    rx[count] = diagonal;
-    double b[2] = {bk, 0.0};
-    if (!cholmod_rowadd_solve(static_cast<size_t>(k), m_row, b, m_L, m_y, m_deltaB, &m_common)
-        || m_common.status != CHOLMOD_OK)
-        return false;
-    m_seeds.insert(m_seeds.end(), rows, rows + count);
-    m_seeds.push_back(k);
-    m_active = std::max(m_active, k / 3 + 1);
-    return checkPivots(k, k + 1);
+    m_active = std::max(m_active, block + 1);
 }
 
 void CholeskySystem::markPath(int j)

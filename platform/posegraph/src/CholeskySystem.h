@@ -10,13 +10,13 @@ namespace isam {
 
 // The information matrix H of the linearised pose graph and its sparse LDLᵀ
 // factor, in elimination order: block j holds the three variables of one
-// node, and free blocks at the end (identity rows) wait for new nodes so that
-// they can join the factor by row additions instead of a new analysis.
+// node, and free blocks at the end (uncoupled, a placeholder diagonal) wait
+// for new nodes, so that they join the factor by a rank-k update instead of a
+// new analysis.
 //
 // Besides the factor it keeps y = L⁻¹·b, b the right-hand side, so that an
-// update of the factor (rank-k update of old blocks, row additions for new
-// ones) also updates y along the changed paths only, and the back
-// substitution δ = L⁻ᵀ·D⁻¹·y can stop where corrections fade away.
+// update of the factor also updates y along the changed paths only, and the
+// back substitution δ = L⁻ᵀ·D⁻¹·y can stop where corrections fade away.
 class CholeskySystem {
 public:
     CholeskySystem();
@@ -32,8 +32,13 @@ public:
     int capacity() const { return m_capacity; }
     bool hasFactor() const { return m_factored; }
 
-    // Assembly of H (active blocks only; free blocks stay identity).
+    // Assembly of H (active blocks only).
     void clearValues();
+    // The placeholder diagonal of the free blocks, best of the order of the
+    // active blocks' diagonal so that taking it out again loses no precision.
+    void setFreeDiagonal(const Eigen::Vector3d& diagonal);
+    // Sets it to the mean diagonal of the assembled active blocks.
+    void matchFreeDiagonal();
     void addDiagonalBlock(int j, const Eigen::Matrix3d& block);
     void addOffDiagonalBlock(int i, int j, const Eigen::Matrix3d& block); // i < j: block (i, j)
     // Levenberg-Marquardt: H + lambda·diag(H) (from the undamped values).
@@ -43,15 +48,18 @@ public:
     bool factorize();
     // x = H⁻¹·b with the current factor (vectors of capacity·3).
     void solve(const double* b, double* x);
-    // Several right-hand sides at once: the columns listed (scalar indices) of H⁻¹.
-    Eigen::MatrixXd inverseColumns(const std::vector<int>& columns);
+    // The entries of H⁻¹ at the listed variables (rows and columns), from the
+    // factor's columns on the paths from those variables to the top only:
+    // never the whole inverse, nor a full solve per variable.
+    Eigen::MatrixXd inverseEntries(const std::vector<int>& variables);
 
     // Incremental state: y = L⁻¹·b for the right-hand side b, δ = H⁻¹·b.
     void startIncremental(const double* b);
     const std::vector<double>& delta() const { return m_delta; }
 
-    // One incremental step: rank-k update of old blocks, then row additions
-    // for the variables of new blocks, then a partial back substitution.
+    // One incremental step: a rank-k update (new factors, also on free blocks
+    // that join), a downdate (old shares of relinearised factors, and the
+    // placeholders of the joining blocks), then a partial back substitution.
     void beginStep();
     // A column of the rank-k update (scalar rows ascending, values).
     void addUpdateColumn(const int* rows, const double* values, int count);
@@ -62,9 +70,9 @@ public:
     bool applyUpdate(bool downdate = false);
     // The current correction of a variable, for relinearisation.
     void setDelta(int row, double value) { m_delta[static_cast<size_t>(row)] = value; }
-    // Row k (a free variable) joins: its entries in H for rows < k (ascending),
-    // its diagonal and its entry of b. Variables join in ascending order.
-    bool addRow(int k, const int* rows, const double* values, int count, double diagonal, double bk);
+    // Adds the downdate columns that take the placeholder out of free block
+    // `block`, which becomes active (blocks join in ascending order).
+    void join(int block);
     // Recomputes δ where y or L changed and wherever a correction larger than
     // `tolerance` reaches; appends the blocks whose δ changed. False when a
     // changed pivot is no longer positive (the factor must be rebuilt).
@@ -104,7 +112,6 @@ private:
     cholmod_dense* m_y = nullptr;
     cholmod_dense* m_deltaB = nullptr;
     cholmod_sparse* m_update = nullptr;
-    cholmod_sparse* m_row = nullptr;
     // Workspace of cholmod_solve2.
     cholmod_dense* m_solveX = nullptr;
     cholmod_dense* m_solveY = nullptr;
@@ -116,11 +123,14 @@ private:
     std::vector<std::vector<int>> m_blockRows;
     std::vector<double> m_diagonal; // undamped diagonal of H, for damping
     std::vector<int> m_diagonalIndex;
+    Eigen::Vector3d m_freeDiagonal = Eigen::Vector3d::Ones();
 
     // Rank-k modification being built.
     std::vector<int> m_updateP, m_updateI;
     std::vector<double> m_updateX;
     std::vector<int> m_seeds;
+    std::vector<int> m_pathMark;
+    std::vector<double> m_work;
 
     // Back substitution state, per scalar variable.
     std::vector<double> m_delta;

@@ -177,20 +177,26 @@ Pose2d Slam::Impl::estimate(int position) const
 void Slam::Impl::writeEstimates(const std::vector<int>& blocks)
 {
     for (int p : blocks)
-        nodes[static_cast<size_t>(positionNode[static_cast<size_t>(p)])].node->init(estimate(p));
+        positionPose[static_cast<size_t>(p)]->init(estimate(p));
+}
+
+bool Slam::Impl::step(bool solve, UpdateStats& stats)
+{
+    const int result = needRefactor ? EStep_Reorder : incremental(solve);
+    if (result == EStep_Reorder) {
+        // A new order (room for new nodes, against fill, or to relinearise
+        // many nodes at once): relinearise and refactor without iterating.
+        stats.reordered = true;
+        return refactor();
+    }
+    return result == EStep_Done;
 }
 
 void Slam::Impl::refresh()
 {
-    if (needBatch || !system.hasFactor()) {
-        batch(UpdateStats());
-        return;
-    }
-    int result = needRefactor ? EStep_Capacity : incremental(true);
-    if (result == EStep_Capacity && refactor())
-        result = incremental(true);
-    if (result != EStep_Done)
-        batch(UpdateStats());
+    UpdateStats stats;
+    if (needBatch || !system.hasFactor() || !step(true, stats))
+        batch(stats);
 }
 
 Slam::Slam()
@@ -284,22 +290,14 @@ UpdateStats Slam::update()
 {
     Impl& d = *m_impl;
     UpdateStats stats;
-    stats.step = ++d.step;
+    stats.step = ++d.stepCount;
     const Properties& p = d.properties;
-    const bool batchDue = p.modBatch > 0 && d.step % p.modBatch == 0;
+    const bool batchDue = p.modBatch > 0 && d.stepCount % p.modBatch == 0;
     if (batchDue || d.needBatch || !d.system.hasFactor())
         return d.batch(stats);
-    if (d.step % std::max(1, p.modUpdate) != 0)
+    if (d.stepCount % std::max(1, p.modUpdate) != 0)
         return stats;
-    const bool solve = d.step % std::max(1, p.modSolve) == 0;
-    int result = d.needRefactor ? Impl::EStep_Capacity : d.incremental(solve);
-    if (result == Impl::EStep_Capacity) {
-        // Reorder with room for the new nodes (or against fill), then go on.
-        stats.reordered = true;
-        if (d.refactor())
-            result = d.incremental(solve);
-    }
-    if (result != Impl::EStep_Done)
+    if (!d.step(d.stepCount % std::max(1, p.modSolve) == 0, stats))
         return d.batch(stats);
     return stats;
 }
@@ -307,7 +305,7 @@ UpdateStats Slam::update()
 UpdateStats Slam::batchOptimization()
 {
     UpdateStats stats;
-    stats.step = m_impl->step;
+    stats.step = m_impl->stepCount;
     return m_impl->batch(stats);
 }
 
@@ -362,7 +360,7 @@ std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vecto
         for (int c = 0; c < 3; ++c)
             columns.push_back(3 * pb + c);
     }
-    const Eigen::MatrixXd sigma = d.system.inverseColumns(columns);
+    const Eigen::MatrixXd sigma = d.system.inverseEntries(columns);
     const Eigen::Matrix3d saa = sigma.block<3, 3>(0, 0);
     const Eigen::LDLT<Eigen::Matrix3d> saaInverse(saa);
     // b ⊖ a with a known: only b's global pose varies, turned into a's frame.
@@ -390,7 +388,7 @@ Eigen::Matrix3d Slam::marginalCovariance(Node* node)
     const int position = n < 0 ? -1 : d.nodes[static_cast<size_t>(n)].position;
     if (position < 0)
         throw std::invalid_argument("covariance of a node that no factor constrains");
-    return d.system.inverseColumns({3 * position, 3 * position + 1, 3 * position + 2});
+    return d.system.inverseEntries({3 * position, 3 * position + 1, 3 * position + 2});
 }
 
 double Slam::chi2() const

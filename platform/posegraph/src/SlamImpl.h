@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace isam {
@@ -67,12 +68,17 @@ struct Slam::Impl {
     // Relinearises at the current estimate, reorders and refactors: one solve,
     // no iterations. False when the system is not positive definite.
     bool refactor();
-    enum EStep { EStep_Done, EStep_Capacity, EStep_Failed };
-    // One incremental step; EStep_Capacity when the new nodes do not fit the
-    // free blocks (reorder first), EStep_Failed when the modified factor is no
-    // longer usable (a batch step must run).
+    enum EStep { EStep_Done, EStep_Reorder, EStep_Failed };
+    // One incremental step. EStep_Reorder: refactor in a new order instead
+    // (no room for the new nodes, or relinearising costs more than
+    // refactoring); EStep_Failed: the modified factor is no longer usable, a
+    // batch step must run.
     int incremental(bool solve);
+    // An ordinary update: incremental, reordering where it must; false when
+    // only a batch step can go on.
+    bool step(bool solve, UpdateStats& stats);
     void writeEstimates(const std::vector<int>& blocks);
+    // Brings the factorisation up to date outside the update schedule.
     void refresh();
 
     Properties properties;
@@ -92,18 +98,25 @@ struct Slam::Impl {
     std::vector<int> drifting;
     unsigned stamp = 0;
     bool solvePending = false;
-    int step = 0;
+    int stepCount = 0;
 
     CholeskySystem system;
     // Per position: the node record and the linearisation point.
     std::vector<int> positionNode;
+    std::vector<NodeT<Pose2d>*> positionPose; // the node itself, for writing estimates
     std::vector<Pose2d> linPoint;
     long fillLimit = 0;
 
-    // Workspace.
+    // Workspace, kept so that incremental steps do not allocate.
     std::vector<double> rhs;
     std::vector<int> changedBlocks;
     std::vector<int> systemFactors;
+    struct StepWork {
+        std::vector<int> joining;
+        std::vector<int> relinearizedNodes;
+        std::vector<int> relinearized;
+        std::vector<Linearization> oldShares;
+    } work;
 };
 
 } // namespace isam

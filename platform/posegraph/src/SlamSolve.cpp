@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <map>
 
 namespace isam {
 
@@ -61,10 +60,12 @@ int Slam::Impl::buildSystem()
     // Free blocks for as many new nodes as there are nodes now.
     const int capacity = count + std::max(64, count);
     positionNode.assign(static_cast<size_t>(capacity), -1);
+    positionPose.assign(static_cast<size_t>(capacity), nullptr);
     linPoint.assign(static_cast<size_t>(capacity), Pose2d());
     for (int p = 0; p < count; ++p) {
         const int n = active[static_cast<size_t>(order[static_cast<size_t>(p)])];
         positionNode[static_cast<size_t>(p)] = n;
+        positionPose[static_cast<size_t>(p)] = nodes[static_cast<size_t>(n)].node;
         nodes[static_cast<size_t>(n)].position = p;
     }
     systemFactors.clear();
@@ -121,6 +122,7 @@ void Slam::Impl::assemble(const std::vector<Pose2d>& x)
                     pos[0], lin.a[0].transpose() * lin.a[1] + lin.a[1].transpose() * lin.a[0]);
         }
     }
+    system.matchFreeDiagonal();
 }
 
 double Slam::Impl::evaluate(const std::vector<Pose2d>& x) const
@@ -163,8 +165,7 @@ UpdateStats Slam::Impl::batch(UpdateStats stats)
     }
     std::vector<Pose2d> x(static_cast<size_t>(count));
     for (int p = 0; p < count; ++p)
-        x[static_cast<size_t>(p)]
-            = nodes[static_cast<size_t>(positionNode[static_cast<size_t>(p)])].node->value();
+        x[static_cast<size_t>(p)] = positionPose[static_cast<size_t>(p)]->value();
 
     std::vector<double> step(rhs.size(), 0.0);
     std::vector<Pose2d> trial(x.size());
@@ -265,8 +266,7 @@ bool Slam::Impl::refactor()
         return true;
     std::vector<Pose2d> x(static_cast<size_t>(count));
     for (int p = 0; p < count; ++p)
-        x[static_cast<size_t>(p)]
-            = nodes[static_cast<size_t>(positionNode[static_cast<size_t>(p)])].node->value();
+        x[static_cast<size_t>(p)] = positionPose[static_cast<size_t>(p)]->value();
     assemble(x);
     if (!system.factorize())
         return false;
@@ -280,7 +280,8 @@ int Slam::Impl::incremental(bool solve)
     // Which nodes join: unplaced parts are placed, new nodes get free blocks.
     const int firstNew = system.activeBlocks();
     int next = firstNew;
-    std::vector<int> joining;
+    std::vector<int>& joining = work.joining;
+    joining.clear();
     pending.erase(std::remove_if(pending.begin(), pending.end(),
                       [this](int f) { return !factors[static_cast<size_t>(f)].alive; }),
         pending.end());
@@ -295,11 +296,12 @@ int Slam::Impl::incremental(bool solve)
     if (next > system.capacity()) {
         for (int n : joining)
             nodes[static_cast<size_t>(n)].position = -1;
-        return EStep_Capacity;
+        return EStep_Reorder;
     }
     for (int n : joining) {
         const int p = nodes[static_cast<size_t>(n)].position;
         positionNode[static_cast<size_t>(p)] = n;
+        positionPose[static_cast<size_t>(p)] = nodes[static_cast<size_t>(n)].node;
         linPoint[static_cast<size_t>(p)] = nodes[static_cast<size_t>(n)].node->value();
     }
     system.beginStep();
@@ -309,8 +311,10 @@ int Slam::Impl::incremental(bool solve)
     // linearisation point: each of their factors is taken out of the factor
     // with its old share and put back linearised at the current estimate.
     // Where that costs more than a new factorisation, refactor instead.
-    std::vector<int> relinearizedNodes;
-    std::vector<int> relinearized;
+    std::vector<int>& relinearizedNodes = work.relinearizedNodes;
+    std::vector<int>& relinearized = work.relinearized;
+    relinearizedNodes.clear();
+    relinearized.clear();
     double updateCost = 0.0;
     for (int p : drifting) {
         if (std::abs(delta[3 * static_cast<size_t>(p) + 2]) <= properties.relinearizeThreshold)
@@ -332,12 +336,11 @@ int Slam::Impl::incremental(bool solve)
     if (updateCost > system.refactorCost()) {
         for (int n : joining)
             nodes[static_cast<size_t>(n)].position = -1;
-        return EStep_Capacity;
+        return EStep_Reorder;
     }
     drifting.clear();
     for (int p : relinearizedNodes) {
-        linPoint[static_cast<size_t>(p)]
-            = nodes[static_cast<size_t>(positionNode[static_cast<size_t>(p)])].node->value();
+        linPoint[static_cast<size_t>(p)] = positionPose[static_cast<size_t>(p)]->value();
         for (int c = 0; c < 3; ++c)
             system.setDelta(3 * p + c, 0.0);
     }
@@ -361,7 +364,7 @@ int Slam::Impl::incremental(bool solve)
             rec.share.r -= rec.share.a[static_cast<size_t>(k)]
                 * Eigen::Map<const Eigen::Vector3d>(delta.data() + 3 * pos[static_cast<size_t>(k)]);
     };
-    // Columns A(row, :)ᵀ over the factor's old blocks, ascending.
+    // Columns A(row, :)ᵀ over the factor's blocks, ascending.
     auto addColumns = [&](const Linearization& share, const std::array<int, 2>& pos, int arity) {
         int rows[6];
         double values[6];
@@ -371,7 +374,7 @@ int Slam::Impl::incremental(bool solve)
         for (int row = 0; row < 3; ++row) {
             int count = 0;
             for (int k : order) {
-                if (k >= arity || pos[static_cast<size_t>(k)] >= firstNew)
+                if (k >= arity)
                     continue;
                 for (int c = 0; c < 3; ++c) {
                     rows[count] = 3 * pos[static_cast<size_t>(k)] + c;
@@ -389,8 +392,8 @@ int Slam::Impl::incremental(bool solve)
         }
     };
 
-    std::vector<Linearization> oldShares;
-    oldShares.reserve(relinearized.size());
+    std::vector<Linearization>& oldShares = work.oldShares;
+    oldShares.clear();
     for (int f : relinearized) {
         FactorRecord& rec = factors[static_cast<size_t>(f)];
         const std::array<int, 2> pos = positions(rec);
@@ -402,82 +405,29 @@ int Slam::Impl::incremental(bool solve)
         addColumns(rec.share, pos, arity);
     }
 
-    // New factors: the part on old blocks is an update, the rest joins with
-    // the new blocks' rows.
-    const size_t newCount = joining.size();
-    std::vector<std::map<int, Eigen::Matrix3d>> newColumns(newCount);
-    std::vector<Eigen::Vector3d> newRhs(newCount, Eigen::Vector3d::Zero());
+    // New factors: one update over all their blocks, old and joining ones.
     for (int f : pending) {
         FactorRecord& rec = factors[static_cast<size_t>(f)];
         rec.inSystem = true;
         const std::array<int, 2> pos = positions(rec);
         const int arity = rec.factor->numNodes();
         linearizeShare(rec, pos);
-        const Linearization& share = rec.share;
-        addColumns(share, pos, arity);
-        for (int k = 0; k < arity; ++k) {
-            const int p = pos[static_cast<size_t>(k)];
-            const Eigen::Vector3d g = -share.a[static_cast<size_t>(k)].transpose() * share.r;
-            if (p < firstNew) {
-                for (int c = 0; c < 3; ++c)
-                    system.addRightHandSide(3 * p + c, g[c]);
-                continue;
-            }
-            const size_t slot = static_cast<size_t>(p - firstNew);
-            newRhs[slot] += g;
-            // Block (q, p) of H for every block q of the factor at or before p.
-            for (int m = 0; m < arity; ++m) {
-                const int q = pos[static_cast<size_t>(m)];
-                if (q > p)
-                    continue;
-                const Eigen::Matrix3d block
-                    = share.a[static_cast<size_t>(m)].transpose() * share.a[static_cast<size_t>(k)];
-                auto it = newColumns[slot].find(q);
-                if (it == newColumns[slot].end())
-                    newColumns[slot].emplace(q, block);
-                else
-                    it->second += block;
-            }
-        }
+        addColumns(rec.share, pos, arity);
+        addRhs(rec.share, pos, arity, 1.0);
     }
     pending.clear();
     if (!system.applyUpdate())
         return EStep_Failed;
+    // Then the downdate: old shares of relinearised factors, and the
+    // placeholders of the blocks that joined.
     for (size_t k = 0; k < relinearized.size(); ++k) {
         const FactorRecord& rec = factors[static_cast<size_t>(relinearized[k])];
         addColumns(oldShares[k], positions(rec), rec.factor->numNodes());
     }
+    for (size_t slot = 0; slot < joining.size(); ++slot)
+        system.join(firstNew + static_cast<int>(slot));
     if (!system.applyUpdate(true))
         return EStep_Failed;
-
-    // Row additions, one variable at a time, in elimination order.
-    std::vector<int> rowIndex;
-    std::vector<double> rowValue;
-    for (size_t slot = 0; slot < newCount; ++slot) {
-        const int p = firstNew + static_cast<int>(slot);
-        const auto diagonal = newColumns[slot].find(p);
-        const Eigen::Matrix3d own
-            = diagonal == newColumns[slot].end() ? Eigen::Matrix3d::Zero() : diagonal->second;
-        for (int c = 0; c < 3; ++c) {
-            rowIndex.clear();
-            rowValue.clear();
-            for (const auto& [q, block] : newColumns[slot]) {
-                if (q == p)
-                    continue;
-                for (int r = 0; r < 3; ++r) {
-                    rowIndex.push_back(3 * q + r);
-                    rowValue.push_back(block(r, c));
-                }
-            }
-            for (int r = 0; r < c; ++r) {
-                rowIndex.push_back(3 * p + r);
-                rowValue.push_back(0.5 * (own(r, c) + own(c, r)));
-            }
-            if (!system.addRow(3 * p + c, rowIndex.data(), rowValue.data(), static_cast<int>(rowIndex.size()),
-                    own(c, c), newRhs[slot][c]))
-                return EStep_Failed;
-        }
-    }
 
     solvePending = !solve;
     if (solve) {

@@ -80,7 +80,7 @@ TEST_F(CholeskySystemTest, SolvesAndInvertsLikeDenseAlgebra)
 
     const std::vector<int> columns{2, 9, 10, 17};
     const Eigen::MatrixXd inverse = dense.inverse();
-    const Eigen::MatrixXd part = system.inverseColumns(columns);
+    const Eigen::MatrixXd part = system.inverseEntries(columns);
     for (size_t r = 0; r < columns.size(); ++r)
         for (size_t c = 0; c < columns.size(); ++c)
             EXPECT_NEAR(part(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c)),
@@ -120,35 +120,33 @@ TEST_F(CholeskySystemTest, UpdatesDowndatesAndNewRowsMatchAFreshSolve)
     }
     ASSERT_TRUE(system.applyUpdate());
 
-    // Block 6 joins, coupled to blocks 2 and 5, one variable at a time.
-    const Eigen::Matrix3d own = randomSpd();
-    const Eigen::Matrix3d to2 = random3();
-    const Eigen::Matrix3d to5 = random3();
-    for (int c = 0; c < 3; ++c) {
+    // Block 6 joins through the next update: a factor coupling it to blocks
+    // 2 and 5, then the downdate that takes its placeholder out.
+    system.beginStep();
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(3, n);
+    for (int r = 0; r < 3; ++r)
+        for (int k : {6, 7, 8, 15, 16, 17, 18, 19, 20})
+            a(r, k) = uniform(rng) + (k - 18 == r ? 3.0 : 0.0);
+    for (int r = 0; r < 3; ++r) {
         std::vector<int> rows;
         std::vector<double> values;
-        for (int r = 0; r < 3; ++r) {
-            rows.push_back(6 + r);
-            values.push_back(to2(r, c));
-        }
-        for (int r = 0; r < 3; ++r) {
-            rows.push_back(15 + r);
-            values.push_back(to5(r, c));
-        }
-        for (int r = 0; r < c; ++r) {
-            rows.push_back(18 + r);
-            values.push_back(own(r, c));
-        }
-        const double bk = uniform(rng);
-        ASSERT_TRUE(
-            system.addRow(18 + c, rows.data(), values.data(), static_cast<int>(rows.size()), own(c, c), bk));
-        b[18 + c] = bk;
+        for (int k = 0; k < n; ++k)
+            if (a(r, k) != 0.0) {
+                rows.push_back(k);
+                values.push_back(a(r, k));
+            }
+        system.addUpdateColumn(rows.data(), values.data(), static_cast<int>(rows.size()));
     }
-    dense.block<3, 3>(18, 18) = own;
-    dense.block<3, 3>(6, 18) = to2;
-    dense.block<3, 3>(18, 6) = to2.transpose();
-    dense.block<3, 3>(15, 18) = to5;
-    dense.block<3, 3>(18, 15) = to5.transpose();
+    for (int k : {7, 18, 20}) {
+        system.addRightHandSide(k, 0.25);
+        b[k] += 0.25;
+    }
+    ASSERT_TRUE(system.applyUpdate());
+    system.join(6);
+    ASSERT_TRUE(system.applyUpdate(true));
+    // The placeholder was the identity: the new block's rows are exactly AᵀA.
+    dense.block<3, 3>(18, 18).setZero();
+    dense += a.transpose() * a;
     EXPECT_EQ(system.activeBlocks(), 7);
 
     std::vector<int> changed;

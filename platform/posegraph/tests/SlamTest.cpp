@@ -246,7 +246,8 @@ TEST(Slam, IncrementalStepsAreExactWhereTheProblemIsLinear)
     b.setProperties(p);
     batch.addTo(b);
     b.update();
-    EXPECT_LT(largestDifference(incremental, batch), 1e-9);
+    // Rounding of the placeholder downdates stays far below a micrometre.
+    EXPECT_LT(largestDifference(incremental, batch), 1e-8);
 }
 
 TEST(Slam, IncrementalAndBatchSolutionsAgree)

@@ -1,0 +1,226 @@
+// Figures of the pose-graph optimiser on the public planar datasets:
+//   posegraph_bench [dataset folder] [--quick]
+// For every dataset a batch solve from the odometry guess; for Intel,
+// Manhattan and City10000 an incremental replay (each pose with the edges it
+// closes, then one update, as the quality track drives it) beside the same
+// replay with a batch step every 50 poses (the quality track's schedule) and
+// beside re-solving everything at every step.
+#include "posegraph/G2o.h"
+#include "posegraph/LoadedGraph.h"
+#include "posegraph/Slam.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The properties the quality track's pose graph sets.
+isam::Properties trackProperties()
+{
+    isam::Properties p;
+    p.quiet = true;
+    p.epsilon = 1e-4;
+    p.maxIterations = 20;
+    p.modUpdate = 1;
+    p.modBatch = 424242;
+    p.modSolve = 1;
+    return p;
+}
+
+void batchSolve(const std::string& name, const isam::G2oGraph& data)
+{
+    isam::LoadedGraph graph(data);
+    isam::Slam slam;
+    isam::Properties p = trackProperties();
+    p.maxIterations = 100;
+    slam.setProperties(p);
+    graph.addTo(slam);
+    const Clock::time_point start = Clock::now();
+    const isam::UpdateStats stats = slam.update();
+    const double ms = millisecondsSince(start);
+    std::printf("%-11s %6d poses %6zu edges  batch %8.1f ms  %3d iterations%s  chi2 %.4f\n", name.c_str(),
+        graph.numNodes(), data.edges.size(), ms, stats.iterations, stats.damped ? " (damped)" : "         ",
+        graph.chi2());
+}
+
+struct Replay {
+    double totalMs = 0.0;
+    double worstMs = 0.0;
+    double worstMsFirst2000 = 0.0;
+    int batches = 0;
+    int reorders = 0;
+    double chi2 = 0.0;
+};
+
+// Each pose with the edges it closes, then one update; with batchEvery > 0 a
+// forced batch step every that many poses, as the quality track schedules it.
+Replay replay(const isam::G2oGraph& data, int batchEvery)
+{
+    isam::LoadedGraph graph(data);
+    isam::Slam slam;
+    const isam::Properties track = trackProperties();
+    slam.setProperties(track);
+    Replay r;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < graph.numNodes(); ++i) {
+        const Clock::time_point stepStart = Clock::now();
+        graph.addStep(slam, i);
+        isam::UpdateStats stats;
+        if (batchEvery > 0 && i % batchEvery == 0) {
+            isam::Properties forced = track;
+            forced.modBatch = 1;
+            slam.setProperties(forced);
+            stats = slam.update();
+            slam.setProperties(track);
+        } else {
+            stats = slam.update();
+        }
+        const double ms = millisecondsSince(stepStart);
+        r.worstMs = std::max(r.worstMs, ms);
+        if (i < 2000)
+            r.worstMsFirst2000 = std::max(r.worstMsFirst2000, ms);
+        r.batches += stats.batch;
+        r.reorders += stats.reordered;
+    }
+    r.totalMs = millisecondsSince(start);
+    r.chi2 = graph.chi2();
+    return r;
+}
+
+// Re-solving everything at every step, warm-started from the previous
+// solution. Past `fullSteps` only every `stride`-th step is solved (from the
+// incremental solution of the same step, so from as good a start as an
+// every-step re-solve would have) and its time counts for all `stride` steps.
+struct Resolve {
+    double totalMs = 0.0;
+    int measuredSteps = 0;
+    bool extrapolated = false;
+    double chi2 = 0.0;
+};
+
+Resolve resolveEveryStep(const isam::G2oGraph& data, int fullSteps, int stride)
+{
+    isam::LoadedGraph graph(data);
+    isam::LoadedGraph guide(data);
+    isam::Slam slam;
+    isam::Slam guideSlam;
+    isam::Properties p = trackProperties();
+    guideSlam.setProperties(p);
+    p.modBatch = 1;
+    slam.setProperties(p);
+    Resolve r;
+    for (int i = 0; i < graph.numNodes(); ++i) {
+        graph.addStep(slam, i);
+        const bool past = i >= fullSteps;
+        if (past) {
+            guide.addStep(guideSlam, i);
+            guideSlam.update();
+        } else {
+            // Keep the guide in step for when sampling starts.
+            guide.addStep(guideSlam, i);
+        }
+        const bool last = i + 1 == graph.numNodes();
+        const bool sampled = !past || (i - fullSteps) % stride == 0;
+        if (!sampled && !last)
+            continue;
+        if (past)
+            for (int k = 0; k <= i; ++k)
+                graph.node(k)->init(guide.node(k)->value());
+        const Clock::time_point start = Clock::now();
+        slam.update();
+        const double ms = millisecondsSince(start);
+        // A sample stands for itself and the stride - 1 poses after it; the
+        // last pose is solved for the final error but already counted.
+        if (sampled)
+            r.totalMs += past ? ms * std::min(stride, graph.numNodes() - i) : ms;
+        ++r.measuredSteps;
+        r.extrapolated |= past;
+    }
+    r.chi2 = graph.chi2();
+    return r;
+}
+
+void incremental(const std::string& name, const isam::G2oGraph& data, int fullResolveSteps, int stride)
+{
+    const Replay inc = replay(data, 0);
+    std::printf("%-11s incremental       total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
+                "batch %d, reordered %d  chi2 %.4f\n",
+        name.c_str(), inc.totalMs, inc.worstMs, inc.worstMsFirst2000, inc.batches, inc.reorders, inc.chi2);
+    const Replay scheduled = replay(data, 50);
+    std::printf("%-11s + batch every 50  total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
+                "batch %d, reordered %d  chi2 %.4f\n",
+        name.c_str(), scheduled.totalMs, scheduled.worstMs, scheduled.worstMsFirst2000, scheduled.batches,
+        scheduled.reorders, scheduled.chi2);
+    const Resolve all = resolveEveryStep(data, fullResolveSteps, stride);
+    if (all.extrapolated)
+        std::printf("%-11s re-solve all      total %9.1f ms  (every step up to pose %d, then every %d-th pose "
+                    "measured and counted %d times; %d solves)  chi2 %.4f\n",
+            name.c_str(), all.totalMs, fullResolveSteps, stride, stride, all.measuredSteps, all.chi2);
+    else
+        std::printf("%-11s re-solve all      total %9.1f ms  (%d solves)  chi2 %.4f\n", name.c_str(), all.totalMs,
+            all.measuredSteps, all.chi2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = QP_POSEGRAPH_DATA_DIR;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quick")
+            quick = true;
+        else
+            folder = arg;
+    }
+    struct Entry {
+        const char* name;
+        const char* file;
+        bool replay;
+        int fullResolveSteps;
+    };
+    const Entry entries[] = {
+        {"Intel", "intel.g2o", true, 1 << 30},
+        {"CSAIL", "CSAIL.g2o", false, 0},
+        {"Manhattan", "manhattan.g2o", true, 1 << 30},
+        {"MIT", "MIT.g2o", false, 0},
+        {"City10000", "city10000.g2o", true, 2000},
+    };
+    std::vector<std::pair<std::string, isam::G2oGraph>> loaded;
+    for (const Entry& e : entries) {
+        const std::string path = folder + "/" + e.file;
+        if (!std::filesystem::exists(path)) {
+            std::printf("%-11s skipped: %s not found\n", e.name, path.c_str());
+            continue;
+        }
+        try {
+            loaded.emplace_back(e.name, isam::readG2oFile(path));
+        } catch (const isam::G2oError& error) {
+            std::printf("%-11s skipped: %s\n", e.name, error.what());
+        }
+    }
+    std::printf("Batch solves from the odometry initial guess\n");
+    for (const auto& [name, data] : loaded)
+        batchSolve(name, data);
+    std::printf("\nReplays (one pose and its edges, then one update)\n");
+    for (const Entry& e : entries) {
+        if (!e.replay || (quick && std::string(e.name) == "City10000"))
+            continue;
+        for (const auto& [name, data] : loaded)
+            if (name == e.name)
+                incremental(name, data, quick ? std::min(e.fullResolveSteps, 500) : e.fullResolveSteps, 250);
+    }
+    return 0;
+}
