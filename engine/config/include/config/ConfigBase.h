@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ConfigAttributeException.h"
 #include "config/ConfigProperty.h"
 
 #include <QMap>
