@@ -1,6 +1,10 @@
 #include "foundation/util/NumericHelpers.h"
 
+#include "veneer/Exceptions.h"
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace pb_utilities {
@@ -21,6 +25,21 @@ bool isPowerOfTwo(std::int32_t n)
 {
     const auto bits = static_cast<std::uint32_t>(n);
     return bits != 0 && (bits & (bits - 1)) == 0;
+}
+
+void interpolate(const std::pair<int, int>& p1, const std::pair<int, int>& p2, int x, int& out)
+{
+    const auto [x1, y1] = p1;
+    const auto [x2, y2] = p2;
+    if (x2 == x1)
+        throw Exceptions::DivideByZeroException("Interpolation attempted to devide by zero.");
+    // Differences in 64 bits: far-apart points must not overflow.
+    const double v = y1
+        + static_cast<double>(std::int64_t(x) - x1) * static_cast<double>(std::int64_t(y2) - y1)
+            / static_cast<double>(std::int64_t(x2) - x1);
+    const double rounded = std::floor(v + 0.5);
+    out = static_cast<int>(std::clamp(
+        rounded, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 double roundToGrid(std::int32_t n, double value)
