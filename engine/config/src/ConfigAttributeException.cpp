@@ -9,4 +9,4 @@ ConfigAttributeException::ConfigAttributeException(const QString& message)
 {
 }
 
-}  // namespace Utilities::Exceptions
+} // namespace Utilities::Exceptions

@@ -33,10 +33,11 @@ bool isDefaultProfile(const QString& profileName)
 
 QString rangeMessage(const ConfigKey& key, const QVariant& value)
 {
-    return QStringLiteral("Error writing %1 into parameter %2: the value is out of the range [%3, %4] . Aborting")
+    return QStringLiteral(
+        "Error writing %1 into parameter %2: the value is out of the range [%3, %4] . Aborting")
         .arg(QString::number(value.toDouble(), 'g', 6), key.key,
-             QString::number(key.property.minimum().toDouble(), 'g', 6),
-             QString::number(key.property.maximum().toDouble(), 'g', 6));
+            QString::number(key.property.minimum().toDouble(), 'g', 6),
+            QString::number(key.property.maximum().toDouble(), 'g', 6));
 }
 
 [[noreturn]] void throwUnwritable(const QSettings& store, const QString& what)
@@ -64,7 +65,7 @@ QVariant convertAttribute(const QString& text, const QString& typeName)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 bool isValidProfileName(const QString& name)
 {
@@ -72,15 +73,16 @@ bool isValidProfileName(const QString& name)
         return false;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_'
-                             || u == '-' || u == '.';
+        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+            || u == '_' || u == '-' || u == '.';
         if (!allowed)
             return false;
     }
     return true;
 }
 
-ConfigBase::ConfigBase(const QString& profileName) : m_profileName(profileName)
+ConfigBase::ConfigBase(const QString& profileName)
+    : m_profileName(profileName)
 {
     if (!isDefaultProfile(profileName) && !isValidProfileName(profileName))
         throw Exceptions::ConfigAttributeException(
@@ -89,8 +91,8 @@ ConfigBase::ConfigBase(const QString& profileName) : m_profileName(profileName)
     if (isDefaultProfile(profileName)) {
         m_profileStore = m_baseStore.get();
     } else {
-        m_ownProfileStore = platform::settings::openStore(QSettings::UserScope, kOrganisation,
-                                                          profileStoreApplication(profileName));
+        m_ownProfileStore = platform::settings::openStore(
+            QSettings::UserScope, kOrganisation, profileStoreApplication(profileName));
         m_profileStore = m_ownProfileStore.get();
     }
 }
@@ -108,7 +110,7 @@ void ConfigBase::set(const ConfigKey& key, const QVariant& value, bool toProfile
         throw Exceptions::ConfigAttributeException(
             QStringLiteral("You tried to write a '%1' in the setting '%2' which reguires a '%3'. Aborting")
                 .arg(QString::fromLatin1(value.typeName()), key.key,
-                     QString::fromLatin1(key.property.defaultValue().typeName())));
+                    QString::fromLatin1(key.property.defaultValue().typeName())));
     }
     if (!key.property.rangeCheck(value))
         throw Exceptions::ConfigAttributeException(rangeMessage(key, value));
@@ -339,4 +341,4 @@ void ConfigBase::writeToXmlEnd()
     m_writer->writeEndElement();
 }
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -9,7 +9,8 @@
 namespace Utilities {
 
 ConfigCalibrationBase::ConfigCalibrationBase(const QString& profileName, bool validation)
-    : ConfigBase(profileName), m_keys(validation)
+    : ConfigBase(profileName)
+    , m_keys(validation)
 {
 }
 
@@ -40,14 +41,16 @@ QString ConfigCalibrationBase::parametersHash() const
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16));
 }
 
-ConfigCalibration::ConfigCalibration(const QString& profileName) : ConfigCalibrationBase(profileName, false)
+ConfigCalibration::ConfigCalibration(const QString& profileName)
+    : ConfigCalibrationBase(profileName, false)
 {
     setGroup(QStringLiteral("Calibration"));
 }
 
-ConfigValidation::ConfigValidation(const QString& profileName) : ConfigCalibrationBase(profileName, true)
+ConfigValidation::ConfigValidation(const QString& profileName)
+    : ConfigCalibrationBase(profileName, true)
 {
     setGroup(QStringLiteral("Validation"));
 }
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -10,7 +10,8 @@ const ConfigCore::KeyTable& ConfigCore::keys()
     return table;
 }
 
-ConfigCore::ConfigCore(const QString& profileName) : ConfigBase(profileName)
+ConfigCore::ConfigCore(const QString& profileName)
+    : ConfigBase(profileName)
 {
     setGroup(QStringLiteral("Core"));
 }
@@ -38,4 +39,4 @@ QMap<QString, QMetaEnum> ConfigCore::enumMap() const
     };
 }
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -11,7 +11,8 @@ const ConfigDriver::KeyTable& ConfigDriver::keys()
     return table;
 }
 
-ConfigDriver::ConfigDriver(const QString& profileName) : ConfigBase(profileName)
+ConfigDriver::ConfigDriver(const QString& profileName)
+    : ConfigBase(profileName)
 {
     setGroup(QStringLiteral("Driver"));
 }
@@ -31,4 +32,4 @@ QMap<QString, QMetaEnum> ConfigDriver::enumMap() const
     return {{keys().mirrorConfiguration.key, Enums::metaEnum("EMirrorConfiguration")}};
 }
 
-}  // namespace Utilities
+} // namespace Utilities

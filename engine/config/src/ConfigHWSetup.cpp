@@ -4,7 +4,8 @@
 
 namespace Utilities {
 
-ConfigHWSetup::ConfigHWSetup(const QString& profileName) : ConfigBase(profileName)
+ConfigHWSetup::ConfigHWSetup(const QString& profileName)
+    : ConfigBase(profileName)
 {
     setGroup(QStringLiteral("HWSetup"));
 }
@@ -18,4 +19,4 @@ QMap<QString, ConfigProperty> ConfigHWSetup::propertyMap() const
     return propertyMapOf(m_keys.all());
 }
 
-}  // namespace Utilities
+} // namespace Utilities

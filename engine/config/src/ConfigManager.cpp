@@ -47,10 +47,13 @@ struct StagedProfile {
     std::vector<StagedSetValues> elements;
 };
 
-}  // namespace
+} // namespace
 
 ConfigManager::ConfigManager()
-    : m_currentProfile(kDefaultProfile), m_product(kUndefined), m_vendor(kUndefined), m_odm(kUndefined)
+    : m_currentProfile(kDefaultProfile)
+    , m_product(kUndefined)
+    , m_vendor(kUndefined)
+    , m_odm(kUndefined)
 {
     static std::once_flag resources;
     std::call_once(resources, &initDriverProfileResources);
@@ -181,7 +184,8 @@ QList<int> ConfigManager::productsOfProfiles() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const SetMap& sets : m_profiles)
-            hardwareSets.append(std::dynamic_pointer_cast<ConfigHWSetup>(sets.value(QStringLiteral("HWSetup"))));
+            hardwareSets.append(
+                std::dynamic_pointer_cast<ConfigHWSetup>(sets.value(QStringLiteral("HWSetup"))));
     }
     QList<int> products;
     for (const auto& hardware : hardwareSets) {
@@ -322,8 +326,9 @@ bool ConfigManager::readFromXml(QIODevice* device, QStringList& names)
             continue;
         }
         if (!isValidProfileName(name)) {
-            configLogWarning("Profile '%s' skipped: a profile name may hold letters, digits, '_', '-' and '.'.",
-                             qPrintable(name));
+            configLogWarning(
+                "Profile '%s' skipped: a profile name may hold letters, digits, '_', '-' and '.'.",
+                qPrintable(name));
             namesAccepted = false;
             reader.skipCurrentElement();
             continue;
@@ -345,7 +350,7 @@ bool ConfigManager::readFromXml(QIODevice* device, QStringList& names)
     }
     if (reader.hasError()) {
         configLogWarning("Profiles document not read: %s (line %lld).", qPrintable(reader.errorString()),
-                         static_cast<long long>(reader.lineNumber()));
+            static_cast<long long>(reader.lineNumber()));
         return false;
     }
 
@@ -361,7 +366,11 @@ bool ConfigManager::readFromXml(QIODevice* device, QStringList& names)
     return namesAccepted;
 }
 
-SettingsDump::SettingsDump(int mask, ConfigManager* manager) : m_mask(mask), m_manager(manager) {}
+SettingsDump::SettingsDump(int mask, ConfigManager* manager)
+    : m_mask(mask)
+    , m_manager(manager)
+{
+}
 
 ConfigManager& SettingsDump::manager() const
 {
@@ -426,7 +435,7 @@ bool SettingsDump::read(QIODevice* device)
     }
     if (reader.hasError()) {
         configLogWarning("Settings dump not read: %s (line %lld).", qPrintable(reader.errorString()),
-                         static_cast<long long>(reader.lineNumber()));
+            static_cast<long long>(reader.lineNumber()));
         return false;
     }
     for (const StagedSetValues& values : staged)
@@ -434,4 +443,4 @@ bool SettingsDump::read(QIODevice* device)
     return true;
 }
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -11,7 +11,7 @@ namespace Utilities {
 QString ConfigOptModVal::defaultDataPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DataLocation) + QDir::separator()
-           + QStringLiteral("Quillpad") + QDir::separator() + QStringLiteral("OpticalModuleValidator");
+        + QStringLiteral("Quillpad") + QDir::separator() + QStringLiteral("OpticalModuleValidator");
 }
 
 const ConfigOptModVal::KeyTable& ConfigOptModVal::keys()
@@ -20,7 +20,8 @@ const ConfigOptModVal::KeyTable& ConfigOptModVal::keys()
     return table;
 }
 
-ConfigOptModVal::ConfigOptModVal(const QString& profileName) : ConfigBase(profileName)
+ConfigOptModVal::ConfigOptModVal(const QString& profileName)
+    : ConfigBase(profileName)
 {
     setGroup(QStringLiteral("OpticalModuleValidator"));
 }
@@ -40,4 +41,4 @@ QMap<QString, QMetaEnum> ConfigOptModVal::enumMap() const
     return {{keys().autoSaveMode.key, Enums::metaEnum("EAutoSaveMode")}};
 }
 
-}  // namespace Utilities
+} // namespace Utilities

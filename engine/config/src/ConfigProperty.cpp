@@ -2,7 +2,6 @@
 
 #include "config/ConfigAttributeException.h"
 
-
 namespace Utilities {
 
 namespace {
@@ -26,7 +25,7 @@ bool isNumericType(int type)
     }
 }
 
-}  // namespace
+} // namespace
 
 ConfigProperty::ConfigProperty(const QVariant& defaultValue, const rangeType& range, int reserved)
     : m_default(defaultValue)
@@ -70,4 +69,4 @@ bool ConfigProperty::propertyCheck(const QVariant& value) const
     return typeCheck(value) && rangeCheck(value);
 }
 
-}  // namespace Utilities
+} // namespace Utilities

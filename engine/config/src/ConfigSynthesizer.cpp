@@ -10,7 +10,8 @@ const ConfigSynthesizer::KeyTable& ConfigSynthesizer::keys()
     return table;
 }
 
-ConfigSynthesizer::ConfigSynthesizer(const QString& profileName) : ConfigBase(profileName)
+ConfigSynthesizer::ConfigSynthesizer(const QString& profileName)
+    : ConfigBase(profileName)
 {
     setGroup(QStringLiteral("Synthesizer"));
 }
@@ -25,4 +26,4 @@ QMap<QString, ConfigProperty> ConfigSynthesizer::propertyMap() const
     return map;
 }
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -10,7 +10,8 @@ const ConfigVis::KeyTable& ConfigVis::keys()
     return table;
 }
 
-ConfigVis::ConfigVis(const QString& profileName) : ConfigBase(profileName)
+ConfigVis::ConfigVis(const QString& profileName)
+    : ConfigBase(profileName)
 {
     setGroup(QStringLiteral("Visualizer"));
 }
@@ -25,4 +26,4 @@ QMap<QString, ConfigProperty> ConfigVis::propertyMap() const
     return map;
 }
 
-}  // namespace Utilities
+} // namespace Utilities

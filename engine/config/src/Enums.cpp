@@ -25,7 +25,7 @@ QString toString(const char* enumeration, int value)
     return QString::fromLatin1(Enums::metaEnum(enumeration).valueToKey(value));
 }
 
-}  // namespace
+} // namespace
 
 QMetaEnum Enums::metaEnum(const char* enumerationName)
 {
@@ -80,4 +80,4 @@ int Enums::scannerTypeOfProduct(int product)
     }
 }
 
-}  // namespace Utilities
+} // namespace Utilities

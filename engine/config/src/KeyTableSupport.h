@@ -17,4 +17,4 @@ inline QMap<QString, ConfigProperty> propertyMapOf(const std::vector<const Confi
     return map;
 }
 
-}  // namespace Utilities
+} // namespace Utilities

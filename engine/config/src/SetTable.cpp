@@ -15,8 +15,7 @@ namespace Utilities {
 
 namespace {
 
-template <class Set>
-std::shared_ptr<ConfigBase> make(const QString& profileName)
+template <class Set> std::shared_ptr<ConfigBase> make(const QString& profileName)
 {
     return std::make_shared<Set>(profileName);
 }
@@ -43,7 +42,7 @@ const SetInfo kDumpOrder[] = {
     {"Validation", ConfigManager::kValidationSet, &make<ConfigValidation>},
 };
 
-}  // namespace
+} // namespace
 
 const SetInfo* creationOrderBegin()
 {
@@ -65,4 +64,4 @@ const SetInfo* dumpOrderEnd()
     return std::end(kDumpOrder);
 }
 
-}  // namespace Utilities
+} // namespace Utilities

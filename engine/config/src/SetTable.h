@@ -22,4 +22,4 @@ const SetInfo* creationOrderEnd();
 const SetInfo* dumpOrderBegin();
 const SetInfo* dumpOrderEnd();
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -1,6 +1,6 @@
+#include "config/ConfigBase.h"
 #include "ConfigTestHome.h"
 #include "config/ConfigAttributeException.h"
-#include "config/ConfigBase.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>
@@ -21,7 +21,11 @@ namespace {
 // have not.
 class TestSet : public ConfigBase {
 public:
-    explicit TestSet(const QString& profile) : ConfigBase(profile) { setGroup(QStringLiteral("Test")); }
+    explicit TestSet(const QString& profile)
+        : ConfigBase(profile)
+    {
+        setGroup(QStringLiteral("Test"));
+    }
 
     static const ConfigKey& count()
     {
@@ -59,8 +63,7 @@ std::string messageOf(const ConfigAttributeException& e)
     return message ? *message : std::string();
 }
 
-template <class F>
-std::string thrownMessage(F&& f)
+template <class F> std::string thrownMessage(F&& f)
 {
     try {
         f();
@@ -84,7 +87,7 @@ bool readElement(ConfigBase& set, const QByteArray& xml, bool toProfile = true)
     return set.readFromXml(reader, toProfile);
 }
 
-}  // namespace
+} // namespace
 
 using ConfigBaseTest = ConfigTestHome;
 
@@ -112,13 +115,13 @@ TEST_F(ConfigBaseTest, BaseStoreWinsOverProfileStoreWhichWinsOverDefault)
 
 TEST_F(ConfigBaseTest, DefaultProfileInEveryCaseUsesOnlyTheBaseStore)
 {
-    for (const QString& profile : {QString(), QStringLiteral("default"), QStringLiteral("Default"),
-                                   QStringLiteral("DEFAULT")}) {
+    for (const QString& profile :
+        {QString(), QStringLiteral("default"), QStringLiteral("Default"), QStringLiteral("DEFAULT")}) {
         SCOPED_TRACE(profile.toStdString());
         TestSet set(profile);
         set.set(TestSet::name(), profile + QStringLiteral("!"), true);
         EXPECT_EQ(rawStore(QStringLiteral("Quillpad.Settings"))->value(QStringLiteral("Test/name")),
-                  QVariant(profile + QStringLiteral("!")));
+            QVariant(profile + QStringLiteral("!")));
         EXPECT_TRUE(set.getFileName().endsWith(QStringLiteral("/Velmor/Quillpad.Settings.tconf")));
     }
     EXPECT_FALSE(QFile::exists(settingsFolder() + QStringLiteral("/Quillpad.Profiles.Default.tconf")));
@@ -138,15 +141,16 @@ TEST_F(ConfigBaseTest, RefusedWritesChangeNothing)
     };
     const Case cases[] = {
         {TestSet::flag(), QVariantList{1, 2},
-         "You tried to write a 'QVariantList' in the setting 'flag' which reguires a 'bool'. Aborting"},
-        {TestSet::count(), 11, "Error writing 11 into parameter count: the value is out of the range [0, 10] . Aborting"},
+            "You tried to write a 'QVariantList' in the setting 'flag' which reguires a 'bool'. Aborting"},
+        {TestSet::count(), 11,
+            "Error writing 11 into parameter count: the value is out of the range [0, 10] . Aborting"},
         {TestSet::count(), -0.5,
-         "Error writing -0.5 into parameter count: the value is out of the range [0, 10] . Aborting"},
+            "Error writing -0.5 into parameter count: the value is out of the range [0, 10] . Aborting"},
         // A text that is no number would only fail later, in a getter.
         {TestSet::count(), QStringLiteral("abc"),
-         "You tried to write a 'QString' in the setting 'count' which reguires a 'int'. Aborting"},
+            "You tried to write a 'QString' in the setting 'count' which reguires a 'int'. Aborting"},
         {TestSet::ratio(), QStringLiteral("1,5"),
-         "You tried to write a 'QString' in the setting 'ratio' which reguires a 'float'. Aborting"},
+            "You tried to write a 'QString' in the setting 'ratio' which reguires a 'float'. Aborting"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -169,13 +173,14 @@ TEST_F(ConfigBaseTest, ConversionsThrowInsteadOfGuessing)
     EXPECT_FALSE(set.variantToBool(QStringLiteral("False")));
     EXPECT_EQ(thrownMessage([&] { set.variantToBool(1); }), "Cannot convert the setting to a boolean.");
     EXPECT_EQ(set.variantToInt(QStringLiteral("12")), 12);
-    EXPECT_EQ(thrownMessage([&] { set.variantToInt(QStringLiteral("x")); }), "Cannot convert the setting to an int.");
+    EXPECT_EQ(thrownMessage([&] { set.variantToInt(QStringLiteral("x")); }),
+        "Cannot convert the setting to an int.");
     EXPECT_FLOAT_EQ(set.variantToFloat(QStringLiteral("0.25")), 0.25f);
     EXPECT_EQ(thrownMessage([&] { set.variantToFloat(QStringLiteral("x")); }),
-              "Cannot convert the setting to a float.");
+        "Cannot convert the setting to a float.");
     EXPECT_DOUBLE_EQ(set.variantToDouble(QStringLiteral("1.185333e-3")), 0.001185333);
     EXPECT_EQ(thrownMessage([&] { set.variantToDouble(QVariantList()); }),
-              "Cannot convert the setting to a double.");
+        "Cannot convert the setting to a double.");
 
     struct ListCase {
         QString text;
@@ -194,7 +199,7 @@ TEST_F(ConfigBaseTest, ConversionsThrowInsteadOfGuessing)
     }
     EXPECT_EQ(set.variantToVariantList(QVariantList{1, 2}), (QVariantList{1, 2}));
     EXPECT_EQ(thrownMessage([&] { set.variantToVariantList(QStringList{QStringLiteral("a")}); }),
-              "Cannot convert a QStringList to a QVariantList.");
+        "Cannot convert a QStringList to a QVariantList.");
 }
 
 TEST_F(ConfigBaseTest, SetElementIsWrittenInKeyOrderWithStoredValues)
@@ -206,10 +211,10 @@ TEST_F(ConfigBaseTest, SetElementIsWrittenInKeyOrderWithStoredValues)
     QXmlStreamWriter writer(&buffer);
     set.writeToXmlFile(writer);
     EXPECT_EQ(buffer.data(),
-              "<Test><count default=\"5\" user=\"\" type=\"int\" min=\"0\" max=\"10\"/>"
-              "<flag default=\"false\" user=\"true\" type=\"bool\" min=\"\" max=\"\"/>"
-              "<name default=\"text\" user=\"\" type=\"QString\" min=\"\" max=\"\"/>"
-              "<ratio default=\"0.5\" user=\"\" type=\"float\" min=\"0\" max=\"1\"/></Test>");
+        "<Test><count default=\"5\" user=\"\" type=\"int\" min=\"0\" max=\"10\"/>"
+        "<flag default=\"false\" user=\"true\" type=\"bool\" min=\"\" max=\"\"/>"
+        "<name default=\"text\" user=\"\" type=\"QString\" min=\"\" max=\"\"/>"
+        "<ratio default=\"0.5\" user=\"\" type=\"float\" min=\"0\" max=\"1\"/></Test>");
 }
 
 TEST_F(ConfigBaseTest, SetElementIsReadWholeOrNotAtAll)
@@ -221,7 +226,8 @@ TEST_F(ConfigBaseTest, SetElementIsReadWholeOrNotAtAll)
     // convert change nothing.
     EXPECT_FALSE(readElement(set, setElement("", "Core")));
     EXPECT_FALSE(readElement(set, "<Test><count user=\"3\" type=\"int\"/>"));
-    EXPECT_FALSE(readElement(set, setElement("<count user=\"x\" type=\"int\"/><flag user=\"true\" type=\"bool\"/>")));
+    EXPECT_FALSE(
+        readElement(set, setElement("<count user=\"x\" type=\"int\"/><flag user=\"true\" type=\"bool\"/>")));
     EXPECT_FALSE(readElement(set, setElement("<count user=\"3\"/>")));
     EXPECT_FALSE(readElement(set, setElement("<count user=\"3\" type=\"NoSuchType\"/>")));
     EXPECT_FALSE(readElement(set, setElement("<count user=\"12\" type=\"int\"/>")));
@@ -231,10 +237,11 @@ TEST_F(ConfigBaseTest, SetElementIsReadWholeOrNotAtAll)
 
     // A complete element clears the group in the base store, skips unknown
     // keys and empty values, and lets the second value attribute win.
-    EXPECT_TRUE(readElement(set, setElement("<unknown user=\"1\" type=\"int\"><deep/></unknown>"
-                                            "<count user=\"3\" liftoffSensitivityLaser=\"7\" type=\"int\"/>"
-                                            "<ratio user=\"\" type=\"float\"/>"
-                                            "<flag user=\"true\" type=\"QString\"/>")));
+    EXPECT_TRUE(readElement(set,
+        setElement("<unknown user=\"1\" type=\"int\"><deep/></unknown>"
+                   "<count user=\"3\" liftoffSensitivityLaser=\"7\" type=\"int\"/>"
+                   "<ratio user=\"\" type=\"float\"/>"
+                   "<flag user=\"true\" type=\"QString\"/>")));
     EXPECT_EQ(set.get(TestSet::count(), true), QVariant(7));
     EXPECT_EQ(set.get(TestSet::flag(), true), QVariant(QStringLiteral("true")));
     EXPECT_EQ(set.get(TestSet::name(), true), QVariant(QStringLiteral("text")));
@@ -244,7 +251,8 @@ TEST_F(ConfigBaseTest, SetElementIsReadWholeOrNotAtAll)
     QXmlStreamReader reader(setElement("<count user=\"2\" type=\"int\"/>"));
     reader.readNextStartElement();
     EXPECT_TRUE(set.readFromXmlFile(reader));
-    EXPECT_EQ(rawStore(QStringLiteral("Quillpad.Settings"))->value(QStringLiteral("Test/count")), QVariant(2));
+    EXPECT_EQ(
+        rawStore(QStringLiteral("Quillpad.Settings"))->value(QStringLiteral("Test/count")), QVariant(2));
 }
 
 TEST_F(ConfigBaseTest, StoreThatCannotBeWrittenIsReported)
@@ -258,7 +266,7 @@ TEST_F(ConfigBaseTest, StoreThatCannotBeWrittenIsReported)
 
     TestSet set(QStringLiteral("Lab"));
     EXPECT_NE(thrownMessage([&] { set.set(TestSet::count(), 3, false); }).find("Cannot write Test/count"),
-              std::string::npos);
+        std::string::npos);
     EXPECT_EQ(set.get(TestSet::count(), true), QVariant(5));
     EXPECT_THROW(set.resetToFactoryDefaults(), ConfigAttributeException);
     EXPECT_THROW(readElement(set, setElement("<count user=\"3\" type=\"int\"/>")), ConfigAttributeException);
@@ -273,7 +281,7 @@ TEST_F(ConfigBaseTest, StoreThatCannotBeWrittenIsReported)
 TEST_F(ConfigBaseTest, HostileProfileNameOpensNoStore)
 {
     for (const QString& name : {QStringLiteral("../evil"), QStringLiteral("a/b"), QStringLiteral(".hidden"),
-                                QString(65, QLatin1Char('a'))}) {
+             QString(65, QLatin1Char('a'))}) {
         EXPECT_THROW(TestSet{name}, ConfigAttributeException) << name.toStdString();
     }
     EXPECT_TRUE(Utilities::isValidProfileName(QString(64, QLatin1Char('a'))));

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-
 namespace Utilities::Exceptions {
 
 // Misuse of a configuration set: a value of the wrong type, out of its range,
@@ -16,4 +15,4 @@ public:
     explicit ConfigAttributeException(const QString& message);
 };
 
-}  // namespace Utilities::Exceptions
+} // namespace Utilities::Exceptions

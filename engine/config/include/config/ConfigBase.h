@@ -103,8 +103,7 @@ public:
 
     // Reads a key with its default and converts it the way Kind says (see
     // ConfigValue.h); the getters of the sets are made of this.
-    template <class Kind>
-    typename Kind::result read(const ConfigKey& key) const
+    template <class Kind> typename Kind::result read(const ConfigKey& key) const
     {
         return Kind::convert(*this, key, get(key, true));
     }
@@ -131,4 +130,4 @@ private:
 // characters. The empty name (the default profile) is accepted too.
 bool isValidProfileName(const QString& name);
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -6,22 +6,22 @@
 
 // The keys of the "Driver" set in declaration order. The float getters read
 // double defaults and return the nearest float.
-#define QP_CONFIG_DRIVER_KEYS(X)                                                    \
-    X(fileSettingsTxT, ConfigValue::String, QStringLiteral("configThornel.txt"))  \
-    X(depth, ConfigValue::Int, 8)                                                 \
-    X(nChannels, ConfigValue::Int, 4)                                             \
-    X(frameRate, ConfigValue::Int, 0)                                             \
-    X(liftoffSensitivityLaser, ConfigValue::Int, 100)                             \
-    X(liftoffSensitivityRot, ConfigValue::Int, 140)                               \
-    X(sigmaMouseX, ConfigValue::Float, 0.000543)                                  \
-    X(sigmaMouseY, ConfigValue::Float, 0.000415)                                  \
-    X(sigmaMousePhi, ConfigValue::Float, 0.0119)                                  \
-    X(sigmaMin, ConfigValue::Float, 0.0001)                                       \
-    X(enableSecurityCheck, ConfigValue::Bool, false)                              \
-    X(enablePosePredictor, ConfigValue::Bool, true)                               \
-    X(maximalDisplacement, ConfigValue::Double, 0.01)                             \
-    X(laserCheckerThreshold, ConfigValue::Float, 0.4)                             \
-    X(mirrorConfiguration, ConfigValue::PlainInt, 1)                              \
+#define QP_CONFIG_DRIVER_KEYS(X)                                                                             \
+    X(fileSettingsTxT, ConfigValue::String, QStringLiteral("configThornel.txt"))                             \
+    X(depth, ConfigValue::Int, 8)                                                                            \
+    X(nChannels, ConfigValue::Int, 4)                                                                        \
+    X(frameRate, ConfigValue::Int, 0)                                                                        \
+    X(liftoffSensitivityLaser, ConfigValue::Int, 100)                                                        \
+    X(liftoffSensitivityRot, ConfigValue::Int, 140)                                                          \
+    X(sigmaMouseX, ConfigValue::Float, 0.000543)                                                             \
+    X(sigmaMouseY, ConfigValue::Float, 0.000415)                                                             \
+    X(sigmaMousePhi, ConfigValue::Float, 0.0119)                                                             \
+    X(sigmaMin, ConfigValue::Float, 0.0001)                                                                  \
+    X(enableSecurityCheck, ConfigValue::Bool, false)                                                         \
+    X(enablePosePredictor, ConfigValue::Bool, true)                                                          \
+    X(maximalDisplacement, ConfigValue::Double, 0.01)                                                        \
+    X(laserCheckerThreshold, ConfigValue::Float, 0.4)                                                        \
+    X(mirrorConfiguration, ConfigValue::PlainInt, 1)                                                         \
     X(laserDelay, ConfigValue::Int, 0)
 
 namespace Utilities {
@@ -46,4 +46,4 @@ public:
     QMap<QString, QMetaEnum> enumMap() const override;
 };
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -7,25 +7,25 @@
 
 // The keys of the "HWSetup" set in declaration order. The lists that the
 // device layer copies element by element have a fixed length.
-#define QP_CONFIG_HWSETUP_KEYS(X)                                                      \
-    X(exposureTimeUs, ConfigValue::Int, 270)                                           \
-    X(exposureTimeUsMin, ConfigValue::Int, 100)                                        \
-    X(exposureTimeUsMax, ConfigValue::Int, 1200)                                       \
-    X(imagerGain, ConfigValue::Double, 1.0)                                            \
-    X(skewedImageGain, ConfigValue::Double, 1.0)                                       \
-    X(gainR, ConfigValue::Int, 150)                                                    \
-    X(gainG, ConfigValue::Int, 89)                                                     \
-    X(gainB, ConfigValue::Int, 64)                                                     \
-    X(distortionModel, ConfigValue::PlainInt, int(Enums::EDistortionModel_PellomarVessil)) \
-    X(yBaseOffset, ConfigValue::Int, 105)                                              \
-    X(clipOffset, ConfigValue::IntList4, QStringLiteral("8 28 8 12"))                  \
-    X(camToLeftMouseAngle, ConfigValue::Float, 0.0)                                    \
-    X(camToLeftMouseVec, ConfigValue::DoubleList2, QStringLiteral("0.025 0.063"))      \
-    X(camToRightMouseAngle, ConfigValue::Float, 0.0)                                   \
-    X(camToRightMouseVec, ConfigValue::DoubleList2, QStringLiteral("0.025 -0.014"))    \
-    X(laserReadOutDelay, ConfigValue::Float, 0.9)                                      \
-    X(productString, ConfigValue::String, QStringLiteral("EProduct_Undefined"))        \
-    X(vendorString, ConfigValue::String, QStringLiteral("EVendor_Undefined"))          \
+#define QP_CONFIG_HWSETUP_KEYS(X)                                                                            \
+    X(exposureTimeUs, ConfigValue::Int, 270)                                                                 \
+    X(exposureTimeUsMin, ConfigValue::Int, 100)                                                              \
+    X(exposureTimeUsMax, ConfigValue::Int, 1200)                                                             \
+    X(imagerGain, ConfigValue::Double, 1.0)                                                                  \
+    X(skewedImageGain, ConfigValue::Double, 1.0)                                                             \
+    X(gainR, ConfigValue::Int, 150)                                                                          \
+    X(gainG, ConfigValue::Int, 89)                                                                           \
+    X(gainB, ConfigValue::Int, 64)                                                                           \
+    X(distortionModel, ConfigValue::PlainInt, int(Enums::EDistortionModel_PellomarVessil))                   \
+    X(yBaseOffset, ConfigValue::Int, 105)                                                                    \
+    X(clipOffset, ConfigValue::IntList4, QStringLiteral("8 28 8 12"))                                        \
+    X(camToLeftMouseAngle, ConfigValue::Float, 0.0)                                                          \
+    X(camToLeftMouseVec, ConfigValue::DoubleList2, QStringLiteral("0.025 0.063"))                            \
+    X(camToRightMouseAngle, ConfigValue::Float, 0.0)                                                         \
+    X(camToRightMouseVec, ConfigValue::DoubleList2, QStringLiteral("0.025 -0.014"))                          \
+    X(laserReadOutDelay, ConfigValue::Float, 0.9)                                                            \
+    X(productString, ConfigValue::String, QStringLiteral("EProduct_Undefined"))                              \
+    X(vendorString, ConfigValue::String, QStringLiteral("EVendor_Undefined"))                                \
     X(odmString, ConfigValue::String, QStringLiteral("EOdm_Undefined"))
 
 namespace Utilities {
@@ -53,4 +53,4 @@ private:
     const KeyTable m_keys;
 };
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -136,4 +136,4 @@ private:
     ConfigManager* m_manager;
 };
 
-}  // namespace Utilities
+} // namespace Utilities

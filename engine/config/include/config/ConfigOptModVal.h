@@ -6,14 +6,14 @@
 #include <vector>
 
 // The keys of the "OpticalModuleValidator" set in declaration order.
-#define QP_CONFIG_OPTMODVAL_KEYS(X)                                                            \
-    X(autoSaveMode, ConfigValue::PlainInt, int(Enums::EAutoSaveMode_SaveEverything))           \
-    X(nextSequentialFolderID, ConfigValue::Int, 1)                                             \
-    X(dataPath, ConfigValue::String, ConfigOptModVal::defaultDataPath())                       \
-    X(lastProfile, ConfigValue::String, QStringLiteral("default"))                             \
-    X(pidGainP, ConfigValue::Double, 1.8)                                                      \
-    X(pidGainI, ConfigValue::Double, 0.01)                                                     \
-    X(pidGainD, ConfigValue::Double, 0.3)                                                      \
+#define QP_CONFIG_OPTMODVAL_KEYS(X)                                                                          \
+    X(autoSaveMode, ConfigValue::PlainInt, int(Enums::EAutoSaveMode_SaveEverything))                         \
+    X(nextSequentialFolderID, ConfigValue::Int, 1)                                                           \
+    X(dataPath, ConfigValue::String, ConfigOptModVal::defaultDataPath())                                     \
+    X(lastProfile, ConfigValue::String, QStringLiteral("default"))                                           \
+    X(pidGainP, ConfigValue::Double, 1.8)                                                                    \
+    X(pidGainI, ConfigValue::Double, 0.01)                                                                   \
+    X(pidGainD, ConfigValue::Double, 0.3)                                                                    \
     X(pidGoal, ConfigValue::Int, 240)
 
 namespace Utilities {
@@ -28,7 +28,10 @@ public:
 
     struct KeyTable {
         QP_CONFIG_OPTMODVAL_KEYS(QP_CONFIG_KEY_MEMBER)
-        std::vector<const ConfigKey*> all() const { return {QP_CONFIG_OPTMODVAL_KEYS(QP_CONFIG_KEY_ADDRESS)}; }
+        std::vector<const ConfigKey*> all() const
+        {
+            return {QP_CONFIG_OPTMODVAL_KEYS(QP_CONFIG_KEY_ADDRESS)};
+        }
     };
     static const KeyTable& keys();
 
@@ -40,4 +43,4 @@ public:
     QMap<QString, QMetaEnum> enumMap() const override;
 };
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -13,8 +13,8 @@ using rangeType = QPair<QVariant, QVariant>;
 // an optional range. Immutable once built.
 class ConfigProperty {
 public:
-    explicit ConfigProperty(const QVariant& defaultValue = QVariant(), const rangeType& range = rangeType(),
-                            int reserved = 0);
+    explicit ConfigProperty(
+        const QVariant& defaultValue = QVariant(), const rangeType& range = rangeType(), int reserved = 0);
 
     const QVariant& defaultValue() const { return m_default; }
     int type() const { return m_type; }
@@ -43,10 +43,14 @@ private:
 
 // A key record: the key text inside its set and its property.
 struct ConfigKey {
-    ConfigKey(const QString& keyText, const ConfigProperty& keyProperty) : key(keyText), property(keyProperty) {}
+    ConfigKey(const QString& keyText, const ConfigProperty& keyProperty)
+        : key(keyText)
+        , property(keyProperty)
+    {
+    }
 
     const QString key;
     const ConfigProperty property;
 };
 
-}  // namespace Utilities
+} // namespace Utilities

@@ -5,14 +5,14 @@
 #include <vector>
 
 // The keys of the "Synthesizer" set in declaration order.
-#define QP_CONFIG_SYNTHESIZER_KEYS(X)                                                   \
-    X(fileSettingsTXT, ConfigValue::String, QStringLiteral("configSynthesizer.txt"))  \
-    X(mouseNoiseEnabled, ConfigValue::Bool, true)                                     \
-    X(mouseNoiseSeed, ConfigValue::Int, 42)                                           \
-    X(imageSmoothingEnabled, ConfigValue::Bool, true)                                 \
-    X(smoothingSigma, ConfigValue::Double, 1.5)                                       \
-    X(imageNoiseEnabled, ConfigValue::Bool, true)                                     \
-    X(imageNoiseSigma, ConfigValue::Int, 2)                                           \
+#define QP_CONFIG_SYNTHESIZER_KEYS(X)                                                                        \
+    X(fileSettingsTXT, ConfigValue::String, QStringLiteral("configSynthesizer.txt"))                         \
+    X(mouseNoiseEnabled, ConfigValue::Bool, true)                                                            \
+    X(mouseNoiseSeed, ConfigValue::Int, 42)                                                                  \
+    X(imageSmoothingEnabled, ConfigValue::Bool, true)                                                        \
+    X(smoothingSigma, ConfigValue::Double, 1.5)                                                              \
+    X(imageNoiseEnabled, ConfigValue::Bool, true)                                                            \
+    X(imageNoiseSigma, ConfigValue::Int, 2)                                                                  \
     X(imageNoiseSeed, ConfigValue::Int, 42)
 
 namespace Utilities {
@@ -22,7 +22,10 @@ class ConfigSynthesizer : public ConfigBase {
 public:
     struct KeyTable {
         QP_CONFIG_SYNTHESIZER_KEYS(QP_CONFIG_KEY_MEMBER)
-        std::vector<const ConfigKey*> all() const { return {QP_CONFIG_SYNTHESIZER_KEYS(QP_CONFIG_KEY_ADDRESS)}; }
+        std::vector<const ConfigKey*> all() const
+        {
+            return {QP_CONFIG_SYNTHESIZER_KEYS(QP_CONFIG_KEY_ADDRESS)};
+        }
     };
     static const KeyTable& keys();
 
@@ -33,4 +36,4 @@ public:
     QMap<QString, ConfigProperty> propertyMap() const override;
 };
 
-}  // namespace Utilities
+} // namespace Utilities

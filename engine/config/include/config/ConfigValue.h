@@ -13,7 +13,10 @@ namespace Utilities::ConfigValue {
 
 struct String {
     using result = QString;
-    static QString convert(const ConfigBase&, const ConfigKey&, const QVariant& value) { return value.toString(); }
+    static QString convert(const ConfigBase&, const ConfigKey&, const QVariant& value)
+    {
+        return value.toString();
+    }
 };
 
 struct Bool {
@@ -66,34 +69,29 @@ struct LenientBool {
 };
 
 namespace detail {
-template <typename T>
-T elementOf(const QVariant& element);
-template <>
-inline int elementOf<int>(const QVariant& element)
+template <typename T> T elementOf(const QVariant& element);
+template <> inline int elementOf<int>(const QVariant& element)
 {
     return element.toInt();
 }
-template <>
-inline float elementOf<float>(const QVariant& element)
+template <> inline float elementOf<float>(const QVariant& element)
 {
     return element.toFloat();
 }
-template <>
-inline double elementOf<double>(const QVariant& element)
+template <> inline double elementOf<double>(const QVariant& element)
 {
     return element.toDouble();
 }
 
 // Logs that a fixed-size list key held the wrong number of elements.
 void warnListCount(const ConfigBase& set, const ConfigKey& key, int expected, int found);
-}  // namespace detail
+} // namespace detail
 
 // A list kept as a text of numbers separated by white space (or a stored
 // list). Elements that are not numbers read as 0. With Count > 0 the readers
 // rely on exactly that many elements: a stored list of another length is
 // replaced by the default, with a warning.
-template <typename T, int Count = 0>
-struct List {
+template <typename T, int Count = 0> struct List {
     using result = std::vector<T>;
     static result convert(const ConfigBase& set, const ConfigKey& key, const QVariant& value)
     {
@@ -125,17 +123,21 @@ using IntList4 = List<int, 4>;
 using DoubleList2 = List<double, 2>;
 using DoubleList3 = List<double, 3>;
 
-}  // namespace Utilities::ConfigValue
+} // namespace Utilities::ConfigValue
 
 // Helpers for the key tables of the sets. A table is an X-macro with one
 // entry per key: X(keyText, ConfigValue kind, default[, second default]).
 
 // A member of a set's key table struct.
-#define QP_CONFIG_KEY_MEMBER(name, kind, defaultValue) \
-    const ::Utilities::ConfigKey name{QStringLiteral(#name), ::Utilities::ConfigProperty(QVariant(defaultValue))};
+#define QP_CONFIG_KEY_MEMBER(name, kind, defaultValue)                                                       \
+    const ::Utilities::ConfigKey name{                                                                       \
+        QStringLiteral(#name), ::Utilities::ConfigProperty(QVariant(defaultValue))};
 // An entry of the table's all() list.
 #define QP_CONFIG_KEY_ADDRESS(name, ...) &name,
 // The getter of a key, named like the key.
 #define QP_CONFIG_GETTER_DECL(name, kind, ...) kind::result name() const;
-#define QP_CONFIG_GETTER_DEF(Class, name, kind) \
-    kind::result Class::name() const { return read<kind>(keys().name); }
+#define QP_CONFIG_GETTER_DEF(Class, name, kind)                                                              \
+    kind::result Class::name() const                                                                         \
+    {                                                                                                        \
+        return read<kind>(keys().name);                                                                      \
+    }

@@ -106,7 +106,12 @@ public:
     };
     Q_ENUM(EParticleCheckerMode)
 
-    enum ESourceLabel { ESource_Undefined = 0, ESource_Visble = 1, ESource_Infrared = 2, ESource_UltraViolet = 3 };
+    enum ESourceLabel {
+        ESource_Undefined = 0,
+        ESource_Visble = 1,
+        ESource_Infrared = 2,
+        ESource_UltraViolet = 3
+    };
     Q_ENUM(ESourceLabel)
 
     enum ESensorType { ESensorType_Undefined = 0, ESensorType_LL = 1, ESensorType_KY = 2 };
@@ -176,4 +181,4 @@ public:
     static QMetaEnum metaEnum(const char* enumerationName);
 };
 
-}  // namespace Utilities
+} // namespace Utilities

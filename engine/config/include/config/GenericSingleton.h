@@ -7,8 +7,7 @@
 // instance() and deleted when the program's static objects are destroyed.
 // Concurrent first callers wait for one construction; when the constructor
 // throws, the exception reaches that caller and the next call tries again.
-template <class T>
-class GenericSingleton {
+template <class T> class GenericSingleton {
 public:
     GenericSingleton(const GenericSingleton&) = delete;
     GenericSingleton& operator=(const GenericSingleton&) = delete;
