@@ -1,6 +1,6 @@
 #include "foundation/frame/ImagePool.h"
 
-#include "image/ImageLog.h"
+#include "foundation/logging/BaseLogger.h"
 
 #include <opencv2/core/core_c.h>
 
@@ -90,7 +90,7 @@ void ImagePool::returnImage(IplImage* image)
         auto [first, last] = m_images.equal_range(KeyLess::keyOf(image));
         if (std::find(first, last, image) != last) {
             ++m_doubleReturns;
-            core::Detail::logImageError(
+            LoggerSingleton::instance().logError(
                 kTag, "an image was returned to the pool twice; the second return is ignored");
             return;
         }
@@ -116,7 +116,8 @@ void ImagePool::returnToPool(IplImage* image) noexcept
     } catch (...) {
         // The pool could not take it back (out of memory): free it rather
         // than lose it.
-        core::Detail::logImageError(kTag, "an image could not be returned to the pool and was freed");
+        LoggerSingleton::instance().logError(
+            kTag, "an image could not be returned to the pool and was freed");
         try {
             cvReleaseImage(&image);
         } catch (...) {

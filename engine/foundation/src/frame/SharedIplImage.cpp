@@ -2,8 +2,8 @@
 
 #include "foundation/frame/ImagePool.h"
 #include "foundation/image/CvBridge.h"
+#include "foundation/logging/BaseLogger.h"
 #include "frame/HandleBlockAllocator.h"
-#include "image/ImageLog.h"
 
 #include <opencv2/core/core_c.h>
 
@@ -27,7 +27,7 @@ std::shared_ptr<IplImage> makeOwner(IplImage* image, EDeleterKind kind)
         return std::shared_ptr<IplImage>(image, Detail::ReturnToImagePool(), allocator);
     }
     // An unknown kind cannot say who owns the image: leave it alone.
-    core::Detail::logImageError(kTag, "unknown deleter kind; the image is not released");
+    LoggerSingleton::instance().logError(kTag, "unknown deleter kind; the image is not released");
     return std::shared_ptr<IplImage>(image, Detail::NoDeleter(), allocator);
 }
 
@@ -64,7 +64,7 @@ void IplImageDeleter::operator()(IplImage* image) const noexcept
         if (image)
             cvReleaseImage(&image);
     } catch (...) {
-        core::Detail::logImageError(kTag, "releasing an image failed");
+        LoggerSingleton::instance().logError(kTag, "releasing an image failed");
     }
 }
 
@@ -74,7 +74,7 @@ void IplImageHeaderDeleter::operator()(IplImage* image) const noexcept
         if (image)
             cvReleaseImageHeader(&image);
     } catch (...) {
-        core::Detail::logImageError(kTag, "releasing an image header failed");
+        LoggerSingleton::instance().logError(kTag, "releasing an image header failed");
     }
 }
 

@@ -1,7 +1,7 @@
 #include "foundation/image/CvBridge.h"
 
 #include "foundation/image/ImageCvMat.h"
-#include "image/ImageLog.h"
+#include "foundation/logging/BaseLogger.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/types_c.h>
@@ -156,7 +156,7 @@ cv::Mat createMatFromImage(const std::shared_ptr<ImageBase>& image)
         }
     }
     if (result.empty())
-        Detail::logImageError("./core/image/image_cv_mat", "Could not convert!");
+        LoggerSingleton::instance().logError("./core/image/image_cv_mat", "Could not convert!");
     return result;
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/image/Exception.h"
 #include "foundation/image/ImageMemoryRegistry.h"
-#include "image/ImageLog.h"
+#include "foundation/logging/BaseLogger.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -68,12 +68,13 @@ void releaseImageBlock(void* pixelStart) noexcept
         if (!ImageMemoryRegistry::instance().unregisterBlock(block, bytes)) {
             // Freeing a block the registry does not know would corrupt the
             // heap; leaking it is the lesser harm.
-            logImageError(kAllocatorTag, "release of an image block that is not registered");
+            LoggerSingleton::instance().logError(
+                kAllocatorTag, "release of an image block that is not registered");
             return;
         }
         std::free(block);
     } catch (...) {
-        logImageError(kAllocatorTag, "release of an image block failed");
+        LoggerSingleton::instance().logError(kAllocatorTag, "release of an image block failed");
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/image/ImageCvMat.h"
 #include "foundation/image/ImageRawManaged.h"
-#include "image/ImageLog.h"
+#include "foundation/logging/BaseLogger.h"
 
 namespace core::Detail {
 
@@ -23,7 +23,7 @@ template <typename T, EPixelType P> ImageRawRef<T, P> castToRawRef(ImageBase* so
         return freshView<T, P>(*managed);
     if (auto* mat = dynamic_cast<ImageCvMat<T, P>*>(source))
         return freshView<T, P>(*mat);
-    logImageError("./core/image/image_cast", "Cannot convert!");
+    LoggerSingleton::instance().logError("./core/image/image_cast", "Cannot convert!");
     QP_CORE_THROW("Cannot convert!", "cast");
 }
 

@@ -1,3 +1,5 @@
+#include "CapturedLog.h"
+
 #include <foundation/frame/ImagePool.h>
 
 #include <QStringList>
@@ -90,8 +92,10 @@ TEST_F(ImagePoolTest, DoubleReturnIsCaughtWhenChecked)
     IplImage* raw = image.get();
     image.reset();
     const std::size_t caught = pool().doubleReturnsCaught();
+    CapturedLog log;
     pool().returnImage(raw);
     EXPECT_EQ(pool().doubleReturnsCaught(), caught + 1);
+    EXPECT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(pool().imageCount(), 1u) << "one buffer is never handed to two users";
 #ifdef NDEBUG
     pool().setDoubleReturnCheck(false);

@@ -1,3 +1,4 @@
+#include "CapturedLog.h"
 #include "image/TestProperties.h"
 
 #include <foundation/image/Exception.h>
@@ -52,6 +53,7 @@ TEST(ImageCast, CvMatImageGivesAViewOfTheMatrix)
 TEST(ImageCast, RefusesOtherElementTypesAndNull)
 {
     auto managed = std::make_shared<ImageRawManaged<uchar3>>(Size{4, 4, 1}, EColorFormat_BGR);
+    CapturedLog log;
     try {
         image_cast<ImageRawRefUChar1>(managed);
         FAIL() << "no exception";
@@ -60,4 +62,6 @@ TEST(ImageCast, RefusesOtherElementTypesAndNull)
         EXPECT_NE(std::string(e.what()).find("Cannot convert!"), std::string::npos);
     }
     EXPECT_THROW(image_cast<ImageRawRefUChar4>(static_cast<ImageBase*>(nullptr)), Exception);
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{"Cannot convert!", "Cannot convert!"}));
+    EXPECT_STREQ(log.messages().front().tag, "./core/image/image_cast");
 }

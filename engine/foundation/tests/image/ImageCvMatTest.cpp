@@ -1,3 +1,5 @@
+#include "CapturedLog.h"
+
 #include <foundation/image/CvBridge.h>
 #include <foundation/image/Exception.h>
 #include <foundation/image/ImageCvMat.h>
@@ -92,6 +94,9 @@ TEST(CreateMatFromImage, BorrowsEightBitPixels)
     EXPECT_EQ(matrix.u, nullptr) << "no reference counting of borrowed pixels";
 
     auto floats = std::make_shared<ImageRawManaged<float1>>(Size{5, 3, 1}, EColorFormat_Gray);
+    CapturedLog log;
     EXPECT_TRUE(createMatFromImage(floats).empty());
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{"Could not convert!"}));
+    EXPECT_STREQ(log.messages().front().tag, "./core/image/image_cv_mat");
     EXPECT_TRUE(createMatFromImage(nullptr).empty());
 }

@@ -1,3 +1,5 @@
+#include "CapturedLog.h"
+
 #include <foundation/image/CvBridge.h>
 #include <foundation/image/Exception.h>
 #include <foundation/image/ImageAllocator.h>
@@ -168,7 +170,9 @@ TEST(ImageAllocator, ReleaseOfAnUnknownBlockIsLoggedNotFreed)
     void* block = storage;
     std::uint8_t* start = storage + 64;
     std::memcpy(start - sizeof(void*), &block, sizeof(void*));
+    CapturedLog log;
     EXPECT_NO_THROW(Detail::releaseImageBlock(start));
+    EXPECT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(ImageMemoryRegistry::instance().totalBytes(), 0u);
 }
 

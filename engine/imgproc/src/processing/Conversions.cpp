@@ -1,6 +1,6 @@
 #include "imgproc/processing/Conversions.h"
 
-#include "processing/KernelLog.h"
+#include <foundation/logging/BaseLogger.h>
 
 #include <foundation/image/CvBridge.h>
 
@@ -63,7 +63,7 @@ void convertRgbToGray(const std::uint8_t* source, int sourceStep, std::uint8_t* 
     int destinationStep, int width, int height, int pixelOrder)
 {
     if (pixelOrder != EPixelOrder_RGB && pixelOrder != EPixelOrder_BGR) {
-        Detail::logKernelError(kTag, "This format is not supported yet.");
+        LoggerSingleton::instance().logError(kTag, "This format is not supported yet.");
         CV_Error(cv::Error::StsBadFlag, "unsupported pixel order");
     }
     convertToGray(source, sourceStep, destination, destinationStep, width, height, CV_8UC3,
@@ -74,7 +74,7 @@ void convertRgbaToGray(const std::uint8_t* source, int sourceStep, std::uint8_t*
     int destinationStep, int width, int height, int pixelOrder)
 {
     if (pixelOrder != EPixelOrder_RGBA && pixelOrder != EPixelOrder_BGRA) {
-        Detail::logKernelError(kTag, "This format is not supported yet.");
+        LoggerSingleton::instance().logError(kTag, "This format is not supported yet.");
         CV_Error(cv::Error::StsBadFlag, "unsupported pixel order");
     }
     convertToGray(source, sourceStep, destination, destinationStep, width, height, CV_8UC4,
@@ -95,7 +95,7 @@ void flipImage(const void* source, int sourceStep, void* destination, int destin
     int height, core::EPixelType pixelType, int flipCode)
 {
     if (!isFlipCode(flipCode)) {
-        Detail::logKernelError(kTag, "This case is not supported");
+        LoggerSingleton::instance().logError(kTag, "This case is not supported");
         return;
     }
     const int type = cvTypeOf(pixelType);
@@ -141,7 +141,7 @@ void rotateImage(const void* source, int sourceStep, void* destination, int dest
         flipImage(source, sourceStep, destination, destinationStep, width, height, pixelType, EFlipCode_Both);
         return;
     default:
-        Detail::logKernelError(kTag, "This case is not supported");
+        LoggerSingleton::instance().logError(kTag, "This case is not supported");
     }
 }
 

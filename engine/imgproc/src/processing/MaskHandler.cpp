@@ -1,6 +1,6 @@
 #include "imgproc/processing/MaskHandler.h"
 
-#include "processing/KernelLog.h"
+#include <foundation/logging/BaseLogger.h>
 
 #include <opencv2/core.hpp>
 
@@ -22,7 +22,7 @@ MaskHandler::MaskHandler(int width, int height)
 void MaskHandler::applyToChannel(std::uint8_t* frame, int step, int channel) const
 {
     if (channel < 0 || channel > 3) {
-        Detail::logKernelWarning(kTag, "Channel out of bounds");
+        LoggerSingleton::instance().logWarning(kTag, "Channel out of bounds");
         return;
     }
     if (m_mask.empty())
