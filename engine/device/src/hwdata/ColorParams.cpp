@@ -4,15 +4,18 @@
 
 namespace Utilities {
 
-ColorParams::ColorParams() : ColorParams(currentUserDataDefaults()) {}
+ColorParams::ColorParams()
+    : ColorParams(currentUserDataDefaults())
+{
+}
 
 ColorParams::ColorParams(const UserDataDefaults& defaults)
-    : m_samplingPoints(2),
-      m_exposureTimeUs(defaults.exposureTimeUs),
-      m_imagerGain(defaults.imagerGain),
-      m_gainR(defaults.gainR),
-      m_gainG(defaults.gainG),
-      m_gainB(defaults.gainB)
+    : m_samplingPoints(2)
+    , m_exposureTimeUs(defaults.exposureTimeUs)
+    , m_imagerGain(defaults.imagerGain)
+    , m_gainR(defaults.gainR)
+    , m_gainG(defaults.gainG)
+    , m_gainB(defaults.gainB)
 {
     // Profiles hold lists of the right length; a shorter one fills what it has.
     const int factors = std::min(3, static_cast<int>(defaults.nurbsSmoothingFactors.size()));

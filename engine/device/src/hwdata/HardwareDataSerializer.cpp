@@ -65,23 +65,22 @@ bool hasNativeHeader(const char* bytes, int length)
         && std::memcmp(bytes + sizeof(std::size_t), signature, signatureLength) == 0;
 }
 
-template <class IArchive>
-int readArchive(UserData& data, const char* bytes, int length, bool& headerMismatch)
+template <class IArchive> int readArchive(UserData& data, const char* bytes, int length, bool& headerMismatch)
 {
     headerMismatch = false;
     static const char noBytes = 0;
     if (length < 0)
         length = 0;
     try {
-        boost::iostreams::stream<boost::iostreams::array_source> in(bytes ? bytes : &noBytes,
-                                                                    static_cast<std::size_t>(length));
+        boost::iostreams::stream<boost::iostreams::array_source> in(
+            bytes ? bytes : &noBytes, static_cast<std::size_t>(length));
         IArchive archive(in, 0);
         UserDataArchive::load(archive, data);
         return static_cast<int>(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in));
     } catch (const Exceptions::WrongArchiveVersionException& e) {
         logError("Device contains an old version of UserData. Run the calibration wizard to re-calibrate the "
                  "mouse.\n"
-                 + diagnosticText(e));
+            + diagnosticText(e));
         throw;
     } catch (const boost::archive::archive_exception& e) {
         if (e.code == boost::archive::archive_exception::invalid_signature) {
@@ -90,7 +89,7 @@ int readArchive(UserData& data, const char* bytes, int length, bool& headerMisma
         }
         if (e.code == boost::archive::archive_exception::unsupported_version)
             throw Exceptions::WrongArchiveVersionException(std::string("Unknown archive version detected (")
-                                                           + e.what() + "). Please update your scan software.");
+                + e.what() + "). Please update your scan software.");
         // Truncated or malformed data is corruption, not a version problem.
         const std::string message = std::string("Error converting the string to user data: ") + e.what();
         logError(message);
@@ -112,8 +111,7 @@ std::string realText(double value)
     return text.str();
 }
 
-template <class T>
-std::string valueText(T value)
+template <class T> std::string valueText(T value)
 {
     if constexpr (std::is_floating_point_v<T>)
         return realText(static_cast<double>(value));
@@ -121,8 +119,7 @@ std::string valueText(T value)
         return std::to_string(value);
 }
 
-template <class T>
-std::string arrayText(const T* values, int count)
+template <class T> std::string arrayText(const T* values, int count)
 {
     std::string text = "[";
     for (int i = 0; i < count; ++i) {
@@ -152,16 +149,19 @@ QByteArray HardwareDataSerializer::toString(const UserData& data)
         throw Exceptions::BadUserDataException(message);
     } catch (const std::exception& e) {
         logError(e.what());
-        throw Exceptions::BadUserDataException(std::string("Error converting the user data to string: ") + e.what());
+        throw Exceptions::BadUserDataException(
+            std::string("Error converting the user data to string: ") + e.what());
     }
 }
 
-int HardwareDataSerializer::fromPortableString(UserData& data, const char* bytes, int length, bool& headerMismatch)
+int HardwareDataSerializer::fromPortableString(
+    UserData& data, const char* bytes, int length, bool& headerMismatch)
 {
     return readArchive<core::portable_iarchive>(data, bytes, length, headerMismatch);
 }
 
-int HardwareDataSerializer::fromNativeString(UserData& data, const char* bytes, int length, bool& headerMismatch)
+int HardwareDataSerializer::fromNativeString(
+    UserData& data, const char* bytes, int length, bool& headerMismatch)
 {
     if (!hasNativeHeader(bytes, length)) {
         headerMismatch = true;
@@ -182,7 +182,8 @@ int HardwareDataSerializer::fromString(UserData& data, const char* bytes, int le
 void HardwareDataSerializer::saveToFile(const UserData& data, const QString& path)
 {
     if (QFileInfo(path).isDir())
-        throw Exceptions::FileNotFoundException("Error writing user data to file: the path points to a directory.");
+        throw Exceptions::FileNotFoundException(
+            "Error writing user data to file: the path points to a directory.");
     try {
         boost::filesystem::ofstream out(fileSystemPath(path), std::ios_base::out | std::ios_base::trunc);
         if (!out.is_open())
@@ -203,7 +204,8 @@ void HardwareDataSerializer::saveToFile(const UserData& data, const QString& pat
         throw Exceptions::BadUserDataException(message);
     } catch (const std::exception& e) {
         logError(e.what());
-        throw Exceptions::BadUserDataException(std::string("Error converting the string to user data: ") + e.what());
+        throw Exceptions::BadUserDataException(
+            std::string("Error converting the string to user data: ") + e.what());
     }
 }
 
@@ -227,7 +229,8 @@ void HardwareDataSerializer::loadFromFile(UserData& data, const QString& path)
         // Not a text archive, or one that ends early or is malformed.
         throw Exceptions::BadUserDataException(message);
     } catch (const std::exception& e) {
-        throw Exceptions::BadUserDataException(std::string("Error converting the string to user data: ") + e.what());
+        throw Exceptions::BadUserDataException(
+            std::string("Error converting the string to user data: ") + e.what());
     } catch (...) {
         logError("Unknown exception in HardwareDataSerializer");
         throw;

@@ -46,7 +46,10 @@ std::string lastCryptoError()
 // afterwards.
 class PassPhrase {
 public:
-    explicit PassPhrase(const std::function<std::string()>& source) : m_text(source ? source() : std::string()) {}
+    explicit PassPhrase(const std::function<std::string()>& source)
+        : m_text(source ? source() : std::string())
+    {
+    }
     ~PassPhrase() { OPENSSL_cleanse(&m_text[0], m_text.size()); }
     PassPhrase(const PassPhrase&) = delete;
     PassPhrase& operator=(const PassPhrase&) = delete;
@@ -82,7 +85,8 @@ int signHardwareData(const QByteArray& data, QByteArray& signature)
     return signHardwareData(data, signature, Utilities::hardwareDataKeySettings());
 }
 
-int signHardwareData(const QByteArray& data, QByteArray& signature, const Utilities::HardwareDataKeySettings& keys)
+int signHardwareData(
+    const QByteArray& data, QByteArray& signature, const Utilities::HardwareDataKeySettings& keys)
 {
     const int failure = pb_utilities::ErrorCodes::HAL_GENERIC_ERROR;
     QByteArray pem;
@@ -99,8 +103,8 @@ int signHardwareData(const QByteArray& data, QByteArray& signature, const Utilit
     }
     OPENSSL_cleanse(pem.data(), static_cast<std::size_t>(pem.size()));
     if (!key) {
-        LoggerSingleton::instance().logError(kTag, "Unable to read the private key. SSL error message: %s",
-                                             lastCryptoError().c_str());
+        LoggerSingleton::instance().logError(
+            kTag, "Unable to read the private key. SSL error message: %s", lastCryptoError().c_str());
         return failure;
     }
 
@@ -108,13 +112,14 @@ int signHardwareData(const QByteArray& data, QByteArray& signature, const Utilit
     unsigned char buffer[kSignatureCapacity];
     std::size_t length = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    const bool signedOk = context && EVP_DigestSignInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) == 1
+    const bool signedOk = context
+        && EVP_DigestSignInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) == 1
         && EVP_DigestSign(context.get(), nullptr, &length, bytes, static_cast<std::size_t>(data.size())) == 1
         && length <= sizeof buffer
         && EVP_DigestSign(context.get(), buffer, &length, bytes, static_cast<std::size_t>(data.size())) == 1;
     if (!signedOk) {
-        LoggerSingleton::instance().logError(kTag, "Unable to sign the provided data. SLL error message: %s",
-                                             lastCryptoError().c_str());
+        LoggerSingleton::instance().logError(
+            kTag, "Unable to sign the provided data. SLL error message: %s", lastCryptoError().c_str());
         return failure;
     }
     signature = QByteArray(reinterpret_cast<const char*>(buffer), static_cast<int>(length));
@@ -141,7 +146,7 @@ bool verifyHardwareData(const void* data, int length, const void* signature, uns
 }
 
 bool verifyHardwareData(const void* data, int length, const void* signature, unsigned signatureLength,
-                        const Utilities::HardwareDataKeySettings& keys)
+    const Utilities::HardwareDataKeySettings& keys)
 {
     BaseLogger& logger = LoggerSingleton::instance();
     QByteArray pem;
@@ -164,9 +169,10 @@ bool verifyHardwareData(const void* data, int length, const void* signature, uns
     }
 
     DigestContextPtr context(EVP_MD_CTX_new());
-    const bool valid = context && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) == 1
+    const bool valid = context
+        && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha1(), nullptr, key.get()) == 1
         && EVP_DigestVerify(context.get(), static_cast<const unsigned char*>(signature), signatureLength,
-                            static_cast<const unsigned char*>(data), static_cast<std::size_t>(length))
+               static_cast<const unsigned char*>(data), static_cast<std::size_t>(length))
             == 1;
     if (!valid) {
         logger.logError(kTag, "The signature is invalid.");

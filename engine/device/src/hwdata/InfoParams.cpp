@@ -4,7 +4,8 @@
 
 namespace Utilities {
 
-InfoParams::InfoParams() : m_fingerprint(QUuid::createUuid())
+InfoParams::InfoParams()
+    : m_fingerprint(QUuid::createUuid())
 {
     stampCalibrationTime();
 }

@@ -2,9 +2,15 @@
 
 namespace Utilities {
 
-RoiParams::RoiParams() : RoiParams(currentUserDataDefaults()) {}
+RoiParams::RoiParams()
+    : RoiParams(currentUserDataDefaults())
+{
+}
 
-RoiParams::RoiParams(const UserDataDefaults& defaults) : m_yBaseOffset(defaults.yBaseOffset) {}
+RoiParams::RoiParams(const UserDataDefaults& defaults)
+    : m_yBaseOffset(defaults.yBaseOffset)
+{
+}
 
 void RoiParams::setRoi(int x0, int y0, int x1, int y1)
 {

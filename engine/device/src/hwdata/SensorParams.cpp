@@ -14,16 +14,19 @@ void copyVector(const QList<double>& from, double (&to)[2])
 
 } // namespace
 
-SensorParams::SensorParams() : SensorParams(currentUserDataDefaults()) {}
+SensorParams::SensorParams()
+    : SensorParams(currentUserDataDefaults())
+{
+}
 
 SensorParams::SensorParams(const UserDataDefaults& defaults)
-    : laserReadoutDelay(defaults.laserReadOutDelay),
-      m_metersPerLeftMouseUnit(defaults.laserScalingPellomar),
-      m_metersPerRightMouseUnit(defaults.laserScalingPellomar),
-      m_camToLeftMouseAngle(defaults.camToLeftMouseAngle),
-      m_camToRightMouseAngle(defaults.camToRightMouseAngle),
-      m_gyroDegPerStep(defaults.gyroScalingPellomar),
-      m_gyroBias(defaults.gyroBiasPellomar)
+    : laserReadoutDelay(defaults.laserReadOutDelay)
+    , m_metersPerLeftMouseUnit(defaults.laserScalingPellomar)
+    , m_metersPerRightMouseUnit(defaults.laserScalingPellomar)
+    , m_camToLeftMouseAngle(defaults.camToLeftMouseAngle)
+    , m_camToRightMouseAngle(defaults.camToRightMouseAngle)
+    , m_gyroDegPerStep(defaults.gyroScalingPellomar)
+    , m_gyroBias(defaults.gyroBiasPellomar)
 {
     copyVector(defaults.camToLeftMouseVec, m_camToLeftMouseVec);
     copyVector(defaults.camToRightMouseVec, m_camToRightMouseVec);

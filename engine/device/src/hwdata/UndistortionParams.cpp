@@ -4,9 +4,15 @@
 
 namespace Utilities {
 
-UndistortionParams::UndistortionParams() : UndistortionParams(currentUserDataDefaults()) {}
+UndistortionParams::UndistortionParams()
+    : UndistortionParams(currentUserDataDefaults())
+{
+}
 
-UndistortionParams::UndistortionParams(const UserDataDefaults& defaults) : m_distModel(defaults.distortionModel) {}
+UndistortionParams::UndistortionParams(const UserDataDefaults& defaults)
+    : m_distModel(defaults.distortionModel)
+{
+}
 
 void UndistortionParams::setIntrinsics(double focalLength, double principalPointX, double principalPointY)
 {

@@ -8,9 +8,13 @@ namespace Utilities {
 
 UserData::UserData() = default;
 
-UserData::UserData(const ColorParams& color, const UndistortionParams& undistortion, const SensorParams& sensor,
-                   const RoiParams& roi, const InfoParams& info)
-    : m_color(color), m_undistortion(undistortion), m_sensor(sensor), m_roi(roi), m_info(info)
+UserData::UserData(const ColorParams& color, const UndistortionParams& undistortion,
+    const SensorParams& sensor, const RoiParams& roi, const InfoParams& info)
+    : m_color(color)
+    , m_undistortion(undistortion)
+    , m_sensor(sensor)
+    , m_roi(roi)
+    , m_info(info)
 {
 }
 

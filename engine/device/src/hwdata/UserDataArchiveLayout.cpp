@@ -37,8 +37,7 @@ void checkVersion(unsigned int version)
 {
     if (version - kOldestVersion >= kNewestVersion - kOldestVersion + 1)
         throw Exceptions::WrongArchiveVersionException("Incompatible archive version!\nMouse version: "
-                                                       + std::to_string(version) + "\nSoftware version: "
-                                                       + std::to_string(kNewestVersion) + "\n");
+            + std::to_string(version) + "\nSoftware version: " + std::to_string(kNewestVersion) + "\n");
 }
 
 } // namespace
@@ -46,8 +45,7 @@ void checkVersion(unsigned int version)
 // The sampling-point lists keep the framework's collection form (count, item
 // version, elements); reading grows the list one element at a time, so a
 // corrupt count cannot make it allocate more than the data actually holds.
-template <class Archive, class Element>
-void serializeList(Archive& ar, std::vector<Element>& list)
+template <class Archive, class Element> void serializeList(Archive& ar, std::vector<Element>& list)
 {
     using boost::serialization::collection_size_type;
     using boost::serialization::item_version_type;
@@ -73,8 +71,7 @@ void serializeList(Archive& ar, std::vector<Element>& list)
     }
 }
 
-template <class Archive>
-void serialize(Archive& ar, SamplingPointList& list, const unsigned int /*version*/)
+template <class Archive> void serialize(Archive& ar, SamplingPointList& list, const unsigned int /*version*/)
 {
     serializeList(ar, list);
 }
@@ -86,15 +83,15 @@ void serialize(Archive& ar, SamplingPointLists& lists, const unsigned int /*vers
 }
 
 template <class Archive, typename TCoordinate, typename TValue, unsigned N>
-void serialize(Archive& ar, SamplingPointAbstract<TCoordinate, TValue, N>& point, const unsigned int /*version*/)
+void serialize(
+    Archive& ar, SamplingPointAbstract<TCoordinate, TValue, N>& point, const unsigned int /*version*/)
 {
     ar& point.x;
     ar& point.y;
     ar& point.values;
 }
 
-template <class Archive>
-void RoiParams::serialize(Archive& ar, unsigned int version)
+template <class Archive> void RoiParams::serialize(Archive& ar, unsigned int version)
 {
     checkVersion(version);
     ar& m_yBaseOffset;
@@ -104,8 +101,7 @@ void RoiParams::serialize(Archive& ar, unsigned int version)
     ar& m_roiY1;
 }
 
-template <class Archive>
-void SensorParams::serialize(Archive& ar, unsigned int version)
+template <class Archive> void SensorParams::serialize(Archive& ar, unsigned int version)
 {
     checkVersion(version);
     ar& m_metersPerLeftMouseUnit;
@@ -124,8 +120,7 @@ void SensorParams::serialize(Archive& ar, unsigned int version)
     }
 }
 
-template <class Archive>
-void UndistortionParams::serialize(Archive& ar, unsigned int version)
+template <class Archive> void UndistortionParams::serialize(Archive& ar, unsigned int version)
 {
     checkVersion(version);
     ar& m_focalLength;
@@ -138,8 +133,7 @@ void UndistortionParams::serialize(Archive& ar, unsigned int version)
     ar& m_pixelSize;
 }
 
-template <class Archive>
-void ColorParams::serialize(Archive& ar, unsigned int version)
+template <class Archive> void ColorParams::serialize(Archive& ar, unsigned int version)
 {
     checkVersion(version);
     ar& m_samplingPoints;
@@ -164,8 +158,7 @@ void ColorParams::serialize(Archive& ar, unsigned int version)
         ar& m_clipOffset;
 }
 
-template <class Archive>
-void InfoParams::serialize(Archive& ar, unsigned int version)
+template <class Archive> void InfoParams::serialize(Archive& ar, unsigned int version)
 {
     checkVersion(version);
     ar& m_fingerprint.data1;
@@ -187,8 +180,7 @@ void InfoParams::serialize(Archive& ar, unsigned int version)
 
 namespace UserDataArchive {
 
-template <class OArchive>
-void save(OArchive& archive, const UserData& data)
+template <class OArchive> void save(OArchive& archive, const UserData& data)
 {
     archive << data.roiParams();
     archive << data.sensorParams();
@@ -197,8 +189,7 @@ void save(OArchive& archive, const UserData& data)
     archive << data.infoParams();
 }
 
-template <class IArchive>
-void load(IArchive& archive, UserData& data)
+template <class IArchive> void load(IArchive& archive, UserData& data)
 {
     archive >> data.roiParams();
     archive >> data.sensorParams();

@@ -53,8 +53,7 @@ public:
     // Takes the first four values; missing ones are left as they are.
     void setClipOffset(const QList<int>& offsets);
 
-    template <class Archive>
-    void serialize(Archive& ar, unsigned int version);
+    template <class Archive> void serialize(Archive& ar, unsigned int version);
 
 private:
     friend class boost::serialization::access;

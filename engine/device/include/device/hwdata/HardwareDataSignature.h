@@ -11,7 +11,8 @@
 // set, or HAL_GENERIC_ERROR (3000) on any failure (no key at the location
 // fails quietly).
 int signHardwareData(const QByteArray& data, QByteArray& signature);
-int signHardwareData(const QByteArray& data, QByteArray& signature, const Utilities::HardwareDataKeySettings& keys);
+int signHardwareData(
+    const QByteArray& data, QByteArray& signature, const Utilities::HardwareDataKeySettings& keys);
 
 // The 20-byte SHA-1 digest of data.
 QByteArray sha1Digest(const QByteArray& data);
@@ -20,4 +21,4 @@ QByteArray sha1Digest(const QByteArray& data);
 // Never throws; every failure is logged and gives false.
 bool verifyHardwareData(const void* data, int length, const void* signature, unsigned signatureLength);
 bool verifyHardwareData(const void* data, int length, const void* signature, unsigned signatureLength,
-                        const Utilities::HardwareDataKeySettings& keys);
+    const Utilities::HardwareDataKeySettings& keys);

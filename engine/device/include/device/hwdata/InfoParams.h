@@ -32,8 +32,7 @@ public:
     // Changes only by construction and by loading.
     int archiveVersion() const { return m_archiveVersion; }
 
-    template <class Archive>
-    void serialize(Archive& ar, unsigned int version);
+    template <class Archive> void serialize(Archive& ar, unsigned int version);
 
 private:
     friend class boost::serialization::access;

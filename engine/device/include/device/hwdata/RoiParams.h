@@ -32,8 +32,7 @@ public:
     int yBaseOffset() const { return m_yBaseOffset; }
     void setYBaseOffset(int offset) { m_yBaseOffset = offset; }
 
-    template <class Archive>
-    void serialize(Archive& ar, unsigned int version);
+    template <class Archive> void serialize(Archive& ar, unsigned int version);
 
 private:
     friend class boost::serialization::access;

@@ -7,8 +7,7 @@
 namespace Utilities {
 
 // A colour sample taken during calibration: its position and its values.
-template <typename TCoordinate, typename TValue, unsigned N>
-struct SamplingPointAbstract {
+template <typename TCoordinate, typename TValue, unsigned N> struct SamplingPointAbstract {
     TCoordinate x = 0;
     TCoordinate y = 0;
     boost::array<TValue, N> values{};

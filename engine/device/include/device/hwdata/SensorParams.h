@@ -39,8 +39,7 @@ public:
     void gyroBias(double& value) const { value = m_gyroBias; }
     void setGyroBias(double value) { m_gyroBias = value; }
 
-    template <class Archive>
-    void serialize(Archive& ar, unsigned int version);
+    template <class Archive> void serialize(Archive& ar, unsigned int version);
 
 private:
     friend class boost::serialization::access;

@@ -33,8 +33,7 @@ public:
     double pixelSize() const { return m_pixelSize; }
     void setPixelSize(double value) { m_pixelSize = value; }
 
-    template <class Archive>
-    void serialize(Archive& ar, unsigned int version);
+    template <class Archive> void serialize(Archive& ar, unsigned int version);
 
 private:
     friend class boost::serialization::access;

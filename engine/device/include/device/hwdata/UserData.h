@@ -20,7 +20,7 @@ public:
     // current profile at this moment.
     UserData();
     UserData(const ColorParams& color, const UndistortionParams& undistortion, const SensorParams& sensor,
-             const RoiParams& roi, const InfoParams& info);
+        const RoiParams& roi, const InfoParams& info);
     // The defaults, then the record read from a file: with binaryForm set the
     // file's bytes in the string form (a file that does not open leaves the
     // defaults), else the text-archive file form. Conversion errors are thrown.
