@@ -1,8 +1,11 @@
 #include "foundation/io/FileIO.h"
 #include "foundation/io/BigEndian.h"
+#include "foundation/io/Directories.h"
 #include "foundation/io/NaturalCompare.h"
 #include "foundation/io/RecordedData.h"
 #include "foundation/io/TextFiles.h"
+
+#include "CapturedLog.h"
 
 #include <testsupport/TempDir.h>
 
@@ -259,4 +262,40 @@ TEST(NaturalCompare, IsAStrictWeakOrdering)
     }
     std::sort(names.begin(), names.end(), less);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), less));
+}
+
+TEST(FileIO, CreatesDirectoryTrees)
+{
+    testsupport::TempDir dir;
+    CapturedLog log;
+    EXPECT_TRUE(createDirectory(dir.path().string()));
+    EXPECT_TRUE(log.messages().empty());
+
+    const std::string deep = (dir / "x" / "y" / "z").string();
+    EXPECT_TRUE(createDirectory(deep));
+    EXPECT_TRUE(std::filesystem::is_directory(deep));
+
+    writeFile(dir / "file", "x");
+    const std::string underFile = (dir / "file" / "sub").string();
+    log.clear();
+    EXPECT_FALSE(createDirectory(underFile));
+    const std::vector<std::string> warnings = log.warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Cannot create the following directory: " + underFile + " (", 0), 0u)
+        << warnings[0];
+    EXPECT_NE(warnings[0].find("Not a directory"), std::string::npos) << warnings[0];
+}
+
+TEST(FileIO, WorkingDirectoryIsTheInitialOnesParent)
+{
+    const std::filesystem::path initial = std::filesystem::current_path();
+    CapturedLog log;
+    const std::string first = currentWorkingDirectory();
+    EXPECT_EQ(first, initial.parent_path().string());
+    EXPECT_EQ(log.infos(), std::vector<std::string>{"Current working directory: " + first});
+
+    testsupport::TempDir dir;
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(currentWorkingDirectory(), first);
+    std::filesystem::current_path(initial);
 }
