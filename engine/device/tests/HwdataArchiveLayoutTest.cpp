@@ -53,7 +53,9 @@ TEST(HwdataArchiveLayout, GoldenStringFormReadsItsValuesAndWritesBackIdentically
     EXPECT_EQ(toBytes(HardwareDataSerializer::toString(data)), golden);
 }
 
-TEST(HwdataArchiveLayout, DefaultRecordRoundTripsByteIdentically)
+class HwdataArchiveLayoutConfig : public ConfigHome { };
+
+TEST_F(HwdataArchiveLayoutConfig, DefaultRecordRoundTripsByteIdentically)
 {
     const UserData original;
     const QByteArray form = HardwareDataSerializer::toString(original);

@@ -151,7 +151,9 @@ TEST(HwdataSerializer, AnArchiveBeyondTheStringCapacityCannotBeWritten)
     }
 }
 
-TEST(HwdataSerializer, FileFormRoundTripsAndKeepsLibraryVersion10)
+class HwdataSerializerConfig : public ConfigHome { };
+
+TEST_F(HwdataSerializerConfig, FileFormRoundTripsAndKeepsLibraryVersion10)
 {
     testsupport::TempDir dir;
     UserData original = fixedRecord();
@@ -252,10 +254,12 @@ TEST(HwdataSerializer, OldFileVersionIsLoggedAndPassedOn)
     EXPECT_TRUE(log.contains("The selected file contains an old version of UserData."));
 }
 
-TEST(HwdataSerializer, AByteFileThatDoesNotOpenLeavesTheDefaults)
+TEST_F(HwdataSerializerConfig, AByteFileThatDoesNotOpenLeavesTheDefaults)
 {
     testsupport::TempDir dir;
-    EXPECT_NO_THROW(UserData(qPath(dir / "missing.bytes"), true));
+    const UserData data(qPath(dir / "missing.bytes"), true);
+    EXPECT_EQ(data.colorParams().exposureTimeUs(), 270);
+    EXPECT_EQ(data.infoParams().archiveVersion(), 16);
 }
 
 TEST(HwdataSerializer, PropertyTreeOfTheDefaults)

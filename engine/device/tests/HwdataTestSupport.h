@@ -6,14 +6,34 @@
 
 #include "device/hwdata/PortableOArchive.h"
 #include "device/hwdata/UserData.h"
+#include "settings/TypedSettings.h"
+#include "testsupport/TempDir.h"
 
 #include <QByteArray>
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace hwdatatest {
+
+// Tests that build records from the engine configuration run in a temporary
+// home, so that the configuration they read is the built-in one.
+class ConfigHome : public ::testing::Test {
+protected:
+    ConfigHome()
+    {
+        platform::settings::setScopeFolder(QSettings::UserScope, QString());
+        platform::settings::setScopeFolder(
+            QSettings::SystemScope, QString::fromStdString((m_home.home() / "xdg-system").string()));
+    }
+    ~ConfigHome() override { platform::settings::setScopeFolder(QSettings::SystemScope, QString()); }
+
+private:
+    testsupport::TempHome m_home;
+};
 
 using Bytes = std::vector<unsigned char>;
 

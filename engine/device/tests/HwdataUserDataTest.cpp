@@ -1,5 +1,8 @@
 #include "HwdataTestSupport.h"
 
+#include "config/ConfigCalibrationBase.h"
+#include "config/ConfigHWSetup.h"
+#include "config/ConfigManager.h"
 #include "device/hwdata/DistortionModelNames.h"
 #include "device/hwdata/UserData.h"
 
@@ -10,7 +13,9 @@
 using namespace hwdatatest;
 using Utilities::UserData;
 
-TEST(HwdataUserData, EqualityFollowsTheStringForm)
+class HwdataUserDataConfig : public ConfigHome { };
+
+TEST_F(HwdataUserDataConfig, EqualityFollowsTheStringForm)
 {
     const UserData first;
     const UserData second;
@@ -22,7 +27,38 @@ TEST(HwdataUserData, EqualityFollowsTheStringForm)
     EXPECT_FALSE(copy == first);
 }
 
-TEST(HwdataUserData, SectionsStartFromTheConfiguredDefaults)
+TEST_F(HwdataUserDataConfig, DefaultsAreTheCurrentProfilesAtConstruction)
+{
+    const UserData builtIn;
+    EXPECT_EQ(builtIn.colorParams().exposureTimeUs(), 270);
+    EXPECT_EQ(builtIn.colorParams().gainG(), 89);
+    EXPECT_EQ(builtIn.colorParams().clipOffsetList(), (QList<int>{8, 28, 8, 12}));
+    EXPECT_EQ(builtIn.colorParams().nurbsSmoothingFactors()[0], 50.0f);
+    EXPECT_EQ(builtIn.undistortionParams().distModel(), 4);
+    EXPECT_EQ(builtIn.roiParams().yBaseOffset(), 105);
+    EXPECT_EQ(builtIn.sensorParams().laserReadoutDelay, static_cast<double>(0.9f));
+    EXPECT_EQ(builtIn.sensorParams().camToRightMouseVec()[1], -0.014);
+    double left = 0, right = 0, gyro = 0;
+    builtIn.sensorParams().metersPerMouseUnit(left, right);
+    builtIn.sensorParams().gyroDegPerStep(gyro);
+    EXPECT_EQ(right, static_cast<double>(1.9e-5f));
+    EXPECT_EQ(gyro, static_cast<double>(3.88e-5f));
+
+    auto* manager = GenericSingleton<Utilities::ConfigManager>::instance();
+    const auto hw = manager->getConfigHWSetup();
+    hw->set(hw->keys().exposureTimeUs, 400, true);
+    const auto calibration = manager->getConfigCalibration();
+    calibration->set(calibration->keys().gyroBiasPellomar, 0.25f, true);
+    const UserData changed;
+    EXPECT_EQ(changed.colorParams().exposureTimeUs(), 400);
+    double bias = 0;
+    changed.sensorParams().gyroBias(bias);
+    EXPECT_EQ(bias, 0.25);
+    // A record built before the change keeps the values of its moment.
+    EXPECT_EQ(builtIn.colorParams().exposureTimeUs(), 270);
+}
+
+TEST(HwdataUserData, SectionsStartFromTheGivenDefaults)
 {
     const Utilities::UserDataDefaults defaults = fixedDefaults();
     const UserData data = fixedRecord();

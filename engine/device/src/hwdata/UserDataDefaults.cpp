@@ -1,29 +1,69 @@
 #include "device/hwdata/UserDataDefaults.h"
 
+#include "config/ConfigCalibrationBase.h"
+#include "config/ConfigHWSetup.h"
+#include "config/ConfigManager.h"
+#include "foundation/exceptions/BaseException.h"
+#include "foundation/logging/BaseLogger.h"
+
+#include <exception>
+#include <vector>
+
 namespace Utilities {
 
-// The built-in defaults of the hardware set-up and calibration sets, which a
-// profile starts from.
+namespace {
+
+const char* const kTag = "./desk/hal/UserData";
+
+template <typename T> QList<T> toList(const std::vector<T>& values)
+{
+    return QList<T>(values.begin(), values.end());
+}
+
+} // namespace
+
 UserDataDefaults currentUserDataDefaults()
 {
     UserDataDefaults defaults;
-    defaults.exposureTimeUs = 270;
-    defaults.imagerGain = 1.0;
-    defaults.gainR = 150;
-    defaults.gainG = 89;
-    defaults.gainB = 64;
-    defaults.distortionModel = 4;
-    defaults.yBaseOffset = 105;
-    defaults.clipOffset = {8, 28, 8, 12};
-    defaults.camToLeftMouseAngle = 0.0f;
-    defaults.camToLeftMouseVec = {0.025, 0.063};
-    defaults.camToRightMouseAngle = 0.0f;
-    defaults.camToRightMouseVec = {0.025, -0.014};
-    defaults.laserReadOutDelay = 0.9f;
-    defaults.nurbsSmoothingFactors = {50.0, 50.0, 50.0};
-    defaults.laserScalingPellomar = 1.9e-5f;
-    defaults.gyroScalingPellomar = 3.88e-5f;
-    defaults.gyroBiasPellomar = 0.0f;
+    const ConfigManager* manager = GenericSingleton<ConfigManager>::instance();
+    try {
+        if (const std::shared_ptr<ConfigHWSetup> hw = manager->getConfigHWSetup()) {
+            defaults.exposureTimeUs = hw->exposureTimeUs();
+            defaults.imagerGain = hw->imagerGain();
+            defaults.gainR = hw->gainR();
+            defaults.gainG = hw->gainG();
+            defaults.gainB = hw->gainB();
+            defaults.distortionModel = hw->distortionModel();
+            defaults.yBaseOffset = hw->yBaseOffset();
+            defaults.clipOffset = toList(hw->clipOffset());
+            defaults.camToLeftMouseAngle = hw->camToLeftMouseAngle();
+            defaults.camToLeftMouseVec = toList(hw->camToLeftMouseVec());
+            defaults.camToRightMouseAngle = hw->camToRightMouseAngle();
+            defaults.camToRightMouseVec = toList(hw->camToRightMouseVec());
+            defaults.laserReadOutDelay = hw->laserReadOutDelay();
+        } else {
+            LoggerSingleton::instance().logWarning(kTag,
+                "The current profile has no hardware set-up; hardware "
+                "data starts from zero values.");
+        }
+        if (const std::shared_ptr<ConfigCalibrationBase> calibration = manager->getConfigCalibration()) {
+            defaults.nurbsSmoothingFactors = toList(calibration->nurbsSmoothingFactors());
+            defaults.laserScalingPellomar = calibration->laserScalingPellomar();
+            defaults.gyroScalingPellomar = calibration->gyroScalingPellomar();
+            defaults.gyroBiasPellomar = calibration->gyroBiasPellomar();
+        } else {
+            LoggerSingleton::instance().logWarning(kTag,
+                "The current profile has no calibration set; hardware "
+                "data starts from zero values.");
+        }
+    } catch (const Exceptions::BaseException& e) {
+        // A stored value of the wrong type: what was read so far stays.
+        LoggerSingleton::instance().logWarning(
+            kTag, "Hardware-data defaults could not be read: %s", e.message().c_str());
+    } catch (const std::exception& e) {
+        LoggerSingleton::instance().logWarning(
+            kTag, "Hardware-data defaults could not be read: %s", e.what());
+    }
     return defaults;
 }
 
