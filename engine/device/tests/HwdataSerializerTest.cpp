@@ -285,3 +285,30 @@ TEST(HwdataSerializer, PropertyTreeOfTheDefaults)
     EXPECT_EQ(tree.get_child("sensor").size(), 9u);
     EXPECT_EQ(tree.get_child("info").size(), 5u);
 }
+
+TEST(HwdataSerializer, FuzzCorpusInputsAreReadOrRefusedCleanly)
+{
+    const std::filesystem::path corpus = std::filesystem::path(QP_TEST_DATA_DIR) / "hwdata" / "corpus";
+    int read = 0, files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        const std::string bytes = readFile(entry.path());
+        ++files;
+        UserData data = fixedRecord();
+        try {
+            const int consumed
+                = HardwareDataSerializer::fromString(data, bytes.data(), static_cast<int>(bytes.size()));
+            ASSERT_LE(consumed, static_cast<int>(bytes.size())) << entry.path();
+            if (consumed <= 0)
+                continue;
+            ++read;
+            const QByteArray written = HardwareDataSerializer::toString(data);
+            UserData again = fixedRecord();
+            EXPECT_EQ(HardwareDataSerializer::fromString(again, written.constData(), written.size()),
+                written.size());
+            EXPECT_EQ(HardwareDataSerializer::toString(again), written) << entry.path();
+        } catch (const Exceptions::BaseException&) {
+        }
+    }
+    EXPECT_GT(files, 10);
+    EXPECT_GT(read, 5);
+}
