@@ -379,7 +379,7 @@ int LinkProtocol::handleVideo(const ParsedPacket& packet, const std::uint8_t*& d
     if (w[0] == 3) {
         flags = ELinkFlag_OutOfBand;
         if (w[3] == 0)
-            flags |= ELinkFlag_FrameStart | (w[2] == 0 ? ELinkFlag_StreamStart : 0);
+            flags |= ELinkFlag_FrameStart | (w[2] == 0 ? std::uint32_t{ELinkFlag_StreamStart} : 0u);
     } else if (w[3] == 0) {
         flags = ELinkFlag_FrameStart;
         if (w[2] == 0)

@@ -138,7 +138,9 @@ _mouse_data makeMouseData(const t_frame_info& info)
 void PacketWriter::begin(int code)
 {
     std::memset(m_buffer, 0, sizeof m_buffer);
-    std::snprintf(reinterpret_cast<char*>(m_buffer), 9, "0010%04d", code % 10000);
+    char head[16];
+    std::snprintf(head, sizeof head, "0010%04u", static_cast<unsigned>(code) % 10000u);
+    std::memcpy(m_buffer, head, 8);
     m_position = kHeaderSize;
 }
 
