@@ -276,7 +276,9 @@ int UDC_req_ack(int session, const std::uint8_t* command, std::size_t length, st
 {
     DeviceSession* s = sessionAt(session);
     std::shared_ptr<LinkProtocol> link = s ? runningLink(*s) : nullptr;
-    if (!link || !s->started) {
+    // Only an open link takes commands: one that failed to open or was
+    // lost is no longer read, so no acknowledgement could ever arrive.
+    if (!link || !s->started || s->linkState.load() != ELinkState_Open) {
         linkLog(kTagSession, "[ERROR]:The session has not been started.UDC_req_ack not allowed yet.");
         return -1;
     }

@@ -20,8 +20,6 @@ struct TransportSettings {
     // Folder of the simulators' sockets. Empty: $XDG_RUNTIME_DIR/quillpad
     // when the variable is set; otherwise no simulator can be reached.
     std::filesystem::path socketFolder;
-    // Longest wait for a channel to open.
-    std::chrono::milliseconds connectTimeout{10000};
 };
 
 TransportSettings transportSettings();
