@@ -1,0 +1,24 @@
+#include "testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <log4cplus/initializer.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    log4cplus::Initializer initializer;
+    // The whole run lives in a temporary home: the registry's private
+    // temporary folder and every log folder lie inside it.
+    testsupport::TempHome home;
+    const std::string allUsers = (home.home() / "all-users").string();
+    setenv("QP_ALL_USERS_ROOT", allUsers.c_str(), 1);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("qptest"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
