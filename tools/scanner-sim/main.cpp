@@ -68,7 +68,7 @@ bool applyFault(const std::string& text, scannersim::FaultPlan& plan)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -80,22 +80,21 @@ int main(int argc, char** argv)
     double duration = 0;
     scannersim::SimulatorConfig config;
     po::options_description options("scanner-sim options");
-    options.add_options()("help,h", "this text")(
-        "address,a", po::value(&address)->default_value("02-51-50-00-00-01"), "simulator address the program connects to")(
-        "socket-dir", po::value(&socketFolder), "folder of the simulator sockets")(
-        "fps", po::value(&config.frameRate)->default_value(30), "frames per second (0: as fast as the host reads)")(
-        "size", po::value(&size)->default_value("640x480"), "sensor frame size")(
-        "bitrate", po::value(&config.bitRate)->default_value(700), "kbit/s")(
-        "piece", po::value(&config.pieceSize)->default_value(2048), "H.264 bytes per video packet")(
+    options.add_options()("help,h", "this text")("address,a",
+        po::value(&address)->default_value("02-51-50-00-00-01"), "simulator address the program connects to")(
+        "socket-dir", po::value(&socketFolder), "folder of the simulator sockets")("fps",
+        po::value(&config.frameRate)->default_value(30), "frames per second (0: as fast as the host reads)")(
+        "size", po::value(&size)->default_value("640x480"), "sensor frame size")("bitrate",
+        po::value(&config.bitRate)->default_value(700),
+        "kbit/s")("piece", po::value(&config.pieceSize)->default_value(2048), "H.264 bytes per video packet")(
         "firmware", po::value(&config.device.firmwareVersion)->default_value(430), "firmware version")(
         "stamp", po::bool_switch(&config.stampFrameNumbers), "write frame numbers into the pictures")(
         "page-dpi", po::value(&config.pageDotsPerInch)->default_value(200), "resolution of the drawn page")(
         "fault", po::value(&faultTexts)->composing(),
         "silent, ignore-requests, refuse-requests, no-info, short-info, drop-acks[=N], wrong-ack-id, "
         "wrong-ack-magic, oversize-ack, oversize-packet=N, zero-prefix=N, probe=N, empty-packet=N, "
-        "too-many-entries=N, garbage=N, split-writes")(
-        "duration", po::value(&duration)->default_value(0), "seconds to run (0: until interrupted)")(
-        "verbose,v", "tell what the simulator does");
+        "too-many-entries=N, garbage=N, split-writes")("duration", po::value(&duration)->default_value(0),
+        "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, options), values);
@@ -139,7 +138,8 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
     const auto start = std::chrono::steady_clock::now();
     while (!g_quit
-           && (duration <= 0 || std::chrono::steady_clock::now() - start < std::chrono::duration<double>(duration)))
+        && (duration <= 0
+            || std::chrono::steady_clock::now() - start < std::chrono::duration<double>(duration)))
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     simulator.stop();
     std::cout << "scanner-sim: " << simulator.framesSent() << " frames sent" << std::endl;

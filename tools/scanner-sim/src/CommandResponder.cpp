@@ -12,11 +12,12 @@ constexpr std::size_t kMaxReadChunk = 496;
 
 std::uint32_t word(const std::uint8_t* bytes)
 {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8)
+        | bytes[3];
 }
 
 std::vector<std::uint8_t> ack(std::uint32_t id, std::uint8_t type, std::uint32_t value,
-                              const std::uint8_t* data = nullptr, std::size_t length = 0)
+    const std::uint8_t* data = nullptr, std::size_t length = 0)
 {
     std::vector<std::uint8_t> out;
     out.reserve(16 + length);
@@ -35,12 +36,16 @@ std::vector<std::uint8_t> status(std::uint32_t id, bool ok)
     return ack(id, 0, ok ? 0 : 1);
 }
 
-}  // namespace
+} // namespace
 
-CommandResponder::CommandResponder() : CommandResponder(Settings{}) {}
+CommandResponder::CommandResponder()
+    : CommandResponder(Settings{})
+{
+}
 
 CommandResponder::CommandResponder(const Settings& settings)
-    : m_settings(settings), m_firmwareVersion(settings.firmwareVersion)
+    : m_settings(settings)
+    , m_firmwareVersion(settings.firmwareVersion)
 {
 }
 
@@ -63,7 +68,8 @@ std::vector<std::uint8_t> CommandResponder::respond(const std::uint8_t* command,
         return ack(0, 0, 1);
     const std::uint32_t magic = word(command);
     const std::uint32_t id = word(command + 4);
-    const std::uint32_t p[4] = {word(command + 8), word(command + 12), word(command + 16), word(command + 20)};
+    const std::uint32_t p[4]
+        = {word(command + 8), word(command + 12), word(command + 16), word(command + 20)};
     const std::uint32_t payloadLength = word(command + 24);
     if (magic != kCommandMagic || payloadLength != length - 28)
         return status(id, false);
@@ -139,4 +145,4 @@ std::vector<std::uint8_t> CommandResponder::respond(const std::uint8_t* command,
     }
 }
 
-}  // namespace scannersim
+} // namespace scannersim

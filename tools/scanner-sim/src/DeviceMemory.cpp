@@ -5,7 +5,10 @@
 
 namespace scannersim {
 
-DeviceMemory::DeviceMemory() : m_bytes(kSize, 0xFF) {}
+DeviceMemory::DeviceMemory()
+    : m_bytes(kSize, 0xFF)
+{
+}
 
 void DeviceMemory::erase()
 {
@@ -51,4 +54,4 @@ bool DeviceMemory::read(std::uint32_t offset, std::uint8_t* out, std::size_t len
     return true;
 }
 
-}  // namespace scannersim
+} // namespace scannersim

@@ -9,7 +9,7 @@ std::vector<std::uint8_t> makeHeader(int code, std::size_t length)
 {
     char head[32];
     std::snprintf(head, sizeof head, "0010%04u%06x", static_cast<unsigned>(code) % 10000u,
-                  static_cast<unsigned>(length & 0xFFFFFF));
+        static_cast<unsigned>(length & 0xFFFFFF));
     return std::vector<std::uint8_t>(head, head + 14);
 }
 
@@ -21,11 +21,11 @@ std::vector<std::uint8_t> makePacket(int code, const std::vector<std::uint8_t>& 
 }
 
 void appendEntry(std::vector<std::uint8_t>& payload, const std::string& name, const std::uint8_t* value,
-                 std::size_t length)
+    std::size_t length)
 {
     char head[16];
     std::snprintf(head, sizeof head, "%02x%06x", static_cast<unsigned>(name.size() & 0xFF),
-                  static_cast<unsigned>(length & 0xFFFFFF));
+        static_cast<unsigned>(length & 0xFFFFFF));
     payload.insert(payload.end(), head, head + 8);
     payload.insert(payload.end(), name.begin(), name.end());
     payload.insert(payload.end(), value, value + length);
@@ -75,7 +75,7 @@ bool hexField(const std::uint8_t* text, std::size_t digits, std::size_t& value)
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 bool HostPacketReader::next(HostPacket& packet)
 {
@@ -83,16 +83,20 @@ bool HostPacketReader::next(HostPacket& packet)
         std::size_t length = 0;
         bool digits = true;
         for (int i = 4; i < 8; ++i)
-            digits = digits && m_input[static_cast<std::size_t>(i)] >= '0' && m_input[static_cast<std::size_t>(i)] <= '9';
-        if (std::memcmp(m_input.data(), "0010", 4) != 0 || !digits || !hexField(m_input.data() + 8, 6, length)) {
+            digits = digits && m_input[static_cast<std::size_t>(i)] >= '0'
+                && m_input[static_cast<std::size_t>(i)] <= '9';
+        if (std::memcmp(m_input.data(), "0010", 4) != 0 || !digits
+            || !hexField(m_input.data() + 8, 6, length)) {
             m_input.erase(m_input.begin());
             ++m_skipped;
             continue;
         }
         if (m_input.size() < 14 + length)
             return false;
-        packet.code = (m_input[4] - '0') * 1000 + (m_input[5] - '0') * 100 + (m_input[6] - '0') * 10 + (m_input[7] - '0');
-        packet.payload.assign(m_input.begin() + 14, m_input.begin() + 14 + static_cast<std::ptrdiff_t>(length));
+        packet.code = (m_input[4] - '0') * 1000 + (m_input[5] - '0') * 100 + (m_input[6] - '0') * 10
+            + (m_input[7] - '0');
+        packet.payload.assign(
+            m_input.begin() + 14, m_input.begin() + 14 + static_cast<std::ptrdiff_t>(length));
         m_input.erase(m_input.begin(), m_input.begin() + 14 + static_cast<std::ptrdiff_t>(length));
         packet.entries.clear();
         if (packet.code == 15 || packet.code == 16 || packet.code == 17)
@@ -102,11 +106,13 @@ bool HostPacketReader::next(HostPacket& packet)
         while (p.size() - position >= 8) {
             std::size_t nameLength = 0;
             std::size_t valueLength = 0;
-            if (!hexField(p.data() + position, 2, nameLength) || !hexField(p.data() + position + 2, 6, valueLength)
+            if (!hexField(p.data() + position, 2, nameLength)
+                || !hexField(p.data() + position + 2, 6, valueLength)
                 || p.size() - position - 8 < nameLength + valueLength)
                 break;
             const char* name = reinterpret_cast<const char*>(p.data() + position + 8);
-            packet.entries.emplace_back(std::string(name, nameLength), std::string(name + nameLength, valueLength));
+            packet.entries.emplace_back(
+                std::string(name, nameLength), std::string(name + nameLength, valueLength));
             position += 8 + nameLength + valueLength;
         }
         return true;
@@ -114,4 +120,4 @@ bool HostPacketReader::next(HostPacket& packet)
     return false;
 }
 
-}  // namespace scannersim
+} // namespace scannersim

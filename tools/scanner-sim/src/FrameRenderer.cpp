@@ -9,10 +9,11 @@ namespace scannersim {
 namespace {
 constexpr int kStampBits = 16;
 constexpr int kStampBlock = 16;
-}  // namespace
+} // namespace
 
 AffineWarpRenderer::AffineWarpRenderer(cv::Mat page, double pagePixelsPerCameraPixel)
-    : m_page(std::move(page)), m_scale(pagePixelsPerCameraPixel)
+    : m_page(std::move(page))
+    , m_scale(pagePixelsPerCameraPixel)
 {
 }
 
@@ -25,7 +26,7 @@ void AffineWarpRenderer::render(const PagePose& pose, cv::Mat& out)
     const double cy = out.rows / 2.0;
     const cv::Matx23d toPage(c, -s, pose.x - c * cx + s * cy, s, c, pose.y - s * cx - c * cy);
     cv::warpAffine(m_page, out, cv::Mat(toPage), out.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                   cv::BORDER_CONSTANT, cv::Scalar(40, 45, 50));
+        cv::BORDER_CONSTANT, cv::Scalar(40, 45, 50));
 }
 
 void stampFrameNumber(cv::Mat& picture, std::uint32_t number)
@@ -56,4 +57,4 @@ int readFrameStamp(const std::uint8_t* bgr, int width, int height)
     return number;
 }
 
-}  // namespace scannersim
+} // namespace scannersim

@@ -62,8 +62,8 @@ bool H264Encoder::open(int width, int height, int framesPerSecond, int kilobitsP
         close();
         return false;
     }
-    m_scaler = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                              nullptr, nullptr, nullptr);
+    m_scaler = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUV420P,
+        SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (m_scaler == nullptr) {
         close();
         return false;
@@ -91,4 +91,4 @@ bool H264Encoder::encode(const cv::Mat& bgr, std::vector<std::uint8_t>& accessUn
     return !accessUnit.empty();
 }
 
-}  // namespace scannersim
+} // namespace scannersim

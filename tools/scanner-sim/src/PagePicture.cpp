@@ -9,9 +9,9 @@ namespace scannersim {
 
 namespace {
 
-const char* const kWords[] = {"scan",   "page",  "light", "motion", "frame", "paper", "sweep", "line",
-                              "corner", "table", "note",  "field",  "glass", "ink",   "north", "river",
-                              "stone",  "quiet", "seven", "amber",  "delta", "orbit", "maple", "tiger"};
+const char* const kWords[] = {"scan", "page", "light", "motion", "frame", "paper", "sweep", "line", "corner",
+    "table", "note", "field", "glass", "ink", "north", "river", "stone", "quiet", "seven", "amber", "delta",
+    "orbit", "maple", "tiger"};
 
 std::string sentence(std::mt19937& random, double width, double scale, int thickness)
 {
@@ -28,7 +28,7 @@ std::string sentence(std::mt19937& random, double width, double scale, int thick
     }
 }
 
-}  // namespace
+} // namespace
 
 cv::Mat drawPagePicture(int dotsPerInch, std::uint32_t seed)
 {
@@ -41,9 +41,10 @@ cv::Mat drawPagePicture(int dotsPerInch, std::uint32_t seed)
     const int margin = static_cast<int>(120 * unit);
 
     cv::putText(page, "Quillpad test page", cv::Point(margin, static_cast<int>(170 * unit)),
-                cv::FONT_HERSHEY_DUPLEX, 2.4 * unit, ink, std::max(1, static_cast<int>(3 * unit)), cv::LINE_AA);
+        cv::FONT_HERSHEY_DUPLEX, 2.4 * unit, ink, std::max(1, static_cast<int>(3 * unit)), cv::LINE_AA);
     cv::line(page, cv::Point(margin, static_cast<int>(200 * unit)),
-             cv::Point(width - margin, static_cast<int>(200 * unit)), ink, std::max(1, static_cast<int>(3 * unit)));
+        cv::Point(width - margin, static_cast<int>(200 * unit)), ink,
+        std::max(1, static_cast<int>(3 * unit)));
 
     // Two columns of text with a figure or a table in between.
     const int gutter = static_cast<int>(60 * unit);
@@ -63,13 +64,14 @@ cv::Mat drawPagePicture(int dotsPerInch, std::uint32_t seed)
                 cv::rectangle(page, cv::Rect(x, y, columnWidth, boxHeight), ink, thickness);
                 for (int i = 0; i < 5; ++i) {
                     const cv::Point centre(x + 40 + chance(random) * (columnWidth - 80) / 100,
-                                           y + 30 + chance(random) * (boxHeight - 60) / 100);
-                    cv::circle(page, centre, static_cast<int>((10 + chance(random) / 4) * unit), ink, thickness,
-                               cv::LINE_AA);
+                        y + 30 + chance(random) * (boxHeight - 60) / 100);
+                    cv::circle(page, centre, static_cast<int>((10 + chance(random) / 4) * unit), ink,
+                        thickness, cv::LINE_AA);
                 }
                 cv::Point previous(x, y + boxHeight);
                 for (int i = 1; i <= 12; ++i) {
-                    const cv::Point next(x + i * columnWidth / 12, y + boxHeight - chance(random) * boxHeight / 100);
+                    const cv::Point next(
+                        x + i * columnWidth / 12, y + boxHeight - chance(random) * boxHeight / 100);
                     cv::line(page, previous, next, cv::Scalar(60, 40, 160), thickness, cv::LINE_AA);
                     previous = next;
                 }
@@ -81,27 +83,27 @@ cv::Mat drawPagePicture(int dotsPerInch, std::uint32_t seed)
                 const int cellHeight = static_cast<int>(40 * unit);
                 const int cellWidth = columnWidth / cols;
                 for (int r = 0; r <= rows; ++r)
-                    cv::line(page, cv::Point(x, y + r * cellHeight), cv::Point(x + cols * cellWidth, y + r * cellHeight),
-                             ink, thickness);
+                    cv::line(page, cv::Point(x, y + r * cellHeight),
+                        cv::Point(x + cols * cellWidth, y + r * cellHeight), ink, thickness);
                 for (int c = 0; c <= cols; ++c)
-                    cv::line(page, cv::Point(x + c * cellWidth, y), cv::Point(x + c * cellWidth, y + rows * cellHeight),
-                             ink, thickness);
+                    cv::line(page, cv::Point(x + c * cellWidth, y),
+                        cv::Point(x + c * cellWidth, y + rows * cellHeight), ink, thickness);
                 for (int r = 0; r < rows; ++r)
                     for (int c = 0; c < cols; ++c)
                         cv::putText(page, std::to_string(chance(random) * 37 % 1000),
-                                    cv::Point(x + c * cellWidth + static_cast<int>(8 * unit),
-                                              y + (r + 1) * cellHeight - static_cast<int>(10 * unit)),
-                                    cv::FONT_HERSHEY_SIMPLEX, textScale, ink, thickness, cv::LINE_AA);
+                            cv::Point(x + c * cellWidth + static_cast<int>(8 * unit),
+                                y + (r + 1) * cellHeight - static_cast<int>(10 * unit)),
+                            cv::FONT_HERSHEY_SIMPLEX, textScale, ink, thickness, cv::LINE_AA);
                 y += rows * cellHeight + lineHeight;
             } else if (roll < 16) {
-                y += lineHeight;  // paragraph break
+                y += lineHeight; // paragraph break
                 cv::putText(page, sentence(random, columnWidth * 0.6, textScale * 1.3, thickness + 1),
-                            cv::Point(x, y), cv::FONT_HERSHEY_SIMPLEX, textScale * 1.3, ink, thickness + 1,
-                            cv::LINE_AA);
+                    cv::Point(x, y), cv::FONT_HERSHEY_SIMPLEX, textScale * 1.3, ink, thickness + 1,
+                    cv::LINE_AA);
                 y += lineHeight;
             } else {
                 cv::putText(page, sentence(random, columnWidth, textScale, thickness), cv::Point(x, y),
-                            cv::FONT_HERSHEY_SIMPLEX, textScale, ink, thickness, cv::LINE_AA);
+                    cv::FONT_HERSHEY_SIMPLEX, textScale, ink, thickness, cv::LINE_AA);
                 y += lineHeight;
             }
         }
@@ -109,4 +111,4 @@ cv::Mat drawPagePicture(int dotsPerInch, std::uint32_t seed)
     return page;
 }
 
-}  // namespace scannersim
+} // namespace scannersim

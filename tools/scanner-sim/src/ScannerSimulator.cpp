@@ -67,7 +67,7 @@ void pause(int milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-}  // namespace
+} // namespace
 
 ScannerSimulator::ScannerSimulator(SimulatorConfig config)
     : m_config(std::move(config))
@@ -128,9 +128,9 @@ bool ScannerSimulator::listenAt(const std::filesystem::path& socketPath)
     if (text.size() >= sizeof address.sun_path)
         return false;
     std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    struct stat info {};
+    struct stat info { };
     if (::lstat(text.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-        ::unlink(text.c_str());  // left by a simulator that did not end cleanly
+        ::unlink(text.c_str()); // left by a simulator that did not end cleanly
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
@@ -404,10 +404,12 @@ void ScannerSimulator::serveConnection(int fd)
         const bool freeRunning = video && m_config.frameRate <= 0;
         int timeout = 50;
         if (video && !freeRunning) {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(m_nextFrame - Clock::now()).count();
+            const auto wait
+                = std::chrono::duration_cast<std::chrono::milliseconds>(m_nextFrame - Clock::now()).count();
             timeout = static_cast<int>(std::clamp<long long>(wait, 0, 50));
         }
-        pollfd fds[2] = {{fd, static_cast<short>(POLLIN | (freeRunning ? POLLOUT : 0)), 0}, {m_wakeFd, POLLIN, 0}};
+        pollfd fds[2]
+            = {{fd, static_cast<short>(POLLIN | (freeRunning ? POLLOUT : 0)), 0}, {m_wakeFd, POLLIN, 0}};
         if (::poll(fds, 2, freeRunning ? 50 : timeout) < 0 && errno != EINTR)
             break;
         if (fds[0].revents & POLLIN) {
@@ -455,7 +457,7 @@ void ScannerSimulator::serveConnection(int fd)
 }
 
 void ScannerSimulator::handlePacket(int fd, int code, const std::vector<std::uint8_t>& payload,
-                                    const std::vector<std::pair<std::string, std::string>>& entries)
+    const std::vector<std::pair<std::string, std::string>>& entries)
 {
     if (code == 6 || code == 8) {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -606,7 +608,8 @@ bool ScannerSimulator::sendPacket(int fd, int code, const std::vector<std::uint8
     if (faults.silent)
         return true;
     ++m_packetsSent;
-    if (faults.zeroPrefixEvery > 0 && m_packetsSent % static_cast<std::uint64_t>(faults.zeroPrefixEvery) == 0) {
+    if (faults.zeroPrefixEvery > 0
+        && m_packetsSent % static_cast<std::uint64_t>(faults.zeroPrefixEvery) == 0) {
         const std::uint8_t zeros[5] = {0, 0, 0, 0, 0};
         if (!writeBytes(fd, zeros, sizeof zeros, false))
             return false;
@@ -628,9 +631,10 @@ void ScannerSimulator::sendFrame(int fd)
         m_restartStream = false;
         region = m_device.region();
         const auto frameSize = m_parameters.find("FrameSize");
-        frameWidth = frameSize != m_parameters.end() ? static_cast<int>(frameSize->second >> 16) : m_config.frameWidth;
-        frameHeight
-            = frameSize != m_parameters.end() ? static_cast<int>(frameSize->second & 0xFFFF) : m_config.frameHeight;
+        frameWidth = frameSize != m_parameters.end() ? static_cast<int>(frameSize->second >> 16)
+                                                     : m_config.frameWidth;
+        frameHeight = frameSize != m_parameters.end() ? static_cast<int>(frameSize->second & 0xFFFF)
+                                                      : m_config.frameHeight;
     }
     const int rate = m_config.frameRate > 0 ? m_config.frameRate : 30;
     if (restart || !m_encoder->isOpen() || m_encoder->width() != width || m_encoder->height() != height) {
@@ -750,4 +754,4 @@ void ScannerSimulator::sendFaultsAfterFrame(int fd, std::uint32_t count)
     }
 }
 
-}  // namespace scannersim
+} // namespace scannersim

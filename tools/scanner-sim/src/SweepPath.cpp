@@ -5,9 +5,15 @@
 
 namespace scannersim {
 
-SerpentineSweep::SerpentineSweep() : SerpentineSweep(Parameters{}) {}
+SerpentineSweep::SerpentineSweep()
+    : SerpentineSweep(Parameters{})
+{
+}
 
-SerpentineSweep::SerpentineSweep(const Parameters& parameters) : m_p(parameters) {}
+SerpentineSweep::SerpentineSweep(const Parameters& parameters)
+    : m_p(parameters)
+{
+}
 
 PagePose SerpentineSweep::poseAt(double seconds) const
 {
@@ -36,4 +42,4 @@ PagePose SerpentineSweep::poseAt(double seconds) const
     return pose;
 }
 
-}  // namespace scannersim
+} // namespace scannersim

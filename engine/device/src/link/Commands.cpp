@@ -25,7 +25,8 @@ std::uint32_t getBigEndian(const std::uint8_t* in)
     return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) | in[3];
 }
 
-int simple(std::uint32_t id, std::uint32_t p0 = 0, std::uint32_t p1 = 0, std::uint32_t p2 = 0, std::uint32_t p3 = 0)
+int simple(
+    std::uint32_t id, std::uint32_t p0 = 0, std::uint32_t p1 = 0, std::uint32_t p2 = 0, std::uint32_t p3 = 0)
 {
     CommandRecord command;
     command.id = id;
@@ -36,7 +37,7 @@ int simple(std::uint32_t id, std::uint32_t p0 = 0, std::uint32_t p1 = 0, std::ui
     return send_command(command);
 }
 
-}  // namespace
+} // namespace
 
 std::size_t encodeCommand(const CommandRecord& command, std::uint8_t* buffer)
 {
@@ -143,7 +144,7 @@ int command8_write(std::uint32_t selector, std::uint8_t a, std::uint8_t b, std::
 {
     if (selector == 3)
         return simple(ECommandId_Command8, std::uint32_t{a} * 65536 + std::uint32_t{b} * 256 + c,
-                      std::uint32_t{d} * 16777216u);
+            std::uint32_t{d} * 16777216u);
     return simple(ECommandId_Command8, selector);
 }
 
@@ -231,4 +232,4 @@ int memory_read(std::uint32_t offset, std::uint8_t* destination, std::size_t len
     return static_cast<int>(length);
 }
 
-}  // namespace device::link
+} // namespace device::link

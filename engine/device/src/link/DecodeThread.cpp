@@ -19,7 +19,12 @@ struct DecodeStatistics {
 
 class DecodeLoop {
 public:
-    explicit DecodeLoop(DeviceSession& session) : m_session(session), m_context(session.decode), m_converter(kDeliveryBufferSize) {}
+    explicit DecodeLoop(DeviceSession& session)
+        : m_session(session)
+        , m_context(session.decode)
+        , m_converter(kDeliveryBufferSize)
+    {
+    }
 
     void run()
     {
@@ -43,7 +48,7 @@ private:
     void handle(const frame_slot& slot)
     {
         if (slot.length == 0)
-            return;  // a frame dropped by a restart
+            return; // a frame dropped by a restart
         if (slot.flags & EPutFlag_Restart) {
             const int width = m_context.frameWidth.load();
             const int height = m_context.frameHeight.load();
@@ -70,10 +75,11 @@ private:
         else if (pictures == 0)
             linkLog(kTagDecode, "no picture decoded");
         m_statistics.sumMicroseconds
-            += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin).count();
+            += std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin)
+                   .count();
         if (++m_statistics.count == 100) {
             linkLog(kTagDecode, "The average decode time is %d us",
-                    static_cast<int>(m_statistics.sumMicroseconds / m_statistics.count));
+                static_cast<int>(m_statistics.sumMicroseconds / m_statistics.count));
             m_statistics = {};
         }
     }
@@ -91,15 +97,16 @@ private:
         const int height = m_decoder.height();
         if ((width > 0 && picture->width != width) || (height > 0 && picture->height != height)) {
             linkLog(kTagDecode, "picture of %d x %d is not the requested %d x %d, skipped", picture->width,
-                    picture->height, width, height);
+                picture->height, width, height);
             return;
         }
         const std::uint8_t* bgr = m_converter.convert(picture);
         if (bgr == nullptr) {
-            linkLog(kTagDecode, "picture of %d x %d does not fit the delivery buffer, skipped", picture->width,
-                    picture->height);
+            linkLog(kTagDecode, "picture of %d x %d does not fit the delivery buffer, skipped",
+                picture->width, picture->height);
             return;
         }
+        m_context.scalerSetups = static_cast<std::uint32_t>(m_converter.scalerSetups());
         m_session.frameCallback(bgr, picture->width, picture->height, side);
     }
 
@@ -111,7 +118,7 @@ private:
     DecodeStatistics m_statistics;
 };
 
-}  // namespace
+} // namespace
 
 void runDecodeThread(DeviceSession& s)
 {
@@ -125,4 +132,4 @@ void runDecodeThread(DeviceSession& s)
     s.endedCondition.notify_all();
 }
 
-}  // namespace device::link
+} // namespace device::link

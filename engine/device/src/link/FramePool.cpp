@@ -52,8 +52,9 @@ int FramePool::addConsumer(FramePool* consumer)
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_consumerCount == kMaxConsumers)
         return -1;
-    std::move_backward(m_consumers.begin(), m_consumers.begin() + static_cast<std::ptrdiff_t>(m_consumerCount),
-                       m_consumers.begin() + static_cast<std::ptrdiff_t>(m_consumerCount) + 1);
+    std::move_backward(m_consumers.begin(),
+        m_consumers.begin() + static_cast<std::ptrdiff_t>(m_consumerCount),
+        m_consumers.begin() + static_cast<std::ptrdiff_t>(m_consumerCount) + 1);
     m_consumers[0] = consumer;
     ++m_consumerCount;
     return 0;
@@ -202,7 +203,7 @@ int FramePool::publish(frame_slot* slot)
 }
 
 int FramePool::put(const std::uint8_t* bytes, std::size_t length, std::uint32_t flags, std::uint32_t value,
-                   const t_frame_info* info)
+    const t_frame_info* info)
 {
     if (flags & EPutFlag_NewFrame) {
         frame_slot* fresh;
@@ -293,8 +294,7 @@ int FramePool::release()
 
 void FramePool::drain()
 {
-    while (release() == 0) {
-    }
+    while (release() == 0) { }
 }
 
-}  // namespace device::link
+} // namespace device::link

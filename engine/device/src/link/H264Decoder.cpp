@@ -10,7 +10,11 @@ extern "C" {
 
 namespace device::link {
 
-H264Decoder::H264Decoder() : m_packet(av_packet_alloc()), m_frame(av_frame_alloc()) {}
+H264Decoder::H264Decoder()
+    : m_packet(av_packet_alloc())
+    , m_frame(av_frame_alloc())
+{
+}
 
 H264Decoder::~H264Decoder()
 {
@@ -82,7 +86,11 @@ const AVFrame* H264Decoder::receive(_mouse_data& side)
     return m_frame;
 }
 
-BgrConverter::BgrConverter(std::size_t capacity) : m_capacity(capacity), m_buffer(new std::uint8_t[capacity]) {}
+BgrConverter::BgrConverter(std::size_t capacity)
+    : m_capacity(capacity)
+    , m_buffer(new std::uint8_t[capacity])
+{
+}
 
 BgrConverter::~BgrConverter()
 {
@@ -91,14 +99,15 @@ BgrConverter::~BgrConverter()
 
 const std::uint8_t* BgrConverter::convert(const AVFrame* frame)
 {
-    const std::size_t bytes = static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height) * 3;
+    const std::size_t bytes
+        = static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height) * 3;
     if (frame->width <= 0 || frame->height <= 0 || bytes > m_capacity)
         return nullptr;
-    if (m_scaler == nullptr || frame->width != m_width || frame->height != m_height || frame->format != m_format) {
+    if (m_scaler == nullptr || frame->width != m_width || frame->height != m_height
+        || frame->format != m_format) {
         sws_freeContext(m_scaler);
         m_scaler = sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                  frame->width, frame->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr,
-                                  nullptr);
+            frame->width, frame->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
         m_width = frame->width;
         m_height = frame->height;
         m_format = frame->format;
@@ -112,4 +121,4 @@ const std::uint8_t* BgrConverter::convert(const AVFrame* frame)
     return m_buffer.get();
 }
 
-}  // namespace device::link
+} // namespace device::link

@@ -76,4 +76,4 @@ private:
     int m_setups = 0;
 };
 
-}  // namespace device::link
+} // namespace device::link

@@ -33,4 +33,4 @@ void installTransportLog()
     });
 }
 
-}  // namespace device::link
+} // namespace device::link

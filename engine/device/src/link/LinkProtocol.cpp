@@ -13,11 +13,12 @@ int replyCodeFor(int requestType)
 {
     return requestType == ERequestType_Query ? EPacketCode_QueryReply : EPacketCode_SetReply;
 }
-}  // namespace
+} // namespace
 
 std::int64_t SteadyLinkClock::wholeSeconds() const
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -27,9 +28,11 @@ SteadyLinkClock& SteadyLinkClock::instance()
     return clock;
 }
 
-LinkProtocol::LinkProtocol(std::unique_ptr<bluetooth::SerialTransport> transport, int session,
-                           const LinkTimings& timings)
-    : m_transport(std::move(transport)), m_session(session), m_timings(timings)
+LinkProtocol::LinkProtocol(
+    std::unique_ptr<bluetooth::SerialTransport> transport, int session, const LinkTimings& timings)
+    : m_transport(std::move(transport))
+    , m_session(session)
+    , m_timings(timings)
 {
 }
 
@@ -114,9 +117,8 @@ int LinkProtocol::waitForReply(std::uint32_t ticket, std::chrono::milliseconds t
 {
     std::unique_lock<std::mutex> lock(m_requestLock);
     // Tickets are answered in the order they were queued.
-    const bool answered = m_replyCondition.wait_for(lock, timeout, [&] {
-        return m_closing || static_cast<std::int32_t>(m_completedTicket - ticket) >= 0;
-    });
+    const bool answered = m_replyCondition.wait_for(lock, timeout,
+        [&] { return m_closing || static_cast<std::int32_t>(m_completedTicket - ticket) >= 0; });
     if (static_cast<std::int32_t>(m_completedTicket - ticket) < 0)
         return answered ? -1 : -2;
     return m_ticketAccepted[ticket % m_ticketAccepted.size()] ? 0 : -1;
@@ -145,7 +147,7 @@ bool LinkProtocol::placeCommand(const std::uint8_t* command, std::size_t length)
 }
 
 int LinkProtocol::exchangeCommand(const std::uint8_t* command, std::size_t length, std::uint8_t* reply,
-                                  std::size_t capacity, std::size_t* replyLength, bool noWait)
+    std::size_t capacity, std::size_t* replyLength, bool noWait)
 {
     if (length > kMaxSendPayload) {
         linkLog(kTagSession, "command of %d bytes does not fit a packet", static_cast<int>(length));
@@ -154,7 +156,8 @@ int LinkProtocol::exchangeCommand(const std::uint8_t* command, std::size_t lengt
     std::unique_lock<std::mutex> lock(m_commandLock);
     // One command at a time: a second caller waits for the slot and never
     // sees the first one's acknowledgement.
-    if (!m_commandCondition.wait_for(lock, m_timings.commandSlotTimeout, [&] { return m_closing || !m_commandBusy; })) {
+    if (!m_commandCondition.wait_for(
+            lock, m_timings.commandSlotTimeout, [&] { return m_closing || !m_commandBusy; })) {
         linkLog(kTagSession, "command slot busy");
         return -1;
     }
@@ -254,8 +257,8 @@ void LinkProtocol::sendPending()
             std::lock_guard<std::mutex> lock(m_requestLock);
             if (m_requestCount > 0) {
                 request = m_requests[0];
-                std::move(m_requests.begin() + 1, m_requests.begin() + static_cast<std::ptrdiff_t>(m_requestCount),
-                          m_requests.begin());
+                std::move(m_requests.begin() + 1,
+                    m_requests.begin() + static_cast<std::ptrdiff_t>(m_requestCount), m_requests.begin());
                 --m_requestCount;
                 taken = true;
             }
@@ -329,8 +332,8 @@ bool LinkProtocol::parseNumber(const Entry& entry, std::uint32_t& value)
 void LinkProtocol::storeDeviceInfo(const Entry& entry)
 {
     if (entry.valueLength < kDeviceInfoSize)
-        linkLog(kTagProtocol, "information block of %d bytes, %d expected", static_cast<int>(entry.valueLength),
-                static_cast<int>(kDeviceInfoSize));
+        linkLog(kTagProtocol, "information block of %d bytes, %d expected",
+            static_cast<int>(entry.valueLength), static_cast<int>(kDeviceInfoSize));
     std::uint8_t raw[kDeviceInfoSize] = {};
     std::memcpy(raw, entry.value, std::min(entry.valueLength, kDeviceInfoSize));
     t_device_info info;
@@ -367,7 +370,8 @@ int LinkProtocol::handleVideo(const ParsedPacket& packet, const std::uint8_t*& d
         if (entry.nameIs("Ret"))
             valid = entry.valueIs("1");
         else if (entry.nameIs("Info"))
-            readBigEndianWords(entry.value, std::min(entry.valueLength, kFrameInfoSize), m_frameInfo.words, 7);
+            readBigEndianWords(
+                entry.value, std::min(entry.valueLength, kFrameInfoSize), m_frameInfo.words, 7);
         else if (entry.nameIs("Data")) {
             m_videoData = entry.value;
             m_videoLength = entry.valueLength;
@@ -504,4 +508,4 @@ int LinkProtocol::receive(const std::uint8_t*& data, std::uint32_t& flags)
     }
 }
 
-}  // namespace device::link
+} // namespace device::link

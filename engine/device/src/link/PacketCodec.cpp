@@ -29,7 +29,7 @@ int decimalCode(const std::uint8_t* digits)
     }
     return code;
 }
-}  // namespace
+} // namespace
 
 bool Entry::nameIs(const char* keyword) const
 {
@@ -112,7 +112,8 @@ void parsePayload(int code, const std::uint8_t* payload, std::size_t length, Par
     }
 }
 
-void readBigEndianWords(const std::uint8_t* bytes, std::size_t length, std::uint32_t* words, std::size_t count)
+void readBigEndianWords(
+    const std::uint8_t* bytes, std::size_t length, std::uint32_t* words, std::size_t count)
 {
     for (std::size_t w = 0; w < count; ++w) {
         std::uint32_t value = 0;
@@ -147,10 +148,12 @@ void PacketWriter::begin(int code)
 bool PacketWriter::addEntry(const char* name, const std::uint8_t* value, std::size_t valueLength)
 {
     const std::size_t nameLength = std::strlen(name);
-    if (nameLength > 0xFF || valueLength > 0xFFFFFF || sizeof m_buffer - m_position < 8 + nameLength + valueLength)
+    if (nameLength > 0xFF || valueLength > 0xFFFFFF
+        || sizeof m_buffer - m_position < 8 + nameLength + valueLength)
         return false;
     char head[9];
-    std::snprintf(head, sizeof head, "%02x%06x", static_cast<unsigned>(nameLength), static_cast<unsigned>(valueLength));
+    std::snprintf(
+        head, sizeof head, "%02x%06x", static_cast<unsigned>(nameLength), static_cast<unsigned>(valueLength));
     std::memcpy(m_buffer + m_position, head, 8);
     std::memcpy(m_buffer + m_position + 8, name, nameLength);
     if (valueLength > 0)
@@ -189,4 +192,4 @@ const std::uint8_t* PacketWriter::finish(std::size_t& size)
     return m_buffer;
 }
 
-}  // namespace device::link
+} // namespace device::link

@@ -74,7 +74,7 @@ int PacketReader::read(bluetooth::SerialTransport& transport)
             m_have = 0;
             if (length > kMaxReceivePayload) {
                 linkLog(kTagProtocol, "packet error, len > buflen:%d:%d", static_cast<int>(length),
-                        static_cast<int>(kMaxReceivePayload));
+                    static_cast<int>(kMaxReceivePayload));
                 m_skipRemaining = length;
                 m_phase = EPhase_Skip;
                 return -1;
@@ -91,7 +91,7 @@ int PacketReader::read(bluetooth::SerialTransport& transport)
             return 0;
         if (got != static_cast<int>(m_payloadLength)) {
             linkLog(kTagProtocol, "!!!!!! OOPS, read data fail. %d vs %d !!!!!!!", got,
-                    static_cast<int>(m_payloadLength));
+                static_cast<int>(m_payloadLength));
             return -1;
         }
         m_phase = EPhase_Header;
@@ -99,4 +99,4 @@ int PacketReader::read(bluetooth::SerialTransport& transport)
     }
 }
 
-}  // namespace device::link
+} // namespace device::link

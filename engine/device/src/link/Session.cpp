@@ -32,7 +32,7 @@ std::shared_ptr<LinkProtocol> runningLink(DeviceSession& s)
     return s.protocol;
 }
 
-}  // namespace
+} // namespace
 
 DeviceSession* sessionAt(int session)
 {
@@ -133,6 +133,7 @@ int session_reset(int session)
     s->decode.framesThisSecond = 0;
     s->decode.bitsThisSecond = 0;
     s->decode.framesTotal = 0;
+    s->decode.scalerSetups = 0;
     s->decode.session = session;
     s->statusLine.clear();
     s->statusChanged = false;
@@ -152,10 +153,6 @@ int startSession(const char* address, int port, const char* name, int session)
             linkLog(kTagSession, "session %d is running already", session);
             return -1;
         }
-        if (s->streamThread.joinable())
-            s->streamThread.join();
-        if (s->decodeThread.joinable())
-            s->decodeThread.join();
         s->statusLine.clear();
         std::snprintf(s->name, sizeof s->name, "%s", name);
         std::snprintf(s->address, sizeof s->address, "%s", address);
@@ -178,21 +175,27 @@ int startSession(const char* address, int port, const char* name, int session)
     s->decode.consumerPool.init(0, kPoolSlots);
     s->producerPool.addConsumer(&s->decode.consumerPool);
     try {
-        s->decodeThread = std::thread([s] { runDecodeThread(*s); });
-    } catch (const std::system_error&) {
+        s->decodeThread = std::make_unique<DecodeThread>(*s);
+        s->decodeThread->start();
+    } catch (const std::exception&) {
         linkLog(kTagSession, "create decode thread failed");
-        std::lock_guard<std::mutex> lock(s->lock);
-        s->decodeEnded = true;
-        s->streamEnded = true;
-        s->started = false;
+        s->decodeThread.reset();
+        {
+            std::lock_guard<std::mutex> lock(s->lock);
+            s->decodeEnded = true;
+            s->streamEnded = true;
+            s->started = false;
+        }
+        // No link will open: say so instead of leaving the caller waiting.
         publishLinkOpenResult(0);
         return -1;
     }
     try {
-        s->streamThread = std::thread([s] { runStreamThread(*s); });
-    } catch (const std::system_error&) {
+        s->streamThread = std::make_unique<StreamThread>(*s);
+        s->streamThread->start();
+    } catch (const std::exception&) {
         linkLog(kTagSession, "create stream thread failed");
-        // No link will open: say so instead of leaving the caller waiting.
+        s->streamThread.reset();
         {
             std::lock_guard<std::mutex> lock(s->lock);
             s->streamEnded = true;
@@ -204,7 +207,7 @@ int startSession(const char* address, int port, const char* name, int session)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int nativeStart(const char* address, int port, int, int session)
 {
@@ -223,43 +226,32 @@ int NativeExit(int session)
     if (s == nullptr)
         return -1;
     linkLog(kTagSession, "NativeExit: wait for threads exit");
-    std::shared_ptr<LinkProtocol> link;
-    {
-        std::lock_guard<std::mutex> lock(s->lock);
-        int running = EStreamState_Running;
-        s->streamState.compare_exchange_strong(running, EStreamState_StopRequested);
-        running = EStreamState_Running;
-        s->decode.stopState.compare_exchange_strong(running, EStreamState_StopRequested);
-        s->stopCondition.notify_all();
-        link = s->protocol;
-    }
-    // Every wait of the two threads ends now: the pools and the link fail
-    // their waiters, so the stop is cooperative and quick.
-    if (link)
-        link->shutdown();
-    s->producerPool.abort();
-    s->decode.consumerPool.abort();
-    link.reset();
-
+    // Every wait of the two threads ends now, so the stop is cooperative
+    // and quick; the joins below follow loops that have returned.
+    requestSessionStop(*s);
     bool ended;
     {
         std::unique_lock<std::mutex> lock(s->lock);
-        ended = s->endedCondition.wait_for(lock, s->timings.stopTimeout,
-                                           [&] { return s->streamEnded && s->decodeEnded; });
+        ended = s->endedCondition.wait_for(
+            lock, s->timings.stopTimeout, [&] { return s->streamEnded && s->decodeEnded; });
     }
     if (!ended) {
+        // Joining now could wait for ever. The threads keep the session's
+        // state, which therefore stays as it is and is never used again.
         linkLog(kTagSession, "NativeExit: threads did not end in time, session %d abandoned", session);
         s->abandoned = true;
-        if (s->streamThread.joinable())
-            s->streamThread.detach();
-        if (s->decodeThread.joinable())
-            s->decodeThread.detach();
+        s->streamThread.release();
+        s->decodeThread.release();
         return -1;
     }
-    if (s->streamThread.joinable())
-        s->streamThread.join();
-    if (s->decodeThread.joinable())
-        s->decodeThread.join();
+    if (s->streamThread) {
+        s->streamThread->stop();
+        s->streamThread.reset();
+    }
+    if (s->decodeThread) {
+        s->decodeThread->stop();
+        s->decodeThread.reset();
+    }
     s->producerPool.removeConsumer(&s->decode.consumerPool);
     s->producerPool.destroy();
     s->decode.consumerPool.destroy();
@@ -272,7 +264,7 @@ int NativeExit(int session)
 }
 
 int UDC_req_ack(int session, const std::uint8_t* command, std::size_t length, std::uint8_t* reply,
-                std::size_t capacity, std::size_t* replyLength, bool noWait)
+    std::size_t capacity, std::size_t* replyLength, bool noWait)
 {
     DeviceSession* s = sessionAt(session);
     std::shared_ptr<LinkProtocol> link = s ? runningLink(*s) : nullptr;
@@ -479,10 +471,20 @@ std::int64_t device_info_list_value(int session, int list, int index)
     return info.lists[list].values[index];
 }
 
+SessionStatistics session_statistics(int session)
+{
+    SessionStatistics statistics;
+    if (DeviceSession* s = sessionAt(session)) {
+        statistics.framesDecoded = s->decode.framesTotal.load();
+        statistics.scalerSetups = s->decode.scalerSetups.load();
+    }
+    return statistics;
+}
+
 std::uint64_t session_frames_decoded(int session)
 {
     DeviceSession* s = sessionAt(session);
     return s ? s->decode.framesTotal.load() : 0;
 }
 
-}  // namespace device::link
+} // namespace device::link

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SessionThreads.h"
 #include "device/link/FramePool.h"
 #include "device/link/LinkProtocol.h"
 #include "device/link/Session.h"
@@ -9,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace device::link {
 
@@ -26,6 +26,7 @@ struct DecodeContext {
     std::atomic<std::uint32_t> framesThisSecond{0};
     std::atomic<std::uint64_t> bitsThisSecond{0};
     std::atomic<std::uint64_t> framesTotal{0};
+    std::atomic<std::uint32_t> scalerSetups{0};
     int session = 0;
 };
 
@@ -33,15 +34,15 @@ struct DeviceSession {
     int number = 0;
     // Guards the link pointer, the pre-start lists and the status line.
     std::mutex lock;
-    std::condition_variable stopCondition;   // stop requested
-    std::condition_variable endedCondition;  // a thread ended
+    std::condition_variable stopCondition; // stop requested
+    std::condition_variable endedCondition; // a thread ended
 
     // Stream context.
     char name[64] = {};
     char address[18] = {};
     int port = 1;
     t_param_request preStart[kRequestQueueSize] = {};
-    int preStartCount = 0;  // -1 once the link runs
+    int preStartCount = 0; // -1 once the link runs
     std::uint8_t preCommand[kCommandSlotSize] = {};
     std::size_t preCommandLength = 0;
     bool preCommandPending = false;
@@ -54,11 +55,11 @@ struct DeviceSession {
 
     DecodeContext decode;
 
-    std::thread streamThread;
-    std::thread decodeThread;
-    bool streamEnded = true;  // under lock
-    bool decodeEnded = true;  // under lock
-    bool abandoned = false;   // threads outlived NativeExit
+    std::unique_ptr<StreamThread> streamThread;
+    std::unique_ptr<DecodeThread> decodeThread;
+    bool streamEnded = true; // under lock
+    bool decodeEnded = true; // under lock
+    bool abandoned = false; // threads outlived NativeExit
 
     // Hooks, kept across resets.
     TransportFactory transportFactory;
@@ -87,4 +88,4 @@ void runDecodeThread(DeviceSession& session);
 // The process-wide link open result.
 void publishLinkOpenResult(int result);
 
-}  // namespace device::link
+} // namespace device::link

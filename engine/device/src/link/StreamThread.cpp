@@ -69,8 +69,9 @@ void runLink(DeviceSession& s, LinkProtocol& link)
             const std::uint64_t decodedBits = s.decode.bitsThisSecond.exchange(0);
             if (bits > 0) {
                 char line[256];
-                std::snprintf(line, sizeof line, "Camera:%d fps, %d kbps, total time: %i\n", static_cast<int>(frames),
-                              static_cast<int>(decodedBits / 1024), static_cast<int>(now - startTime));
+                std::snprintf(line, sizeof line, "Camera:%d fps, %d kbps, total time: %i\n",
+                    static_cast<int>(frames), static_cast<int>(decodedBits / 1024),
+                    static_cast<int>(now - startTime));
                 s.setStatus(line);
             }
         }
@@ -112,9 +113,10 @@ void runLink(DeviceSession& s, LinkProtocol& link)
             droppingFrame = false;
         else if (droppingFrame)
             continue;
-        const int put = s.producerPool.put(data, static_cast<std::size_t>(result), flags, 0, &link.frameInfo());
+        const int put
+            = s.producerPool.put(data, static_cast<std::size_t>(result), flags, 0, &link.frameInfo());
         if (put == -7)
-            return;  // the session is stopping
+            return; // the session is stopping
         if (put < 0) {
             // A refusal does not clear by waiting: drop the rest of this
             // frame and keep reading the link.
@@ -124,7 +126,7 @@ void runLink(DeviceSession& s, LinkProtocol& link)
     }
 }
 
-}  // namespace
+} // namespace
 
 void runStreamThread(DeviceSession& s)
 {
@@ -162,4 +164,4 @@ void runStreamThread(DeviceSession& s)
     s.endedCondition.notify_all();
 }
 
-}  // namespace device::link
+} // namespace device::link

@@ -23,7 +23,7 @@ struct PoolFixture : ::testing::Test {
     FramePool producer;
     FramePool consumer;
 };
-}  // namespace
+} // namespace
 
 TEST_F(PoolFixture, AssemblesPiecesAndPublishesWhenTheNextFrameStarts)
 {
@@ -39,7 +39,7 @@ TEST_F(PoolFixture, AssemblesPiecesAndPublishesWhenTheNextFrameStarts)
     EXPECT_EQ(slot->value, 9u);
     EXPECT_EQ(slot->info.words[4], 4u);
     EXPECT_EQ(slot->data[4], 5);
-    EXPECT_EQ(slot->data[5], 0);  // zeroed room after the data for the decoder
+    EXPECT_EQ(slot->data[5], 0); // zeroed room after the data for the decoder
     EXPECT_NE(slot->producer_df, nullptr);
     EXPECT_EQ(consumer.release(), 0);
     EXPECT_EQ(consumer.release(), -1);
@@ -50,12 +50,12 @@ TEST_F(PoolFixture, RefusesPiecesWithoutAFrameOrBeyondItsRoom)
     EXPECT_EQ(producer.put(kBytes, 1, 0, 0, nullptr), -6);
     EXPECT_EQ(producer.put(kBytes, 8, EPutFlag_NewFrame, 0, nullptr), 0);
     EXPECT_EQ(producer.put(kBytes, 8, 0, 0, nullptr), 0);
-    EXPECT_EQ(producer.put(kBytes, 1, 0, 0, nullptr), -5);  // 17 > 16
+    EXPECT_EQ(producer.put(kBytes, 1, 0, 0, nullptr), -5); // 17 > 16
     EXPECT_EQ(producer.put(nullptr, 0, EPutFlag_Complete, 0, nullptr), 0);
     const frame_slot* slot = consumer.waitFront(0ms);
     ASSERT_NE(slot, nullptr);
-    EXPECT_EQ(slot->length, 16u);  // the refused piece left the frame as it was
-    EXPECT_EQ(producer.put(kBytes, 1, 0, 0, nullptr), -4);  // completed frame
+    EXPECT_EQ(slot->length, 16u); // the refused piece left the frame as it was
+    EXPECT_EQ(producer.put(kBytes, 1, 0, 0, nullptr), -4); // completed frame
 }
 
 TEST_F(PoolFixture, ARestartDropsTheHalfFilledFrame)
@@ -76,7 +76,7 @@ TEST(FramePool, WithoutConsumersAFrameIsReclaimedAtOnce)
     EXPECT_EQ(pool.inUse(), 0);
     FramePool stranger;
     EXPECT_EQ(pool.removeConsumer(&stranger), -1);
-    EXPECT_EQ(pool.addConsumer(&stranger), 0);  // the lock was left free
+    EXPECT_EQ(pool.addConsumer(&stranger), 0); // the lock was left free
 }
 
 TEST_F(PoolFixture, TheProducerBlocksWhileEverySlotIsHeldAndGoesOnOnARelease)
@@ -126,4 +126,4 @@ TEST_F(PoolFixture, AbortEndsTheWaitsOfBothSides)
     EXPECT_TRUE(waited);
 }
 
-}  // namespace device::link
+} // namespace device::link

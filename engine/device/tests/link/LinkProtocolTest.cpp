@@ -1,6 +1,6 @@
+#include "device/link/LinkProtocol.h"
 #include "LinkTestHelpers.h"
 #include "bluetooth/BufferTransport.h"
-#include "device/link/LinkProtocol.h"
 #include "testsupport/RecordingLog.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ struct LinkFixture : ::testing::Test {
     testsupport::RecordingLog log;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LinkFixture, RequestsWaitForTheInformationBlockThenGoOnePerStep)
 {
@@ -82,13 +82,14 @@ TEST_F(LinkFixture, RequestsWaitForTheInformationBlockThenGoOnePerStep)
     ASSERT_EQ(link->open("02-51-50-00-00-01", 1), 0);
     EXPECT_EQ(sent(), packet(8, entry("AllInfo", "1")));
     EXPECT_EQ(step(), 0);
-    EXPECT_EQ(sent(), "");  // the information block is not in yet
+    EXPECT_EQ(sent(), ""); // the information block is not in yet
 
     std::string block = bigEndian({3});
     for (int p = 0; p < 43; ++p)
         block += bigEndian({static_cast<std::uint32_t>(p), 0x01020304});
     for (int l = 0; l < 4; ++l) {
-        block += bigEndian({2, 0, 0, static_cast<std::uint32_t>(10 * l), static_cast<std::uint32_t>(10 * l + 1)});
+        block += bigEndian(
+            {2, 0, 0, static_cast<std::uint32_t>(10 * l), static_cast<std::uint32_t>(10 * l + 1)});
         block += std::string(18 * 4, '\0');
     }
     ASSERT_EQ(block.size(), 716u);
@@ -104,7 +105,7 @@ TEST_F(LinkFixture, RequestsWaitForTheInformationBlockThenGoOnePerStep)
     EXPECT_EQ(step(), 0);
     EXPECT_EQ(sent(), packet(6, entry("FrameSize", "28001e0")));
     EXPECT_EQ(step(), 0);
-    EXPECT_EQ(sent(), "");  // waiting for the reply
+    EXPECT_EQ(sent(), ""); // waiting for the reply
     device(packet(7, entry("Ret", "1")));
     EXPECT_EQ(step(), 0);
     EXPECT_TRUE(link->idle());
@@ -132,8 +133,14 @@ TEST_F(LinkFixture, VideoPiecesCarryFlagsFromTheFrameInformation)
     struct Case {
         std::uint32_t w0, w2, w3, flags;
     } cases[] = {
-        {0, 0, 0, 0x01 | 0x04 | 0x08}, {1, 5, 0, 0x01 | 0x08}, {2, 5, 0, 0x01}, {2, 0, 0, 0x05},
-        {0, 5, 3, 0x00},           {3, 0, 0, 0x15},        {3, 5, 0, 0x11}, {3, 0, 2, 0x10},
+        {0, 0, 0, 0x01 | 0x04 | 0x08},
+        {1, 5, 0, 0x01 | 0x08},
+        {2, 5, 0, 0x01},
+        {2, 0, 0, 0x05},
+        {0, 5, 3, 0x00},
+        {3, 0, 0, 0x15},
+        {3, 5, 0, 0x11},
+        {3, 0, 2, 0x10},
     };
     for (const Case& c : cases) {
         device(videoPacket({c.w0, 0, c.w2, c.w3, 4, 5, 6}, "h264"));
@@ -160,14 +167,15 @@ TEST_F(LinkFixture, EventsAreReportedAndHoldBackTheNextSend)
     EXPECT_EQ(link->buttonNumber(), 4);
     link->queueRequest(request("Record", 1, ERequestType_Set));
     device(packet(18, entry("ButtonUp", "2")));
-    EXPECT_EQ(step(), 0);  // skips sending after the previous event
+    EXPECT_EQ(step(), 0); // skips sending after the previous event
     EXPECT_EQ(flags, 0x140u);
     EXPECT_EQ(link->buttonNumber(), 2);
     EXPECT_EQ(sent(), "");
     device(packet(18, entry("MessageRaw", "\x01\x02\x80")));
     EXPECT_EQ(step(), 0);
     EXPECT_EQ(flags, 0x240u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(link->eventData()), link->eventLength()), "\x01\x02\x80");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(link->eventData()), link->eventLength()), "\x01\x02\x80");
     device(packet(18, entry("Wheel", "123456789")));
     EXPECT_EQ(step(), 0);
     EXPECT_EQ(flags, 0x40u);
@@ -202,7 +210,7 @@ TEST_F(LinkFixture, ARefusedOrUnansweredRequestFreesTheLinkAndFailsItsWaiter)
     EXPECT_EQ(step(), 0);
     EXPECT_EQ(sent(), packet(6, entry("Video", "0")));
     EXPECT_EQ(link->waitForReply(unanswered, 10ms), -2);
-    std::this_thread::sleep_for(250ms);  // past the reply time
+    std::this_thread::sleep_for(250ms); // past the reply time
     EXPECT_EQ(step(), 0);
     EXPECT_EQ(link->waitForReply(unanswered, 0ms), -1);
     EXPECT_EQ(sent(), packet(8, entry("Level", "0")));
@@ -249,7 +257,7 @@ TEST_F(LinkFixture, CommandsTakeTurnsAndEachGetsItsOwnAcknowledgement)
         std::uint8_t buffer[64];
         std::size_t length = 0;
         const int result = link->exchangeCommand(reinterpret_cast<const std::uint8_t*>(command.data()),
-                                                 command.size(), buffer, sizeof buffer, &length, false);
+            command.size(), buffer, sizeof buffer, &length, false);
         reply.assign(reinterpret_cast<const char*>(buffer), std::min(length, sizeof buffer));
         return result;
     };
@@ -290,7 +298,9 @@ TEST_F(LinkFixture, ALongCommandReplyIsCutAndAStrayOneDropped)
     std::uint8_t reply[2048];
     std::size_t length = 0;
     // The slot is free again; without waiting, the stored reply is handed out.
-    EXPECT_EQ(link->exchangeCommand(reinterpret_cast<const std::uint8_t*>("x"), 1, reply, sizeof reply, &length, true), 0);
+    EXPECT_EQ(link->exchangeCommand(
+                  reinterpret_cast<const std::uint8_t*>("x"), 1, reply, sizeof reply, &length, true),
+        0);
     EXPECT_EQ(length, kRawReplySize);
 }
 
@@ -303,7 +313,9 @@ TEST_F(LinkFixture, AnUnacknowledgedCommandTimesOutAndShutdownWakesWaiters)
     LinkProtocol quiet(std::move(owned), 0, timings);
     std::uint8_t reply[16];
     std::size_t length = 0;
-    EXPECT_EQ(quiet.exchangeCommand(reinterpret_cast<const std::uint8_t*>("c"), 1, reply, sizeof reply, &length, false), -1);
+    EXPECT_EQ(quiet.exchangeCommand(
+                  reinterpret_cast<const std::uint8_t*>("c"), 1, reply, sizeof reply, &length, false),
+        -1);
     EXPECT_TRUE(log.contains("ACK timed out"));
     // The command never went out, so the slot is free again.
     EXPECT_TRUE(quiet.placeCommand(reinterpret_cast<const std::uint8_t*>("c"), 1));
@@ -315,7 +327,8 @@ TEST_F(LinkFixture, AnUnacknowledgedCommandTimesOutAndShutdownWakesWaiters)
     LinkProtocol closing(std::move(second), 0, timings);
     std::atomic<int> result{1};
     std::thread waiter([&] {
-        result = closing.exchangeCommand(reinterpret_cast<const std::uint8_t*>("c"), 1, reply, sizeof reply, &length, false);
+        result = closing.exchangeCommand(
+            reinterpret_cast<const std::uint8_t*>("c"), 1, reply, sizeof reply, &length, false);
     });
     std::this_thread::sleep_for(30ms);
     const auto start = std::chrono::steady_clock::now();
@@ -325,4 +338,4 @@ TEST_F(LinkFixture, AnUnacknowledgedCommandTimesOutAndShutdownWakesWaiters)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
-}  // namespace device::link
+} // namespace device::link

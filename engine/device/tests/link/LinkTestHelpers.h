@@ -15,7 +15,8 @@ inline std::vector<std::uint8_t> bytes(const std::string& text)
 inline std::string entry(const std::string& name, const std::string& value)
 {
     char head[16];
-    std::snprintf(head, sizeof head, "%02x%06x", static_cast<unsigned>(name.size()), static_cast<unsigned>(value.size()));
+    std::snprintf(head, sizeof head, "%02x%06x", static_cast<unsigned>(name.size()),
+        static_cast<unsigned>(value.size()));
     return head + name + value;
 }
 
@@ -39,10 +40,10 @@ inline std::string bigEndian(const std::vector<std::uint32_t>& words)
 }
 
 // A "0011" packet: valid, with the seven information words and the data.
-inline std::string videoPacket(const std::vector<std::uint32_t>& info, const std::string& data,
-                               const std::string& ret = "1")
+inline std::string videoPacket(
+    const std::vector<std::uint32_t>& info, const std::string& data, const std::string& ret = "1")
 {
     return packet(11, entry("Ret", ret) + entry("Info", bigEndian(info)) + entry("Data", data));
 }
 
-}  // namespace device::link::test
+} // namespace device::link::test

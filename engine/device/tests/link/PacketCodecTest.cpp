@@ -1,5 +1,5 @@
-#include "LinkTestHelpers.h"
 #include "device/link/PacketCodec.h"
+#include "LinkTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,8 @@ TEST(PacketHeader, ChecksMarkerAndReadsLengthInEitherCase)
     for (const Case& c : cases) {
         int code = 0;
         std::size_t length = 0;
-        EXPECT_EQ(parseHeader(reinterpret_cast<const std::uint8_t*>(c.header), code, length), c.status) << c.header;
+        EXPECT_EQ(parseHeader(reinterpret_cast<const std::uint8_t*>(c.header), code, length), c.status)
+            << c.header;
         if (c.status == EHeaderStatus_Ok) {
             EXPECT_EQ(code, c.code) << c.header;
             EXPECT_EQ(length, c.length) << c.header;
@@ -64,7 +65,9 @@ TEST(PacketPayload, ParsesEntriesWithinThePayloadOnly)
     EXPECT_FALSE(parsed.entries[0].nameIs("Re"));
     EXPECT_TRUE(parsed.entries[0].valueIs("1"));
     EXPECT_TRUE(parsed.entries[1].nameIs("Data"));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(parsed.entries[1].value), parsed.entries[1].valueLength), "abc");
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(parsed.entries[1].value), parsed.entries[1].valueLength),
+        "abc");
     EXPECT_FALSE(parsed.truncated);
 
     // The second entry claims more than the payload holds: nothing of it is kept.
@@ -87,7 +90,8 @@ TEST(PacketPayload, ParsesEntriesWithinThePayloadOnly)
 
 TEST(PacketPayload, KeepsSixteenEntriesAndCountsTheOnesAtTheLimit)
 {
-    for (const auto& [entries, kept, atLimit] : {std::tuple{15, 15u, 0u}, {16, 16u, 1u}, {17, 16u, 2u}, {20, 16u, 5u}}) {
+    for (const auto& [entries, kept, atLimit] :
+        {std::tuple{15, 15u, 0u}, {16, 16u, 1u}, {17, 16u, 2u}, {20, 16u, 5u}}) {
         std::string payload;
         for (int i = 0; i < entries; ++i)
             payload += entry("E" + std::to_string(i), std::to_string(i));
@@ -117,7 +121,8 @@ TEST(FrameSideData, IsWordsSixFiveFourLeastSignificantByteFirst)
 {
     t_frame_info info{{0, 0, 0, 0, 0x01020304, 0x05060708, 0x090A0B0C}};
     const _mouse_data side = makeMouseData(info);
-    const std::uint8_t expected[12] = {0x0C, 0x0B, 0x0A, 0x09, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
+    const std::uint8_t expected[12]
+        = {0x0C, 0x0B, 0x0A, 0x09, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
     EXPECT_EQ(std::memcmp(side.bytes, expected, 12), 0);
 
     std::uint32_t words[7];
@@ -128,4 +133,4 @@ TEST(FrameSideData, IsWordsSixFiveFourLeastSignificantByteFirst)
     EXPECT_EQ(words[6], 0u);
 }
 
-}  // namespace device::link
+} // namespace device::link

@@ -1,6 +1,6 @@
+#include "device/link/PacketReader.h"
 #include "LinkTestHelpers.h"
 #include "bluetooth/BufferTransport.h"
-#include "device/link/PacketReader.h"
 #include "testsupport/RecordingLog.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct ReaderFixture : ::testing::Test {
     PacketReader reader;
     testsupport::RecordingLog log;
 };
-}  // namespace
+} // namespace
 
 TEST_F(ReaderFixture, KeepsAHeaderUntilItsPayloadIsWhole)
 {
@@ -28,7 +28,7 @@ TEST_F(ReaderFixture, KeepsAHeaderUntilItsPayloadIsWhole)
     const std::string second = packet(18, entry("ButtonUp", "1"));
     feed(first.substr(0, 10));
     EXPECT_EQ(reader.read(transport), 0);
-    feed(first.substr(10, 10));  // header whole, payload not
+    feed(first.substr(10, 10)); // header whole, payload not
     EXPECT_EQ(reader.read(transport), 0);
     EXPECT_EQ(reader.read(transport), 0);
     feed(first.substr(20) + second.substr(0, 16));
@@ -62,7 +62,7 @@ TEST_F(ReaderFixture, ConsumesAnEmptyPacketAsNothing)
 TEST_F(ReaderFixture, SkipsAnOversizedPacketExactlyAndStaysInStep)
 {
     const std::string next = packet(7, entry("Ret", "1"));
-    feed("0010001100138" + std::string("8"));  // 0x1388 = 5,000 bytes
+    feed("0010001100138" + std::string("8")); // 0x1388 = 5,000 bytes
     feed(std::string(3000, 'x'));
     EXPECT_EQ(reader.read(transport), -1);
     EXPECT_TRUE(log.contains("packet error, len > buflen:5000:4082"));
@@ -89,4 +89,4 @@ TEST_F(ReaderFixture, ReportsAClosedTransportAsAReadFailure)
     EXPECT_TRUE(log.contains("read header fail"));
 }
 
-}  // namespace device::link
+} // namespace device::link

@@ -1,8 +1,8 @@
+#include "device/link/Session.h"
 #include "LinkTestHelpers.h"
 #include "bluetooth/BufferTransport.h"
 #include "bluetooth/TransportSettings.h"
 #include "device/link/Commands.h"
-#include "device/link/Session.h"
 #include "scannersim/ScannerSimulator.h"
 #include "testsupport/RecordingLog.h"
 #include "testsupport/TempDir.h"
@@ -55,7 +55,8 @@ scannersim::SimulatorConfig simulatorConfig()
 // Session 0 against an in-process simulator on a socket in a fresh folder.
 class SessionFixture : public ::testing::Test {
 protected:
-    SessionFixture() : simulator(simulatorConfig())
+    SessionFixture()
+        : simulator(simulatorConfig())
     {
         bluetooth::TransportSettings settings;
         settings.socketFolder = dir.path();
@@ -141,7 +142,7 @@ protected:
     std::atomic<int> lostState{-1};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SessionFixture, OpensWithTheInformationHandshakeThenSendsQueuedRequests)
 {
@@ -199,7 +200,7 @@ TEST_F(SessionFixture, ReportsLinkLossOnceAfterTheSilenceLimit)
     scannersim::FaultPlan silent;
     silent.silent = true;
     simulator.setFaults(silent);
-    std::this_thread::sleep_for(200ms);  // what was under way has arrived
+    std::this_thread::sleep_for(200ms); // what was under way has arrived
 
     clock.now += 4;
     std::this_thread::sleep_for(100ms);
@@ -269,7 +270,7 @@ TEST_F(SessionFixture, CommandsAreChunkedAndTheirAcknowledgementsChecked)
 
     std::vector<std::uint8_t> back(1000, 0);
     EXPECT_EQ(memory_read(0x1000, back.data(), 1000), 1000);
-    EXPECT_EQ(simulator.commandsReceived() - before, 3);  // 496 + 496 + 8
+    EXPECT_EQ(simulator.commandsReceived() - before, 3); // 496 + 496 + 8
     EXPECT_TRUE(std::equal(data.begin(), data.begin() + 968, back.begin()));
     EXPECT_EQ(back[968], 0xFF);
 
@@ -289,8 +290,9 @@ TEST_F(SessionFixture, CommandsAreChunkedAndTheirAcknowledgementsChecked)
     EXPECT_EQ(firmware_upgrade_put(image.data() + 800, 200), 0);
     EXPECT_EQ(firmware_upgrade_end(), 0);
     EXPECT_EQ(firmware_version_read(), 486);
-    simulator.inspect([&](const scannersim::CommandResponder& device) { EXPECT_EQ(device.firmwareImage(), image); });
-    EXPECT_EQ(firmware_upgrade_end(), -1);  // no upgrade under way: status 1
+    simulator.inspect(
+        [&](const scannersim::CommandResponder& device) { EXPECT_EQ(device.firmwareImage(), image); });
+    EXPECT_EQ(firmware_upgrade_end(), -1); // no upgrade under way: status 1
 
     EXPECT_EQ(roi_write(0, 80, 640, 320), 0);
     int width = 0;
@@ -316,8 +318,8 @@ TEST_F(SessionFixture, WrongOrMissingAcknowledgementsFailTheCommandOnly)
     scannersim::FaultPlan dropOne;
     dropOne.dropAcks = 1;
     for (const Case& c : {Case{"wrong id", wrongId, "[ERROR]: get wrong ack."},
-                          Case{"wrong magic", wrongMagic, "[ERROR]: get wrong ack."},
-                          Case{"no acknowledgement", dropOne, "ACK timed out"}}) {
+             Case{"wrong magic", wrongMagic, "[ERROR]: get wrong ack."},
+             Case{"no acknowledgement", dropOne, "ACK timed out"}}) {
         simulator.setFaults(c.faults);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(register_read(1), -1) << c.name;
@@ -386,7 +388,7 @@ struct StreamFault {
     const char* logged;
 };
 
-class StreamFaultTest : public SessionFixture, public ::testing::WithParamInterface<StreamFault> {};
+class StreamFaultTest : public SessionFixture, public ::testing::WithParamInterface<StreamFault> { };
 
 TEST_P(StreamFaultTest, IsSurvivedWithoutLosingStep)
 {
@@ -410,14 +412,15 @@ scannersim::FaultPlan plan(void (*set)(scannersim::FaultPlan&))
     return faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, StreamFaultTest,
+INSTANTIATE_TEST_SUITE_P(Faults, StreamFaultTest,
     ::testing::Values(
         StreamFault{"ZeroPrefix", plan([](auto& f) { f.zeroPrefixEvery = 3; }), "Ingnoring zeros "},
         StreamFault{"Probe", plan([](auto& f) { f.probeEvery = 2; }), "iap2 package received"},
-        StreamFault{"Oversize", plan([](auto& f) { f.oversizePacketEvery = 3; }), "packet error, len > buflen"},
+        StreamFault{
+            "Oversize", plan([](auto& f) { f.oversizePacketEvery = 3; }), "packet error, len > buflen"},
         StreamFault{"EmptyPacket", plan([](auto& f) { f.emptyPacketEvery = 2; }), nullptr},
-        StreamFault{"TooManyEntries", plan([](auto& f) { f.tooManyEntriesEvery = 2; }), "too many arg in this command"},
+        StreamFault{"TooManyEntries", plan([](auto& f) { f.tooManyEntriesEvery = 2; }),
+            "too many arg in this command"},
         StreamFault{"Garbage", plan([](auto& f) { f.garbageEvery = 4; }), "buf_to_ack error"},
         StreamFault{"SplitWrites", plan([](auto& f) { f.splitWrites = true; }), nullptr}),
     [](const ::testing::TestParamInfo<StreamFault>& info) { return std::string(info.param.name); });
@@ -456,4 +459,4 @@ TEST(SessionScripted, ARefusedPieceIsDroppedAndTheLinkKeepsBeingRead)
     (void)channel;
 }
 
-}  // namespace device::link
+} // namespace device::link

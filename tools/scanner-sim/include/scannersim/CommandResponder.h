@@ -12,7 +12,7 @@ namespace scannersim {
 struct Region {
     std::uint32_t x = 0;
     std::uint32_t y = 0;
-    std::uint32_t width = 0;  // 0: the whole frame
+    std::uint32_t width = 0; // 0: the whole frame
     std::uint32_t height = 0;
 };
 
@@ -67,4 +67,4 @@ private:
     int m_handled = 0;
 };
 
-}  // namespace scannersim
+} // namespace scannersim

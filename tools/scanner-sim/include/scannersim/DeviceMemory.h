@@ -31,8 +31,8 @@ public:
 private:
     std::vector<std::uint8_t> m_bytes;
     bool m_writing = false;
-    std::uint32_t m_writeOffset = 0;  // start of the write in progress
-    std::size_t m_cursor = 0;         // where its next chunk goes
+    std::uint32_t m_writeOffset = 0; // start of the write in progress
+    std::size_t m_cursor = 0; // where its next chunk goes
 };
 
-}  // namespace scannersim
+} // namespace scannersim

@@ -16,7 +16,7 @@ std::vector<std::uint8_t> makePacket(int code, const std::vector<std::uint8_t>& 
 // A header that claims `length` bytes, for faults.
 std::vector<std::uint8_t> makeHeader(int code, std::size_t length);
 void appendEntry(std::vector<std::uint8_t>& payload, const std::string& name, const std::uint8_t* value,
-                 std::size_t length);
+    std::size_t length);
 void appendEntry(std::vector<std::uint8_t>& payload, const std::string& name, const std::string& value);
 // Lower-case hexadecimal without leading zeros.
 std::string hexText(std::uint32_t value);
@@ -41,4 +41,4 @@ private:
     std::size_t m_skipped = 0;
 };
 
-}  // namespace scannersim
+} // namespace scannersim

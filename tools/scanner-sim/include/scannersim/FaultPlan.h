@@ -40,4 +40,4 @@ struct FaultPlan {
     bool splitWrites = false;
 };
 
-}  // namespace scannersim
+} // namespace scannersim

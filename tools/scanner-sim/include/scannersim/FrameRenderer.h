@@ -37,4 +37,4 @@ private:
 void stampFrameNumber(cv::Mat& picture, std::uint32_t number);
 int readFrameStamp(const std::uint8_t* bgr, int width, int height);
 
-}  // namespace scannersim
+} // namespace scannersim

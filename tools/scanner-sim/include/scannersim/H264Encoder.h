@@ -44,4 +44,4 @@ private:
     std::int64_t m_pts = 0;
 };
 
-}  // namespace scannersim
+} // namespace scannersim

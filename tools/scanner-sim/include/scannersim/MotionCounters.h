@@ -12,12 +12,12 @@ namespace scannersim {
 // and wrap (16 bits, the gyroscope's x axis 8 bits), exactly as the host's
 // sensor model reads them.
 struct MotionParameters {
-    double metresPerPagePixel = 0.0254 / 200;  // a page drawn at 200 dpi
-    double metresPerLaserCount = 0.0254 / 800;  // an 800 counts-per-inch sensor
+    double metresPerPagePixel = 0.0254 / 200; // a page drawn at 200 dpi
+    double metresPerLaserCount = 0.0254 / 800; // an 800 counts-per-inch sensor
     double radiansPerGyroStep = 0.0005;
     int gyroBias = 0;
-    std::uint8_t surfaceQuality = 200;  // seen on the page
-    std::uint8_t liftedQuality = 8;     // seen in the air
+    std::uint8_t surfaceQuality = 200; // seen on the page
+    std::uint8_t liftedQuality = 8; // seen in the air
 };
 
 struct SideData {
@@ -27,7 +27,7 @@ struct SideData {
     std::uint8_t gyroX = 0;
     std::int16_t gyroY = 0;
     std::int16_t gyroZ = 0;
-    std::uint8_t buttons = 0xFF;  // a bit is 0 while its button is held
+    std::uint8_t buttons = 0xFF; // a bit is 0 while its button is held
     std::int8_t wheel = 0;
     // Words 4 to 6 of the frame information.
     void toWords(std::uint32_t words[3]) const;
@@ -54,4 +54,4 @@ private:
     SideData m_side;
 };
 
-}  // namespace scannersim
+} // namespace scannersim

@@ -12,4 +12,4 @@ namespace scannersim {
 // `dotsPerInch` sets the size: an A4 sheet at 200 dpi is 1654 × 2339.
 cv::Mat drawPagePicture(int dotsPerInch = 200, std::uint32_t seed = 1);
 
-}  // namespace scannersim
+} // namespace scannersim

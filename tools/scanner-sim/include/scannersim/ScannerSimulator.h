@@ -31,14 +31,13 @@ struct SimulatorConfig {
     int frameHeight = 480;
     // Frames per second; 0 sends frames as fast as the host takes them.
     int frameRate = 30;
-    int bitRate = 700;  // kbit/s
+    int bitRate = 700; // kbit/s
     int keyInterval = 60;
     // H.264 bytes per video packet.
     std::size_t pieceSize = 2048;
     CommandResponder::Settings device;
     // The four value lists of the device information block.
-    std::array<std::vector<std::uint32_t>, 4> infoLists{
-        {{0x280, 0x1e0}, {30, 15}, {700, 1000, 1500}, {1}}};
+    std::array<std::vector<std::uint32_t>, 4> infoLists{{{0x280, 0x1e0}, {30, 15}, {700, 1000, 1500}, {1}}};
     // Writes each frame's number into its top left corner (for tests that
     // match pictures with their side data).
     bool stampFrameNumbers = false;
@@ -53,12 +52,12 @@ struct SimulatorConfig {
 // What the simulator sent with one frame: the truth a test checks the host
 // against.
 struct SentFrame {
-    std::uint32_t number = 0;       // counts every frame sent since construction
-    std::uint32_t streamIndex = 0;  // frames since the stream (re)started
+    std::uint32_t number = 0; // counts every frame sent since construction
+    std::uint32_t streamIndex = 0; // frames since the stream (re)started
     PagePose pose;
     SideData side;
     std::uint32_t sideWords[3] = {0, 0, 0};
-    std::size_t bytes = 0;  // size of the access unit
+    std::size_t bytes = 0; // size of the access unit
     int width = 0;
     int height = 0;
 };
@@ -127,7 +126,7 @@ private:
     void acceptLoop();
     void serveConnection(int fd);
     void handlePacket(int fd, int code, const std::vector<std::uint8_t>& payload,
-                      const std::vector<std::pair<std::string, std::string>>& entries);
+        const std::vector<std::pair<std::string, std::string>>& entries);
     void handleQuery(int fd, const std::vector<std::pair<std::string, std::string>>& entries);
     void handleSet(int fd, const std::vector<std::pair<std::string, std::string>>& entries);
     void handleCommand(int fd, const std::vector<std::uint8_t>& command);
@@ -165,7 +164,7 @@ private:
     std::uint64_t m_packetsSent = 0;
     bool m_restartStream = false;
     std::chrono::steady_clock::time_point m_nextFrame;
-    double m_streamClock = 0;  // seconds along the sweep
+    double m_streamClock = 0; // seconds along the sweep
     MotionCounters m_motion;
     std::unique_ptr<class H264Encoder> m_encoder;
 
@@ -176,4 +175,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace scannersim
+} // namespace scannersim

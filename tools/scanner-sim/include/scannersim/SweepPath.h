@@ -6,9 +6,9 @@ namespace scannersim {
 
 // Where the scanner's camera centre is on the page and how it is turned.
 struct PagePose {
-    double x = 0;    // page pixels
-    double y = 0;    // page pixels
-    double phi = 0;  // radians, counter-clockwise
+    double x = 0; // page pixels
+    double y = 0; // page pixels
+    double phi = 0; // radians, counter-clockwise
 };
 
 // The hand's movement over the page as a function of time.
@@ -25,10 +25,10 @@ public:
     struct Parameters {
         double pageWidth = 1654;
         double pageHeight = 2339;
-        double margin = 360;      // the camera centre keeps this far from the edges
-        double rowSpacing = 180;  // page pixels between rows
-        double speed = 600;       // page pixels per second
-        double wobble = 0.03;     // radians
+        double margin = 360; // the camera centre keeps this far from the edges
+        double rowSpacing = 180; // page pixels between rows
+        double speed = 600; // page pixels per second
+        double wobble = 0.03; // radians
         double wobblePeriod = 1.7;
     };
     SerpentineSweep();
@@ -39,4 +39,4 @@ private:
     Parameters m_p;
 };
 
-}  // namespace scannersim
+} // namespace scannersim

@@ -12,10 +12,10 @@ constexpr std::uint32_t kCommandMagic = 0xFFFFFF00;
 constexpr std::uint32_t kAckMagic = 0xFFFFFF01;
 constexpr std::size_t kCommandHeaderSize = 28;
 constexpr std::size_t kMaxCommandSize = 512;
-constexpr std::size_t kMaxCommandPayload = kMaxCommandSize - kCommandHeaderSize;  // 484
+constexpr std::size_t kMaxCommandPayload = kMaxCommandSize - kCommandHeaderSize; // 484
 constexpr std::size_t kAckHeaderSize = 16;
 constexpr std::size_t kMaxAckSize = 512;
-constexpr std::size_t kMaxReadChunk = kMaxAckSize - kAckHeaderSize;  // 496
+constexpr std::size_t kMaxReadChunk = kMaxAckSize - kAckHeaderSize; // 496
 constexpr std::size_t kMemorySize = 0x100000;
 constexpr std::uint32_t kMemoryAlignment = 0x1000;
 
@@ -58,8 +58,8 @@ int sensor_param_write(std::uint32_t id, std::uint32_t value);
 int command6_write(std::uint32_t value);
 // Also sets session 0's decoder frame size for the next restart.
 int roi_write(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
-int command8_write(std::uint32_t selector, std::uint8_t a = 0, std::uint8_t b = 0, std::uint8_t c = 0,
-                   std::uint8_t d = 0);
+int command8_write(
+    std::uint32_t selector, std::uint8_t a = 0, std::uint8_t b = 0, std::uint8_t c = 0, std::uint8_t d = 0);
 int device_value_read();
 int firmware_version_read();
 int firmware_upgrade_start();
@@ -70,4 +70,4 @@ int memory_write(std::uint32_t offset, const std::uint8_t* data, std::size_t len
 // Reads in chunks of at most 496 bytes; `length` or -1.
 int memory_read(std::uint32_t offset, std::uint8_t* destination, std::size_t length);
 
-}  // namespace device::link
+} // namespace device::link

@@ -2,11 +2,11 @@
 
 #include "device/link/LinkTypes.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -15,14 +15,19 @@ namespace device::link {
 
 class FramePool;
 
-enum ESlotStatus { ESlotStatus_Free = 0, ESlotStatus_Filling = 1, ESlotStatus_Complete = 2, ESlotStatus_Published = 3 };
+enum ESlotStatus {
+    ESlotStatus_Free = 0,
+    ESlotStatus_Filling = 1,
+    ESlotStatus_Complete = 2,
+    ESlotStatus_Published = 3
+};
 
 struct frame_slot {
     frame_slot* next = nullptr;
     frame_slot* prev = nullptr;
     FramePool* owner = nullptr;
-    frame_slot* producer_df = nullptr;  // consumer slot: the producer slot it refers to
-    int references = 0;                 // producer slot: consumer slots referring to it
+    frame_slot* producer_df = nullptr; // consumer slot: the producer slot it refers to
+    int references = 0; // producer slot: consumer slots referring to it
     int status = ESlotStatus_Free;
     std::uint8_t* data = nullptr;
     std::size_t length = 0;
@@ -35,8 +40,8 @@ struct frame_slot {
 enum EPutFlag : std::uint32_t {
     EPutFlag_NewFrame = 0x01,
     EPutFlag_Complete = 0x02,
-    EPutFlag_Restart = 0x04,  // with NewFrame: drop the unfinished frame, mark the new one
-    EPutFlag_Mark = 0x08,     // with NewFrame: mark the new frame
+    EPutFlag_Restart = 0x04, // with NewFrame: drop the unfinished frame, mark the new one
+    EPutFlag_Mark = 0x08, // with NewFrame: mark the new frame
 };
 
 // Fixed slots between the stream thread, which assembles frames piece by
@@ -63,7 +68,7 @@ public:
     // 0; -4 the newest slot is not being filled; -5 the bytes do not fit;
     // -6 no slot to append to; -7 aborted while waiting.
     int put(const std::uint8_t* bytes, std::size_t length, std::uint32_t flags, std::uint32_t value,
-            const t_frame_info* info);
+        const t_frame_info* info);
     // Consumer: the oldest queued slot, waiting up to `timeout` for one;
     // null on time-out or abort. The slot stays queued until release().
     const frame_slot* waitFront(std::chrono::milliseconds timeout);
@@ -81,7 +86,7 @@ public:
     int inUse() const;
     int queued() const;
 
-    static constexpr std::size_t kPadding = 64;  // zeroed bytes after a frame's data
+    static constexpr std::size_t kPadding = 64; // zeroed bytes after a frame's data
 
 private:
     frame_slot* takeFreeSlot(std::unique_lock<std::mutex>& lock);
@@ -100,9 +105,9 @@ private:
     std::condition_variable m_ready;
     std::condition_variable m_free;
     static constexpr std::size_t kMaxConsumers = 4;
-    std::array<FramePool*, kMaxConsumers> m_consumers{};  // newest first
+    std::array<FramePool*, kMaxConsumers> m_consumers{}; // newest first
     std::size_t m_consumerCount = 0;
     bool m_aborted = false;
 };
 
-}  // namespace device::link
+} // namespace device::link

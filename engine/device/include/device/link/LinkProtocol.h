@@ -30,7 +30,8 @@ namespace device::link {
 // timeout, so a silent or refusing device can stall no one for ever.
 class LinkProtocol {
 public:
-    LinkProtocol(std::unique_ptr<bluetooth::SerialTransport> transport, int session, const LinkTimings& timings);
+    LinkProtocol(
+        std::unique_ptr<bluetooth::SerialTransport> transport, int session, const LinkTimings& timings);
     ~LinkProtocol();
     LinkProtocol(const LinkProtocol&) = delete;
     LinkProtocol& operator=(const LinkProtocol&) = delete;
@@ -64,8 +65,8 @@ public:
     // Hands a command to the link and waits for its own acknowledgement
     // (the session layer's command hand-over). 0 with the reply copied, -1
     // on time-out, a busy slot, a closing link or a command too long.
-    int exchangeCommand(const std::uint8_t* command, std::size_t length, std::uint8_t* reply, std::size_t capacity,
-                        std::size_t* replyLength, bool noWait);
+    int exchangeCommand(const std::uint8_t* command, std::size_t length, std::uint8_t* reply,
+        std::size_t capacity, std::size_t* replyLength, bool noWait);
     // Places a command without waiting; false when the slot is taken.
     bool placeCommand(const std::uint8_t* command, std::size_t length);
     // Places a raw push; false when one is pending already or it is too long.
@@ -131,12 +132,12 @@ private:
 
     // Command slot.
     std::mutex m_commandLock;
-    std::condition_variable m_commandCondition;  // slot freed or acknowledgement in
+    std::condition_variable m_commandCondition; // slot freed or acknowledgement in
     std::uint8_t m_command[kCommandSlotSize];
     std::size_t m_commandLength = 0;
-    bool m_commandPending = false;  // placed, not sent yet
-    bool m_commandBusy = false;     // an exchange owns the slot
-    bool m_commandWaiting = false;  // its owner waits for the acknowledgement
+    bool m_commandPending = false; // placed, not sent yet
+    bool m_commandBusy = false; // an exchange owns the slot
+    bool m_commandWaiting = false; // its owner waits for the acknowledgement
     std::uint32_t m_commandTicket = 0;
     std::uint32_t m_ackTicket = 0;
     std::uint8_t m_rawReply[kRawReplySize];
@@ -155,4 +156,4 @@ private:
     std::atomic<bool> m_deviceInfoReceived{false};
 };
 
-}  // namespace device::link
+} // namespace device::link

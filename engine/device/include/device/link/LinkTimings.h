@@ -36,4 +36,4 @@ public:
     static SteadyLinkClock& instance();
 };
 
-}  // namespace device::link
+} // namespace device::link

@@ -9,9 +9,9 @@ namespace device::link {
 
 constexpr std::size_t kHeaderSize = 14;
 constexpr std::size_t kReceiveBufferSize = 4096;
-constexpr std::size_t kMaxReceivePayload = kReceiveBufferSize - kHeaderSize;  // 4,082
+constexpr std::size_t kMaxReceivePayload = kReceiveBufferSize - kHeaderSize; // 4,082
 constexpr std::size_t kSendBufferSize = 1032;
-constexpr std::size_t kMaxSendPayload = kSendBufferSize - kHeaderSize;  // 1,018
+constexpr std::size_t kMaxSendPayload = kSendBufferSize - kHeaderSize; // 1,018
 constexpr std::size_t kMaxEntries = 16;
 constexpr std::size_t kRawReplySize = 1024;
 constexpr std::size_t kCommandSlotSize = 1024;
@@ -24,24 +24,24 @@ constexpr std::size_t kZeroPrefixSize = 5;
 
 // Packet codes: four ASCII decimal digits on the link.
 enum EPacketCode {
-    EPacketCode_Set = 6,           // host: "0006" set request
-    EPacketCode_SetReply = 7,      // device: "0007"
-    EPacketCode_Query = 8,         // host: "0008" query request
-    EPacketCode_QueryReply = 9,    // device: "0009"
-    EPacketCode_Video = 11,        // device: "0011" one piece of the H.264 stream
-    EPacketCode_Ignored = 14,      // device: "0014"
-    EPacketCode_Command = 15,      // host: "0015" tunnelled command
+    EPacketCode_Set = 6, // host: "0006" set request
+    EPacketCode_SetReply = 7, // device: "0007"
+    EPacketCode_Query = 8, // host: "0008" query request
+    EPacketCode_QueryReply = 9, // device: "0009"
+    EPacketCode_Video = 11, // device: "0011" one piece of the H.264 stream
+    EPacketCode_Ignored = 14, // device: "0014"
+    EPacketCode_Command = 15, // host: "0015" tunnelled command
     EPacketCode_CommandReply = 16, // device: "0016" its acknowledgement
-    EPacketCode_RawPush = 17,      // host: "0017" raw data, no reply
-    EPacketCode_Event = 18,        // device: "0018" button or raw message
+    EPacketCode_RawPush = 17, // host: "0017" raw data, no reply
+    EPacketCode_Event = 18, // device: "0018" button or raw message
 };
 
 // Flags of one receive step.
 enum ELinkFlag : std::uint32_t {
-    ELinkFlag_FrameStart = 0x01,   // first piece of a new frame
-    ELinkFlag_StreamStart = 0x04,  // first frame of a (re)started stream
-    ELinkFlag_KeyWord = 0x08,      // frame information word 0 is 0 or 1
-    ELinkFlag_OutOfBand = 0x10,    // piece of an out-of-band frame
+    ELinkFlag_FrameStart = 0x01, // first piece of a new frame
+    ELinkFlag_StreamStart = 0x04, // first frame of a (re)started stream
+    ELinkFlag_KeyWord = 0x08, // frame information word 0 is 0 or 1
+    ELinkFlag_OutOfBand = 0x10, // piece of an out-of-band frame
     ELinkFlag_CommandReply = 0x20,
     ELinkFlag_Event = 0x40,
     ELinkFlag_ButtonDown = 0x80,
@@ -79,11 +79,11 @@ using ReplyCallback = void (*)(int session, int value);
 
 // Request types.
 enum ERequestType {
-    ERequestType_Query = 0,      // "0008", reply awaited
-    ERequestType_Set = 1,        // "0006", reply awaited
+    ERequestType_Query = 0, // "0008", reply awaited
+    ERequestType_Set = 1, // "0006", reply awaited
     ERequestType_SetNoReply = 2, // "0006", no reply awaited
-    ERequestType_VideoOn = 3,    // "0006" "Video" = "1"
-    ERequestType_VideoOff = 4,   // "0006" "Video" = "0"
+    ERequestType_VideoOn = 3, // "0006" "Video" = "1"
+    ERequestType_VideoOff = 4, // "0006" "Video" = "0"
 };
 
 struct t_param_request {
@@ -96,4 +96,4 @@ struct t_param_request {
     std::uint32_t ticket;
 };
 
-}  // namespace device::link
+} // namespace device::link

@@ -21,7 +21,7 @@ struct Entry {
 };
 
 struct ParsedPacket {
-    int code = -1;  // -1 when the code digits are not decimal
+    int code = -1; // -1 when the code digits are not decimal
     const std::uint8_t* payload = nullptr;
     std::size_t payloadLength = 0;
     Entry entries[kMaxEntries] = {};
@@ -49,7 +49,8 @@ bool parseHex(const std::uint8_t* text, std::size_t length, std::size_t maxDigit
 
 // Big-endian words of a value into host order; words missing from a short
 // value are 0.
-void readBigEndianWords(const std::uint8_t* bytes, std::size_t length, std::uint32_t* words, std::size_t count);
+void readBigEndianWords(
+    const std::uint8_t* bytes, std::size_t length, std::uint32_t* words, std::size_t count);
 
 // Builds one packet in a fixed buffer of kSendBufferSize bytes.
 class PacketWriter {
@@ -70,4 +71,4 @@ private:
     std::size_t m_position = kHeaderSize;
 };
 
-}  // namespace device::link
+} // namespace device::link

@@ -36,10 +36,10 @@ private:
 
     std::uint8_t m_buffer[kReceiveBufferSize];
     EPhase m_phase = EPhase_Header;
-    std::size_t m_have = 0;  // header bytes held
+    std::size_t m_have = 0; // header bytes held
     int m_code = -1;
     std::size_t m_payloadLength = 0;
     std::size_t m_skipRemaining = 0;
 };
 
-}  // namespace device::link
+} // namespace device::link

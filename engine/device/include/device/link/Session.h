@@ -26,7 +26,8 @@ constexpr int kPoolSlots = 3;
 // Called on the decode thread with each converted picture (packed BGR,
 // width × height × 3 bytes, rows top to bottom) and its own frame's side
 // data. The pixels are valid during the call only.
-using FrameCallback = std::function<void(const std::uint8_t* bgr, int width, int height, const _mouse_data& side)>;
+using FrameCallback
+    = std::function<void(const std::uint8_t* bgr, int width, int height, const _mouse_data& side)>;
 // Called on the stream thread when the link went silent, with the stream
 // state (0 running, 1 stop requested).
 using ConnectionLostCallback = std::function<void(int streamState)>;
@@ -34,7 +35,8 @@ using ConnectionLostCallback = std::function<void(int streamState)>;
 using RawMessageCallback = std::function<void(const std::uint8_t* bytes, unsigned length)>;
 // Makes the transport for an address; the default picks RFCOMM or the
 // simulator's local socket from the address.
-using TransportFactory = std::function<std::unique_ptr<bluetooth::SerialTransport>(const std::string& address)>;
+using TransportFactory
+    = std::function<std::unique_ptr<bluetooth::SerialTransport>(const std::string& address)>;
 
 // The process-wide callbacks; set them before a session starts (a running
 // session keeps the ones it started with).
@@ -71,7 +73,7 @@ int link_open_result_wait(std::chrono::milliseconds timeout);
 // own length), -1 without a running session, on time-out, or when another
 // command keeps the slot past the slot timeout.
 int UDC_req_ack(int session, const std::uint8_t* command, std::size_t length, std::uint8_t* reply,
-                std::size_t capacity, std::size_t* replyLength, bool noWait);
+    std::size_t capacity, std::size_t* replyLength, bool noWait);
 // 0 when placed (in the running link or the pre-start slot), -1 when the
 // slot is taken or the command too long.
 int session_queue_command(const std::uint8_t* command, std::size_t length, int session);
@@ -110,7 +112,14 @@ int device_info_list_count(int session, int list);
 // -1 for an index outside the list.
 std::int64_t device_info_list_value(int session, int list, int index);
 
-// Frames decoded by the session since it started.
+// Figures of a session since it started.
+struct SessionStatistics {
+    std::uint64_t framesDecoded = 0;
+    // How often the BGR converter was set up; stays 1 while the picture
+    // format does not change.
+    std::uint32_t scalerSetups = 0;
+};
+SessionStatistics session_statistics(int session);
 std::uint64_t session_frames_decoded(int session);
 
-}  // namespace device::link
+} // namespace device::link
