@@ -1,12 +1,22 @@
 #include "frame/HandleBlockAllocator.h"
 
-#include <boost/lockfree/stack.hpp>
+#include <mutex>
+#include <vector>
 
 namespace Utilities::Types::Basic::Detail {
 
 namespace {
 
-using FreeBlocks = boost::lockfree::stack<void*, boost::lockfree::capacity<4096>>;
+// Enough for every frame handle alive in a scan; beyond it, blocks come
+// from and go back to the heap.
+constexpr std::size_t kFreeBlockCapacity = 4096;
+
+struct FreeBlocks {
+    FreeBlocks() { blocks.reserve(kFreeBlockCapacity); }
+    // Held for a push or a pop only: a few instructions.
+    std::mutex mutex;
+    std::vector<void*> blocks;
+};
 
 FreeBlocks& freeBlocks()
 {
@@ -20,16 +30,29 @@ FreeBlocks& freeBlocks()
 
 void* takeHandleBlock()
 {
-    void* block = nullptr;
-    if (freeBlocks().pop(block))
-        return block;
+    FreeBlocks& free = freeBlocks();
+    {
+        std::lock_guard<std::mutex> lock(free.mutex);
+        if (!free.blocks.empty()) {
+            void* block = free.blocks.back();
+            free.blocks.pop_back();
+            return block;
+        }
+    }
     return ::operator new(kHandleBlockBytes);
 }
 
 void giveBackHandleBlock(void* block) noexcept
 {
-    if (!freeBlocks().bounded_push(block))
-        ::operator delete(block);
+    FreeBlocks& free = freeBlocks();
+    {
+        std::lock_guard<std::mutex> lock(free.mutex);
+        if (free.blocks.size() < kFreeBlockCapacity) {
+            free.blocks.push_back(block); // within the reserved capacity: no allocation
+            return;
+        }
+    }
+    ::operator delete(block);
 }
 
 } // namespace Utilities::Types::Basic::Detail

@@ -6,7 +6,7 @@
 namespace Utilities::Types::Basic::Detail {
 
 // Every frame handle needs a shared-ownership block. Frames come at video
-// rate, so these blocks are recycled through a lock-free free list instead of
+// rate, so these blocks are recycled through a free list instead of
 // the heap; only a burst beyond the list's capacity reaches the heap.
 constexpr std::size_t kHandleBlockBytes = 64;
 

@@ -119,3 +119,17 @@ TEST_F(ImagePoolTest, SteadyStateNeedsNoNewImages)
     EXPECT_LE(pool().imageCount(), 4u);
     EXPECT_GE(pool().imageCount(), 2u);
 }
+
+TEST(ImagePoolExit, AFrameDroppedAfterThePoolIsGoneIsFreed)
+{
+    // The handle is made before the pool, so it is destroyed after the pool
+    // at exit; it must not touch the destroyed pool.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static SharedIplImage outlivesThePool;
+            outlivesThePool = ImagePool::instance().getImage(32, 32, IPL_DEPTH_8U, 1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

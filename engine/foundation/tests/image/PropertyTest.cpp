@@ -92,6 +92,54 @@ TEST(PropertySerialization, MapRoundTripsThroughAnArchive)
     EXPECT_EQ(loaded.findProperty<CountProperty>()->value, 12);
 }
 
+TEST(PropertySerialization, OldMapsKeyedByInstanceNameAreRekeyed)
+{
+    // Version 0 keyed entries by instance name, or by the kind's name for the
+    // default instance.
+    PropertyMap old;
+    old["test.label"] = std::make_shared<LabelProperty>("default");
+    old["left"] = std::make_shared<LabelProperty>("named");
+    std::stringstream stream;
+    {
+        boost::archive::text_oarchive out(stream);
+        boost::serialization::save(out, old, 0);
+    }
+    PropertyMap loaded;
+    boost::archive::text_iarchive in(stream);
+    boost::serialization::load(in, loaded, 0);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded.count(propertyKey("test.label", "")), 1u);
+    EXPECT_EQ(loaded.count(propertyKey("test.label", "left")), 1u);
+}
+
+TEST(PropertySerialization, AFailingEntryNamesItsKey)
+{
+    PropertyContainer source;
+    source.getOrCreate<LabelProperty>("cut").value = "x";
+    std::stringstream stream;
+    {
+        boost::archive::text_oarchive out(stream);
+        const PropertyContainer& constSource = source;
+        out << constSource;
+    }
+    // A kind this program does not know.
+    std::string text = stream.str();
+    const std::size_t kind = text.find("LabelProperty");
+    ASSERT_NE(kind, std::string::npos);
+    text[kind] = 'M';
+    std::stringstream unknown(text);
+    PropertyContainer loaded;
+    boost::archive::text_iarchive in(unknown);
+    try {
+        in >> loaded;
+        FAIL() << "no exception";
+    } catch (const boost::archive::archive_exception& e) {
+        EXPECT_NE(std::string(e.what()).find(std::string("property ") + propertyKey("test.label", "cut")),
+            std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(PropertySerialization, GeometryRoundTrips)
 {
     std::stringstream stream;

@@ -9,6 +9,7 @@
 
 // Property kinds for the tests.
 struct LabelProperty : core::PropertyOf<LabelProperty, std::string> {
+    using PropertyOf::PropertyOf;
     static std::string propertyName() { return "test.label"; }
 
     template <class Archive> void serialize(Archive& ar, unsigned)
