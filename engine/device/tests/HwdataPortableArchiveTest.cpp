@@ -414,3 +414,25 @@ TEST(HwdataPortableArchive, WithoutHeaderOldItemFormsApply)
     ia >> back;
     EXPECT_NE(back, list);
 }
+
+TEST(HwdataPortableArchive, ClassNamesOf128CharactersOrMoreAreRefused)
+{
+    char storage[BOOST_SERIALIZATION_MAX_KEY_SIZE + 1] = {};
+    for (std::size_t length : {std::size_t(127), std::size_t(128)}) {
+        const Bytes bytes = written(std::string(length, 'n'));
+        std::stringbuf buffer(textOf(bytes));
+        core::portable_iarchive ia(buffer, boost::archive::no_header);
+        boost::archive::class_name_type name(storage);
+        if (length == 127) {
+            ia >> name;
+            EXPECT_EQ(std::strlen(storage), 127u);
+            continue;
+        }
+        try {
+            ia >> name;
+            FAIL();
+        } catch (const boost::archive::archive_exception& e) {
+            EXPECT_EQ(e.code, boost::archive::archive_exception::invalid_class_name);
+        }
+    }
+}

@@ -1,4 +1,5 @@
 #include "foundation/logging/BaseLogger.h"
+#include "logging/LogFiles.h"
 #include "logviewer/RecordingClient.h"
 
 #include "testsupport/RecordingLog.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -123,9 +123,8 @@ TEST_F(BaseLoggerTest, LogFileIsNamedInTheLogFolder)
 
     const std::filesystem::path path = logger.logFilePath();
     EXPECT_EQ(path.parent_path(), dir.path());
-    EXPECT_TRUE(std::regex_match(path.filename().string(),
-        std::regex(R"(logfile_\d{4}-\d{2}-\d{2}_\d{2}\.\d{2}\.\d{2}_[a-z0-9]{5}\.logbuf)")))
-        << path;
+    EXPECT_TRUE(logfiles::isLogFileName(path.filename().string())) << path;
+    EXPECT_EQ(path.extension(), ".logbuf");
 }
 
 TEST_F(BaseLoggerTest, TextsAreNeverFormattedTwice)

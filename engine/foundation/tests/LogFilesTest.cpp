@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -26,9 +25,13 @@ TEST(LogFiles, FileNameCarriesTheTimeAndFiveRandomCharacters)
     const std::string first = logfiles::makeLogFileName(time, random);
     const std::string second = logfiles::makeLogFileName(time, random);
 
-    EXPECT_TRUE(std::regex_match(first, std::regex(R"(logfile_2014-01-02_03\.04\.05_[a-z0-9]{5}\.logbuf)")))
-        << first;
-    EXPECT_TRUE(std::regex_match(first, std::regex(logfiles::logFilePattern())));
+    const std::string prefix = "logfile_2014-01-02_03.04.05_";
+    ASSERT_EQ(first.size(), prefix.size() + 5 + std::string(".logbuf").size()) << first;
+    EXPECT_EQ(first.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(first.substr(prefix.size() + 5), ".logbuf");
+    for (char c : first.substr(prefix.size(), 5))
+        EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) << first;
+    EXPECT_TRUE(logfiles::isLogFileName(first));
     EXPECT_NE(first, second);
 }
 
@@ -40,7 +43,6 @@ TEST(LogFiles, PathJoinAddsOneSeparator)
 
 TEST(LogFiles, PatternTakesOnlyWholeEngineLogNames)
 {
-    const std::regex pattern(logfiles::logFilePattern());
     const std::vector<std::pair<std::string, bool>> cases = {
         {"logfile_2014-01-02_03.04.05_abcde.txt", true},
         {"logfile_2014-01-02_03.04.05_a1b2c.logbuf", true},
@@ -52,7 +54,7 @@ TEST(LogFiles, PatternTakesOnlyWholeEngineLogNames)
         {"notes.txt", false},
     };
     for (const auto& [name, matches] : cases)
-        EXPECT_EQ(std::regex_match(name, pattern), matches) << name;
+        EXPECT_EQ(logfiles::isLogFileName(name), matches) << name;
 }
 
 namespace {

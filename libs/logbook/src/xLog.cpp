@@ -100,10 +100,15 @@ Streamer::Streamer(EMsg level, const QString& name)
 {
     // One reading of the clock for date and time, so a line written at
     // midnight does not carry the old date with the new time.
+    // The fields are formatted by hand: QDateTime::toString with a format
+    // goes through locale data whose first use is not safe from many threads
+    // at once, and lost the date and time of racing lines.
     const QDateTime now = QDateTime::currentDateTime();
-    *m_stream << QStringLiteral("%1, %2 [0000] %3- ")
-                     .arg(now.toString(QStringLiteral("dd.MM.yyyy")),
-                         now.toString(QStringLiteral("hh:mm:ss.zzz")), levelText(m_level));
+    const QDate date = now.date();
+    const QTime time = now.time();
+    *m_stream << QString::asprintf("%02d.%02d.%04d, %02d:%02d:%02d.%03d [0000] ", date.day(), date.month(),
+                     date.year(), time.hour(), time.minute(), time.second(), time.msec())
+              << levelText(m_level) << QStringLiteral("- ");
 }
 
 Streamer::~Streamer()

@@ -5,7 +5,8 @@
 #include <array>
 #include <chrono>
 #include <fstream>
-#include <regex>
+
+#include <boost/xpressive/xpressive_dynamic.hpp>
 
 namespace logfiles {
 
@@ -54,14 +55,19 @@ const std::string& logFilePattern()
     return pattern;
 }
 
+bool isLogFileName(const std::string& name)
+{
+    return boost::xpressive::regex_match(name, boost::xpressive::sregex::compile(logFilePattern()));
+}
+
 void deleteOldLogFiles(BaseLogger& logger, const std::string& folder, std::uint32_t maxAgeSeconds,
     std::filesystem::file_time_type now)
 {
     namespace fs = std::filesystem;
-    std::regex pattern;
+    boost::xpressive::sregex pattern;
     try {
-        pattern = std::regex(logFilePattern(), std::regex::ECMAScript);
-    } catch (const std::regex_error& e) {
+        pattern = boost::xpressive::sregex::compile(logFilePattern());
+    } catch (const boost::xpressive::regex_error& e) {
         logger.logDebug(kTag, "Could not initialize regex: %s. Not deleting files", e.what());
         return;
     }
@@ -70,7 +76,7 @@ void deleteOldLogFiles(BaseLogger& logger, const std::string& folder, std::uint3
         for (fs::directory_iterator it(folder), end; it != end; ++it) {
             const fs::path path = it->path();
             const fs::file_time_type modified = fs::last_write_time(path);
-            if (!std::regex_match(path.filename().string(), pattern))
+            if (!boost::xpressive::regex_match(path.filename().string(), pattern))
                 continue;
             const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - modified).count();
             if (age <= static_cast<long long>(maxAgeSeconds))

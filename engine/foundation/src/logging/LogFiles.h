@@ -23,6 +23,7 @@ std::string joinPath(const std::string& folder, const std::string& name);
 
 // The whole-name pattern of engine log files, this client's and older ".txt" ones.
 const std::string& logFilePattern();
+bool isLogFileName(const std::string& name);
 
 // Deletes the files in the folder (not below it) whose names match the pattern
 // and whose last change lies more than maxAgeSeconds before now. Reports what

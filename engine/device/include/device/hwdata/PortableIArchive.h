@@ -70,4 +70,4 @@ private:
 
 } // namespace core
 
-BOOST_SERIALIZATION_REGISTER_ARCHIVE(core::portable_iarchive)
+BOOST_SERIALIZATION_REGISTER_ARCHIVE(::core::portable_iarchive)

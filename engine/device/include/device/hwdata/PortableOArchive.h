@@ -81,4 +81,4 @@ private:
 
 } // namespace core
 
-BOOST_SERIALIZATION_REGISTER_ARCHIVE(core::portable_oarchive)
+BOOST_SERIALIZATION_REGISTER_ARCHIVE(::core::portable_oarchive)
