@@ -1,0 +1,54 @@
+#pragma once
+
+#include "foundation/timing/WallClock.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace Utilities {
+
+// Pacing base of the replay decorators. The replaying thread calls
+// waitForNextStep before it hands out each frame; play, pause, step and
+// setSpeed may come from any thread. One replaying thread per replayer.
+class ReplayerAbstract {
+public:
+    virtual ~ReplayerAbstract() = 0;
+
+    // Run freely.
+    virtual void play();
+    // Stand still before the next frame.
+    virtual void pause();
+    // Let n more frames through, then stand still; -1 runs freely, 0 pauses.
+    virtual void step(std::int32_t n);
+    virtual void hook();
+    // 100 % replays without pause, 0 % waits a second per frame; above 100 the
+    // delay turns negative, which means no pause.
+    virtual void setSpeed(std::int32_t percent);
+
+    std::int32_t getDelay() const;
+    // Returns when the next frame may be delivered.
+    void waitForNextStep();
+
+    ReplayerAbstract(const ReplayerAbstract&) = delete;
+    ReplayerAbstract& operator=(const ReplayerAbstract&) = delete;
+
+protected:
+    explicit ReplayerAbstract(WallClock& clock = WallClock::system());
+
+    // Set by the subclass constructors before the replay starts.
+    std::int32_t m_delayMs = 0;
+    // Real-time pacing: frames come every m_delayMs, the consumer's own work
+    // counting towards it; otherwise the delay is added to that work.
+    bool m_realTime = false;
+    // -1 runs freely, 0 paused, n > 0 that many more steps.
+    std::int32_t m_stepCounter = 0;
+
+private:
+    std::int64_t m_lastStepUs = 0; // replaying thread only
+    std::condition_variable m_stepCondition;
+    mutable std::mutex m_mutex;
+    WallClock& m_clock;
+};
+
+} // namespace Utilities

@@ -1,0 +1,134 @@
+#include <foundation/frame/ImagePool.h>
+
+#include <QStringList>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+#include <testsupport/RecordingLog.h>
+
+#include <thread>
+#include <vector>
+
+using Utilities::ImagePool;
+using Utilities::Types::Basic::EDeleterKind_ReturnToImagePool;
+using Utilities::Types::Basic::SharedIplImage;
+
+namespace {
+
+// Each test starts from an empty pool.
+class ImagePoolTest : public ::testing::Test {
+protected:
+    void SetUp() override { pool().releaseIdleImages(); }
+    void TearDown() override { pool().releaseIdleImages(); }
+    static ImagePool& pool() { return ImagePool::instance(); }
+};
+
+QStringList* s_messages = nullptr;
+
+void collect(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    s_messages->append(message);
+}
+
+QStringList printedInfo()
+{
+    QStringList messages;
+    s_messages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    ImagePool::instance().printInfo();
+    qInstallMessageHandler(previous);
+    s_messages = nullptr;
+    return messages;
+}
+
+} // namespace
+
+TEST_F(ImagePoolTest, ReusesAReleasedImageOfTheSameFormatOnly)
+{
+    EXPECT_EQ(pool().imageCount(), 0u);
+    SharedIplImage first = pool().getImage(640, 480, IPL_DEPTH_8U, 4);
+    EXPECT_EQ(first.deleterKind(), EDeleterKind_ReturnToImagePool);
+    EXPECT_EQ(pool().imageCount(), 0u) << "in use, not recorded";
+    IplImage* buffer = first.get();
+
+    SharedIplImage second = pool().getImage(640, 480, IPL_DEPTH_8U, 4);
+    EXPECT_NE(second.get(), buffer) << "without a release, a new image";
+    second.reset();
+
+    first.reset();
+    EXPECT_EQ(pool().imageCount(), 2u);
+    // Another key never takes an idle image, even a larger one.
+    SharedIplImage gray = pool().getImage(640, 480, IPL_DEPTH_8U, 1);
+    EXPECT_NE(gray.get(), buffer);
+    SharedIplImage smaller = pool().getImage(320, 240, IPL_DEPTH_8U, 4);
+    EXPECT_EQ(pool().imageCount(), 2u);
+    // The earliest returned of the same key comes first.
+    SharedIplImage again = pool().getImage(640, 480, IPL_DEPTH_8U, 4);
+    EXPECT_NE(again.get(), buffer);
+    SharedIplImage andAgain = pool().getImage(640, 480, IPL_DEPTH_8U, 4);
+    EXPECT_EQ(andAgain.get(), buffer);
+    EXPECT_EQ(pool().imageCount(), 0u);
+}
+
+TEST_F(ImagePoolTest, CountsBytesAndReports)
+{
+    const QStringList empty = printedInfo();
+    const QString rule(52, QLatin1Char('='));
+    EXPECT_EQ(empty, (QStringList{rule, "ImagePool Info:", "Image count: 0", "Byte count:  0 KB", rule}));
+
+    pool().getImage(640, 480, IPL_DEPTH_8U, 4).reset();
+    EXPECT_EQ(pool().byteCount(), 640u * 4 * 480);
+    const QStringList one = printedInfo();
+    EXPECT_EQ(one,
+        (QStringList{rule, "ImagePool Info:", "Image count: 1", "Byte count:  1200 KB",
+            "Details:", "   Image00: 640x480px, 8 bit, 4 channels, 1200KB", rule}));
+}
+
+TEST_F(ImagePoolTest, DoubleReturnIsCaughtWhenChecked)
+{
+    pool().setDoubleReturnCheck(true);
+    SharedIplImage image = pool().getImage(64, 64, IPL_DEPTH_8U, 1);
+    IplImage* raw = image.get();
+    image.reset();
+    const std::size_t caught = pool().doubleReturnsCaught();
+    testsupport::RecordingLog log;
+    pool().returnImage(raw);
+    EXPECT_EQ(pool().doubleReturnsCaught(), caught + 1);
+    EXPECT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(pool().imageCount(), 1u) << "one buffer is never handed to two users";
+#ifdef NDEBUG
+    pool().setDoubleReturnCheck(false);
+#endif
+}
+
+TEST_F(ImagePoolTest, SteadyStateNeedsNoNewImages)
+{
+    // Four frames in flight at most, taken and dropped on several threads.
+    auto run = [] {
+        for (int frame = 0; frame < 200; ++frame) {
+            SharedIplImage a = ImagePool::instance().getImage(160, 120, IPL_DEPTH_8U, 4);
+            SharedIplImage b = ImagePool::instance().getImage(160, 120, IPL_DEPTH_8U, 4);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back(run);
+    for (auto& t : threads)
+        t.join();
+    EXPECT_LE(pool().imageCount(), 4u);
+    EXPECT_GE(pool().imageCount(), 2u);
+}
+
+TEST(ImagePoolExit, AFrameDroppedAfterThePoolIsGoneIsFreed)
+{
+    // The handle is made before the pool, so it is destroyed after the pool
+    // at exit; it must not touch the destroyed pool.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static SharedIplImage outlivesThePool;
+            outlivesThePool = ImagePool::instance().getImage(32, 32, IPL_DEPTH_8U, 1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -1,0 +1,197 @@
+#include "settings/TypedSettings.h"
+#include "SettingsChild.h"
+#include "settings/TemporarySettingsFolders.h"
+#include "testsupport/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace platform::settings;
+
+namespace {
+
+const QString kOrg = QStringLiteral("Velmor");
+const QString kApp = QStringLiteral("Quillpad.Settings");
+
+struct TypedValue {
+    const char* key;
+    QVariant value;
+};
+
+// Every type the program stores, with the cases the plain INI format loses:
+// empty and one-item lists, numbers and booleans, bytes that are not text.
+std::vector<TypedValue> typedValues()
+{
+    return {
+        {"Core/anInt", QVariant(-42)},
+        {"Core/aBool", QVariant(true)},
+        {"Core/aFalseBool", QVariant(false)},
+        {"Core/aDouble", QVariant(0.000543)},
+        {"Core/aString", QVariant(QStringLiteral("8 28 8 12"))},
+        {"Core/numberText", QVariant(QStringLiteral("150"))},
+        {"Core/emptyList", QVariant(QStringList())},
+        {"Core/oneItemList", QVariant(QStringList{QStringLiteral("only")})},
+        {"Core/list", QVariant(QStringList{QStringLiteral("a b"), QString(), QStringLiteral("c=d")})},
+        {"Core/bytes", QVariant(QByteArray("\x00\x01\xff\n=", 5))},
+        {"Odd group/key with = and %", QVariant(7)},
+        {"Ui/gr\xc3\xbc\xc3\x9f", QVariant(QStringLiteral("utf-8 key"))},
+    };
+}
+
+class TypedSettingsTest : public ::testing::Test {
+protected:
+    testsupport::TempHome m_home;
+    TemporarySettingsFolders m_folders;
+};
+
+QString storeFile(const TemporarySettingsFolders& folders, QSettings::Scope scope)
+{
+    return folders.folder(scope) + QStringLiteral("/Velmor/Quillpad.Settings.tconf");
+}
+
+} // namespace
+
+TEST_F(TypedSettingsTest, EveryTypeSurvivesAFreshProcess)
+{
+    ASSERT_TRUE(m_folders.isValid());
+    {
+        auto store = openStore(QSettings::UserScope, kOrg, kApp);
+        ASSERT_TRUE(canWrite(*store));
+        for (const TypedValue& entry : typedValues())
+            store->setValue(QString::fromUtf8(entry.key), entry.value);
+        ASSERT_TRUE(commit(*store));
+    }
+    ASSERT_TRUE(QFileInfo::exists(storeFile(m_folders, QSettings::UserScope)));
+
+    // The child sees only the environment: point its user scope at the same
+    // folder through XDG_CONFIG_HOME.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folders.folder(QSettings::UserScope));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+        {QString::fromLatin1(kSettingsChildFlag), m_folders.folder(QSettings::SystemScope), kOrg, kApp});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+
+    std::map<QString, std::pair<QString, QString>> seen;
+    for (const QString& line :
+        QString::fromUtf8(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split('\t');
+        ASSERT_EQ(parts.size(), 3) << line.toStdString();
+        seen[parts[0]] = {parts[1], parts[2]};
+    }
+    ASSERT_EQ(seen.size(), typedValues().size());
+    for (const TypedValue& entry : typedValues()) {
+        const QString key = QString::fromUtf8(entry.key);
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_EQ(seen.count(key), 1u);
+        EXPECT_EQ(seen[key].first, QString::fromLatin1(entry.value.typeName()));
+        EXPECT_EQ(seen[key].second, describeValue(entry.value));
+    }
+}
+
+TEST_F(TypedSettingsTest, ScopesLiveInTheirOwnFolders)
+{
+    {
+        auto system = openStore(QSettings::SystemScope, kOrg, kApp);
+        system->setValue(QStringLiteral("Ui/machineOnly"), 3);
+        system->setValue(QStringLiteral("Ui/both"), 1);
+        ASSERT_TRUE(commit(*system));
+        auto user = openStore(QSettings::UserScope, kOrg, kApp);
+        user->setValue(QStringLiteral("Ui/both"), 2);
+        ASSERT_TRUE(commit(*user));
+    }
+    EXPECT_TRUE(QFileInfo::exists(storeFile(m_folders, QSettings::SystemScope)));
+    EXPECT_TRUE(QFileInfo::exists(storeFile(m_folders, QSettings::UserScope)));
+
+    auto user = openStore(QSettings::UserScope, kOrg, kApp);
+    EXPECT_EQ(user->value(QStringLiteral("Ui/both")), QVariant(2));
+    // QSettings falls back from the user scope to the system scope.
+    EXPECT_EQ(user->value(QStringLiteral("Ui/machineOnly")), QVariant(3));
+    auto system = openStore(QSettings::SystemScope, kOrg, kApp);
+    EXPECT_EQ(system->value(QStringLiteral("Ui/both")), QVariant(1));
+}
+
+TEST_F(TypedSettingsTest, UserScopeFollowsTheConfigHomeWithoutAnOverride)
+{
+    setScopeFolder(QSettings::UserScope, QString());
+    testsupport::TempHome otherHome;
+    EXPECT_EQ(
+        scopeFolder(QSettings::UserScope), QString::fromStdString((otherHome.home() / ".config").string()));
+    {
+        auto store = openStore(QSettings::UserScope, kOrg, kApp);
+        store->setValue(QStringLiteral("Ui/where"), QStringLiteral("home"));
+        ASSERT_TRUE(commit(*store));
+    }
+    EXPECT_TRUE(QFileInfo::exists(
+        QString::fromStdString((otherHome.home() / ".config/Velmor/Quillpad.Settings.tconf").string())));
+}
+
+TEST_F(TypedSettingsTest, DamagedFileIsReportedAndNeverWrittenBack)
+{
+    QByteArray textPayload;
+    {
+        QDataStream stream(&textPayload, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_5_15);
+        stream << QVariant(QStringLiteral("text"));
+    }
+    const QByteArray damagedLines[] = {
+        "no separator here",
+        "Core/badBase64 = int !!!!",
+        "Core/noType = " + textPayload.toBase64(),
+        "Core/notAStream = int AAAA",
+        "Core/wrongType = int " + textPayload.toBase64(),
+        "Core/trailingBytes = QString " + (textPayload + "xx").toBase64(),
+    };
+    const QString fileName = storeFile(m_folders, QSettings::UserScope);
+    for (const QByteArray& damaged : damagedLines) {
+        SCOPED_TRACE(damaged.toStdString());
+        QFile::remove(fileName);
+        {
+            auto store = openStore(QSettings::UserScope, kOrg, kApp);
+            store->setValue(QStringLiteral("Core/good"), 5);
+            ASSERT_TRUE(commit(*store));
+        }
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(damaged + "\n");
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        {
+            auto store = openStore(QSettings::UserScope, kOrg, kApp);
+            EXPECT_EQ(store->status(), QSettings::FormatError);
+            EXPECT_FALSE(canWrite(*store));
+            store->setValue(QStringLiteral("Core/new"), 1);
+            EXPECT_FALSE(commit(*store));
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
+}
+
+TEST_F(TypedSettingsTest, StoreThatCannotBeWrittenIsReported)
+{
+    // A plain file where the folder should be: nothing can be created below
+    // it, even for root.
+    const QString blocker = m_folders.root() + QStringLiteral("/blocker");
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    setScopeFolder(QSettings::UserScope, blocker + QStringLiteral("/config"));
+
+    auto store = openStore(QSettings::UserScope, kOrg, kApp);
+    EXPECT_FALSE(canWrite(*store));
+    store->setValue(QStringLiteral("Core/lost"), 1);
+    EXPECT_FALSE(commit(*store));
+}

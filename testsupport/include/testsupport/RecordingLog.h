@@ -1,0 +1,119 @@
+#pragma once
+
+// Header-only, for the tests of modules that link engine_foundation.
+
+#include "foundation/logging/BaseLogger.h"
+
+#include <boost/signals2/connection.hpp>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Records what the engine logger logs while the object lives: every text on
+// the log-line signal, and (while the logger is not initialised, as in unit
+// tests) the level and tag of each message through the logger's cache.
+//
+//     testsupport::RecordingLog log;
+//     codeUnderTest();
+//     EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, "./core/image/image_cast", "unsupported"));
+//     EXPECT_EQ(log.warnings(), std::vector<std::string>{"k(type): wrong type"});
+class RecordingLog {
+public:
+    struct Message {
+        int level;
+        std::string tag;
+        std::string text;
+    };
+
+    explicit RecordingLog(BaseLogger& logger = LoggerSingleton::instance())
+        : m_logger(logger)
+    {
+        dropCached(); // what earlier code left
+        m_connection = m_logger.logLine.connect([this](std::string text) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_lines.push_back(std::move(text));
+        });
+    }
+    ~RecordingLog() { m_connection.disconnect(); }
+    RecordingLog(const RecordingLog&) = delete;
+    RecordingLog& operator=(const RecordingLog&) = delete;
+
+    // Forgets everything recorded so far.
+    void clear()
+    {
+        dropCached();
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_lines.clear();
+        m_messages.clear();
+    }
+
+    // Texts seen on the log-line signal, in the order they arrived.
+    std::vector<std::string> lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_lines;
+    }
+
+    // Whether a line contains the fragment.
+    bool contains(const std::string& fragment) const
+    {
+        const std::vector<std::string> all = lines();
+        return std::any_of(all.begin(), all.end(),
+            [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
+    }
+
+    // Messages with level and tag logged since construction; empty once the
+    // logger has been initialised (it no longer caches).
+    std::vector<Message> messages()
+    {
+        std::vector<BaseLogger::CachedMessage> cached;
+        m_logger.takeCachedMessages(cached);
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const BaseLogger::CachedMessage& message : cached)
+            m_messages.push_back({message.level, message.tag, message.text});
+        return m_messages;
+    }
+
+    // Whether a message of that level and tag contains the fragment.
+    bool has(int level, const std::string& tag, const std::string& fragment)
+    {
+        const std::vector<Message> all = messages();
+        return std::any_of(all.begin(), all.end(), [&](const Message& message) {
+            return message.level == level && message.tag == tag
+                && message.text.find(fragment) != std::string::npos;
+        });
+    }
+
+    // The texts of the messages of one level, in the order they were logged.
+    std::vector<std::string> texts(int level)
+    {
+        std::vector<std::string> result;
+        for (const Message& message : messages()) {
+            if (message.level == level)
+                result.push_back(message.text);
+        }
+        return result;
+    }
+    std::vector<std::string> errors() { return texts(BaseLogger::ELevel_Error); }
+    std::vector<std::string> warnings() { return texts(BaseLogger::ELevel_Warning); }
+    std::vector<std::string> infos() { return texts(BaseLogger::ELevel_Info); }
+
+private:
+    void dropCached()
+    {
+        std::vector<BaseLogger::CachedMessage> dropped;
+        m_logger.takeCachedMessages(dropped);
+    }
+
+    BaseLogger& m_logger;
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_lines;
+    std::vector<Message> m_messages;
+    boost::signals2::connection m_connection;
+};
+
+} // namespace testsupport

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "scannersim/SweepPath.h"
+
+#include <opencv2/core.hpp>
+
+namespace scannersim {
+
+// Makes the camera's picture at a pose over the page. A plain affine warp
+// serves now; a synthesizer with lens and lighting can take its place.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    // Fills `out` (8-bit BGR, of the size it has) with the view centred at
+    // the pose. The first row of `out` is the camera's top row.
+    virtual void render(const PagePose& pose, cv::Mat& out) = 0;
+};
+
+// Cuts the view out of the page picture with one affine warp: the camera
+// looks straight down, one camera pixel covers `pixelsPerPagePixel` page
+// pixels, and the page outside its edges is a dark desk.
+class AffineWarpRenderer : public FrameRenderer {
+public:
+    explicit AffineWarpRenderer(cv::Mat page, double pagePixelsPerCameraPixel = 1.0);
+    void render(const PagePose& pose, cv::Mat& out) override;
+    const cv::Mat& page() const { return m_page; }
+
+private:
+    cv::Mat m_page;
+    double m_scale;
+};
+
+// Writes a frame number into the top left corner as a row of 16 black or
+// white blocks of 16 × 16 pixels (most significant bit first), which
+// survives H.264 coding; readFrameStamp() reads it back from a decoded
+// picture, or -1 when the blocks are not clearly black and white.
+void stampFrameNumber(cv::Mat& picture, std::uint32_t number);
+int readFrameStamp(const std::uint8_t* bgr, int width, int height);
+
+} // namespace scannersim

@@ -1,0 +1,153 @@
+// scanner-sim: a scanner on a local socket for the program to connect to.
+//
+//     scanner-sim --address 02-51-50-00-00-01 --fps 30 --fault zero-prefix=50
+//
+// The program reaches it when asked to connect to the same address: the
+// Bluetooth layer maps simulator addresses to sockets in its socket folder
+// ($XDG_RUNTIME_DIR/quillpad unless --socket-dir says otherwise; give the
+// program the same folder).
+
+#include "bluetooth/TransportSettings.h"
+#include "scannersim/ScannerSimulator.h"
+
+#include <boost/program_options.hpp>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_quit{false};
+
+void onSignal(int)
+{
+    g_quit = true;
+}
+
+bool applyFault(const std::string& text, scannersim::FaultPlan& plan)
+{
+    const auto equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const int n = equals == std::string::npos ? 1 : std::stoi(text.substr(equals + 1));
+    if (name == "silent")
+        plan.silent = true;
+    else if (name == "ignore-requests")
+        plan.ignoreRequests = true;
+    else if (name == "refuse-requests")
+        plan.refuseRequests = true;
+    else if (name == "no-info")
+        plan.omitInfoBlock = true;
+    else if (name == "short-info")
+        plan.shortInfoBlock = true;
+    else if (name == "drop-acks")
+        plan.dropAcks = equals == std::string::npos ? -1 : n;
+    else if (name == "wrong-ack-id")
+        plan.wrongAckId = true;
+    else if (name == "wrong-ack-magic")
+        plan.wrongAckMagic = true;
+    else if (name == "oversize-ack")
+        plan.oversizeAckData = true;
+    else if (name == "oversize-packet")
+        plan.oversizePacketEvery = n;
+    else if (name == "zero-prefix")
+        plan.zeroPrefixEvery = n;
+    else if (name == "probe")
+        plan.probeEvery = n;
+    else if (name == "empty-packet")
+        plan.emptyPacketEvery = n;
+    else if (name == "too-many-entries")
+        plan.tooManyEntriesEvery = n;
+    else if (name == "garbage")
+        plan.garbageEvery = n;
+    else if (name == "split-writes")
+        plan.splitWrites = true;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    namespace po = boost::program_options;
+    std::string address;
+    std::string socketFolder;
+    std::string size;
+    std::vector<std::string> faultTexts;
+    double duration = 0;
+    scannersim::SimulatorConfig config;
+    po::options_description options("scanner-sim options");
+    options.add_options()("help,h", "this text")("address,a",
+        po::value(&address)->default_value("02-51-50-00-00-01"), "simulator address the program connects to")(
+        "socket-dir", po::value(&socketFolder), "folder of the simulator sockets")("fps",
+        po::value(&config.frameRate)->default_value(30), "frames per second (0: as fast as the host reads)")(
+        "size", po::value(&size)->default_value("640x480"), "sensor frame size")("bitrate",
+        po::value(&config.bitRate)->default_value(700),
+        "kbit/s")("piece", po::value(&config.pieceSize)->default_value(2048), "H.264 bytes per video packet")(
+        "firmware", po::value(&config.device.firmwareVersion)->default_value(430), "firmware version")(
+        "stamp", po::bool_switch(&config.stampFrameNumbers), "write frame numbers into the pictures")(
+        "page-dpi", po::value(&config.pageDotsPerInch)->default_value(200), "resolution of the drawn page")(
+        "fault", po::value(&faultTexts)->composing(),
+        "silent, ignore-requests, refuse-requests, no-info, short-info, drop-acks[=N], wrong-ack-id, "
+        "wrong-ack-magic, oversize-ack, oversize-packet=N, zero-prefix=N, probe=N, empty-packet=N, "
+        "too-many-entries=N, garbage=N, split-writes")("duration", po::value(&duration)->default_value(0),
+        "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does");
+    po::variables_map values;
+    try {
+        po::store(po::parse_command_line(argc, argv, options), values);
+        po::notify(values);
+    } catch (const po::error& error) {
+        std::cerr << "scanner-sim: " << error.what() << "\n" << options;
+        return 2;
+    }
+    if (values.count("help")) {
+        std::cout << options;
+        return 0;
+    }
+    if (std::sscanf(size.c_str(), "%dx%d", &config.frameWidth, &config.frameHeight) != 2) {
+        std::cerr << "scanner-sim: size must read WIDTHxHEIGHT\n";
+        return 2;
+    }
+    scannersim::FaultPlan faults;
+    for (const std::string& text : faultTexts) {
+        if (!applyFault(text, faults)) {
+            std::cerr << "scanner-sim: unknown fault " << text << "\n";
+            return 2;
+        }
+    }
+    if (values.count("verbose"))
+        config.log = [](const std::string& text) { std::cerr << "scanner-sim: " << text << "\n"; };
+    else
+        av_log_set_level(AV_LOG_ERROR); // the encoder's statistics only with --verbose
+
+    bluetooth::TransportSettings settings = bluetooth::transportSettings();
+    if (!socketFolder.empty())
+        settings.socketFolder = socketFolder;
+    bluetooth::setTransportSettings(settings);
+
+    scannersim::ScannerSimulator simulator(config);
+    simulator.setFaults(faults);
+    if (!simulator.listen(address)) {
+        std::cerr << "scanner-sim: cannot listen for " << address
+                  << " (a simulator address starts 02-51-50; is there a socket folder?)\n";
+        return 1;
+    }
+    std::cout << "scanner-sim: " << address << " on " << simulator.socketPath().string() << std::endl;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    const auto start = std::chrono::steady_clock::now();
+    while (!g_quit
+        && (duration <= 0
+            || std::chrono::steady_clock::now() - start < std::chrono::duration<double>(duration)))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    simulator.stop();
+    std::cout << "scanner-sim: " << simulator.framesSent() << " frames sent" << std::endl;
+    return 0;
+}

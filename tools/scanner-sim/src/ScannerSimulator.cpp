@@ -1,0 +1,757 @@
+#include "scannersim/ScannerSimulator.h"
+
+#include "bluetooth/DeviceAddress.h"
+#include "bluetooth/TransportSettings.h"
+#include "scannersim/DevicePackets.h"
+#include "scannersim/H264Encoder.h"
+#include "scannersim/PagePicture.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace scannersim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kRememberedFrames = 4096;
+const std::uint8_t kAccessoryProbe[5] = {0x55, 0x02, 0x00, 0xEE, 0x10};
+
+int buttonBit(int button)
+{
+    switch (button) {
+    case 1:
+        return 7;
+    case 2:
+        return 0;
+    case 4:
+        return 1;
+    case 8:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+bool parseHexValue(const std::string& text, std::uint32_t& value)
+{
+    if (text.empty() || text.size() > 8)
+        return false;
+    std::uint32_t result = 0;
+    for (char c : text) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
+        result = result * 16 + static_cast<std::uint32_t>(d);
+    }
+    value = result;
+    return true;
+}
+
+void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+ScannerSimulator::ScannerSimulator(SimulatorConfig config)
+    : m_config(std::move(config))
+    , m_device(m_config.device)
+    , m_motion(m_config.motion)
+    , m_encoder(std::make_unique<H264Encoder>())
+{
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+ScannerSimulator::~ScannerSimulator()
+{
+    stop();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void ScannerSimulator::setRenderer(std::unique_ptr<FrameRenderer> renderer)
+{
+    m_renderer = std::move(renderer);
+}
+
+void ScannerSimulator::setPath(std::unique_ptr<SweepPath> path)
+{
+    m_path = std::move(path);
+}
+
+void ScannerSimulator::say(const std::string& text) const
+{
+    if (m_config.log)
+        m_config.log(text);
+}
+
+bool ScannerSimulator::listen(const std::string& address)
+{
+    const auto parsed = bluetooth::parseDeviceAddress(address);
+    const bluetooth::TransportSettings settings = bluetooth::transportSettings();
+    if (!parsed || !bluetooth::isSimulatorAddress(*parsed, settings))
+        return false;
+    const std::filesystem::path path = bluetooth::simulatorSocketPath(*parsed, settings);
+    if (path.empty())
+        return false;
+    std::error_code error;
+    if (!std::filesystem::exists(path.parent_path(), error)) {
+        std::filesystem::create_directories(path.parent_path(), error);
+        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all, error);
+    }
+    return listenAt(path);
+}
+
+bool ScannerSimulator::listenAt(const std::filesystem::path& socketPath)
+{
+    if (m_thread.joinable())
+        return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string text = socketPath.string();
+    if (text.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    struct stat info { };
+    if (::lstat(text.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+        ::unlink(text.c_str()); // left by a simulator that did not end cleanly
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ::chmod(text.c_str(), 0600);
+    m_listenFd = fd;
+    m_socketPath = socketPath;
+    m_stop = false;
+    m_thread = std::thread([this] { acceptLoop(); });
+    say("listening on " + text);
+    return true;
+}
+
+void ScannerSimulator::serve(int fd)
+{
+    if (m_thread.joinable()) {
+        ::close(fd);
+        return;
+    }
+    m_stop = false;
+    m_thread = std::thread([this, fd] {
+        serveConnection(fd);
+        ::close(fd);
+    });
+}
+
+void ScannerSimulator::stop()
+{
+    m_stop = true;
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(m_wakeFd, &one, sizeof one);
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        m_listenFd = -1;
+        ::unlink(m_socketPath.c_str());
+    }
+}
+
+std::filesystem::path ScannerSimulator::socketPath() const
+{
+    return m_socketPath;
+}
+
+void ScannerSimulator::acceptLoop()
+{
+    while (!m_stop) {
+        pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        if (::poll(fds, 2, 200) <= 0 || !(fds[0].revents & POLLIN))
+            continue;
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        say("host connected");
+        serveConnection(fd);
+        ::close(fd);
+        say("host gone");
+    }
+}
+
+void ScannerSimulator::setFaults(const FaultPlan& faults)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_faults = faults;
+}
+
+FaultPlan ScannerSimulator::faults() const
+{
+    return currentFaults();
+}
+
+FaultPlan ScannerSimulator::currentFaults() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_faults;
+}
+
+void ScannerSimulator::pressButton(int button)
+{
+    const int bit = buttonBit(button);
+    if (bit < 0)
+        return;
+    std::vector<std::uint8_t> payload;
+    appendEntry(payload, "ButtonDown", hexText(static_cast<std::uint32_t>(button)));
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_buttons = static_cast<std::uint8_t>(m_buttons & ~(1u << bit));
+    m_actions.push_back({Action::EKind_Event, std::move(payload)});
+}
+
+void ScannerSimulator::releaseButton(int button)
+{
+    const int bit = buttonBit(button);
+    if (bit < 0)
+        return;
+    std::vector<std::uint8_t> payload;
+    appendEntry(payload, "ButtonUp", hexText(static_cast<std::uint32_t>(button)));
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_buttons = static_cast<std::uint8_t>(m_buttons | (1u << bit));
+    m_actions.push_back({Action::EKind_Event, std::move(payload)});
+}
+
+void ScannerSimulator::sendRawMessage(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::uint8_t> payload;
+    appendEntry(payload, "MessageRaw", bytes.data(), bytes.size());
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_actions.push_back({Action::EKind_Raw, std::move(payload)});
+}
+
+void ScannerSimulator::turnWheel(int steps)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_wheel += steps;
+}
+
+void ScannerSimulator::setLifted(bool lifted)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_lifted = lifted;
+}
+
+bool ScannerSimulator::connected() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_connected;
+}
+
+bool ScannerSimulator::videoOn() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_videoOn;
+}
+
+std::uint32_t ScannerSimulator::framesSent() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_framesSent;
+}
+
+bool ScannerSimulator::waitForConnection(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [this] { return m_connected; });
+}
+
+bool ScannerSimulator::waitForFrames(std::uint32_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, timeout, [&] { return m_framesSent >= count; });
+}
+
+std::optional<SentFrame> ScannerSimulator::sentFrame(std::uint32_t number) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (const SentFrame& frame : m_sent)
+        if (frame.number == number)
+            return frame;
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> ScannerSimulator::parameter(const std::string& name) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto found = m_parameters.find(name);
+    if (found == m_parameters.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::pair<int, std::string>> ScannerSimulator::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_requests;
+}
+
+std::vector<std::vector<std::uint8_t>> ScannerSimulator::rawPushes() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_rawPushes;
+}
+
+int ScannerSimulator::commandsReceived() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_device.commandsHandled();
+}
+
+void ScannerSimulator::inspect(const std::function<void(const CommandResponder&)>& reader) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    reader(m_device);
+}
+
+void ScannerSimulator::modify(const std::function<void(CommandResponder&)>& writer)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    writer(m_device);
+}
+
+std::pair<int, int> ScannerSimulator::streamSize() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const Region region = m_device.region();
+    if (region.width > 0 && region.height > 0)
+        return {static_cast<int>(region.width), static_cast<int>(region.height)};
+    const auto frameSize = m_parameters.find("FrameSize");
+    if (frameSize != m_parameters.end())
+        return {static_cast<int>(frameSize->second >> 16), static_cast<int>(frameSize->second & 0xFFFF)};
+    return {m_config.frameWidth, m_config.frameHeight};
+}
+
+std::vector<std::uint8_t> ScannerSimulator::infoBlock(bool shortened) const
+{
+    std::vector<std::uint8_t> block;
+    block.reserve(716);
+    const std::uint32_t pairs = 2;
+    appendBigEndian(block, pairs);
+    for (std::uint32_t p = 0; p < 43; ++p) {
+        appendBigEndian(block, p < pairs ? p + 1 : 0);
+        appendBigEndian(block, p < pairs ? 0x100 * (p + 1) : 0);
+    }
+    for (const auto& list : m_config.infoLists) {
+        const std::size_t count = std::min<std::size_t>(list.size(), 20);
+        appendBigEndian(block, static_cast<std::uint32_t>(count));
+        appendBigEndian(block, 0);
+        appendBigEndian(block, 0);
+        for (std::size_t i = 0; i < 20; ++i)
+            appendBigEndian(block, i < count ? list[i] : 0);
+    }
+    if (shortened)
+        block.resize(100);
+    return block;
+}
+
+// ---- the connection -----------------------------------------------------
+
+void ScannerSimulator::serveConnection(int fd)
+{
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (!m_renderer) {
+        cv::Mat page = drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed);
+        if (!m_path) {
+            SerpentineSweep::Parameters sweep = m_config.sweep;
+            sweep.pageWidth = page.cols;
+            sweep.pageHeight = page.rows;
+            m_path = std::make_unique<SerpentineSweep>(sweep);
+        }
+        m_renderer = std::make_unique<AffineWarpRenderer>(std::move(page));
+    }
+    if (!m_path)
+        m_path = std::make_unique<SerpentineSweep>(m_config.sweep);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_connected = true;
+        m_videoOn = false;
+        m_actions.clear();
+    }
+    m_changed.notify_all();
+
+    HostPacketReader reader;
+    HostPacket packet;
+    std::uint8_t input[16 * 1024];
+    while (!m_stop) {
+        const bool video = videoOn();
+        const bool freeRunning = video && m_config.frameRate <= 0;
+        int timeout = 50;
+        if (video && !freeRunning) {
+            const auto wait
+                = std::chrono::duration_cast<std::chrono::milliseconds>(m_nextFrame - Clock::now()).count();
+            timeout = static_cast<int>(std::clamp<long long>(wait, 0, 50));
+        }
+        pollfd fds[2]
+            = {{fd, static_cast<short>(POLLIN | (freeRunning ? POLLOUT : 0)), 0}, {m_wakeFd, POLLIN, 0}};
+        if (::poll(fds, 2, freeRunning ? 50 : timeout) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t got = ::recv(fd, input, sizeof input, 0);
+            if (got == 0)
+                break;
+            if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                break;
+            if (got > 0) {
+                reader.append(input, static_cast<std::size_t>(got));
+                while (reader.next(packet))
+                    handlePacket(fd, packet.code, packet.payload, packet.entries);
+            }
+        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            break;
+        }
+
+        std::deque<Action> actions;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            actions.swap(m_actions);
+        }
+        for (const Action& action : actions)
+            sendPacket(fd, 18, action.payload);
+
+        if (!videoOn())
+            continue;
+        if (freeRunning) {
+            if (fds[0].revents & POLLOUT)
+                sendFrame(fd);
+        } else if (Clock::now() >= m_nextFrame) {
+            sendFrame(fd);
+            const auto period = std::chrono::microseconds(1000000 / m_config.frameRate);
+            m_nextFrame += period;
+            if (m_nextFrame < Clock::now() - period)
+                m_nextFrame = Clock::now();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_connected = false;
+        m_videoOn = false;
+    }
+    m_changed.notify_all();
+}
+
+void ScannerSimulator::handlePacket(int fd, int code, const std::vector<std::uint8_t>& payload,
+    const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (code == 6 || code == 8) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (const auto& [name, value] : entries)
+            m_requests.emplace_back(code, name + "=" + value);
+    }
+    switch (code) {
+    case 8:
+        handleQuery(fd, entries);
+        break;
+    case 6:
+        handleSet(fd, entries);
+        break;
+    case 15:
+        handleCommand(fd, payload);
+        break;
+    case 17: {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_rawPushes.push_back(payload);
+        break;
+    }
+    default:
+        say("ignored host packet " + std::to_string(code));
+        break;
+    }
+}
+
+void ScannerSimulator::handleQuery(int fd, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    const FaultPlan faults = currentFaults();
+    if (entries.empty() || faults.ignoreRequests)
+        return;
+    const auto& [name, value] = entries.front();
+    std::vector<std::uint8_t> reply;
+    if (name == "AllInfo") {
+        if (faults.omitInfoBlock)
+            return;
+        const std::vector<std::uint8_t> block = infoBlock(faults.shortInfoBlock);
+        appendEntry(reply, "AllInfo", block.data(), block.size());
+    } else {
+        std::uint32_t current = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const auto found = m_parameters.find(name);
+            if (found != m_parameters.end())
+                current = found->second;
+        }
+        appendEntry(reply, name, hexText(current));
+    }
+    sendPacket(fd, 9, reply);
+}
+
+void ScannerSimulator::handleSet(int fd, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    const FaultPlan faults = currentFaults();
+    if (entries.empty() || faults.ignoreRequests)
+        return;
+    const auto& [name, value] = entries.front();
+    const bool accept = !faults.refuseRequests;
+    if (accept) {
+        if (name == "Video" || name == "ROVideo") {
+            if (value == "1") {
+                startStream();
+            } else {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_videoOn = false;
+            }
+        } else {
+            std::uint32_t number = 0;
+            if (parseHexValue(value, number)) {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_parameters[name] = number;
+                if (name == "FrameSize")
+                    m_restartStream = true;
+            }
+        }
+    }
+    std::vector<std::uint8_t> reply;
+    appendEntry(reply, "Ret", accept ? "1" : "0");
+    sendPacket(fd, 7, reply);
+}
+
+void ScannerSimulator::handleCommand(int fd, const std::vector<std::uint8_t>& command)
+{
+    std::vector<std::uint8_t> ack;
+    FaultPlan faults;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ack = m_device.respond(command.data(), command.size());
+        if (m_device.regionChanged) {
+            m_device.regionChanged = false;
+            m_restartStream = true;
+        }
+        faults = m_faults;
+        if (m_faults.dropAcks > 0)
+            --m_faults.dropAcks;
+    }
+    if (faults.dropAcks != 0)
+        return;
+    if (faults.wrongAckId && ack.size() >= 8)
+        ack[7] = static_cast<std::uint8_t>(ack[7] % 10 + 1);
+    if (faults.wrongAckMagic && !ack.empty())
+        ack[3] = 0x02;
+    if (faults.oversizeAckData && ack.size() >= 16 && ack[8] == 2)
+        ack[15] = static_cast<std::uint8_t>(ack[15] + 100);
+    m_changed.notify_all();
+    sendPacket(fd, 16, ack);
+}
+
+void ScannerSimulator::startStream()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_videoOn = true;
+    m_restartStream = true;
+    m_nextFrame = Clock::now();
+}
+
+bool ScannerSimulator::writeBytes(int fd, const std::uint8_t* bytes, std::size_t length, bool split)
+{
+    // In split mode a packet leaves in three parts with pauses, so the host
+    // reads its header and its payload in pieces.
+    const std::size_t part = split ? std::max<std::size_t>(1, (length + 2) / 3) : length;
+    std::size_t done = 0;
+    while (done < length) {
+        if (m_stop)
+            return false;
+        const std::size_t end = std::min(length, done + part);
+        const ssize_t wrote = ::send(fd, bytes + done, end - done, MSG_NOSIGNAL);
+        if (wrote > 0) {
+            done += static_cast<std::size_t>(wrote);
+            if (split && done < length)
+                pause(2);
+            continue;
+        }
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {m_wakeFd, POLLIN, 0}};
+            ::poll(fds, 2, 100);
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool ScannerSimulator::sendPacket(int fd, int code, const std::vector<std::uint8_t>& payload)
+{
+    const FaultPlan faults = currentFaults();
+    if (faults.silent)
+        return true;
+    ++m_packetsSent;
+    if (faults.zeroPrefixEvery > 0
+        && m_packetsSent % static_cast<std::uint64_t>(faults.zeroPrefixEvery) == 0) {
+        const std::uint8_t zeros[5] = {0, 0, 0, 0, 0};
+        if (!writeBytes(fd, zeros, sizeof zeros, false))
+            return false;
+    }
+    const std::vector<std::uint8_t> packet = makePacket(code, payload);
+    return writeBytes(fd, packet.data(), packet.size(), faults.splitWrites);
+}
+
+void ScannerSimulator::sendFrame(int fd)
+{
+    const auto [width, height] = streamSize();
+    bool restart;
+    Region region;
+    int frameWidth;
+    int frameHeight;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        restart = m_restartStream;
+        m_restartStream = false;
+        region = m_device.region();
+        const auto frameSize = m_parameters.find("FrameSize");
+        frameWidth = frameSize != m_parameters.end() ? static_cast<int>(frameSize->second >> 16)
+                                                     : m_config.frameWidth;
+        frameHeight = frameSize != m_parameters.end() ? static_cast<int>(frameSize->second & 0xFFFF)
+                                                      : m_config.frameHeight;
+    }
+    const int rate = m_config.frameRate > 0 ? m_config.frameRate : 30;
+    if (restart || !m_encoder->isOpen() || m_encoder->width() != width || m_encoder->height() != height) {
+        if (!m_encoder->open(width, height, rate, m_config.bitRate, m_config.keyInterval)) {
+            say("cannot encode " + std::to_string(width) + " x " + std::to_string(height));
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_videoOn = false;
+            return;
+        }
+        m_streamIndex = 0;
+        m_motion.restart(m_path->poseAt(m_streamClock));
+    }
+
+    // The camera centre moves with the sweep; a window shifts the view.
+    PagePose pose = m_path->poseAt(m_streamClock);
+    PagePose view = pose;
+    if (region.width > 0) {
+        const double ox = region.x + region.width / 2.0 - frameWidth / 2.0;
+        const double oy = region.y + region.height / 2.0 - frameHeight / 2.0;
+        view.x += std::cos(pose.phi) * ox - std::sin(pose.phi) * oy;
+        view.y += std::sin(pose.phi) * ox + std::cos(pose.phi) * oy;
+    }
+    cv::Mat picture(height, width, CV_8UC3);
+    m_renderer->render(view, picture);
+    std::uint32_t number;
+    bool lifted;
+    std::uint8_t buttons;
+    int wheel;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        number = m_framesSent;
+        lifted = m_lifted;
+        buttons = m_buttons;
+        wheel = std::clamp(m_wheel, -128, 127);
+        m_wheel -= wheel;
+    }
+    if (m_config.stampFrameNumbers)
+        stampFrameNumber(picture, number);
+    std::vector<std::uint8_t> accessUnit;
+    if (!m_encoder->encode(picture, accessUnit))
+        return;
+
+    SideData side = m_motion.advance(pose, lifted);
+    side.buttons = buttons;
+    side.wheel = static_cast<std::int8_t>(wheel);
+    std::uint32_t words[7] = {0, number, m_streamIndex, 0, 0, 0, 0};
+    side.toWords(words + 4);
+
+    const std::size_t piece = std::max<std::size_t>(1, m_config.pieceSize);
+    std::uint32_t index = 0;
+    for (std::size_t offset = 0; offset < accessUnit.size(); offset += piece, ++index) {
+        words[3] = index;
+        std::vector<std::uint8_t> info;
+        for (std::uint32_t w : words)
+            appendBigEndian(info, w);
+        std::vector<std::uint8_t> payload;
+        appendEntry(payload, "Ret", "1");
+        appendEntry(payload, "Info", info.data(), info.size());
+        appendEntry(payload, "Data", accessUnit.data() + offset, std::min(piece, accessUnit.size() - offset));
+        if (!sendPacket(fd, 11, payload))
+            return;
+    }
+
+    SentFrame sent;
+    sent.number = number;
+    sent.streamIndex = m_streamIndex;
+    sent.pose = pose;
+    sent.side = side;
+    std::copy(words + 4, words + 7, sent.sideWords);
+    sent.bytes = accessUnit.size();
+    sent.width = width;
+    sent.height = height;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_faults.silent) {
+            m_sent.push_back(sent);
+            if (m_sent.size() > kRememberedFrames)
+                m_sent.pop_front();
+            ++m_framesSent;
+        }
+    }
+    m_changed.notify_all();
+    sendFaultsAfterFrame(fd, number + 1);
+    ++m_streamIndex;
+    m_streamClock += 1.0 / rate;
+}
+
+void ScannerSimulator::sendFaultsAfterFrame(int fd, std::uint32_t count)
+{
+    const FaultPlan f = currentFaults();
+    if (f.silent)
+        return;
+    auto due = [count](int every) { return every > 0 && count % static_cast<std::uint32_t>(every) == 0; };
+    if (due(f.oversizePacketEvery)) {
+        std::vector<std::uint8_t> bytes = makeHeader(11, 5000);
+        bytes.resize(bytes.size() + 5000, 'x');
+        writeBytes(fd, bytes.data(), bytes.size(), false);
+    }
+    if (due(f.probeEvery)) {
+        // On its own, as a phone's accessory stack sends it.
+        pause(5);
+        writeBytes(fd, kAccessoryProbe, sizeof kAccessoryProbe, false);
+        pause(5);
+    }
+    if (due(f.emptyPacketEvery))
+        sendPacket(fd, 11, {});
+    if (due(f.tooManyEntriesEvery)) {
+        std::vector<std::uint8_t> payload;
+        appendEntry(payload, "Status", "1");
+        for (int i = 0; i < 16; ++i)
+            appendEntry(payload, "Pad", "0");
+        sendPacket(fd, 18, payload);
+    }
+    if (due(f.garbageEvery)) {
+        const char garbage[] = "garbage!";
+        writeBytes(fd, reinterpret_cast<const std::uint8_t*>(garbage), 8, false);
+    }
+}
+
+} // namespace scannersim

@@ -1,0 +1,185 @@
+#include "scannersim/FrameRenderer.h"
+#include "scannersim/H264Encoder.h"
+#include "scannersim/MotionCounters.h"
+#include "scannersim/PagePicture.h"
+#include "scannersim/SweepPath.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cmath>
+
+namespace scannersim {
+
+namespace {
+
+// The host's reading of the side data words (sensor records, then the
+// motion sensor's raw counters).
+struct HostCounters {
+    int laserX, laserY, gyroZ;
+};
+HostCounters readAsHost(const std::uint32_t words[3])
+{
+    std::uint8_t side[12];
+    for (int w = 0; w < 3; ++w)
+        for (int b = 0; b < 4; ++b)
+            side[w * 4 + b] = static_cast<std::uint8_t>(words[2 - w] >> (8 * b));
+    const int value0 = -static_cast<int>(side[8] | (side[9] << 8));
+    const int value1 = side[10] | (side[11] << 8);
+    const int gyroZ = side[6] | (side[7] << 8);
+    return {static_cast<std::int16_t>(value0 & 0xFFFF), static_cast<std::int16_t>(value1),
+        static_cast<std::int16_t>(gyroZ)};
+}
+
+int wrapped(int previous, int current)
+{
+    const int d = static_cast<std::int16_t>(current) - static_cast<std::int16_t>(previous);
+    const int other = d > 0 ? d - 65536 : d + 65536;
+    return std::abs(d) < std::abs(other) ? d : other;
+}
+
+} // namespace
+
+TEST(MotionCounters, TheHostsSensorModelRecoversTheSweep)
+{
+    MotionParameters parameters;
+    parameters.gyroBias = 3;
+    MotionCounters counters(parameters);
+    SerpentineSweep::Parameters sweepParameters;
+    sweepParameters.speed = 900;
+    sweepParameters.wobble = 0.2;
+    SerpentineSweep sweep(sweepParameters);
+    const double frame = 1.0 / 30;
+    PagePose estimate = sweep.poseAt(0);
+    counters.restart(estimate);
+    std::uint32_t words[3];
+    SideData first = counters.advance(estimate, false);
+    first.toWords(words);
+    HostCounters previous = readAsHost(words);
+    const double metresPerPixel = parameters.metresPerPagePixel;
+    for (int i = 1; i <= 900; ++i) { // 30 s: long enough for counters to wrap
+        const PagePose truth = sweep.poseAt(i * frame);
+        counters.advance(truth, false).toWords(words);
+        const HostCounters now = readAsHost(words);
+        const double dx = wrapped(previous.laserX, now.laserX) * parameters.metresPerLaserCount;
+        const double dy = -wrapped(previous.laserY, now.laserY) * parameters.metresPerLaserCount;
+        const double dphi
+            = -(wrapped(previous.gyroZ, now.gyroZ) - parameters.gyroBias) * parameters.radiansPerGyroStep;
+        previous = now;
+        // The host turns the laser's move by the turn, into the camera frame
+        // of the previous picture; chain it onto the page.
+        const double x = std::cos(dphi) * dx - std::sin(dphi) * dy;
+        const double y = std::sin(dphi) * dx + std::cos(dphi) * dy;
+        const double c = std::cos(estimate.phi);
+        const double s = std::sin(estimate.phi);
+        estimate.x += (c * x - s * y) / metresPerPixel;
+        estimate.y += (s * x + c * y) / metresPerPixel;
+        estimate.phi += dphi;
+        ASSERT_NEAR(estimate.x, truth.x, 2.0) << i;
+        ASSERT_NEAR(estimate.y, truth.y, 2.0) << i;
+        ASSERT_NEAR(estimate.phi, truth.phi, 0.002) << i;
+    }
+}
+
+TEST(MotionCounters, ALiftedScannerReportsLowQualityAndNoLaserMotion)
+{
+    MotionCounters counters;
+    counters.restart({100, 100, 0});
+    const SideData down = counters.advance({110, 100, 0}, false);
+    const SideData up = counters.advance({150, 100, 0}, true);
+    EXPECT_GT(down.laserQuality, 100);
+    EXPECT_LT(up.laserQuality, 20);
+    EXPECT_EQ(up.laserX, down.laserX);
+}
+
+TEST(SerpentineSweep, StaysOnThePageAndMovesSmoothly)
+{
+    SerpentineSweep sweep;
+    PagePose previous = sweep.poseAt(0);
+    for (int i = 1; i < 3000; ++i) {
+        const PagePose pose = sweep.poseAt(i / 30.0);
+        EXPECT_GE(pose.x, 0);
+        EXPECT_LE(pose.x, 1654);
+        EXPECT_GE(pose.y, 0);
+        EXPECT_LE(pose.y, 2339);
+        EXPECT_LT(std::hypot(pose.x - previous.x, pose.y - previous.y), 600 / 30.0 + 1);
+        previous = pose;
+    }
+}
+
+TEST(PagePicture, IsDrawnTheSameForTheSameSeedAndHasTexture)
+{
+    const cv::Mat a = drawPagePicture(100, 7);
+    const cv::Mat b = drawPagePicture(100, 7);
+    const cv::Mat c = drawPagePicture(100, 8);
+    EXPECT_EQ(a.cols, 827);
+    EXPECT_EQ(cv::norm(a, b, cv::NORM_INF), 0);
+    EXPECT_GT(cv::norm(a, c, cv::NORM_L1), 0);
+    cv::Scalar mean, deviation;
+    cv::meanStdDev(a, mean, deviation);
+    EXPECT_GT(deviation[0], 20);
+}
+
+TEST(AffineWarpRenderer, ShowsThePageAroundThePose)
+{
+    cv::Mat page(400, 400, CV_8UC3, cv::Scalar(255, 255, 255));
+    page(cv::Rect(200, 100, 10, 10)).setTo(cv::Scalar(0, 0, 255));
+    AffineWarpRenderer renderer(page);
+    cv::Mat view(64, 64, CV_8UC3);
+    renderer.render({205, 105, 0}, view);
+    EXPECT_EQ(view.at<cv::Vec3b>(32, 32), cv::Vec3b(0, 0, 255));
+    EXPECT_EQ(view.at<cv::Vec3b>(5, 5), cv::Vec3b(255, 255, 255));
+    // Turned a quarter: the camera's +x runs down the page.
+    renderer.render({205, 85, M_PI / 2}, view);
+    EXPECT_EQ(view.at<cv::Vec3b>(32, 52), cv::Vec3b(0, 0, 255));
+    renderer.render({-500, -500, 0}, view);
+    EXPECT_NE(view.at<cv::Vec3b>(32, 32), cv::Vec3b(255, 255, 255)); // the desk
+}
+
+TEST(H264Encoder, EncodesDecodableKeyFramesThatKeepTheirStamp)
+{
+    H264Encoder encoder;
+    ASSERT_TRUE(encoder.open(640, 320, 30, 2000));
+    AffineWarpRenderer renderer(drawPagePicture(100, 1));
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecContext* decoder = avcodec_alloc_context3(codec);
+    ASSERT_EQ(avcodec_open2(decoder, codec, nullptr), 0);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    cv::Mat picture(320, 640, CV_8UC3);
+    std::vector<std::uint8_t> unit;
+    std::vector<std::uint8_t> bgr(640 * 320 * 3);
+    for (int i = 0; i < 5; ++i) {
+        renderer.render({400.0 + 10 * i, 500, 0}, picture);
+        stampFrameNumber(picture, static_cast<std::uint32_t>(1000 + i));
+        ASSERT_TRUE(encoder.encode(picture, unit));
+        if (i == 0) {
+            ASSERT_GT(unit.size(), 5u);
+            EXPECT_EQ(unit[0], 0);
+            EXPECT_EQ(unit[1], 0);
+        }
+        packet->data = unit.data();
+        packet->size = static_cast<int>(unit.size());
+        ASSERT_EQ(avcodec_send_packet(decoder, packet), 0);
+        // Zero latency: the picture comes out of the packet that carried it.
+        ASSERT_EQ(avcodec_receive_frame(decoder, frame), 0) << i;
+        SwsContext* scaler = sws_getContext(640, 320, static_cast<AVPixelFormat>(frame->format), 640, 320,
+            AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        std::uint8_t* planes[1] = {bgr.data()};
+        int strides[1] = {640 * 3};
+        sws_scale(scaler, frame->data, frame->linesize, 0, 320, planes, strides);
+        sws_freeContext(scaler);
+        EXPECT_EQ(readFrameStamp(bgr.data(), 640, 320), 1000 + i);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    EXPECT_FALSE(encoder.open(641, 320, 30, 700));
+}
+
+} // namespace scannersim
