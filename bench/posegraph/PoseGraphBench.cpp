@@ -1,16 +1,19 @@
 // Figures of the pose-graph optimiser on the public planar datasets:
-//   posegraph_bench [dataset folder] [--quick]
+//   bench_posegraph [dataset folder] [--quick]
 // For every dataset a batch solve from the odometry guess; for Intel,
 // Manhattan and City10000 an incremental replay (each pose with the edges it
 // closes, then one update, as the quality track drives it) beside the same
 // replay with a batch step every 50 poses (the quality track's schedule) and
-// beside re-solving everything at every step.
+// beside re-solving everything at every step. --quick leaves City10000's
+// replays out and re-solves only the first 500 poses of the others at every step.
+#include "AllocationCounter.h"
 #include "posegraph/G2o.h"
 #include "posegraph/LoadedGraph.h"
 #include "posegraph/Slam.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -61,6 +64,9 @@ struct Replay {
     int batches = 0;
     int reorders = 0;
     double chi2 = 0.0;
+    // Heap allocations of the ordinary incremental steps (no reorder, no batch).
+    std::uint64_t allocations = 0;
+    int plainSteps = 0;
 };
 
 // Each pose with the edges it closes, then one update; with batchEvery > 0 a
@@ -72,8 +78,10 @@ Replay replay(const isam::G2oGraph& data, int batchEvery)
     const isam::Properties track = trackProperties();
     slam.setProperties(track);
     Replay r;
+    allocations::start();
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < graph.numNodes(); ++i) {
+        const std::uint64_t allocatedBefore = allocations::count();
         const Clock::time_point stepStart = Clock::now();
         graph.addStep(slam, i);
         isam::UpdateStats stats;
@@ -92,16 +100,22 @@ Replay replay(const isam::G2oGraph& data, int batchEvery)
             r.worstMsFirst2000 = std::max(r.worstMsFirst2000, ms);
         r.batches += stats.batch;
         r.reorders += stats.reordered;
+        if (!stats.batch && !stats.reordered) {
+            r.allocations += allocations::count() - allocatedBefore;
+            ++r.plainSteps;
+        }
     }
     r.totalMs = millisecondsSince(start);
+    allocations::stop();
     r.chi2 = graph.chi2();
     return r;
 }
 
-// Re-solving everything at every step, warm-started from the previous
-// solution. Past `fullSteps` only every `stride`-th step is solved (from the
-// incremental solution of the same step, so from as good a start as an
-// every-step re-solve would have) and its time counts for all `stride` steps.
+// Re-solving everything at every step, each from the previous step's
+// solution with the new pose placed from its edge. Past `fullSteps` only every
+// `stride`-th step is solved, its time counting for all `stride` steps; it
+// starts from the same kind of guess: the incremental solution of the step
+// before (close to that step's solution) and the new pose placed from it.
 struct Resolve {
     double totalMs = 0.0;
     int measuredSteps = 0;
@@ -120,32 +134,28 @@ Resolve resolveEveryStep(const isam::G2oGraph& data, int fullSteps, int stride)
     p.modBatch = 1;
     slam.setProperties(p);
     Resolve r;
-    for (int i = 0; i < graph.numNodes(); ++i) {
-        graph.addStep(slam, i);
+    const int count = graph.numNodes();
+    for (int i = 0; i < count; ++i) {
         const bool past = i >= fullSteps;
-        if (past) {
-            guide.addStep(guideSlam, i);
-            guideSlam.update();
-        } else {
-            // Keep the guide in step for when sampling starts.
-            guide.addStep(guideSlam, i);
-        }
-        const bool last = i + 1 == graph.numNodes();
+        const bool last = i + 1 == count;
         const bool sampled = !past || (i - fullSteps) % stride == 0;
-        if (!sampled && !last)
-            continue;
-        if (past)
-            for (int k = 0; k <= i; ++k)
+        if (past && (sampled || last))
+            for (int k = 0; k < i; ++k)
                 graph.node(k)->init(guide.node(k)->value());
-        const Clock::time_point start = Clock::now();
-        slam.update();
-        const double ms = millisecondsSince(start);
-        // A sample stands for itself and the stride - 1 poses after it; the
-        // last pose is solved for the final error but already counted.
-        if (sampled)
-            r.totalMs += past ? ms * std::min(stride, graph.numNodes() - i) : ms;
-        ++r.measuredSteps;
-        r.extrapolated |= past;
+        graph.addStep(slam, i); // places pose i from the poses before it
+        if (sampled || last) {
+            const Clock::time_point start = Clock::now();
+            slam.update();
+            const double ms = millisecondsSince(start);
+            // The last pose is solved for the final error, counted only if sampled.
+            if (sampled)
+                r.totalMs += past ? ms * std::min(stride, count - i) : ms;
+            ++r.measuredSteps;
+            r.extrapolated |= past;
+        }
+        guide.addStep(guideSlam, i);
+        if (i + 1 >= fullSteps)
+            guideSlam.update();
     }
     r.chi2 = graph.chi2();
     return r;
@@ -155,8 +165,9 @@ void incremental(const std::string& name, const isam::G2oGraph& data, int fullRe
 {
     const Replay inc = replay(data, 0);
     std::printf("%-11s incremental       total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
-                "batch %d, reordered %d  chi2 %.4f\n",
-        name.c_str(), inc.totalMs, inc.worstMs, inc.worstMsFirst2000, inc.batches, inc.reorders, inc.chi2);
+                "batch %d, reordered %d  chi2 %.4f  %.2f heap allocations per plain step\n",
+        name.c_str(), inc.totalMs, inc.worstMs, inc.worstMsFirst2000, inc.batches, inc.reorders, inc.chi2,
+        inc.plainSteps > 0 ? static_cast<double>(inc.allocations) / inc.plainSteps : 0.0);
     const Replay scheduled = replay(data, 50);
     std::printf("%-11s + batch every 50  total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
                 "batch %d, reordered %d  chi2 %.4f\n",
@@ -164,12 +175,13 @@ void incremental(const std::string& name, const isam::G2oGraph& data, int fullRe
         scheduled.reorders, scheduled.chi2);
     const Resolve all = resolveEveryStep(data, fullResolveSteps, stride);
     if (all.extrapolated)
-        std::printf("%-11s re-solve all      total %9.1f ms  (every step up to pose %d, then every %d-th pose "
-                    "measured and counted %d times; %d solves)  chi2 %.4f\n",
+        std::printf(
+            "%-11s re-solve all      total %9.1f ms  (every step up to pose %d, then every %d-th pose "
+            "measured and counted %d times; %d solves)  chi2 %.4f\n",
             name.c_str(), all.totalMs, fullResolveSteps, stride, stride, all.measuredSteps, all.chi2);
     else
-        std::printf("%-11s re-solve all      total %9.1f ms  (%d solves)  chi2 %.4f\n", name.c_str(), all.totalMs,
-            all.measuredSteps, all.chi2);
+        std::printf("%-11s re-solve all      total %9.1f ms  (%d solves)  chi2 %.4f\n", name.c_str(),
+            all.totalMs, all.measuredSteps, all.chi2);
 }
 
 } // namespace
