@@ -64,7 +64,8 @@ struct Replay {
     int batches = 0;
     int reorders = 0;
     double chi2 = 0.0;
-    // Heap allocations of the ordinary incremental steps (no reorder, no batch).
+    // Heap allocations inside the updates of the ordinary incremental steps
+    // (no reorder, no batch).
     std::uint64_t allocations = 0;
     int plainSteps = 0;
 };
@@ -81,9 +82,9 @@ Replay replay(const isam::G2oGraph& data, int batchEvery)
     allocations::start();
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < graph.numNodes(); ++i) {
-        const std::uint64_t allocatedBefore = allocations::count();
         const Clock::time_point stepStart = Clock::now();
         graph.addStep(slam, i);
+        const std::uint64_t allocatedBefore = allocations::count();
         isam::UpdateStats stats;
         if (batchEvery > 0 && i % batchEvery == 0) {
             isam::Properties forced = track;
@@ -165,7 +166,7 @@ void incremental(const std::string& name, const isam::G2oGraph& data, int fullRe
 {
     const Replay inc = replay(data, 0);
     std::printf("%-11s incremental       total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
-                "batch %d, reordered %d  chi2 %.4f  %.2f heap allocations per plain step\n",
+                "batch %d, reordered %d  chi2 %.4f  %.2f heap allocations per plain update\n",
         name.c_str(), inc.totalMs, inc.worstMs, inc.worstMsFirst2000, inc.batches, inc.reorders, inc.chi2,
         inc.plainSteps > 0 ? static_cast<double>(inc.allocations) / inc.plainSteps : 0.0);
     const Replay scheduled = replay(data, 50);

@@ -37,11 +37,14 @@ CholeskySystem::CholeskySystem()
     m_common.supernodal = CHOLMOD_SIMPLICIAL;
     m_common.final_ll = 0;
     m_common.print = 0;
+    // A factor that runs out of room grows to twice its size, not by a fifth.
+    m_common.grow0 = 2.0;
 }
 
 CholeskySystem::~CholeskySystem()
 {
     release();
+    cholmod_free_sparse(&m_update, &m_common);
     cholmod_finish(&m_common);
 }
 
@@ -51,7 +54,6 @@ void CholeskySystem::release()
     cholmod_free_factor(&m_L, &m_common);
     cholmod_free_dense(&m_y, &m_common);
     cholmod_free_dense(&m_deltaB, &m_common);
-    cholmod_free_sparse(&m_update, &m_common);
     cholmod_free_dense(&m_solveX, &m_common);
     cholmod_free_dense(&m_solveY, &m_common);
     cholmod_free_dense(&m_solveE, &m_common);
@@ -285,6 +287,12 @@ void CholeskySystem::startIncremental(const double* b)
     std::memcpy(m_y->x, m_solveX->x, n * sizeof(double));
     std::fill(static_cast<double*>(m_deltaB->x), static_cast<double*>(m_deltaB->x) + n, 0.0);
     refreshParents();
+    // Room for the fill of the incremental steps up to the next reorder (and
+    // for the gaps that moving grown columns leaves), so that updates do not
+    // reallocate the factor.
+    const size_t room = 2 * static_cast<size_t>(m_factorEntries) + 4096;
+    if (m_L->nzmax < room && !cholmod_reallocate_factor(room, m_L, &m_common))
+        throw std::bad_alloc();
 
     // Full back substitution: δ = L⁻ᵀ·D⁻¹·y.
     const int* p = lp();
@@ -352,13 +360,16 @@ bool CholeskySystem::applyUpdate(bool downdate)
     if (columns == 0)
         return true;
     const size_t n = m_L->n;
-    if (!m_update || m_update->ncol < columns || m_update->nzmax < m_updateI.size()) {
+    if (!m_update || m_updateColumns < columns || m_update->nzmax < m_updateI.size()) {
         cholmod_free_sparse(&m_update, &m_common);
-        m_update = cholmod_allocate_sparse(n, std::max<size_t>(2 * columns, 16),
-            std::max<size_t>(2 * m_updateI.size(), 64), 1, 1, 0, CHOLMOD_REAL, &m_common);
+        m_updateColumns = std::max<size_t>(2 * columns, 64);
+        m_update = cholmod_allocate_sparse(n, m_updateColumns,
+            std::max<size_t>(2 * m_updateI.size(), 6 * m_updateColumns), 1, 1, 0, CHOLMOD_REAL, &m_common);
         if (!m_update)
             return false;
     }
+    // The update's buffer outlives reorders; only its row count follows.
+    m_update->nrow = n;
     m_update->ncol = columns;
     std::memcpy(m_update->p, m_updateP.data(), m_updateP.size() * sizeof(int));
     std::memcpy(m_update->i, m_updateI.data(), m_updateI.size() * sizeof(int));

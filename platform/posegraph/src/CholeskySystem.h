@@ -112,6 +112,7 @@ private:
     cholmod_dense* m_y = nullptr;
     cholmod_dense* m_deltaB = nullptr;
     cholmod_sparse* m_update = nullptr;
+    size_t m_updateColumns = 0; // columns m_update has room for
     // Workspace of cholmod_solve2.
     cholmod_dense* m_solveX = nullptr;
     cholmod_dense* m_solveY = nullptr;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <fstream>
 #include <stdexcept>
 
@@ -101,10 +100,11 @@ void Slam::Impl::compact()
 
 void Slam::Impl::placeFrom(int start)
 {
-    std::deque<int> queue{start};
-    while (!queue.empty()) {
-        const NodeRecord& from = nodes[static_cast<size_t>(queue.front())];
-        queue.pop_front();
+    // Breadth first over the factors; the queue is kept between calls.
+    std::vector<int>& queue = work.placing;
+    queue.assign(1, start);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const NodeRecord& from = nodes[static_cast<size_t>(queue[head])];
         for (int f : from.factors) {
             const FactorRecord& rec = factors[static_cast<size_t>(f)];
             if (rec.nodes[1] < 0)

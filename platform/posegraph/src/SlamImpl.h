@@ -116,6 +116,7 @@ struct Slam::Impl {
         std::vector<int> relinearizedNodes;
         std::vector<int> relinearized;
         std::vector<Linearization> oldShares;
+        std::vector<int> placing;
     } work;
 };
 
