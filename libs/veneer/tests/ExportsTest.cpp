@@ -24,6 +24,12 @@ TEST(Exports, IntendedSymbolsLeaveTheLibraryAndHelpersStayInside)
         {"_ZN12pb_utilities14ConfigPropertyC1ERK8QVariantSt4pairIS1_S1_Ei", true},
         {"_ZTIN12pb_utilities10ConfigBaseE", true},
         {"_ZN3mac21getDefaultOcrLanguageEv", true},
+        {"_ZN9Utilities16ExtensionEdition12ConfigVevoVuC1ERK7QString", true},
+        {"_ZN9Utilities16ExtensionEdition5Enums16staticMetaObjectE", true},
+        // The engine's configuration classes share the namespace Utilities;
+        // the extensions' edition must never define their symbols.
+        {"_ZN9Utilities10ConfigBaseC2ERK7QString", false},
+        {"_ZN9Utilities5Enums16staticMetaObjectE", false},
         {"_ZN12pb_utilities6detail13SettingsStore8setValueERK7QStringRK8QVariantb", false},
         {"_ZN12pb_utilities6detail20restoreBrandDefaultsERKNS0_15SettingsEditionERK7QStringRKNS0_"
          "17UserSettingsShapeE",

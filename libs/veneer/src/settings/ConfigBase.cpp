@@ -2,6 +2,7 @@
 
 #include "ConfigChecks.h"
 #include "ConfigXml.h"
+#include "KeyAccess.h"
 #include "SettingsStore.h"
 
 #include <QDebug>
@@ -9,6 +10,13 @@
 #include <QXmlStreamWriter>
 
 namespace pb_utilities {
+
+namespace {
+detail::KeyAccess access(detail::SettingsStore& store, const QString& group, const QSet<QString>& secrets)
+{
+    return detail::KeyAccess(store, group, secrets);
+}
+} // namespace
 
 ConfigBase::ConfigBase(bool global)
     : m_settings(std::make_unique<detail::SettingsStore>(detail::programEdition(), global, QString()))
@@ -19,50 +27,27 @@ ConfigBase::~ConfigBase() = default;
 
 QString ConfigBase::fullKey(const QString& name) const
 {
-    return QStringLiteral("%1/%2").arg(m_group, name);
+    return access(*m_settings, m_group, m_secretKeys).fullKey(name);
 }
 
 QVariant ConfigBase::get(const ConfigKey& key, bool useDefault) const
 {
-    const QString path = fullKey(key.first);
-    const QVariant fallback = useDefault ? key.second.defaultValue() : QVariant();
-    QVariant value;
-    if (isSecret(key.first)) {
-        bool found = false;
-        const QString secret = m_settings->secret(path, QString(), &found);
-        value = found ? QVariant(secret) : fallback;
-    } else {
-        value = m_settings->value(path, fallback);
-    }
-    detail::checkRead(key, value);
-    return value;
+    return access(*m_settings, m_group, m_secretKeys).get(key, useDefault);
 }
 
 void ConfigBase::set(const ConfigKey& key, const QVariant& value)
 {
-    detail::checkWrite(key, value);
-    if (isSecret(key.first))
-        m_settings->setSecret(fullKey(key.first), value.toString(), false);
-    else
-        m_settings->setValue(fullKey(key.first), value, false);
+    access(*m_settings, m_group, m_secretKeys).set(key, value, false);
 }
 
 void ConfigBase::resetProperty(const ConfigKey& key)
 {
-    m_settings->remove(fullKey(key.first));
-    if (isSecret(key.first))
-        m_settings->removeSecrets({fullKey(key.first)});
+    access(*m_settings, m_group, m_secretKeys).resetProperty(key);
 }
 
 void ConfigBase::resetToFactoryDefaults()
 {
-    if (m_group.isEmpty())
-        return;
-    m_settings->removeGroup(m_group);
-    QStringList secrets;
-    for (const QString& name : m_secretKeys)
-        secrets << fullKey(name);
-    m_settings->removeSecrets(secrets);
+    access(*m_settings, m_group, m_secretKeys).resetGroup();
 }
 
 void ConfigBase::writeToXmlFile(QXmlStreamWriter& writer)
@@ -83,9 +68,7 @@ bool ConfigBase::writeToXmlStart(QXmlStreamWriter& writer)
 
 bool ConfigBase::writeXmlElement(const ConfigKey& key)
 {
-    // Secrets leave the keyring for no file.
-    const QString user = isSecret(key.first) ? QString() : get(key, true).toString();
-    detail::writeKeyElement(*m_writer, key, user);
+    detail::writeKeyElement(*m_writer, key, access(*m_settings, m_group, m_secretKeys).exportedValue(key));
     return true;
 }
 
@@ -117,30 +100,15 @@ bool ConfigBase::readFromXml(QXmlStreamReader& reader)
 
 bool ConfigBase::stageFromXml(QXmlStreamReader& reader, StagedSettings& staged) const
 {
-    staged.group = m_group;
-    if (!detail::stageElement(reader, m_group, propertyMap(), staged.values, m_lastError)) {
-        qWarning() << "Settings import failed:" << m_lastError;
-        return false;
-    }
-    return true;
+    if (access(*m_settings, m_group, m_secretKeys).stage(reader, propertyMap(), staged, m_lastError))
+        return true;
+    qWarning() << "Settings import failed:" << m_lastError;
+    return false;
 }
 
 void ConfigBase::commitStaged(const StagedSettings& staged)
 {
-    if (m_group.isEmpty() || staged.group != m_group)
-        detail::throwAttribute(
-            QStringLiteral("Settings of the group '%1' cannot be imported into the group '%2'.")
-                .arg(staged.group, m_group));
-    m_settings->requireGroupWritable(false);
-    // Secrets first: when the keyring refuses one, the store is still as it was.
-    std::vector<std::pair<QString, QVariant>> values;
-    for (const auto& [key, value] : staged.values) {
-        if (isSecret(key.first))
-            m_settings->setSecret(fullKey(key.first), value.toString(), false);
-        else
-            values.emplace_back(fullKey(key.first), value);
-    }
-    m_settings->replaceGroup(m_group, values, false);
+    access(*m_settings, m_group, m_secretKeys).commit(staged, false);
     m_lastError.clear();
 }
 

@@ -14,6 +14,9 @@ namespace pb_utilities::detail {
 PropertyMap programUserKeys();
 // The names of the user keys kept in the keyring.
 QSet<QString> programSecretKeys();
+// The same for the extensions' edition.
+PropertyMap extensionUserKeys();
+QSet<QString> extensionSecretKeys();
 
 // Adds the enumeration of an enumeration-valued key; rows without one name
 // void.
