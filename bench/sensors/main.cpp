@@ -12,37 +12,18 @@
 
 #include <atomic>
 #include <chrono>
+#include "AllocationCounter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
-namespace {
-
-std::atomic<std::uint64_t> s_allocations{0};
-
-} // namespace
-
-// Counts every allocation through operator new in this program.
-void* operator new(std::size_t bytes)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(bytes ? bytes : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 200000;
     const int warmUp = 1000;
+    allocations::start();
 
     Hal::SensorKYParams params;
     params.sensorOffsetX = 0.01;
@@ -63,7 +44,7 @@ int main(int argc, char** argv)
     std::chrono::steady_clock::duration steadyTime{};
 
     for (int k = 0; k < frames; ++k) {
-        const std::uint64_t allocationsBefore = s_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t allocationsBefore = allocations::count();
         const auto started = std::chrono::steady_clock::now();
 
         raw.laserX += 7;
@@ -80,7 +61,7 @@ int main(int argc, char** argv)
 
         if (k >= warmUp) {
             steadyTime += std::chrono::steady_clock::now() - started;
-            steadyAllocations += s_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+            steadyAllocations += allocations::count() - allocationsBefore;
         }
     }
 

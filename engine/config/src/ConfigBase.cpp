@@ -65,6 +65,18 @@ QVariant convertAttribute(const QString& text, const QString& typeName)
     return value;
 }
 
+// The number that value holds, through one of QVariant's checked
+// conversions; what names the type in the error.
+template <typename T> T toNumber(const QVariant& value, T (QVariant::*convert)(bool*) const, const char* what)
+{
+    bool ok = false;
+    const T result = (value.*convert)(&ok);
+    if (!ok)
+        throw Exceptions::ConfigAttributeException(
+            QStringLiteral("Cannot convert the setting to %1.").arg(QLatin1String(what)));
+    return result;
+}
+
 } // namespace
 
 bool isValidProfileName(const QString& name)
@@ -198,29 +210,17 @@ bool ConfigBase::variantToBool(const QVariant& value) const
 
 float ConfigBase::variantToFloat(const QVariant& value) const
 {
-    bool ok = false;
-    const float result = value.toFloat(&ok);
-    if (!ok)
-        throw Exceptions::ConfigAttributeException(QStringLiteral("Cannot convert the setting to a float."));
-    return result;
+    return toNumber(value, &QVariant::toFloat, "a float");
 }
 
 double ConfigBase::variantToDouble(const QVariant& value) const
 {
-    bool ok = false;
-    const double result = value.toDouble(&ok);
-    if (!ok)
-        throw Exceptions::ConfigAttributeException(QStringLiteral("Cannot convert the setting to a double."));
-    return result;
+    return toNumber(value, &QVariant::toDouble, "a double");
 }
 
 int ConfigBase::variantToInt(const QVariant& value) const
 {
-    bool ok = false;
-    const int result = value.toInt(&ok);
-    if (!ok)
-        throw Exceptions::ConfigAttributeException(QStringLiteral("Cannot convert the setting to an int."));
-    return result;
+    return toNumber(value, &QVariant::toInt, "an int");
 }
 
 QVariantList ConfigBase::variantToVariantList(const QVariant& value) const

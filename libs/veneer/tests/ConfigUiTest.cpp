@@ -3,6 +3,7 @@
 #include "veneer/ConfigGlobal.h"
 
 #include <QDir>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <set>
@@ -261,4 +262,23 @@ TEST_F(ConfigUiTest, AKeyringThatRefusesThePasswordIsReported)
     EXPECT_EQ(settings.proxyPassword(), QString());
     m_keychain.setFailure(QString());
     EXPECT_EQ(settings.proxyPassword(), QStringLiteral("old"));
+}
+
+TEST_F(ConfigUiTest, APasswordInAnOlderExportIsImportedIntoTheKeyring)
+{
+    ConfigUi settings;
+    QXmlStreamReader reader(QStringLiteral(R"(<Ui><proxyPassword user="from-file" type="QString"/></Ui>)"));
+    reader.readNextStartElement();
+    ASSERT_TRUE(settings.readFromXml(reader)) << qPrintable(settings.lastError());
+    EXPECT_EQ(settings.proxyPassword(), QStringLiteral("from-file"));
+    EXPECT_FALSE(rawStore(QSettings::UserScope)->contains(QStringLiteral("Ui/proxyPassword")));
+
+    // A keyring that refuses it fails the import before the store changes.
+    settings.set(configUi::jpegQuality, 55);
+    m_keychain.setFailure(QStringLiteral("locked"));
+    QXmlStreamReader again(QStringLiteral(R"(<Ui><proxyPassword user="other" type="QString"/></Ui>)"));
+    again.readNextStartElement();
+    EXPECT_FALSE(settings.readFromXml(again));
+    EXPECT_TRUE(settings.lastError().contains(QStringLiteral("keyring"))) << qPrintable(settings.lastError());
+    EXPECT_EQ(settings.jpegQuality(), 55);
 }

@@ -68,7 +68,8 @@ public:
     // "default", "user" (the effective value), "type", "min" and "max".
     void writeToXmlFile(QXmlStreamWriter& writer);
     bool writeToXmlStart(QXmlStreamWriter& writer);
-    // Needs a preceding writeToXmlFile or writeToXmlStart on this object.
+    // Need a preceding writeToXmlFile or writeToXmlStart on this object;
+    // false without one.
     bool writeXmlElement(const ConfigKey& key);
     bool writeToXmlEnd();
 

@@ -72,12 +72,16 @@ bool ConfigBase::writeToXmlStart(QXmlStreamWriter& writer)
 
 bool ConfigBase::writeXmlElement(const ConfigKey& key)
 {
+    if (m_writer == nullptr)
+        return false;
     detail::writeKeyElement(*m_writer, key, access(*m_settings, m_group, m_secretKeys).exportedValue(key));
     return true;
 }
 
 bool ConfigBase::writeToXmlEnd()
 {
+    if (m_writer == nullptr)
+        return false;
     m_writer->writeEndElement();
     return true;
 }
