@@ -1,6 +1,7 @@
 #include "ConfigXml.h"
 
 #include "ConfigChecks.h"
+#include "settings/StoreNames.h"
 #include "veneer/Exceptions.h"
 
 #include <QStringList>
@@ -10,23 +11,6 @@
 namespace pb_utilities::detail {
 
 namespace {
-
-// The value of a "user" attribute converted to the type that the element
-// names; a null value when the name is no known type or the text does not
-// convert.
-QVariant convertAttribute(const QString& text, const QString& typeName)
-{
-    const QByteArray name = typeName.toLatin1();
-    int type = QVariant::nameToType(name.constData());
-    if (type == QVariant::UserType)
-        type = QMetaType::type(name.constData());
-    if (type == QMetaType::UnknownType)
-        return QVariant();
-    QVariant value(text);
-    if (!value.convert(type))
-        return QVariant();
-    return value;
-}
 
 // Why a converted value cannot be written into its key, or an empty text.
 QString unfitReason(const ConfigKey& key, const QVariant& value)
@@ -76,7 +60,7 @@ bool stageElement(QXmlStreamReader& reader, const QString& group, const Property
         const QString user = attributes.value(QLatin1String("user")).toString();
         if (!user.isEmpty()) {
             const QString typeName = attributes.value(QLatin1String("type")).toString();
-            const QVariant value = convertAttribute(user, typeName);
+            const QVariant value = settings::variantFromText(user, typeName);
             const QString reason = value.isNull()
                 ? QStringLiteral("The value '%1' of the setting '%2' does not read as a '%3'.")
                       .arg(user, key.first, typeName)

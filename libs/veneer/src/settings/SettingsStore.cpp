@@ -3,6 +3,7 @@
 #include "ConfigChecks.h"
 #include "keychain/Keychain.h"
 #include "logbook/Definitions.h"
+#include "settings/StoreNames.h"
 #include "settings/TypedSettings.h"
 
 #include <QDebug>
@@ -11,7 +12,6 @@ namespace pb_utilities::detail {
 
 namespace {
 
-constexpr int kMaxProfileNameLength = 64;
 
 std::unique_ptr<QSettings> openUserStore(const QString& organisation, const QString& application)
 {
@@ -64,16 +64,7 @@ bool isDefaultProfile(const QString& profile)
 
 bool isValidProfileName(const QString& profile)
 {
-    if (profile.isEmpty() || profile.size() > kMaxProfileNameLength || profile.startsWith(QLatin1Char('.')))
-        return false;
-    for (const QChar c : profile) {
-        const char16_t u = c.unicode();
-        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-            || u == '_' || u == '-' || u == '.';
-        if (!allowed)
-            return false;
-    }
-    return true;
+    return settings::isValidProfileName(profile);
 }
 
 SettingsStore::SettingsStore(const SettingsEdition& edition, bool global, const QString& profile)
