@@ -87,6 +87,20 @@ protected:
         simulator->stop();
     }
 
+    // A scanner of another kind in place of the first.
+    void replaceSimulator(const scannersim::SimulatorConfig& config)
+    {
+        simulator->stop();
+        simulator = std::make_unique<scannersim::ScannerSimulator>(config);
+        ASSERT_TRUE(simulator->listen(kSimulatorId));
+    }
+
+    // Puts the record's block into the scanner's memory.
+    void storeInScanner(const std::vector<std::uint8_t>& block)
+    {
+        simulator->modify([&](scannersim::CommandResponder& device) { device.memory().load(0x1000, block); });
+    }
+
     // Makes the link go silent and the silence clock run past its limit.
     void loseTheLink()
     {
