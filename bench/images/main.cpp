@@ -13,34 +13,14 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include "AllocationCounter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <random>
 #include <vector>
 
-namespace {
-
-std::atomic<std::uint64_t> s_allocations{0};
-
-} // namespace
-
-// Counts every allocation through operator new in this program.
-void* operator new(std::size_t bytes)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(bytes ? bytes : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -92,13 +72,13 @@ void run(const char* format)
 
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
-        const std::uint64_t allocationsBefore = s_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t allocationsBefore = allocations::count();
         PoseImage image(encoded, crop, CovPose(), frame, std::uint64_t(frame), true, 0, 0, false);
         image.getImage();
         // The oldest frame leaves the pipeline; its image returns to the pool.
         pipeline[frame % kInFlight] = std::move(image);
         if (frame >= kWarmUp)
-            steadyAllocations += s_allocations.load(std::memory_order_relaxed) - allocationsBefore;
+            steadyAllocations += allocations::count() - allocationsBefore;
         poolSizes.push_back(pool.imageCount());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -116,7 +96,7 @@ void run(const char* format)
     std::printf(
         "  idle pool images after frame 1, 3, 10, 1000: %zu, %zu, %zu, %zu; growth after frame %d: %zu\n",
         poolSizes[0], poolSizes[2], poolSizes[9], poolSizes[kFrames - 1], kWarmUp, grownAfterWarmUp);
-    std::printf("  heap allocations per frame after frame %d (operator new, all inside Qt's image reader): %.1f\n",
+    std::printf("  heap allocations per frame after frame %d (all inside Qt's image reader): %.1f\n",
         kWarmUp, double(steadyAllocations) / (kFrames - kWarmUp));
     std::printf("  pool at the end: %zu images, %llu KB\n", pool.imageCount(),
         static_cast<unsigned long long>(pool.byteCount() / 1024));
@@ -130,11 +110,11 @@ void runPoolOnly()
     std::uint64_t steadyAllocations = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
-        const std::uint64_t before = s_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t before = allocations::count();
         auto image = pool.getImage(kWidth, kHeight, IPL_DEPTH_8U, 4);
         inFlight[frame % kInFlight] = std::move(image);
         if (frame >= 10)
-            steadyAllocations += s_allocations.load(std::memory_order_relaxed) - before;
+            steadyAllocations += allocations::count() - before;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     inFlight.fill(Utilities::Types::Basic::SharedIplImage());
@@ -147,6 +127,7 @@ void runPoolOnly()
 
 int main()
 {
+    allocations::start();
     run("PNG");
     run("BMP");
     run("JPG");

@@ -12,6 +12,10 @@
 
 #include <boost/program_options.hpp>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <atomic>
 #include <csignal>
 #include <iostream>
@@ -120,6 +124,8 @@ int main(int argc, char** argv)
     }
     if (values.count("verbose"))
         config.log = [](const std::string& text) { std::cerr << "scanner-sim: " << text << "\n"; };
+    else
+        av_log_set_level(AV_LOG_ERROR); // the encoder's statistics only with --verbose
 
     bluetooth::TransportSettings settings = bluetooth::transportSettings();
     if (!socketFolder.empty())

@@ -2,6 +2,7 @@
 
 #include "ConfigLog.h"
 #include "config/ConfigAttributeException.h"
+#include "settings/StoreNames.h"
 #include "settings/TypedSettings.h"
 
 #include <QRegularExpression>
@@ -14,7 +15,6 @@ namespace {
 
 const QString kOrganisation = QStringLiteral("Velmor");
 const QString kProductName = QStringLiteral("Quillpad");
-constexpr int kMaxProfileNameLength = 64;
 
 QString baseStoreApplication()
 {
@@ -48,37 +48,23 @@ QString rangeMessage(const ConfigKey& key, const QVariant& value)
     throw Exceptions::ConfigAttributeException(message);
 }
 
-// The value of an imported key element: its text converted to the type that
-// the element names; a null value when the name is no known type or the text
-// does not convert.
-QVariant convertAttribute(const QString& text, const QString& typeName)
+// The number that value holds, through one of QVariant's checked
+// conversions; what names the type in the error.
+template <typename T> T toNumber(const QVariant& value, T (QVariant::*convert)(bool*) const, const char* what)
 {
-    const QByteArray name = typeName.toLatin1();
-    int type = QVariant::nameToType(name.constData());
-    if (type == QVariant::UserType)
-        type = QMetaType::type(name.constData());
-    if (type == QMetaType::UnknownType)
-        return QVariant();
-    QVariant value(text);
-    if (!value.convert(type))
-        return QVariant();
-    return value;
+    bool ok = false;
+    const T result = (value.*convert)(&ok);
+    if (!ok)
+        throw Exceptions::ConfigAttributeException(
+            QStringLiteral("Cannot convert the setting to %1.").arg(QLatin1String(what)));
+    return result;
 }
 
 } // namespace
 
 bool isValidProfileName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > kMaxProfileNameLength || name.startsWith(QLatin1Char('.')))
-        return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
-            || u == '_' || u == '-' || u == '.';
-        if (!allowed)
-            return false;
-    }
-    return true;
+    return settings::isValidProfileName(name);
 }
 
 ConfigBase::ConfigBase(const QString& profileName)
@@ -198,29 +184,17 @@ bool ConfigBase::variantToBool(const QVariant& value) const
 
 float ConfigBase::variantToFloat(const QVariant& value) const
 {
-    bool ok = false;
-    const float result = value.toFloat(&ok);
-    if (!ok)
-        throw Exceptions::ConfigAttributeException(QStringLiteral("Cannot convert the setting to a float."));
-    return result;
+    return toNumber(value, &QVariant::toFloat, "a float");
 }
 
 double ConfigBase::variantToDouble(const QVariant& value) const
 {
-    bool ok = false;
-    const double result = value.toDouble(&ok);
-    if (!ok)
-        throw Exceptions::ConfigAttributeException(QStringLiteral("Cannot convert the setting to a double."));
-    return result;
+    return toNumber(value, &QVariant::toDouble, "a double");
 }
 
 int ConfigBase::variantToInt(const QVariant& value) const
 {
-    bool ok = false;
-    const int result = value.toInt(&ok);
-    if (!ok)
-        throw Exceptions::ConfigAttributeException(QStringLiteral("Cannot convert the setting to an int."));
-    return result;
+    return toNumber(value, &QVariant::toInt, "an int");
 }
 
 QVariantList ConfigBase::variantToVariantList(const QVariant& value) const
@@ -260,7 +234,7 @@ bool ConfigBase::stageFromXml(QXmlStreamReader& reader, bool toProfile, StagedSe
             const QString text = attributes.value(name).toString();
             if (text.isEmpty())
                 continue;
-            const QVariant value = convertAttribute(text, typeName);
+            const QVariant value = settings::variantFromText(text, typeName);
             bool fits = false;
             try {
                 fits = !value.isNull() && key.property.propertyCheck(value);

@@ -5,8 +5,7 @@
 #include "foundation/io/RecordedData.h"
 #include "foundation/io/TextFiles.h"
 
-#include "CapturedLog.h"
-
+#include <testsupport/RecordingLog.h>
 #include <testsupport/TempDir.h>
 
 #include <boost/filesystem/exception.hpp>
@@ -267,7 +266,7 @@ TEST(NaturalCompare, IsAStrictWeakOrdering)
 TEST(FileIO, CreatesDirectoryTrees)
 {
     testsupport::TempDir dir;
-    CapturedLog log;
+    testsupport::RecordingLog log;
     EXPECT_TRUE(createDirectory(dir.path().string()));
     EXPECT_TRUE(log.messages().empty());
 
@@ -289,7 +288,7 @@ TEST(FileIO, CreatesDirectoryTrees)
 TEST(FileIO, WorkingDirectoryIsTheInitialOnesParent)
 {
     const std::filesystem::path initial = std::filesystem::current_path();
-    CapturedLog log;
+    testsupport::RecordingLog log;
     const std::string first = currentWorkingDirectory();
     EXPECT_EQ(first, initial.parent_path().string());
     EXPECT_EQ(log.infos(), std::vector<std::string>{"Current working directory: " + first});

@@ -1,7 +1,6 @@
 #include "foundation/json/Configuration.h"
 
-#include "CapturedLog.h"
-
+#include <testsupport/RecordingLog.h>
 #include <testsupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -104,7 +103,7 @@ TEST(JsonConfiguration, TypedReadsAcceptTheirFormsOnly)
         {R"([1,"2",3])", {}},
         {"[]", {}},
     };
-    CapturedLog log;
+    testsupport::RecordingLog log;
     for (const Case& c : cases) {
         Configuration config;
         ASSERT_TRUE(config.parse(std::string(R"({"k":)") + c.json + "}")) << c.json;
@@ -179,7 +178,7 @@ TEST(JsonConfiguration, MatrixRowsAreJsonRows)
 
 TEST(JsonConfiguration, SetReplacesAnyFormInPlace)
 {
-    CapturedLog log;
+    testsupport::RecordingLog log;
     Configuration config;
     config.set("a", 1);
     config.set("k", "text");
@@ -205,7 +204,7 @@ TEST(JsonConfiguration, SetReplacesAnyFormInPlace)
 
 TEST(JsonConfiguration, MissingKeyIsSilent)
 {
-    CapturedLog log;
+    testsupport::RecordingLog log;
     const Configuration config;
     int i = 9;
     Eigen::Matrix3d m = Eigen::Matrix3d::Identity();
@@ -287,7 +286,7 @@ TEST(JsonConfiguration, LoadsFiles)
     testsupport::TempDir dir;
     const std::string good = (dir / "good.json").string();
     std::ofstream(good) << R"({"qp_path_dir_hal":"/tmp/hal","H":[[1,0,0],[0,1,0],[0,0,1]]})";
-    CapturedLog log;
+    testsupport::RecordingLog log;
     Configuration config(good);
     EXPECT_EQ(config.get("qp_path_dir_hal", ""), "/tmp/hal");
     Eigen::Matrix3d h;
@@ -308,7 +307,7 @@ TEST(JsonConfiguration, BadFilesGiveEmptyStores)
     std::ofstream(dir / "broken.json") << R"({"a":)";
     std::ofstream(dir / "array.json") << "[1,2,3]";
     for (const std::string& path : {missing, (dir / "broken.json").string(), (dir / "array.json").string()}) {
-        CapturedLog log;
+        testsupport::RecordingLog log;
         Configuration config(path);
         EXPECT_EQ(config.toJson(), "{}") << path;
         EXPECT_EQ(log.infos(), std::vector<std::string>{"loading configuration from '" + path + "'"});
@@ -321,7 +320,7 @@ TEST(JsonConfiguration, BadShapesInFilesWarnInsteadOfFailing)
     testsupport::TempDir dir;
     const std::string path = (dir / "shapes.json").string();
     std::ofstream(path) << R"({"H":[[1,0],[0,1]],"v":[1,null,3],"o":[],"n":"5"})";
-    CapturedLog log;
+    testsupport::RecordingLog log;
     Configuration config(path);
     Eigen::Matrix3d h = Eigen::Matrix3d::Constant(7);
     Eigen::Vector3d v = Eigen::Vector3d::Constant(7);

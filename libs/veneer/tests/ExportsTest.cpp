@@ -19,6 +19,22 @@ TEST(Exports, IntendedSymbolsLeaveTheLibraryAndHelpersStayInside)
         {"_ZN7Logging6Secret19configurePropertiesE7QStringS1_", true},
         {"_ZN12pb_utilities2IO12ZipExtractor5filesEv", true},
         {"_ZN12pb_utilities5Enums16staticMetaObjectE", true},
+        {"_ZN12pb_utilities8ConfigUiC1Ev", true},
+        {"_ZN12pb_utilities12ConfigGlobal28restoreUserSettingsToDefaultEv", true},
+        {"_ZN12pb_utilities14ConfigPropertyC1ERK8QVariantSt4pairIS1_S1_Ei", true},
+        {"_ZTIN12pb_utilities10ConfigBaseE", true},
+        {"_ZN3mac21getDefaultOcrLanguageEv", true},
+        {"_ZN9Utilities16ExtensionEdition12ConfigVevoVuC1ERK7QString", true},
+        {"_ZN9Utilities16ExtensionEdition5Enums16staticMetaObjectE", true},
+        // The engine's configuration classes share the namespace Utilities;
+        // the extensions' edition must never define their symbols.
+        {"_ZN9Utilities10ConfigBaseC2ERK7QString", false},
+        {"_ZN9Utilities5Enums16staticMetaObjectE", false},
+        {"_ZN12pb_utilities6detail13SettingsStore8setValueERK7QStringRK8QVariantb", false},
+        {"_ZN12pb_utilities6detail20restoreBrandDefaultsERKNS0_15SettingsEditionERK7QStringRKNS0_"
+         "17UserSettingsShapeE",
+            false},
+        {"_ZN12pb_utilities6detail6toBoolERK8QVariant", false},
         {"_ZN12pb_utilities2IO21unsafeEntryNameReasonERK10QByteArray", false},
         {"_ZN12pb_utilities2IO15entryTargetPathERK7QStringS3_", false},
         {"_Z31qInitResources_loggerPropertiesv", false},
@@ -33,4 +49,21 @@ TEST(Exports, TheRegistryIsBoundFromLiblogbookNotCopied)
     const std::string holder = "_ZN12pb_utilities20GenericLazySingletonINS_9PathsPoolEE1tE";
     EXPECT_FALSE(library.exports(holder));
     EXPECT_NE(library.definingFile(holder).find("liblogbook.so"), std::string::npos);
+}
+
+TEST(Exports, ThePlatformSettingsAndKeychainAreBoundNotCopied)
+{
+    // One set of store folders and one current keychain for the process:
+    // what a test or the program sets up reaches libveneer too.
+    const testsupport::LoadedLibrary library("libveneer.so.0");
+    for (const auto& [symbol, file] :
+        {
+            std::pair<std::string, std::string>{
+                "_ZN8platform8settings11typedFormatEv", "libplatform_settings.so"},
+            {"_ZN8platform8settings14setScopeFolderEN9QSettings5ScopeERK7QString", "libplatform_settings.so"},
+            {"_ZN8platform8keychain15processKeychainEv", "libplatform_keychain.so"},
+        }) {
+        EXPECT_FALSE(library.exports(symbol)) << symbol;
+        EXPECT_NE(library.definingFile(symbol).find(file), std::string::npos) << symbol;
+    }
 }

@@ -21,6 +21,7 @@ QMutex& folderMutex()
 struct Folders {
     QString userOverride;
     QString systemOverride;
+    QString brandOverride;
     QString userApplied;
     QString systemApplied;
 };
@@ -117,6 +118,23 @@ std::unique_ptr<QSettings> openStore(
 std::unique_ptr<QSettings> openFile(const QString& fileName)
 {
     return std::make_unique<QSettings>(fileName, typedFormat());
+}
+
+QString brandDefaultsFile(const QString& product, const QString& skin)
+{
+    QString folder;
+    {
+        QMutexLocker lock(&folderMutex());
+        folder = folders().brandOverride.isEmpty() ? folderLocked(QSettings::SystemScope)
+                                                   : folders().brandOverride;
+    }
+    return folder + QLatin1Char('/') + product + QLatin1Char('/') + skin + QStringLiteral("/Settings.tconf");
+}
+
+void setBrandDefaultsFolder(const QString& folder)
+{
+    QMutexLocker lock(&folderMutex());
+    folders().brandOverride = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
 }
 
 bool canWrite(const QSettings& store)

@@ -20,6 +20,7 @@ namespace testsupport {
 //     testsupport::RecordingLog log;
 //     codeUnderTest();
 //     EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, "./core/image/image_cast", "unsupported"));
+//     EXPECT_EQ(log.warnings(), std::vector<std::string>{"k(type): wrong type"});
 class RecordingLog {
 public:
     struct Message {
@@ -31,9 +32,7 @@ public:
     explicit RecordingLog(BaseLogger& logger = LoggerSingleton::instance())
         : m_logger(logger)
     {
-        // Forget what earlier code left in the cache.
-        std::vector<BaseLogger::CachedMessage> earlier;
-        m_logger.takeCachedMessages(earlier);
+        dropCached(); // what earlier code left
         m_connection = m_logger.logLine.connect([this](std::string text) {
             std::lock_guard<std::mutex> lock(m_lock);
             m_lines.push_back(std::move(text));
@@ -42,6 +41,15 @@ public:
     ~RecordingLog() { m_connection.disconnect(); }
     RecordingLog(const RecordingLog&) = delete;
     RecordingLog& operator=(const RecordingLog&) = delete;
+
+    // Forgets everything recorded so far.
+    void clear()
+    {
+        dropCached();
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_lines.clear();
+        m_messages.clear();
+    }
 
     // Texts seen on the log-line signal, in the order they arrived.
     std::vector<std::string> lines() const
@@ -80,7 +88,27 @@ public:
         });
     }
 
+    // The texts of the messages of one level, in the order they were logged.
+    std::vector<std::string> texts(int level)
+    {
+        std::vector<std::string> result;
+        for (const Message& message : messages()) {
+            if (message.level == level)
+                result.push_back(message.text);
+        }
+        return result;
+    }
+    std::vector<std::string> errors() { return texts(BaseLogger::ELevel_Error); }
+    std::vector<std::string> warnings() { return texts(BaseLogger::ELevel_Warning); }
+    std::vector<std::string> infos() { return texts(BaseLogger::ELevel_Info); }
+
 private:
+    void dropCached()
+    {
+        std::vector<BaseLogger::CachedMessage> dropped;
+        m_logger.takeCachedMessages(dropped);
+    }
+
     BaseLogger& m_logger;
     mutable std::mutex m_lock;
     std::vector<std::string> m_lines;

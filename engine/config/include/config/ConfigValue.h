@@ -19,37 +19,20 @@ struct String {
     }
 };
 
-struct Bool {
-    using result = bool;
-    static bool convert(const ConfigBase& set, const ConfigKey&, const QVariant& value)
+// A value taken through one of ConfigBase's conversions, which throw instead
+// of guessing.
+template <typename T, T (ConfigBase::*To)(const QVariant&) const> struct Checked {
+    using result = T;
+    static T convert(const ConfigBase& set, const ConfigKey&, const QVariant& value)
     {
-        return set.variantToBool(value);
+        return (set.*To)(value);
     }
 };
 
-struct Int {
-    using result = int;
-    static int convert(const ConfigBase& set, const ConfigKey&, const QVariant& value)
-    {
-        return set.variantToInt(value);
-    }
-};
-
-struct Float {
-    using result = float;
-    static float convert(const ConfigBase& set, const ConfigKey&, const QVariant& value)
-    {
-        return set.variantToFloat(value);
-    }
-};
-
-struct Double {
-    using result = double;
-    static double convert(const ConfigBase& set, const ConfigKey&, const QVariant& value)
-    {
-        return set.variantToDouble(value);
-    }
-};
+using Bool = Checked<bool, &ConfigBase::variantToBool>;
+using Int = Checked<int, &ConfigBase::variantToInt>;
+using Float = Checked<float, &ConfigBase::variantToFloat>;
+using Double = Checked<double, &ConfigBase::variantToDouble>;
 
 // Enumeration-valued keys: the plain integer conversion, 0 for a value that
 // is not a number; never throws.

@@ -2,6 +2,7 @@
 #include "SessionState.h"
 #include "bluetooth/SerialTransport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace device::link {
@@ -455,7 +456,8 @@ int device_info_list_count(int session, int list)
     std::shared_ptr<LinkProtocol> link = s ? runningLink(*s) : nullptr;
     if (!link || list < 0 || list > 3 || !link->deviceInfoReceived())
         return 0;
-    return static_cast<int>(link->deviceInfo().lists[list].count);
+    // The device's count, bounded by the values the block can hold.
+    return static_cast<int>(std::min<std::uint32_t>(link->deviceInfo().lists[list].count, 20));
 }
 
 std::int64_t device_info_list_value(int session, int list, int index)

@@ -175,6 +175,17 @@ TEST_F(SessionFixture, DeliversDecodedPicturesEachWithItsOwnSideData)
     EXPECT_TRUE(eventually([] { return status_line_changed(0); }));
 }
 
+TEST_F(SessionFixture, APictureOfAnotherSizeThanRequestedNeverReachesTheConsumer)
+{
+    ASSERT_TRUE(connect(640, 480));
+    ASSERT_TRUE(eventually([&] { return simulator.parameter("FrameSize").has_value(); }));
+    set_decoder_frame_size(0, 640, 320);  // what the consumer will read
+    ASSERT_EQ(start_video(0), 0);
+    EXPECT_TRUE(eventually([&] { return session_frames_decoded(0) >= 5; }));
+    EXPECT_EQ(deliveredCount(), 0u);
+    EXPECT_TRUE(log.contains("picture of 640 x 480 is not the requested 640 x 320, skipped"));
+}
+
 TEST_F(SessionFixture, AStartQueuedBeforeTheLinkRunsReturnsAtOnceAndIsSentInTurn)
 {
     ASSERT_EQ(session_reset(0), 0);

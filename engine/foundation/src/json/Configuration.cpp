@@ -60,6 +60,138 @@ std::unique_ptr<rapidjson::Document> parseObject(const std::string& text)
     return document;
 }
 
+// How each typed read takes its value: the warning format when the value has
+// another form (null when it fits), and the conversion of a fitting value.
+template <typename T> struct Form;
+
+template <> struct Form<std::string> {
+    static const char* wrongForm(const rapidjson::Value& value)
+    {
+        return value.IsString() ? nullptr : "%s(type): wrong type";
+    }
+    static void convert(const rapidjson::Value& value, std::string& out)
+    {
+        out.assign(value.GetString(), value.GetStringLength());
+    }
+};
+
+// A number or boolean: one test of its form, one getter.
+template <typename T, bool (rapidjson::Value::*Fits)() const, auto Take> struct ScalarForm {
+    static const char* wrongForm(const rapidjson::Value& value)
+    {
+        return (value.*Fits)() ? nullptr : "%s(type): wrong type";
+    }
+    static void convert(const rapidjson::Value& value, T& out) { out = static_cast<T>((value.*Take)()); }
+};
+
+using JsonValue = rapidjson::Value;
+template <> struct Form<int> : ScalarForm<int, &JsonValue::IsInt, &JsonValue::GetInt> {
+};
+template <> struct Form<double> : ScalarForm<double, &JsonValue::IsNumber, &JsonValue::GetDouble> {
+};
+template <> struct Form<float> : ScalarForm<float, &JsonValue::IsNumber, &JsonValue::GetDouble> {
+};
+template <> struct Form<bool> : ScalarForm<bool, &JsonValue::IsBool, &JsonValue::GetBool> {
+};
+
+template <> struct Form<Eigen::Matrix3d> {
+    static const char* wrongForm(const rapidjson::Value& value)
+    {
+        if (!value.IsArray())
+            return "%s(Matrix3d): value is not an array";
+        return isMatrix3(value) ? nullptr : "%s(Matrix3d): value is not three rows of three numbers";
+    }
+    static void convert(const rapidjson::Value& value, Eigen::Matrix3d& out)
+    {
+        for (rapidjson::SizeType r = 0; r < 3; ++r) {
+            for (rapidjson::SizeType c = 0; c < 3; ++c)
+                out(r, c) = value[r][c].GetDouble();
+        }
+    }
+};
+
+template <> struct Form<Eigen::Vector3d> {
+    static const char* wrongForm(const rapidjson::Value& value)
+    {
+        if (!value.IsArray())
+            return "%s(Vector3d): value is not an array";
+        return isNumberArray(value, 3) ? nullptr : "%s(Vector3d): value is not three numbers";
+    }
+    static void convert(const rapidjson::Value& value, Eigen::Vector3d& out)
+    {
+        for (rapidjson::SizeType i = 0; i < 3; ++i)
+            out(i) = value[i].GetDouble();
+    }
+};
+
+// A nested object, taken out as the document of another store.
+template <> struct Form<std::unique_ptr<rapidjson::Document>> {
+    static const char* wrongForm(const rapidjson::Value& value)
+    {
+        return value.IsObject() ? nullptr : "%s(Configuration): value is not a Configuration";
+    }
+    static void convert(const rapidjson::Value& value, std::unique_ptr<rapidjson::Document>& out)
+    {
+        auto document = std::make_unique<rapidjson::Document>();
+        document->CopyFrom(value, document->GetAllocator());
+        out = std::move(document);
+    }
+};
+
+using Allocator = rapidjson::Document::AllocatorType;
+
+// The JSON form of each typed write.
+rapidjson::Value toValue(const std::string& value, Allocator& allocator)
+{
+    return rapidjson::Value(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), allocator);
+}
+
+rapidjson::Value toValue(int value, Allocator&)
+{
+    return rapidjson::Value(value);
+}
+
+rapidjson::Value toValue(double value, Allocator&)
+{
+    return rapidjson::Value(value);
+}
+
+rapidjson::Value toValue(bool value, Allocator&)
+{
+    return rapidjson::Value(value);
+}
+
+rapidjson::Value toValue(const Eigen::Matrix3d& value, Allocator& allocator)
+{
+    rapidjson::Value rows(rapidjson::kArrayType);
+    for (int r = 0; r < 3; ++r) {
+        rapidjson::Value row(rapidjson::kArrayType);
+        for (int c = 0; c < 3; ++c)
+            row.PushBack(value(r, c), allocator);
+        rows.PushBack(row, allocator);
+    }
+    return rows;
+}
+
+rapidjson::Value toValue(const Eigen::Vector3d& value, Allocator& allocator)
+{
+    rapidjson::Value elements(rapidjson::kArrayType);
+    for (int i = 0; i < 3; ++i)
+        elements.PushBack(value(i), allocator);
+    return elements;
+}
+
+void setMember(rapidjson::Document& document, const std::string& key, rapidjson::Value& value)
+{
+    const auto member = document.FindMember(key.c_str());
+    if (member != document.MemberEnd()) {
+        member->value = value; // moves; the member keeps its place
+        return;
+    }
+    rapidjson::Value name(key.c_str(), document.GetAllocator());
+    document.AddMember(name, value, document.GetAllocator());
+}
+
 } // namespace
 
 Configuration::Configuration()
@@ -124,121 +256,65 @@ bool Configuration::parse(const std::string& text)
     return true;
 }
 
-bool Configuration::get(const std::string& key, std::string& out) const
+template <typename T> bool Configuration::read(const std::string& key, T& out) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const rapidjson::Value* found = findValue(*m_document, key);
-    if (!found)
+    return readLocked(key, out);
+}
+
+template <typename T> bool Configuration::readLocked(const std::string& key, T& out) const
+{
+    const rapidjson::Value* value = findValue(*m_document, key);
+    if (!value)
         return false;
-    const rapidjson::Value& value = *found;
-    if (!value.IsString()) {
-        warnWrongForm("%s(type): wrong type", key);
+    if (const char* warning = Form<T>::wrongForm(*value)) {
+        warnWrongForm(warning, key);
         return false;
     }
-    out.assign(value.GetString(), value.GetStringLength());
+    Form<T>::convert(*value, out);
     return true;
+}
+
+template <typename T> void Configuration::write(const std::string& key, const T& value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    rapidjson::Value json = toValue(value, m_document->GetAllocator());
+    setMember(*m_document, key, json);
+}
+
+bool Configuration::get(const std::string& key, std::string& out) const
+{
+    return read(key, out);
 }
 
 bool Configuration::get(const std::string& key, int& out) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const rapidjson::Value* found = findValue(*m_document, key);
-    if (!found)
-        return false;
-    const rapidjson::Value& value = *found;
-    if (!value.IsInt()) {
-        warnWrongForm("%s(type): wrong type", key);
-        return false;
-    }
-    out = value.GetInt();
-    return true;
+    return read(key, out);
 }
 
 bool Configuration::get(const std::string& key, double& out) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const rapidjson::Value* found = findValue(*m_document, key);
-    if (!found)
-        return false;
-    const rapidjson::Value& value = *found;
-    if (!value.IsNumber()) {
-        warnWrongForm("%s(type): wrong type", key);
-        return false;
-    }
-    out = value.GetDouble();
-    return true;
+    return read(key, out);
 }
 
 bool Configuration::get(const std::string& key, float& out) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const rapidjson::Value* found = findValue(*m_document, key);
-    if (!found)
-        return false;
-    const rapidjson::Value& value = *found;
-    if (!value.IsNumber()) {
-        warnWrongForm("%s(type): wrong type", key);
-        return false;
-    }
-    out = static_cast<float>(value.GetDouble());
-    return true;
+    return read(key, out);
 }
 
 bool Configuration::get(const std::string& key, bool& out) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const rapidjson::Value* found = findValue(*m_document, key);
-    if (!found)
-        return false;
-    const rapidjson::Value& value = *found;
-    if (!value.IsBool()) {
-        warnWrongForm("%s(type): wrong type", key);
-        return false;
-    }
-    out = value.GetBool();
-    return true;
+    return read(key, out);
 }
 
 bool Configuration::get(const std::string& key, Eigen::Matrix3d& out) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const rapidjson::Value* found = findValue(*m_document, key);
-    if (!found)
-        return false;
-    const rapidjson::Value& value = *found;
-    if (!value.IsArray()) {
-        warnWrongForm("%s(Matrix3d): value is not an array", key);
-        return false;
-    }
-    if (!isMatrix3(value)) {
-        warnWrongForm("%s(Matrix3d): value is not three rows of three numbers", key);
-        return false;
-    }
-    for (rapidjson::SizeType r = 0; r < 3; ++r) {
-        for (rapidjson::SizeType c = 0; c < 3; ++c)
-            out(r, c) = value[r][c].GetDouble();
-    }
-    return true;
+    return read(key, out);
 }
 
 bool Configuration::get(const std::string& key, Eigen::Vector3d& out) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const rapidjson::Value* found = findValue(*m_document, key);
-    if (!found)
-        return false;
-    const rapidjson::Value& value = *found;
-    if (!value.IsArray()) {
-        warnWrongForm("%s(Vector3d): value is not an array", key);
-        return false;
-    }
-    if (!isNumberArray(value, 3)) {
-        warnWrongForm("%s(Vector3d): value is not three numbers", key);
-        return false;
-    }
-    for (rapidjson::SizeType i = 0; i < 3; ++i)
-        out(i) = value[i].GetDouble();
-    return true;
+    return read(key, out);
 }
 
 bool Configuration::get(const std::string& key, Configuration& out) const
@@ -251,17 +327,7 @@ bool Configuration::get(const std::string& key, Configuration& out) const
         return true;
     }
     std::scoped_lock lock(m_mutex, out.m_mutex);
-    const rapidjson::Value* value = findValue(*m_document, key);
-    if (!value)
-        return false;
-    if (!value->IsObject()) {
-        warnWrongForm("%s(Configuration): value is not a Configuration", key);
-        return false;
-    }
-    auto document = std::make_unique<rapidjson::Document>();
-    document->CopyFrom(*value, document->GetAllocator());
-    out.m_document = std::move(document);
-    return true;
+    return readLocked(key, out.m_document);
 }
 
 std::string Configuration::get(const std::string& key, const char* defaultValue) const
@@ -272,27 +338,9 @@ std::string Configuration::get(const std::string& key, const char* defaultValue)
     return defaultValue ? std::string(defaultValue) : std::string();
 }
 
-namespace {
-
-void setMember(rapidjson::Document& document, const std::string& key, rapidjson::Value& value)
-{
-    const auto member = document.FindMember(key.c_str());
-    if (member != document.MemberEnd()) {
-        member->value = value; // moves; the member keeps its place
-        return;
-    }
-    rapidjson::Value name(key.c_str(), document.GetAllocator());
-    document.AddMember(name, value, document.GetAllocator());
-}
-
-} // namespace
-
 void Configuration::set(const std::string& key, const std::string& value)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    rapidjson::Value v(
-        value.c_str(), static_cast<rapidjson::SizeType>(value.size()), m_document->GetAllocator());
-    setMember(*m_document, key, v);
+    write(key, value);
 }
 
 void Configuration::set(const std::string& key, const char* value)
@@ -302,9 +350,7 @@ void Configuration::set(const std::string& key, const char* value)
 
 void Configuration::set(const std::string& key, int value)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    rapidjson::Value v(value);
-    setMember(*m_document, key, v);
+    write(key, value);
 }
 
 void Configuration::set(const std::string& key, float value)
@@ -314,40 +360,22 @@ void Configuration::set(const std::string& key, float value)
 
 void Configuration::set(const std::string& key, double value)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    rapidjson::Value v(value);
-    setMember(*m_document, key, v);
+    write(key, value);
 }
 
 void Configuration::set(const std::string& key, bool value)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    rapidjson::Value v(value);
-    setMember(*m_document, key, v);
+    write(key, value);
 }
 
 void Configuration::set(const std::string& key, const Eigen::Matrix3d& value)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto& allocator = m_document->GetAllocator();
-    rapidjson::Value rows(rapidjson::kArrayType);
-    for (int r = 0; r < 3; ++r) {
-        rapidjson::Value row(rapidjson::kArrayType);
-        for (int c = 0; c < 3; ++c)
-            row.PushBack(value(r, c), allocator);
-        rows.PushBack(row, allocator);
-    }
-    setMember(*m_document, key, rows);
+    write(key, value);
 }
 
 void Configuration::set(const std::string& key, const Eigen::Vector3d& value)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    auto& allocator = m_document->GetAllocator();
-    rapidjson::Value v(rapidjson::kArrayType);
-    for (int i = 0; i < 3; ++i)
-        v.PushBack(value(i), allocator);
-    setMember(*m_document, key, v);
+    write(key, value);
 }
 
 std::string Configuration::toJson() const

@@ -1,11 +1,10 @@
-#include "CapturedLog.h"
-
 #include <foundation/frame/ImagePool.h>
 
 #include <QStringList>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
+#include <testsupport/RecordingLog.h>
 
 #include <thread>
 #include <vector>
@@ -92,7 +91,7 @@ TEST_F(ImagePoolTest, DoubleReturnIsCaughtWhenChecked)
     IplImage* raw = image.get();
     image.reset();
     const std::size_t caught = pool().doubleReturnsCaught();
-    CapturedLog log;
+    testsupport::RecordingLog log;
     pool().returnImage(raw);
     EXPECT_EQ(pool().doubleReturnsCaught(), caught + 1);
     EXPECT_EQ(log.errors().size(), 1u);

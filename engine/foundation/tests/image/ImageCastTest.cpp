@@ -1,5 +1,6 @@
-#include "CapturedLog.h"
 #include "image/TestProperties.h"
+
+#include <testsupport/RecordingLog.h>
 
 #include <foundation/image/Exception.h>
 #include <foundation/image/ImageCast.h>
@@ -53,7 +54,7 @@ TEST(ImageCast, CvMatImageGivesAViewOfTheMatrix)
 TEST(ImageCast, RefusesOtherElementTypesAndNull)
 {
     auto managed = std::make_shared<ImageRawManaged<uchar3>>(Size{4, 4, 1}, EColorFormat_BGR);
-    CapturedLog log;
+    testsupport::RecordingLog log;
     try {
         image_cast<ImageRawRefUChar1>(managed);
         FAIL() << "no exception";
@@ -63,5 +64,5 @@ TEST(ImageCast, RefusesOtherElementTypesAndNull)
     }
     EXPECT_THROW(image_cast<ImageRawRefUChar4>(static_cast<ImageBase*>(nullptr)), Exception);
     EXPECT_EQ(log.errors(), (std::vector<std::string>{"Cannot convert!", "Cannot convert!"}));
-    EXPECT_STREQ(log.messages().front().tag, "./core/image/image_cast");
+    EXPECT_EQ(log.messages().front().tag, "./core/image/image_cast");
 }

@@ -1,11 +1,10 @@
-#include "CapturedLog.h"
-
 #include <foundation/image/CvBridge.h>
 #include <foundation/image/Exception.h>
 #include <foundation/image/ImageCvMat.h>
 #include <foundation/image/ImageRawManaged.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/RecordingLog.h>
 
 #include <opencv2/core.hpp>
 
@@ -94,9 +93,9 @@ TEST(CreateMatFromImage, BorrowsEightBitPixels)
     EXPECT_EQ(matrix.u, nullptr) << "no reference counting of borrowed pixels";
 
     auto floats = std::make_shared<ImageRawManaged<float1>>(Size{5, 3, 1}, EColorFormat_Gray);
-    CapturedLog log;
+    testsupport::RecordingLog log;
     EXPECT_TRUE(createMatFromImage(floats).empty());
     EXPECT_EQ(log.errors(), (std::vector<std::string>{"Could not convert!"}));
-    EXPECT_STREQ(log.messages().front().tag, "./core/image/image_cv_mat");
+    EXPECT_EQ(log.messages().front().tag, "./core/image/image_cv_mat");
     EXPECT_TRUE(createMatFromImage(nullptr).empty());
 }

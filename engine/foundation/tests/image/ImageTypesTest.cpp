@@ -1,5 +1,3 @@
-#include "CapturedLog.h"
-
 #include <foundation/image/CvBridge.h>
 #include <foundation/image/Exception.h>
 #include <foundation/image/ImageAllocator.h>
@@ -8,6 +6,7 @@
 #include <foundation/image/ImageRawRef.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/RecordingLog.h>
 
 #include <opencv2/core/types_c.h>
 
@@ -170,7 +169,7 @@ TEST(ImageAllocator, ReleaseOfAnUnknownBlockIsLoggedNotFreed)
     void* block = storage;
     std::uint8_t* start = storage + 64;
     std::memcpy(start - sizeof(void*), &block, sizeof(void*));
-    CapturedLog log;
+    testsupport::RecordingLog log;
     EXPECT_NO_THROW(Detail::releaseImageBlock(start));
     EXPECT_EQ(log.errors().size(), 1u);
     EXPECT_EQ(ImageMemoryRegistry::instance().totalBytes(), 0u);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingsExport.h"
+
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -10,7 +12,7 @@ namespace platform::settings {
 // system scope of the typed format live in two folders inside a fresh
 // temporary folder, which is removed afterwards. The previous folders are
 // restored on destruction. Not for concurrent use by several tests at once.
-class TemporarySettingsFolders {
+class SETTINGS_EXPORT TemporarySettingsFolders {
 public:
     TemporarySettingsFolders();
     ~TemporarySettingsFolders();

@@ -45,6 +45,7 @@ private:
 // or stuck or the two disagree.
 class SensorLL : public SensorBase {
 public:
+    // estimatePose needs the estimator and the laser checker.
     SensorLL(const SensorLLParams& params, std::shared_ptr<PoseEstimatorAbstract> estimator,
         std::shared_ptr<LaserCheckerBase> laserChecker, std::shared_ptr<PosePredictorBase> predictor);
 

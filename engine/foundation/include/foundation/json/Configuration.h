@@ -62,6 +62,12 @@ public:
     std::string toJson() const;
 
 private:
+    // The typed reads and writes share these; the forms of each type are in
+    // the source file. readLocked expects m_mutex held.
+    template <typename T> bool read(const std::string& key, T& out) const;
+    template <typename T> bool readLocked(const std::string& key, T& out) const;
+    template <typename T> void write(const std::string& key, const T& value);
+
     mutable std::mutex m_mutex;
     std::unique_ptr<rapidjson::Document> m_document;
 };

@@ -34,6 +34,11 @@ std::uint64_t stop()
     g_counting = false;
     return g_count.load();
 }
+
+std::uint64_t count()
+{
+    return g_count.load(std::memory_order_relaxed);
+}
 } // namespace allocations
 
 extern "C" {
