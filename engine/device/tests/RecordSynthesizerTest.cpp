@@ -83,8 +83,9 @@ protected:
 
     void writeContent(const cv::Mat& picture, const std::string& info = R"({"resolution": 350})")
     {
-        if (!picture.empty())
+        if (!picture.empty()) {
             ASSERT_TRUE(cv::imwrite((dir / "content.png").string(), picture));
+        }
         std::ofstream(dir / "content_info.json") << info;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/hal/DeviceEvents.h"
 #include "device/hal/MouseModel.h"
+#include "device/scanner/ScannerTypes.h"
 #include "device/sensors/TrackedPose.h"
 
 #include <config/Enums.h>
