@@ -152,3 +152,49 @@ TEST(Replayer, PauseStopsARunningReplayAtTheNextFrame)
     replayer.play();
     EXPECT_EQ(blocked.wait_for(std::chrono::seconds(2)), std::future_status::ready);
 }
+
+TEST(Replayer, InterruptionReleasesAPausedWaitAndKeepsThePause)
+{
+    ManualWallClock clock;
+    TestReplayer replayer(clock, 0, 0, false);
+    auto blocked = std::async(std::launch::async, [&] { return replayer.waitForNextStep(); });
+    EXPECT_EQ(blocked.wait_for(kSettle), std::future_status::timeout);
+    replayer.interruptSteps();
+    ASSERT_EQ(blocked.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_FALSE(blocked.get());
+    // Later calls return at once until the steps resume.
+    EXPECT_FALSE(replayer.waitForNextStep());
+
+    replayer.resumeSteps();
+    auto paused = std::async(std::launch::async, [&] { return replayer.waitForNextStep(); });
+    EXPECT_EQ(paused.wait_for(kSettle), std::future_status::timeout);
+    replayer.step(1);
+    ASSERT_EQ(paused.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_TRUE(paused.get());
+}
+
+TEST(Replayer, InterruptionCutsThePacingDelayShort)
+{
+    for (bool realTime : {false, true}) {
+        SCOPED_TRACE(realTime);
+        // The system clock: the slowest speed makes the replayer sleep a second per frame.
+        TestReplayer replayer(WallClock::system(), -1, 1000, realTime);
+        if (realTime)
+            replayer.waitForNextStep(); // the first real-time step does not wait
+        const auto start = std::chrono::steady_clock::now();
+        auto pacing = std::async(std::launch::async, [&] { return replayer.waitForNextStep(); });
+        EXPECT_EQ(pacing.wait_for(kSettle), std::future_status::timeout);
+        replayer.interruptSteps();
+        ASSERT_EQ(pacing.wait_for(std::chrono::milliseconds(500)), std::future_status::ready);
+        EXPECT_FALSE(pacing.get());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    }
+}
+
+TEST(Replayer, SlicedPacingSleepsTheWholeDelay)
+{
+    ManualWallClock clock;
+    TestReplayer replayer(clock, -1, 125, false);
+    EXPECT_TRUE(replayer.waitForNextStep());
+    EXPECT_EQ(clock.sleptMicroseconds(), 125000);
+}

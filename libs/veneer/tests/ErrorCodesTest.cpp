@@ -8,9 +8,9 @@
 
 namespace codes = pb_utilities::ErrorCodes;
 
-TEST(ErrorCodes, TableHoldsSixtyOneUniqueCodes)
+TEST(ErrorCodes, TableHoldsSixtyFourUniqueCodes)
 {
-    EXPECT_EQ(codes::count(), 61u);
+    EXPECT_EQ(codes::count(), 64u);
     std::set<int> values;
     std::set<std::string> names;
     for (const codes::Entry* e = codes::begin(); e != codes::end(); ++e) {
@@ -32,7 +32,10 @@ TEST(ErrorCodes, ExportedConstantsCarryTheirValues)
         {codes::OS_FILE_NOT_FOUND_ERROR, 1002},
         {codes::DRIVER_HARDWARE_ERROR, 2002},
         {codes::HAL_WRONG_ARCHIVE_VERSION_ERROR, 3008},
+        {codes::DRIVER_STATE_UNAVAILABLE_ERROR, 2010},
         {codes::HAL_BUFFER_THREAD_ERROR, 3012},
+        {codes::HAL_FIRST_IMAGE_DELIVERED, 3013},
+        {codes::HAL_STOP_REQUESTED, 3014},
         {codes::CORE_INPUT_ARGUMENT_ERROR, 4004},
         {codes::VIS_UNKNOWN_OPENGL_ERROR, 5006},
         {codes::CONFIG_ATTRIBUTE_ERROR, 6001},

@@ -139,14 +139,16 @@ void runStreamThread(DeviceSession& s)
     adoptPreStart(s, link);
     linkLog(kTagStream, "access open: start(%d)", s.streamState.load());
     const int opened = link->open(s.address, s.port);
+    // The state is set before the result is published: a caller woken by
+    // the result sends its first command at once, and only an open link
+    // takes commands.
+    s.linkState = opened >= 0 ? ELinkState_Open : ELinkState_Lost;
     publishLinkOpenResult(opened >= 0 ? 1 : 0);
     if (opened < 0) {
         linkLog(kTagStream, "access open: failed");
-        s.linkState = ELinkState_Lost;
         waitForStop(s);
     } else {
         linkLog(kTagStream, "access open: success");
-        s.linkState = ELinkState_Open;
         runLink(s, *link);
     }
 

@@ -1,8 +1,8 @@
 #include "device/scanner/MosaixVantor.h"
 
+#include "bluetooth/DeviceAddress.h"
 #include "foundation/logging/BaseLogger.h"
 
-#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -26,29 +26,12 @@ std::uint16_t littleEndian16(const std::uint8_t* at)
     return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
 }
 
-bool isHexDigit(char c)
-{
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 } // namespace
 
 bool isHardwareAddress(const std::string& text)
 {
-    if (text.size() != 17)
-        return false;
-    const char separator = text[2];
-    if (separator != ':' && separator != '-')
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i % 3 == 2) {
-            if (text[i] != separator)
-                return false;
-        } else if (!isHexDigit(text[i])) {
-            return false;
-        }
-    }
-    return true;
+    // Two digits a field: the shortened forms are no scanner's id.
+    return text.size() == 17 && bluetooth::parseDeviceAddress(text).has_value();
 }
 
 // Holds the API in Busy for one device exchange and restores the state it

@@ -53,23 +53,55 @@ std::int32_t ReplayerAbstract::getDelay() const
     return m_delayMs;
 }
 
-void ReplayerAbstract::waitForNextStep()
+bool ReplayerAbstract::waitForNextStep()
 {
     const std::int32_t delayMs = getDelay();
     if (m_realTime) {
         const std::int64_t deadline = m_lastStepUs + std::int64_t(delayMs) * 1000;
         const std::int64_t now = m_clock.now().toMicroseconds();
-        if (now < deadline)
-            m_clock.sleepFor(std::chrono::microseconds(deadline - now));
+        if (now < deadline && !sleepUnlessInterrupted(deadline - now))
+            return false;
         m_lastStepUs = m_clock.now().toMicroseconds();
-    } else if (delayMs > 0) {
-        m_clock.sleepFor(std::chrono::milliseconds(delayMs));
+    } else if (delayMs > 0 && !sleepUnlessInterrupted(std::int64_t(delayMs) * 1000)) {
+        return false;
     }
 
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_stepCondition.wait(lock, [this] { return m_stepCounter != 0; });
+    m_stepCondition.wait(lock, [this] { return m_stepCounter != 0 || m_interrupted.load(); });
+    if (m_interrupted.load())
+        return false;
     if (m_stepCounter > 0)
         --m_stepCounter;
+    return true;
+}
+
+bool ReplayerAbstract::sleepUnlessInterrupted(std::int64_t microseconds)
+{
+    // Slices short enough that a stop is not kept waiting, long enough that
+    // pacing costs no noticeable wake-ups.
+    constexpr std::int64_t kSliceUs = 10000;
+    while (microseconds > 0) {
+        if (m_interrupted.load())
+            return false;
+        const std::int64_t slice = std::min(microseconds, kSliceUs);
+        m_clock.sleepFor(std::chrono::microseconds(slice));
+        microseconds -= slice;
+    }
+    return !m_interrupted.load();
+}
+
+void ReplayerAbstract::interruptSteps()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_interrupted.store(true);
+    }
+    m_stepCondition.notify_all();
+}
+
+void ReplayerAbstract::resumeSteps()
+{
+    m_interrupted.store(false);
 }
 
 } // namespace Utilities

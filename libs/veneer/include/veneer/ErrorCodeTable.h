@@ -22,6 +22,7 @@
     X(DRIVER_USB_CONFLICT, 2007, "USB conflict")                                                             \
     X(DRIVER_DATA_READ_ERROR, 2008, "data read error")                                                       \
     X(DRIVER_DATA_WRITE_ERROR, 2009, "data write error")                                                     \
+    X(DRIVER_STATE_UNAVAILABLE_ERROR, 2010, "driver state could not be read")                                \
     X(HAL_GENERIC_ERROR, 3000, "device-layer error")                                                         \
     X(HAL_CORRUPTED_DATA_ERROR, 3001, "corrupted data")                                                      \
     X(HAL_LIFT_OFF_AT_START_ERROR, 3002, "lift-off at the start")                                            \
@@ -35,6 +36,8 @@
     X(HAL_SECURITY_CHECK_FAILED, 3010, "security check failed")                                              \
     X(HAL_NO_IMAGE_READY, 3011, "no image ready")                                                            \
     X(HAL_BUFFER_THREAD_ERROR, 3012, "buffer thread error")                                                  \
+    X(HAL_FIRST_IMAGE_DELIVERED, 3013, "first image of a run delivered")                                     \
+    X(HAL_STOP_REQUESTED, 3014, "stop requested while an image was awaited")                                 \
     X(CORE_GENERIC_ERROR, 4000, "engine-core error")                                                         \
     X(CORE_COLOR_BALANCER_ERROR, 4001, "colour balancer error")                                              \
     X(CORE_INCONSISTENT_LASERS_ERROR, 4002, "inconsistent laser data")                                       \

@@ -2,6 +2,7 @@
 
 #include "foundation/timing/WallClock.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -27,8 +28,16 @@ public:
     virtual void setSpeed(std::int32_t percent);
 
     std::int32_t getDelay() const;
-    // Returns when the next frame may be delivered.
-    void waitForNextStep();
+    // Returns true when the next frame may be delivered, false at once when
+    // the steps are interrupted (then nothing is counted down).
+    bool waitForNextStep();
+
+    // A stop from another thread: a caller waiting in waitForNextStep, paced
+    // or paused, returns false within a few milliseconds, and so does every
+    // later call until resumeSteps(). Play, pause and step keep their state.
+    void interruptSteps();
+    void resumeSteps();
+    bool stepsInterrupted() const { return m_interrupted.load(); }
 
     ReplayerAbstract(const ReplayerAbstract&) = delete;
     ReplayerAbstract& operator=(const ReplayerAbstract&) = delete;
@@ -45,7 +54,12 @@ protected:
     std::int32_t m_stepCounter = 0;
 
 private:
+    // Sleeps the pacing delay in short slices so that an interruption is
+    // seen soon; false when interrupted.
+    bool sleepUnlessInterrupted(std::int64_t microseconds);
+
     std::int64_t m_lastStepUs = 0; // replaying thread only
+    std::atomic<bool> m_interrupted{false};
     std::condition_variable m_stepCondition;
     mutable std::mutex m_mutex;
     WallClock& m_clock;

@@ -1,0 +1,70 @@
+#include "device/record/HalReplayer.h"
+
+#include <veneer/ErrorCodes.h>
+
+#include <stdexcept>
+#include <utility>
+
+namespace Hal {
+
+namespace codes = pb_utilities::ErrorCodes;
+
+HalReplayer::HalReplayer(std::shared_ptr<HalAbstract> hal,
+    const Utilities::RecorderAbstract::PipelineImageList& frames, Utilities::WallClock& clock)
+    : HalAdapter(std::move(hal))
+    , ReplayerAbstract(clock)
+{
+    m_delayMs = kDelayMs;
+    m_realTime = false;
+    m_stepCounter = -1;
+    m_frames.reserve(frames.size());
+    for (const auto& frame : frames) {
+        auto poseImage = std::dynamic_pointer_cast<Utilities::PoseImage>(frame);
+        if (!poseImage)
+            throw std::runtime_error(
+                "static_pointer_cast error: HalReplayer was build with a wrong image type!");
+        m_frames.push_back(std::move(poseImage));
+    }
+}
+
+HalReplayer::HalReplayer(
+    std::shared_ptr<HalAbstract> hal, const PoseImageList& frames, Utilities::WallClock& clock)
+    : HalReplayer(
+        std::move(hal), Utilities::RecorderAbstract::PipelineImageList(frames.begin(), frames.end()), clock)
+{
+}
+
+HalReplayer::~HalReplayer() = default;
+
+int HalReplayer::getFrontImage(ImageSlot& image, bool /*noDrop*/, bool /*blocking*/)
+{
+    if (m_cursor >= m_frames.size())
+        return codes::HAL_NO_MORE_IMAGES_ERROR;
+    if (!waitForNextStep()) {
+        image = boost::none;
+        return codes::HAL_STOP_REQUESTED;
+    }
+    image = *m_frames[m_cursor++];
+    return codes::LIFE_IS_PEACHY;
+}
+
+int HalReplayer::clearImageQueue()
+{
+    m_cursor = 0;
+    resumeSteps();
+    return m_hal->clearImageQueue();
+}
+
+int HalReplayer::requestStop()
+{
+    interruptSteps();
+    return m_hal->requestStop();
+}
+
+int HalReplayer::startVideo()
+{
+    resumeSteps();
+    return m_hal->startVideo();
+}
+
+} // namespace Hal

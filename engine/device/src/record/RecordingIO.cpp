@@ -1,0 +1,78 @@
+#include "record/RecordingIO.h"
+
+#include <foundation/logging/BaseLogger.h>
+
+#include <iterator>
+#include <locale>
+
+namespace Hal::RecordingIO {
+
+namespace {
+
+const char* const kTag = "./desktop/hal/RecordingFolder";
+
+} // namespace
+
+std::string join(const std::string& folder, const std::string& name)
+{
+    return folder + "/" + name;
+}
+
+bool openForReading(const std::string& path, std::istringstream& in)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    in.imbue(std::locale::classic());
+    in.str(std::move(content));
+    in.clear();
+    return true;
+}
+
+bool openForWriting(const std::string& path, std::ofstream& out)
+{
+    out.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!out)
+        return false;
+    out.imbue(std::locale::classic());
+    return true;
+}
+
+bool readHeader(std::istream& in, const char* word)
+{
+    std::string token;
+    return static_cast<bool>(in >> token) && token == word;
+}
+
+std::uint64_t boundCount(
+    std::uint64_t declared, std::istringstream& in, std::size_t minRecordBytes, const std::string& path)
+{
+    const std::streamoff position = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+    const std::size_t total = in.str().size();
+    const std::size_t remaining
+        = position < 0 || std::size_t(position) >= total ? 0 : total - std::size_t(position);
+    const std::uint64_t capacity = (remaining + minRecordBytes - 1) / minRecordBytes;
+    if (declared <= capacity)
+        return declared;
+    LoggerSingleton::instance().logWarning(kTag, "%s declares %llu records but can hold at most %llu.",
+        path.c_str(), static_cast<unsigned long long>(declared), static_cast<unsigned long long>(capacity));
+    return capacity;
+}
+
+std::uint64_t readBoundedCount(std::istringstream& in, std::size_t minRecordBytes, const std::string& path)
+{
+    std::uint64_t declared = 0;
+    if (!(in >> declared))
+        declared = 0;
+    return boundCount(declared, in, minRecordBytes, path);
+}
+
+void writeCovPose(std::ostream& out, const Utilities::Types::Basic::CovPose& pose)
+{
+    out << pose.pose.x << ' ' << pose.pose.y << ' ' << pose.pose.phi;
+    for (std::size_t k = 0; k < Utilities::Types::Basic::CovMatrix3::kStorageSize; ++k)
+        out << ' ' << pose.covariance.element(k);
+}
+
+} // namespace Hal::RecordingIO

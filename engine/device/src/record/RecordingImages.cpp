@@ -1,0 +1,199 @@
+#include "device/record/RecordingFolder.h"
+
+#include "device/hal/FrameLabels.h"
+#include "record/RecordingIO.h"
+
+#include <foundation/logging/BaseLogger.h>
+
+#include <boost/filesystem.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <iostream>
+#include <regex>
+#include <stdexcept>
+
+namespace Hal {
+
+using Utilities::PoseImage;
+using Utilities::Types::Basic::affine2;
+using Utilities::Types::Basic::CovPose;
+using Utilities::Types::Basic::ImageWithTransform;
+using Utilities::Types::Basic::SharedIplImage;
+namespace io = RecordingIO;
+
+namespace {
+
+const char* const kTag = "./desktop/hal/RecordingFolder";
+
+cv::Mat readImage(const std::string& path, int flags)
+{
+    cv::Mat image;
+    try {
+        image = cv::imread(path, flags);
+    } catch (const cv::Exception&) {
+        image.release();
+    }
+    if (image.empty() || image.depth() != CV_8U)
+        throw std::runtime_error("Cannot read the recorded image " + path);
+    return image;
+}
+
+// An owned image: single-channel pictures as they are, every other one as
+// four-channel BGRA with alpha 255.
+SharedIplImage toFrameImage(const cv::Mat& loaded)
+{
+    const int channels = loaded.channels() == 1 ? 1 : 4;
+    SharedIplImage image = SharedIplImage::create(loaded.cols, loaded.rows, IPL_DEPTH_8U, channels);
+    cv::Mat target = image.mat();
+    switch (loaded.channels()) {
+    case 1:
+        loaded.copyTo(target);
+        break;
+    case 3:
+        cv::cvtColor(loaded, target, cv::COLOR_BGR2BGRA);
+        break;
+    case 4:
+        loaded.copyTo(target);
+        break;
+    default:
+        throw std::runtime_error("Unsupported channel count of a recorded image");
+    }
+    return image;
+}
+
+// A failed write is not an error of the recording as a whole: the remaining
+// images are still written.
+void writeImage(const std::string& path, const cv::Mat& image)
+{
+    if (image.empty()) {
+        LoggerSingleton::instance().logWarning(kTag, "No pixels to write to %s.", path.c_str());
+        return;
+    }
+    try {
+        if (!cv::imwrite(path, image))
+            LoggerSingleton::instance().logWarning(kTag, "Could not write %s.", path.c_str());
+    } catch (const cv::Exception& e) {
+        LoggerSingleton::instance().logWarning(kTag, "Could not write %s: %s", path.c_str(), e.what());
+    }
+}
+
+} // namespace
+
+void loadImageSequence(
+    const std::string& folder, const std::string& poseFile, PoseImageList& images, bool colour)
+{
+    const std::string path = io::join(folder, poseFile);
+    std::istringstream in;
+    if (!io::openForReading(path, in))
+        throw std::runtime_error("cov pose file " + folder + "/" + poseFile + " does not exist");
+    if (!io::readHeader(in, "cov_poses"))
+        throw std::runtime_error("Invalid cov pose file!");
+    const std::uint64_t count = io::readBoundedCount(in, io::kMinPoseLineBytes, path);
+
+    // Filled aside and swapped in, so that a failure leaves the caller's list as it was.
+    PoseImageList loaded;
+    loaded.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const SharedIplImage image = toFrameImage(readImage(
+            io::join(folder, numberedImageName(i)), colour ? cv::IMREAD_ANYCOLOR : cv::IMREAD_GRAYSCALE));
+        CovPose pose;
+        std::uint64_t timestamp = 0;
+        readCovPoseLine(in, pose, timestamp);
+        if (timestamp == 0)
+            timestamp = i;
+        loaded.push_back(std::make_shared<PoseImage>(
+            makePoseImage(image, pose, static_cast<std::int32_t>(i), timestamp, FrameLabels(), nullptr)));
+    }
+    images.swap(loaded);
+}
+
+void saveImageSequence(const std::string& folder, const PoseImageList& images)
+{
+    std::uint64_t index = 0;
+    for (const auto& frame : images) {
+        // The whole image is written; mat() ignores a region of interest.
+        const SharedIplImage& image = frame->getImage().image();
+        writeImage(io::join(folder, numberedImageName(index++)), image.data() ? image.mat() : cv::Mat());
+    }
+}
+
+void saveNumberedImage(const std::string& folder, const FeatureImageList& images)
+{
+    std::uint32_t counter = 0;
+    for (const auto& frame : images) {
+        const SharedIplImage& image = frame->image().image();
+        writeImage(io::join(folder, numberedImageName(counter++)), image.data() ? image.roiMat() : cv::Mat());
+    }
+}
+
+void loadFeatureImageSequence(const std::string& folder, const std::string& poseFile,
+    const std::string& labelFile, FeatureImageList& images)
+{
+    const std::string posePath = io::join(folder, poseFile);
+    const std::string labelPath = io::join(folder, labelFile);
+    std::istringstream poses, labels;
+    if (!io::openForReading(posePath, poses))
+        throw std::runtime_error("Cannot cov pose file!");
+    if (!io::openForReading(labelPath, labels))
+        throw std::runtime_error("Cannot open pose label file!");
+    if (!io::readHeader(poses, "cov_poses"))
+        throw std::runtime_error("Invalid cov pose file!");
+    if (!io::readHeader(labels, "pose_labels"))
+        throw std::runtime_error("Invalid pose label file!");
+    std::uint64_t poseCount = 0, labelCount = 0;
+    poses >> poseCount;
+    labels >> labelCount;
+    if (poseCount != labelCount)
+        throw std::runtime_error("Pose label file is not consistent with cov pose file.");
+    const std::uint64_t count = std::min(io::boundCount(poseCount, poses, io::kMinPoseLineBytes, posePath),
+        io::boundCount(labelCount, labels, io::kMinLabelLineBytes, labelPath));
+
+    FeatureImageList loaded;
+    loaded.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const SharedIplImage image
+            = toFrameImage(readImage(io::join(folder, numberedImageName(i)), cv::IMREAD_COLOR));
+        // Nine reals per pose; these files carry no timestamps.
+        double values[9] = {};
+        for (double& value : values)
+            if (!(poses >> value))
+                value = 0.0;
+        CovPose pose;
+        pose.pose = {values[0], values[1], values[2]};
+        for (std::size_t k = 0; k < 6; ++k)
+            pose.covariance.element(k) = values[3 + k];
+        std::int32_t poseLabel = 0, auxLabel = 0, hintKind = 0;
+        if (!(labels >> poseLabel >> auxLabel >> hintKind))
+            poseLabel = auxLabel = hintKind = 0;
+        const auto frameNumber = static_cast<std::int32_t>(i);
+        loaded.push_back(std::make_shared<Core::CoreTypes::FeatureImage>(
+            ImageWithTransform(image, affine2::identity(), 0, 0), pose, poseLabel, frameNumber, i, auxLabel,
+            0, std::make_shared<Core::CoreTypes::PointFeatureList>(), ImageWithTransform()));
+    }
+    images.swap(loaded);
+}
+
+void loadPatternImageFolder(const std::string& folder, PoseImageList& images)
+{
+    images.clear();
+    images.reserve(500);
+    // "." matches any character, as the pattern has always been written.
+    static const std::regex pattern(R"(image(\d+).bmp)");
+    CovPose pose;
+    for (std::size_t k = 0; k < 6; ++k)
+        pose.covariance.element(k) = 1e-05;
+    std::int32_t count = 0;
+    for (const auto& entry : boost::filesystem::directory_iterator(folder)) {
+        const std::int32_t index = count++;
+        const std::string path = entry.path().string();
+        if (!boost::filesystem::is_regular_file(entry.status()) || !std::regex_search(path, pattern))
+            continue;
+        std::cout << "reading image" << path << std::endl;
+        const SharedIplImage image = toFrameImage(readImage(path, cv::IMREAD_COLOR));
+        images.push_back(std::make_shared<PoseImage>(
+            makePoseImage(image, pose, index, static_cast<std::uint64_t>(index), FrameLabels(), nullptr)));
+    }
+}
+
+} // namespace Hal

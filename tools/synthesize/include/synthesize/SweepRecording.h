@@ -1,0 +1,47 @@
+#pragma once
+
+#include "synthesize/SweepPlan.h"
+
+#include <opencv2/core.hpp>
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+
+namespace synthesize {
+
+// What a synthesised recording folder holds:
+//   0000.bmp ...                     the frames, as the scanner would see them
+//   poseEstimation_driver.txt        the reported (noisy) motion of every frame, with timestamps
+//   sensorData.txt                   the true motion of every frame, as a perfect sensor reads it
+//   groundTruthPoses.txt             the true absolute pose of every frame ("cov_poses" form)
+//   content.png, content_info.json   the page picture and its resolution
+//   motion_info.json, poseEstimation_preprocessor.txt, poseEstimation_fastTrack.txt
+//                                    the motion dataset the engine synthesises the same sweep from
+//   synthesis_info.json              the settings the frames were made with
+// The folder loads in the replayer with loadImageSequence(folder,
+// "poseEstimation_driver.txt", ...), and serves the engine's synthesizer
+// mode as its content and motion folder.
+namespace SweepFiles {
+inline const char* const kGroundTruth = "groundTruthPoses.txt";
+inline const char* const kSynthesisInfo = "synthesis_info.json";
+} // namespace SweepFiles
+
+struct RecordingSettings {
+    std::string folder;
+    // 8-bit colour; its resolution in dots per inch.
+    cv::Mat content;
+    int resolution = 350;
+    cv::Size frameSize{750, 290};
+    double pixelSize = 0.0254 / 350;
+    SweepPlan plan;
+};
+
+// Makes the frames with the HAL synthesizer under the current profile's
+// "Synthesizer" settings and writes the folder, which must be empty or new.
+// Returns the number of frames written; throws std::runtime_error with the
+// reason when a file cannot be written.
+std::size_t writeSweepRecording(const RecordingSettings& settings);
+
+} // namespace synthesize
