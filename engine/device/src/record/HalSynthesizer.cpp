@@ -74,6 +74,8 @@ void HalSynthesizer::readContent(const QString& contentFolder)
         if (!m_content.empty()) {
             m_render.create(m_height, m_width, m_content.type());
             m_smoothed.create(m_height, m_width, m_content.type());
+            m_mapX.create(m_height, m_width, CV_32FC1);
+            m_mapY.create(m_height, m_width, CV_32FC1);
         }
     }
 
@@ -137,12 +139,25 @@ int HalSynthesizer::smoothingKernelSize(double sigma)
 
 void HalSynthesizer::render(std::uint8_t* bgra, int bytesPerLine)
 {
-    const float c = static_cast<float>(std::cos(m_contentAngle));
-    const float s = static_cast<float>(std::sin(m_contentAngle));
-    const cv::Matx23f map(c, s, static_cast<float>(m_offsetX), -s, c, static_cast<float>(m_offsetY));
+    // The inverse map of the affine warp, [cos A, sin A, ox; -sin A, cos A, oy]
+    // in single precision, written out into the preallocated maps: OpenCV's
+    // own affine warp allocates a few hundred times per frame, its remap with
+    // ready maps samples the same way without.
+    const double c = static_cast<float>(std::cos(m_contentAngle));
+    const double s = static_cast<float>(std::sin(m_contentAngle));
+    const double ox = static_cast<float>(m_offsetX);
+    const double oy = static_cast<float>(m_offsetY);
+    for (int y = 0; y < m_height; ++y) {
+        float* mapX = m_mapX.ptr<float>(y);
+        float* mapY = m_mapY.ptr<float>(y);
+        const double rowX = s * y + ox, rowY = c * y + oy;
+        for (int x = 0; x < m_width; ++x) {
+            mapX[x] = static_cast<float>(c * x + rowX);
+            mapY[x] = static_cast<float>(-s * x + rowY);
+        }
+    }
     const cv::Scalar fill(kOutsideFill, kOutsideFill, kOutsideFill, 255);
-    cv::warpAffine(m_content, m_render, map, m_render.size(), cv::INTER_CUBIC | cv::WARP_INVERSE_MAP,
-        cv::BORDER_CONSTANT, fill);
+    cv::remap(m_content, m_render, m_mapX, m_mapY, cv::INTER_CUBIC, cv::BORDER_CONSTANT, fill);
 
     const cv::Mat* view = &m_render;
     if (m_config->imageSmoothingEnabled()) {

@@ -102,7 +102,9 @@ private:
     boost::property_tree::ptree m_motion;
     TruePoseList& m_groundTruthPoses;
     cv::Mat m_content;
-    // Allocated once: the warped view and, when smoothing, its smoothed copy.
+    // Allocated once: the inverse map, the warped view and its smoothed copy.
+    cv::Mat m_mapX;
+    cv::Mat m_mapY;
     cv::Mat m_render;
     cv::Mat m_smoothed;
     std::int32_t m_contentResolution = kDefaultResolution;
