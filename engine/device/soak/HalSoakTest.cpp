@@ -9,6 +9,7 @@
 #include "device/hal/HalVantor.h"
 #include "foundation/frame/ImagePool.h"
 #include "foundation/json/Configuration.h"
+#include "veneer/ErrorCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(HalSoak, StreamsWithoutLosingFramesOrGrowing)
     storeInScanner(hardwareDataBlock(scannerRecord()));
 
     HalVantor hal(0, false, false, configuration, false, kSimulatorId);
-    ASSERT_EQ(hal.open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal.open(Hal::ProductProfile(), false), 0);
     ASSERT_EQ(hal.startVideo(), 0);
 
     using Clock = std::chrono::steady_clock;
@@ -68,9 +69,9 @@ TEST_F(HalSoak, StreamsWithoutLosingFramesOrGrowing)
     std::size_t largestQueue = 0;
 
     while (Clock::now() < end) {
-        HalVantor::ImageSlot image;
+        Hal::ImageSlot image;
         const int result = hal.getFrontImage(image, false, true);
-        ASSERT_TRUE(result == 0 || result == HalVantor::kFirstImage) << result;
+        ASSERT_TRUE(result == 0 || result == pb_utilities::ErrorCodes::HAL_FIRST_IMAGE_DELIVERED) << result;
         if (image)
             ++delivered;
         image = boost::none; // back to the pool, as the engine lets frames go

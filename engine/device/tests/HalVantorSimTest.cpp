@@ -4,6 +4,7 @@
 #include "device/hal/HalVantor.h"
 #include "device/scanner/FirmwareImage.h"
 #include "foundation/json/Configuration.h"
+#include "veneer/ErrorCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,12 @@ protected:
     std::unique_ptr<HalVantor> openHal()
     {
         auto hal = std::make_unique<HalVantor>(0, false, false, configuration, false, kSimulatorId);
-        EXPECT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+        EXPECT_EQ(hal->open(Hal::ProductProfile(), false), 0);
         return hal;
     }
 
     // The next pose image, waiting for it.
-    int next(HalVantor& hal, HalVantor::ImageSlot& image)
+    int next(HalVantor& hal, Hal::ImageSlot& image)
     {
         int result = 0;
         for (int tries = 0; tries < 50; ++tries) {
@@ -88,7 +89,7 @@ TEST_F(HalVantorSim, DataThatFailsItsSignatureIsNotUsed)
     ASSERT_EQ(Utilities::HardwareDataBlock::frame(archive + signature, block), 0);
     storeInScanner(std::vector<std::uint8_t>(block.begin(), block.end()));
     HalVantor hal(0, false, false, configuration, false, kSimulatorId);
-    EXPECT_EQ(hal.open(HalVantor::ProductProfile(), false), 3009);
+    EXPECT_EQ(hal.open(Hal::ProductProfile(), false), 3009);
     EXPECT_FALSE(hal.isOpen());
     EXPECT_TRUE(fs::is_empty(halDir.path() / "hal"));
 }
@@ -97,8 +98,8 @@ TEST_F(HalVantorSim, PoseImagesWithEstimatedPosesAndLiftOffLabels)
 {
     auto hal = openHal();
     ASSERT_EQ(hal->startVideo(), 0);
-    HalVantor::ImageSlot image;
-    ASSERT_EQ(next(*hal, image), HalVantor::kFirstImage);
+    Hal::ImageSlot image;
+    ASSERT_EQ(next(*hal, image), pb_utilities::ErrorCodes::HAL_FIRST_IMAGE_DELIVERED);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getImage().image().width(), 640);
     EXPECT_EQ(image->getImage().image().height(), 320);
@@ -147,7 +148,7 @@ TEST_F(HalVantorSim, StopDuringTheFirstImageWaitReturnsPromptly)
     simulator->setLifted(true);
     ASSERT_EQ(hal->startVideo(), 0);
     auto waiting = std::async(std::launch::async, [&] {
-        HalVantor::ImageSlot image;
+        Hal::ImageSlot image;
         return hal->getFrontImage(image, false, true);
     });
     std::this_thread::sleep_for(400ms);
@@ -155,7 +156,7 @@ TEST_F(HalVantorSim, StopDuringTheFirstImageWaitReturnsPromptly)
     const auto start = std::chrono::steady_clock::now();
     hal->requestStop();
     ASSERT_EQ(waiting.wait_for(2s), std::future_status::ready);
-    EXPECT_EQ(waiting.get(), HalVantor::kStopRequested);
+    EXPECT_EQ(waiting.get(), pb_utilities::ErrorCodes::HAL_STOP_REQUESTED);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_TRUE(log.contains("LiftOff ..."));
     hal->stopVideo(false);
@@ -211,8 +212,8 @@ TEST_F(HalVantorSim, LinkLossMidStreamReachesTheEngineAndNothingHangs)
             ++lost;
     });
     ASSERT_EQ(hal->startVideo(), 0);
-    HalVantor::ImageSlot image;
-    ASSERT_EQ(next(*hal, image), HalVantor::kFirstImage);
+    Hal::ImageSlot image;
+    ASSERT_EQ(next(*hal, image), pb_utilities::ErrorCodes::HAL_FIRST_IMAGE_DELIVERED);
     ASSERT_EQ(next(*hal, image), 0);
 
     loseTheLink();
@@ -222,7 +223,7 @@ TEST_F(HalVantorSim, LinkLossMidStreamReachesTheEngineAndNothingHangs)
     // The engine stops as it does after a lost link, and lets the HAL go.
     const auto start = std::chrono::steady_clock::now();
     auto waiting = std::async(std::launch::async, [&] {
-        HalVantor::ImageSlot last;
+        Hal::ImageSlot last;
         while (hal->queuedImages() > 0)
             hal->getFrontImage(last, false, false);
         return hal->getFrontImage(last, false, true);

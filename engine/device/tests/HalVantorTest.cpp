@@ -9,6 +9,7 @@
 #include "device/scanner/MosaixVantor.h"
 #include "foundation/json/Configuration.h"
 #include "testsupport/RecordingLog.h"
+#include "veneer/ErrorCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ protected:
 TEST_F(HalVantorFixture, OpenReadsTheDeviceOnceAndThenTheCache)
 {
     auto hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     EXPECT_TRUE(hal->isOpen());
     EXPECT_EQ(hal->getProduct(), 7);
     EXPECT_EQ(hal->getMouseModel(), 4);
@@ -110,7 +111,7 @@ TEST_F(HalVantorFixture, OpenReadsTheDeviceOnceAndThenTheCache)
     link->clearCalls();
     testsupport::RecordingLog log;
     hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     EXPECT_TRUE(log.contains("Read HardwareData from file."));
     // Only the checksum was read from the device.
     EXPECT_EQ(link->callsStartingWith("memoryRead"), (std::vector<std::string>{"memoryRead 4100 4"}));
@@ -132,12 +133,26 @@ TEST_F(HalVantorFixture, CorruptCacheFileIsReplacedByTheDevicesData)
     const std::string cache = hal->cachePath(checksum);
     std::ofstream(cache) << "not an archive";
     testsupport::RecordingLog log;
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     EXPECT_TRUE(log.has(
         BaseLogger::ELevel_Warning, kTag, "Error reading HardwareData from file. Try reading from mouse."));
     Utilities::UserData cached;
     Utilities::HardwareDataSerializer::loadFromFile(cached, QString::fromStdString(cache));
     EXPECT_EQ(cached, record);
+}
+
+TEST_F(HalVantorFixture, TheBuilderMakesAWirelessHal)
+{
+    Hal::HalFactoryBuilder_Vantor builder(configuration);
+    const std::shared_ptr<Hal::HalAbstract> hal = builder.build(false, kId);
+    ASSERT_NE(dynamic_cast<HalVantor*>(hal.get()), nullptr);
+    EXPECT_EQ(hal->getMouseModel(), Utilities::EMouseModel_vantor);
+    EXPECT_EQ(hal->getProduct(), Utilities::Enums::EProduct_KORA_WIRELESS);
+    EXPECT_FALSE(hal->isOpen());
+    EXPECT_EQ(hal->rollBack(3), 3);
+    EXPECT_EQ(hal->getExtraObject(), nullptr);
+    EXPECT_FALSE(hal->getSpeed());
+    EXPECT_DOUBLE_EQ(hal->getFrameRate(), 25.0);
 }
 
 TEST_F(HalVantorFixture, CacheFileIsNamedByTheChecksumInEightDigits)
@@ -155,7 +170,7 @@ TEST_F(HalVantorFixture, WithoutAFolderNothingIsWritten)
     {
         auto hal = makeHal(true);
         EXPECT_TRUE(hal->cachePath(0x1234).empty());
-        ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+        ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
         TestFrame frame;
         ASSERT_EQ(hal->startVideo(), 0);
         feed(*hal, frame, 3);
@@ -163,7 +178,7 @@ TEST_F(HalVantorFixture, WithoutAFolderNothingIsWritten)
         // A second open reads the device again.
         link->clearCalls();
         hal = makeHal();
-        ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+        ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
         EXPECT_FALSE(link->callsStartingWith("memoryRead 4104").empty());
     }
     fs::current_path(workingDir);
@@ -176,7 +191,7 @@ TEST_F(HalVantorFixture, RegionHeightIsRoundedDownToAMultipleOfEight)
     stored.roiParams().setRoi(8, 4, 328, 329);
     scannertest::storeHardwareData(link->memory, stored);
     auto hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     EXPECT_EQ(hal->roi().height(), 320);
     EXPECT_EQ(hal->roi().width(), 320);
 }
@@ -189,7 +204,7 @@ TEST_F(HalVantorFixture, RegionOutsideTheSensorIsRefused)
         stored.roiParams().setRoi(corners[0], corners[1], corners[2], corners[3]);
         scannertest::storeHardwareData(link->memory, stored);
         auto hal = makeHal();
-        EXPECT_EQ(hal->open(HalVantor::ProductProfile(), false), 3001) << corners[2];
+        EXPECT_EQ(hal->open(Hal::ProductProfile(), false), 3001) << corners[2];
         EXPECT_FALSE(hal->isOpen());
     }
 }
@@ -200,14 +215,14 @@ TEST_F(HalVantorFixture, FramesAreCutToTheRegionAndQueued)
     stored.roiParams().setRoi(8, 4, 328, 324);
     scannertest::storeHardwareData(link->memory, stored);
     auto hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     ASSERT_EQ(hal->startVideo(), 0);
     TestFrame frame(640, 480);
     feed(*hal, frame, 4);
     ASSERT_GE(hal->queuedImages(), 1u);
 
-    HalVantor::ImageSlot image;
-    ASSERT_EQ(hal->getFrontImage(image, false, true), HalVantor::kFirstImage);
+    Hal::ImageSlot image;
+    ASSERT_EQ(hal->getFrontImage(image, false, true), pb_utilities::ErrorCodes::HAL_FIRST_IMAGE_DELIVERED);
     ASSERT_TRUE(image);
     const Utilities::Types::Basic::ImageWithTransform& placed = image->getImage();
     ASSERT_EQ(placed.image().width(), 320);
@@ -234,7 +249,7 @@ TEST_F(HalVantorFixture, FramesAreCutToTheRegionAndQueued)
 TEST_F(HalVantorFixture, GrayFramesAndFramesThatDoNotHoldTheRegion)
 {
     auto hal = makeHal(false, true);
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     ASSERT_EQ(hal->startVideo(), 0);
     TestFrame small(640, 240);
     testsupport::RecordingLog log;
@@ -243,8 +258,8 @@ TEST_F(HalVantorFixture, GrayFramesAndFramesThatDoNotHoldTheRegion)
     EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, kTag, "do not hold the region"));
     TestFrame frame;
     feed(*hal, frame, 4);
-    HalVantor::ImageSlot image;
-    ASSERT_EQ(hal->getFrontImage(image, false, true), HalVantor::kFirstImage);
+    Hal::ImageSlot image;
+    ASSERT_EQ(hal->getFrontImage(image, false, true), pb_utilities::ErrorCodes::HAL_FIRST_IMAGE_DELIVERED);
     EXPECT_EQ(image->getImage().image().channels(), 1);
     EXPECT_EQ(image->getImage().image().height(), 320);
 }
@@ -252,7 +267,7 @@ TEST_F(HalVantorFixture, GrayFramesAndFramesThatDoNotHoldTheRegion)
 TEST_F(HalVantorFixture, SensorLogLines)
 {
     auto hal = makeHal(true);
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     ASSERT_EQ(hal->startVideo(), 0);
     TestFrame frame;
     frame.laser[0] = 5;
@@ -288,24 +303,24 @@ TEST_F(HalVantorFixture, SensorLogLines)
 TEST_F(HalVantorFixture, StopDuringTheFirstImageWaitReturnsPromptly)
 {
     auto hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     ASSERT_EQ(hal->startVideo(), 0);
     auto waiting = std::async(std::launch::async, [&] {
-        HalVantor::ImageSlot image;
+        Hal::ImageSlot image;
         return hal->getFrontImage(image, false, true);
     });
     std::this_thread::sleep_for(150ms);
     const auto start = std::chrono::steady_clock::now();
     hal->requestStop();
     ASSERT_EQ(waiting.wait_for(2s), std::future_status::ready);
-    EXPECT_EQ(waiting.get(), HalVantor::kStopRequested);
+    EXPECT_EQ(waiting.get(), pb_utilities::ErrorCodes::HAL_STOP_REQUESTED);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
 TEST_F(HalVantorFixture, FailedVideoStartLeavesTheHalNotRunning)
 {
     auto hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     link->videoAccepted = false;
     EXPECT_EQ(hal->startVideo(), 3011);
     bool running = true;
@@ -326,15 +341,15 @@ TEST_F(HalVantorFixture, CalibrationModeWithoutAProfileHasNoSensorAndSaysSo)
     {
         auto hal = makeHal();
         // An erased block is a plain failure.
-        EXPECT_EQ(hal->open(HalVantor::ProductProfile(), false), 2006);
+        EXPECT_EQ(hal->open(Hal::ProductProfile(), false), 2006);
         EXPECT_FALSE(hal->isOpen());
     }
     auto hal = makeHal();
-    EXPECT_EQ(hal->open(HalVantor::ProductProfile(), true), 2006);
+    EXPECT_EQ(hal->open(Hal::ProductProfile(), true), 2006);
     EXPECT_TRUE(hal->isOpen());
     EXPECT_EQ(hal->sensor(), nullptr);
     EXPECT_EQ(hal->startVideo(), 3000);
-    HalVantor::ImageSlot image;
+    Hal::ImageSlot image;
     EXPECT_EQ(hal->getFrontImage(image, false, true), 3000);
     EXPECT_FALSE(image);
     hal->addTrackedPose(Hal::TrackedPose());
@@ -344,7 +359,7 @@ TEST_F(HalVantorFixture, CalibrationModeWithAProfileSendsTheProfilesSettings)
 {
     std::fill(link->memory.begin() + 0x1000, link->memory.begin() + 0x1008, 0xFF);
     auto hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(Utilities::Enums::EProduct_KORA_WIRELESS), true), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(Utilities::Enums::EProduct_KORA_WIRELESS), true), 0);
     EXPECT_NE(hal->sensor(), nullptr);
     EXPECT_EQ(hal->roi().height(), 320);
     // The built-in profile: exposure 270 us, y base offset 105.
@@ -415,7 +430,7 @@ TEST_F(HalVantorFixture, ButtonsAndLinkLossReachTheEnginesHandlers)
 TEST_F(HalVantorFixture, WritingHardwareDataGivesAnErasedScannerItsSerial)
 {
     auto hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     QString serial;
     ASSERT_EQ(hal->getSerialNumberAsHex(serial, false), 0);
     EXPECT_TRUE(serial.startsWith("ffffffffffffffffffff"));
@@ -458,7 +473,7 @@ TEST_F(HalVantorFixture, WritingHardwareDataGivesAnErasedScannerItsSerial)
 TEST_F(HalVantorFixture, FirmwareFilesAreCheckedBeforeAnythingIsSent)
 {
     auto hal = makeHal();
-    ASSERT_EQ(hal->open(HalVantor::ProductProfile(), false), 0);
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     const auto write = [&](const std::string& name, std::size_t size) {
         const fs::path path = dir.path() / name;
         std::vector<char> bytes(size);

@@ -330,3 +330,15 @@ TEST_F(RecordFolder, PatternFolderTakesTheMatchingBitmaps)
     EXPECT_EQ(loaded[0]->pose().covariance.element(4), 1e-05);
     EXPECT_EQ(loaded[0]->pose().pose, (Utilities::Types::Basic::pose2{}));
 }
+
+TEST_F(RecordFolder, AFrameThatDoesNotDecodeIsSkippedAndTheOthersAreWritten)
+{
+    const std::uint8_t garbage[] = {1, 2, 3, 4};
+    auto encoded = std::make_shared<Utilities::CompressedImage>(garbage, 4);
+    const PoseImageList images{std::make_shared<Utilities::PoseImage>(
+                                   encoded, cv::Rect(0, 0, 8, 6), CovPose(), 0, 0, false, 0, 0, true),
+        poseImage(CovPose(), 1)};
+    saveImageSequence(folder(), images);
+    EXPECT_FALSE(std::filesystem::exists(file("0000.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(file("0001.bmp")));
+}

@@ -49,6 +49,8 @@ HalVantor::HalVantor(int mergeCount, bool grayOutput, bool noSizeMerge,
     , m_configuration(std::move(configuration))
     , m_frameClock(std::make_unique<oal::FreqClock>(kFrameClockWindow))
 {
+    m_mouseModel = Utilities::EMouseModel_vantor;
+    m_product = Utilities::Enums::EProduct_KORA_WIRELESS;
     m_memory = std::make_unique<velmor::MosaixUtilities>(m_api, velmor::MosaixUtilities::kWirelessBase);
     m_userData = std::make_shared<Utilities::UserData>();
     {
@@ -102,7 +104,7 @@ HalFactoryBuilder_Vantor::HalFactoryBuilder_Vantor(std::shared_ptr<core::Configu
 {
 }
 
-std::shared_ptr<HalVantor> HalFactoryBuilder_Vantor::build(bool flag, const std::string& hardwareId)
+std::shared_ptr<HalAbstract> HalFactoryBuilder_Vantor::build(bool flag, const std::string& hardwareId)
 {
     halLog().logInfo("./desktop/hal/Hal.Vantor", "Building HalVantor...");
     const auto driver = Utilities::ConfigManager::instance()->getConfigDriver();
@@ -226,7 +228,7 @@ int HalVantor::open(const ProductProfile& profile, bool forceCalibration)
                 stored.x0, stored.y0, stored.x1, stored.y1);
             return Codes::HAL_CORRUPTED_DATA_ERROR;
         }
-        m_product = m_userData->infoParams().product();
+        m_product = static_cast<Utilities::Enums::EProduct>(m_userData->infoParams().product());
         if (velmor::selectProductProfile(m_product) != 0)
             halLog().logWarning(kHalTag, "Failed to load product profile. Continuing with default configs.");
         m_roi = stored;

@@ -127,7 +127,7 @@ int HalVantor::ovtWriteHardwareData(const std::shared_ptr<Utilities::UserData>& 
         halLog().logError(kHalTag, "Error closing Hal.");
         return result;
     }
-    result = open(ProductProfile(static_cast<Utilities::Enums::EProduct>(m_product)), m_forceCalibration);
+    result = open(ProductProfile(m_product), m_forceCalibration);
     if (result != 0) {
         halLog().logError(kHalTag, "Error opening Hal.");
         return result;

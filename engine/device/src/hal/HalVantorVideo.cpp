@@ -2,6 +2,7 @@
 
 #include "HalVantorLog.h"
 
+#include "device/hal/FrameLabels.h"
 #include "device/queue/ImageQueue.h"
 #include "device/queue/QueuedFrame.h"
 #include "device/scanner/MosaixVantor.h"
@@ -249,13 +250,13 @@ int HalVantor::waitForFirstValidImage(boost::optional<QueuedFrame>& item, double
     int result = Codes::HAL_NO_IMAGE_READY;
     for (;;) {
         if (m_stopRequested)
-            return kStopRequested;
+            return Codes::HAL_STOP_REQUESTED;
         if (m_firstValidImage)
             return Codes::LIFE_IS_PEACHY;
         std::optional<QueuedFrame> next = m_imageQueue->dequeue(kQueueWaitMs);
         if (!next) {
             if (m_stopRequested)
-                return kStopRequested;
+                return Codes::HAL_STOP_REQUESTED;
             halLog().logWarning(kHalTag, "No image ready yet ...");
             result = Codes::HAL_NO_IMAGE_READY;
         } else {
@@ -298,7 +299,7 @@ int HalVantor::getFrontImage(ImageSlot& image, bool, bool blocking)
             return result;
         }
         image = poseImageOf(*item, Utilities::Types::Basic::CovPose());
-        return kFirstImage;
+        return Codes::HAL_FIRST_IMAGE_DELIVERED;
     }
 
     std::optional<QueuedFrame> item
@@ -317,7 +318,7 @@ int HalVantor::getFrontImage(ImageSlot& image, bool, bool blocking)
     return Codes::LIFE_IS_PEACHY;
 }
 
-boost::optional<double> HalVantor::getSpeed()
+Speed HalVantor::getSpeed()
 {
     if (!m_speedometer)
         return boost::none;

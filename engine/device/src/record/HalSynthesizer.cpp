@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace Hal {
@@ -49,6 +50,8 @@ HalSynthesizer::HalSynthesizer(std::shared_ptr<HalAbstract> hal, const Utilities
     m_stepCounter = -1;
 
     m_config = GenericSingleton<Utilities::ConfigManager>::instance()->getConfigSynthesizer();
+    if (!m_config)
+        throw std::runtime_error("The current configuration profile has no synthesizer settings");
     m_random.seed(static_cast<std::uint32_t>(m_config->mouseNoiseSeed()));
     readContent(contentFolder);
     clearImageQueue();

@@ -112,9 +112,15 @@ void saveImageSequence(const std::string& folder, const PoseImageList& images)
 {
     std::uint64_t index = 0;
     for (const auto& frame : images) {
-        // The whole image is written; mat() ignores a region of interest.
-        const SharedIplImage& image = frame->getImage().image();
-        writeImage(io::join(folder, numberedImageName(index++)), image.data() ? image.mat() : cv::Mat());
+        const std::string path = io::join(folder, numberedImageName(index++));
+        try {
+            // The whole image is written; mat() ignores a region of interest.
+            const SharedIplImage& image = frame->getImage().image();
+            writeImage(path, image.data() ? image.mat() : cv::Mat());
+        } catch (const std::exception& e) {
+            // An encoded frame that does not decode is skipped like a failed write.
+            LoggerSingleton::instance().logWarning(kTag, "Could not write %s: %s", path.c_str(), e.what());
+        }
     }
 }
 

@@ -98,7 +98,7 @@ int MosaixUtilities::readUserData(Utilities::UserData& out)
     int state = 0xFFFF;
     if (m_api->getState(state) != 0) {
         logger().logError(kTag, "Could not get the current driver state.");
-        return kStateUnavailable;
+        return Codes::DRIVER_STATE_UNAVAILABLE_ERROR;
     }
     if (state != EApiState_Connected && state != EApiState_Streaming)
         return -1;

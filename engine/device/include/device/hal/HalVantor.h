@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/Enums.h"
+#include "device/hal/HalAbstract.h"
 #include "device/hwdata/UserData.h"
 #include "device/scanner/MosaixAPI.h"
 #include "device/scanner/MosaixUtilities.h"
@@ -12,8 +13,6 @@
 
 #include <QByteArray>
 #include <QString>
-
-#include <boost/optional.hpp>
 
 #include <atomic>
 #include <cstdint>
@@ -57,63 +56,46 @@ class SensorFactoryKY;
 // The HAL keeps its files (the hardware-data cache, the raw sensor log) in
 // the folder the configuration names under "qp_path_dir_hal", and writes
 // nothing anywhere when no folder is named.
-class HalVantor {
+class HalVantor : public HalAbstract {
 public:
-    // The interface's callback and slot types.
-    using ConnectionCallback
-        = std::function<void(const std::string& hardwareId, velmor::EConnectionEvent event)>;
-    using ButtonCallback
-        = std::function<void(const char* hardwareId, velmor::EButton button, velmor::EButtonState state)>;
-    using ProgressCallback = std::function<void(unsigned char percent)>;
-    using ImageSlot = boost::optional<Utilities::PoseImage>;
-    using ProductProfile = boost::optional<Utilities::Enums::EProduct>;
-
-    static constexpr int kMouseModelVantor = 4;
     static constexpr int kFrameWidth = 640;
     static constexpr int kFrameRows = 320;
     static constexpr int kDefaultBitRate = 700;
     static constexpr int kDefaultFrameRate = 20;
-    // Results the interface leaves unnamed in the shared table.
-    static constexpr int kFirstImage = 3013;
-    static constexpr int kStopRequested = 3014;
 
     // A null api makes the wireless scanner's own API on session 0.
     HalVantor(int mergeCount, bool grayOutput, bool noSizeMerge,
         std::shared_ptr<core::Configuration> configuration, bool logSensorData, std::string hardwareId,
         std::shared_ptr<velmor::MosaixVantorAPI> api = nullptr);
     // Stops the video if it runs and closes the HAL if it is open.
-    virtual ~HalVantor();
+    ~HalVantor() override;
     HalVantor(const HalVantor&) = delete;
     HalVantor& operator=(const HalVantor&) = delete;
 
     // The HAL interface.
-    virtual int clearImageQueue();
-    virtual int open(const ProductProfile& profile, bool forceCalibration);
-    virtual int close();
-    virtual bool isOpen();
-    virtual int startVideo();
-    virtual int stopVideo(bool deviceLost);
-    virtual int requestStop();
-    virtual int isRunning(bool& running);
-    virtual int getFrontImage(ImageSlot& image, bool noDrop, bool blocking);
-    virtual int skipImage();
-    virtual int rollBack(int images) { return images; }
-    virtual int getSerialNumberAsHex(QString& serial, bool);
-    virtual int writeSerialNumber(const QByteArray& fullSerial);
-    virtual const int& getProduct() const { return m_product; }
-    virtual const int& getMouseModel() const { return m_mouseModel; }
-    virtual int getUserData(std::shared_ptr<Utilities::UserData>& userData);
-    virtual int ovtWriteHardwareData(const std::shared_ptr<Utilities::UserData>& userData, bool newSerial);
-    virtual int cleanHardwareData(bool alsoSerial);
-    virtual boost::optional<double> getSpeed();
-    virtual void addTrackedPose(const TrackedPose& record);
-    virtual int getFirmwareVersion();
-    virtual double getFrameRate();
-    virtual int updateFirmware(std::string path, ProgressCallback progress);
-    virtual int registerConnectionCallback(ConnectionCallback callback);
-    virtual int registerButtonCallback(ButtonCallback callback);
-    virtual int registerExtraCallback(std::function<void()>) { return 0; }
-    virtual std::shared_ptr<void> getExtraObject() { return nullptr; }
+    int clearImageQueue() override;
+    int open(const ProductProfile& profile, bool forceCalibration) override;
+    int close() override;
+    bool isOpen() override;
+    int startVideo() override;
+    int stopVideo(bool deviceLost) override;
+    int requestStop() override;
+    int isRunning(bool& running) override;
+    int getFrontImage(ImageSlot& image, bool noDrop, bool blocking) override;
+    int skipImage() override;
+    int getSerialNumberAsHex(QString& serial, bool) override;
+    int writeSerialNumber(const QByteArray& fullSerial) override;
+    int getUserData(std::shared_ptr<Utilities::UserData>& userData) override;
+    int ovtWriteHardwareData(const std::shared_ptr<Utilities::UserData>& userData, bool newSerial) override;
+    int cleanHardwareData(bool alsoSerial) override;
+    Speed getSpeed() override;
+    void addTrackedPose(const TrackedPose& record) override;
+    int getFirmwareVersion() override;
+    double getFrameRate() override;
+    int updateFirmware(std::string path, ProgressCallback progress) override;
+    int registerConnectionCallback(ConnectionCallback callback) override;
+    int registerButtonCallback(ButtonCallback callback) override;
+    int registerExtraCallback(ExtraCallback) override { return 0; }
 
     // The wireless HAL's own operations.
     virtual int setYBaseOffset(int offset);
@@ -199,20 +181,14 @@ private:
     // Held by a frame under way, and while the synchroniser is replaced.
     std::mutex m_frameLock;
     std::atomic<bool> m_badFrameLogged{false};
-
-    // What the HAL interface keeps for every HAL.
-    int m_mouseModel = kMouseModelVantor;
-    int m_product = Utilities::Enums::EProduct_KORA_WIRELESS;
-    std::shared_ptr<Utilities::UserData> m_userData;
 };
 
 // Builds wireless HALs for the engine core with the engine's configuration.
-class HalFactoryBuilder_Vantor {
+class HalFactoryBuilder_Vantor : public HalFactoryBuilder {
 public:
     explicit HalFactoryBuilder_Vantor(std::shared_ptr<core::Configuration> configuration);
-    virtual ~HalFactoryBuilder_Vantor() = default;
     // flag: the image queue hands frames over without merging them by size.
-    virtual std::shared_ptr<HalVantor> build(bool flag, const std::string& hardwareId);
+    std::shared_ptr<HalAbstract> build(bool flag, const std::string& hardwareId) override;
 
 private:
     std::shared_ptr<core::Configuration> m_configuration;

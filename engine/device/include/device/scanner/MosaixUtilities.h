@@ -26,8 +26,6 @@ public:
     static constexpr int kSerialOffset = 0;
     // Where the hardware data starts in the wireless scanner.
     static constexpr int kWirelessBase = 4096;
-    // A read of the hardware data could not ask the API for its state.
-    static constexpr int kStateUnavailable = 2010;
 
     MosaixUtilities(std::shared_ptr<MosaixAPI_1_0> api, int base);
 
