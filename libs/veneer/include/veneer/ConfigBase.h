@@ -117,6 +117,9 @@ protected:
     bool isSecret(const QString& name) const { return m_secretKeys.contains(name); }
 
 private:
+    // Commits an import: false, with the reason kept, when it cannot be written.
+    bool commitImport(const StagedSettings& staged, bool toProfile);
+
     std::unique_ptr<detail::SettingsStore> m_settings;
     QString m_group;
     QXmlStreamWriter* m_writer = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "veneer/DeviceEnumerations.h"
 #include "veneer/VeneerExport.h"
 
 #include <QObject>
@@ -13,162 +14,12 @@ namespace pb_utilities {
 //     const QMetaObject& mo = pb_utilities::Enums::staticMetaObject;
 //     QMetaEnum e = mo.enumerator(mo.indexOfEnumerator("EProduct"));
 //
-// Settings store the numbers; 65535 marks an undefined value. The names are
-// stored texts: never rename an enumerator (ESource_Visble included).
+// The enumerations and their rows are listed in veneer/DeviceEnumerations.h.
 class VENEER_EXPORT Enums : public QObject {
     Q_OBJECT
 
 public:
-    enum EProduct {
-        EProduct_KY_HTX100 = 0,
-        EProduct_KY_HTX200 = 1,
-        EProduct_KY_HTX300 = 2,
-        EProduct_Passport = 3,
-        EProduct_QRT_MOSAIXBASIC = 4,
-        EProduct_KY_HTX150 = 5,
-        EProduct_KORA_WIRED = 6,
-        EProduct_KORA_WIRELESS = 7,
-        EProduct_QRT_MOSAIXLITE = 8,
-        EProduct_VNB_WIRED = 9,
-        EProduct_VNB_WIRELESS = 10,
-        EProduct_ZEMO_WIRED = 11,
-        EProduct_QRT_MOSAIXBASIC2 = 12,
-        EProduct_KORA_WIRED_GYRO = 13,
-        EProduct_QRT_MOSAIXGYRO = 14,
-        EProduct_ZORVATH_Q4 = 15,
-        EProduct_KORA_VANTORPROTO = 16,
-        EProduct_QRT_WIRELESS = 17,
-        EProduct_Undefined = 65535,
-    };
-    Q_ENUM(EProduct)
-
-    enum EOdm {
-        EOdm_Rundmark = 0,
-        EOdm_QRT = 1,
-        EOdm_KY = 2,
-        EOdm_KORA = 3,
-        EOdm_VNB = 4,
-        EOdm_HARSTEL = 5,
-        EOdm_Undefined = 65535,
-    };
-    Q_ENUM(EOdm)
-
-    enum EVendor {
-        EVendor_KY = 0,
-        EVendor_Kestova = 1,
-        EVendor_JORVIK = 2,
-        EVendor_Ulvesta = 3,
-        EVendor_SAMPLE = 4,
-        EVendor_Quenby = 5,
-        EVendor_Lumaro = 6,
-        EVendor_Tremora = 7,
-        EVendor_Hollenby = 8,
-        EVendor_Velmor = 9,
-        EVendor_Ondrel = 10,
-        EVendor_Orsella = 11,
-        EVendor_PARDEEN = 12,
-        EVendor_VARENNE = 13,
-        EVendor_Galdric = 14,
-        EVendor_Nectova = 15,
-        EVendor_Mirabow = 16,
-        EVendor_Brenta = 17,
-        EVendor_Rasteau = 18,
-        EVendor_Istrana = 19,
-        EVendor_Ferrano = 20,
-        EVendor_Corvelle = 21,
-        EVendor_Solvanto = 22,
-        EVendor_CENDRA = 23,
-        EVendor_Undefined = 65535,
-    };
-    Q_ENUM(EVendor)
-
-    enum EDistortionModel {
-        EDistortionModel_Unknown = 0,
-        EDistortionModel_Thornel = 1,
-        EDistortionModel_PellomarOstrid = 2,
-        EDistortionModel_PellomarDremmon = 3,
-        EDistortionModel_PellomarVessil = 4,
-        EDistortionModel_PellomarVessilRestricted = 5,
-        EDistortionModel_PellomarVessilR2 = 6,
-        EDistortionModel_PellomarVessilRestrictedR2 = 7,
-        EDistortionModel_PellomarVessilFixPP = 8,
-        EDistortionModel_PellomarVessilFixPPR2 = 9,
-        EDistortionModel_PellomarVessilFixFL = 10,
-        EDistortionModel_PellomarVessilFixFLR2 = 11,
-    };
-    Q_ENUM(EDistortionModel)
-
-    enum EParticleCheckerMode {
-        EParticleCheckerMode_Disabled = 0,
-        EParticleCheckerMode_GreenResultScreen = 1,
-        EParticleCheckerMode_BlueResultScreen = 2,
-        EParticleCheckerMode_ErrorsAreFatal = 3,
-        EParticleCheckerMode_WarningsAreFatal = 4,
-    };
-    Q_ENUM(EParticleCheckerMode)
-
-    enum ESourceMode {
-        ESourceMode_White = 0,
-        ESourceMode_WhiteIR = 1,
-        ESourceMode_WhiteIRUV = 2,
-    };
-    Q_ENUM(ESourceMode)
-
-    enum ESourceLabel {
-        ESource_Undefined = 0,
-        ESource_Visble = 1,
-        ESource_Infrared = 2,
-        ESource_UltraViolet = 3,
-    };
-    Q_ENUM(ESourceLabel)
-
-    enum ESensorType {
-        ESensorType_Undefined = 0,
-        ESensorType_LL = 1,
-        ESensorType_KY = 2,
-    };
-    Q_ENUM(ESensorType)
-
-    enum EScannerType {
-        EScannerType_simulated = 0,
-        EScannerType_usb = 1,
-        EScannerType_wifi = 2,
-        EScannerType_bluetooth = 3,
-        EScannerType_undefined = 65535,
-    };
-    Q_ENUM(EScannerType)
-
-    enum EPainterType {
-        EPainter_Auto = 0,
-        EPainter_OpenGL = 1,
-        EPainter_Qt = 2,
-        EPainter_QtOpenGL = 3,
-        EPainter_Undefined = 65535,
-    };
-    Q_ENUM(EPainterType)
-
-    enum EFastTrackStrategy {
-        EFastTrackStrategy_None = 0,
-        EFastTrackStrategy_BRIEF = 1,
-        EFastTrackStrategy_BRIEFandOCM = 2,
-        EFastTrackStrategy_BRIEFandLKM = 3,
-        EFastTrackStrategy_Combined = 4,
-    };
-    Q_ENUM(EFastTrackStrategy)
-
-    enum EQualityTrackStrategy {
-        EQualityTrackStrategy_None = 0,
-        EQualityTrackStrategy_BRIEF = 1,
-        EQualityTrackStrategy_BRIEFandLKM = 2,
-    };
-    Q_ENUM(EQualityTrackStrategy)
-
-    enum EAutoSaveMode {
-        EAutoSaveMode_SavingDisabled = 0,
-        EAutoSaveMode_SaveErrorsOnly = 1,
-        EAutoSaveMode_SaveEverything = 2,
-    };
-    Q_ENUM(EAutoSaveMode)
+    QP_VENEER_DEVICE_ENUMERATIONS(QP_VENEER_PROGRAM_VENDORS, QP_VENEER_PROGRAM_SCANNER_TYPES)
 
     Enums();
     ~Enums() override;

@@ -3,83 +3,25 @@
 #include "ConfigChecks.h"
 #include "ConfigXml.h"
 #include "KeyAccess.h"
+#include "ProgramEdition.h"
 #include "SettingsStore.h"
 
 #include <QDebug>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "ConfigBaseShared.inc"
+
 namespace pb_utilities {
 
-namespace {
-detail::KeyAccess access(detail::SettingsStore& store, const QString& group, const QSet<QString>& secrets)
-{
-    return detail::KeyAccess(store, group, secrets);
-}
-} // namespace
-
 ConfigBase::ConfigBase(bool global)
-    : m_settings(std::make_unique<detail::SettingsStore>(detail::programEdition(), global, QString()))
+    : m_settings(std::make_unique<detail::SettingsStore>(detail::ProgramTraits::stores(), global, QString()))
 {
-}
-
-ConfigBase::~ConfigBase() = default;
-
-QString ConfigBase::fullKey(const QString& name) const
-{
-    return access(*m_settings, m_group, m_secretKeys).fullKey(name);
-}
-
-QVariant ConfigBase::get(const ConfigKey& key, bool useDefault) const
-{
-    return access(*m_settings, m_group, m_secretKeys).get(key, useDefault);
 }
 
 void ConfigBase::set(const ConfigKey& key, const QVariant& value)
 {
     access(*m_settings, m_group, m_secretKeys).set(key, value, false);
-}
-
-void ConfigBase::resetProperty(const ConfigKey& key)
-{
-    access(*m_settings, m_group, m_secretKeys).resetProperty(key);
-}
-
-void ConfigBase::resetToFactoryDefaults()
-{
-    access(*m_settings, m_group, m_secretKeys).resetGroup();
-}
-
-void ConfigBase::writeToXmlFile(QXmlStreamWriter& writer)
-{
-    const PropertyMap keys = propertyMap();
-    writeToXmlStart(writer);
-    for (const auto& key : keys)
-        writeXmlElement(key);
-    writeToXmlEnd();
-}
-
-bool ConfigBase::writeToXmlStart(QXmlStreamWriter& writer)
-{
-    m_writer = &writer;
-    m_writer->writeStartElement(m_group);
-    return true;
-}
-
-bool ConfigBase::writeXmlElement(const ConfigKey& key)
-{
-    if (m_writer == nullptr)
-        return false;
-    detail::writeKeyElement(*m_writer, key, access(*m_settings, m_group, m_secretKeys).exportedValue(key));
-    return true;
-}
-
-bool ConfigBase::writeToXmlEnd()
-{
-    if (m_writer == nullptr)
-        return false;
-    m_writer->writeEndElement();
-    return true;
 }
 
 bool ConfigBase::readFromXmlFile(QXmlStreamReader& reader)
@@ -90,70 +32,13 @@ bool ConfigBase::readFromXmlFile(QXmlStreamReader& reader)
 bool ConfigBase::readFromXml(QXmlStreamReader& reader)
 {
     StagedSettings staged;
-    if (!stageFromXml(reader, staged))
-        return false;
-    try {
-        commitStaged(staged);
-    } catch (const Exceptions::ConfigAttributeException& e) {
-        m_lastError = QString::fromLocal8Bit(e.message().c_str());
-        qWarning() << "Settings import failed:" << m_lastError;
-        return false;
-    }
-    return true;
-}
-
-bool ConfigBase::stageFromXml(QXmlStreamReader& reader, StagedSettings& staged) const
-{
-    if (access(*m_settings, m_group, m_secretKeys).stage(reader, propertyMap(), staged, m_lastError))
-        return true;
-    qWarning() << "Settings import failed:" << m_lastError;
-    return false;
+    return stageFromXml(reader, staged) && commitImport(staged, false);
 }
 
 void ConfigBase::commitStaged(const StagedSettings& staged)
 {
     access(*m_settings, m_group, m_secretKeys).commit(staged, false);
     m_lastError.clear();
-}
-
-QString ConfigBase::getFileName() const
-{
-    return m_settings->fileName();
-}
-
-PropertyMap ConfigBase::propertyMap() const
-{
-    return {};
-}
-
-EnumMap ConfigBase::enumMap() const
-{
-    return {};
-}
-
-bool ConfigBase::variantToBool(const QVariant& value) const
-{
-    return detail::toBool(value);
-}
-
-float ConfigBase::variantToFloat(const QVariant& value) const
-{
-    return detail::toFloat(value);
-}
-
-double ConfigBase::variantToDouble(const QVariant& value) const
-{
-    return detail::toDouble(value);
-}
-
-int ConfigBase::variantToInt(const QVariant& value) const
-{
-    return detail::toInt(value);
-}
-
-QVariantList ConfigBase::variantToVariantList(const QVariant& value) const
-{
-    return detail::toVariantList(value);
 }
 
 } // namespace pb_utilities

@@ -10,14 +10,6 @@
 // build from its rows.
 namespace pb_utilities::detail {
 
-// Every user key of the program's edition, XML or not.
-PropertyMap programUserKeys();
-// The names of the user keys kept in the keyring.
-QSet<QString> programSecretKeys();
-// The same for the extensions' edition.
-PropertyMap extensionUserKeys();
-QSet<QString> extensionSecretKeys();
-
 // Adds the enumeration of an enumeration-valued key; rows without one name
 // void.
 template <typename E> inline void addEnumeration(EnumMap& map, const QString& key)

@@ -101,6 +101,9 @@ protected:
     void setSecretKeys(const QSet<QString>& names) { m_secretKeys = names; }
 
 private:
+    // Commits an import: false, with the reason kept, when it cannot be written.
+    bool commitImport(const StagedSettings& staged, bool toProfile);
+
     std::unique_ptr<pb_utilities::detail::SettingsStore> m_settings;
     QString m_group;
     QXmlStreamWriter* m_writer = nullptr;
