@@ -1,6 +1,6 @@
 #include "HwdataTestSupport.h"
 
-#include "device/hwdata/HardwareDataExceptions.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/HardwareDataSerializer.h"
 #include "testsupport/RecordingLog.h"
 

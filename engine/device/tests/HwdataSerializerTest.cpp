@@ -2,7 +2,7 @@
 
 #include "hwdata/UserDataArchive.h"
 
-#include "device/hwdata/HardwareDataExceptions.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/HardwareDataSerializer.h"
 #include "testsupport/RecordingLog.h"
 #include "testsupport/TempDir.h"

@@ -1,7 +1,7 @@
 #include "device/hwdata/HardwareDataBlock.h"
 
 #include "device/hwdata/Checksums.h"
-#include "device/hwdata/HardwareDataExceptions.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/HardwareDataSerializer.h"
 #include "device/hwdata/HardwareDataSignature.h"
 #include "foundation/logging/BaseLogger.h"

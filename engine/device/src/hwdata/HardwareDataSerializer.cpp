@@ -3,7 +3,7 @@
 #include "hwdata/UserDataArchive.h"
 
 #include "device/hwdata/DistortionModelNames.h"
-#include "device/hwdata/HardwareDataExceptions.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/PortableIArchive.h"
 #include "device/hwdata/PortableOArchive.h"
 #include "foundation/logging/BaseLogger.h"

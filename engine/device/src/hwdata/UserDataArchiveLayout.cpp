@@ -4,7 +4,7 @@
 
 #include "hwdata/UserDataArchive.h"
 
-#include "device/hwdata/HardwareDataExceptions.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/PortableIArchive.h"
 #include "device/hwdata/PortableOArchive.h"
 

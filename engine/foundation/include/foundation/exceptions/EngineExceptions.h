@@ -4,7 +4,7 @@
 
 #include <string>
 
-// The engine exceptions the hardware-data code throws. Each carries its code
+// The engine exceptions of the operating system and device areas. Each carries its code
 // from pb_utilities::ErrorCodes and its message under tag_error_message.
 namespace Utilities {
 namespace Exceptions {

@@ -1,4 +1,4 @@
-#include "device/hwdata/HardwareDataExceptions.h"
+#include "foundation/exceptions/EngineExceptions.h"
 
 #include "veneer/ErrorCodes.h"
 

@@ -1,0 +1,239 @@
+// Figures of the pose-graph optimiser on the public planar datasets:
+//   bench_posegraph [dataset folder] [--quick]
+// For every dataset a batch solve from the odometry guess; for Intel,
+// Manhattan and City10000 an incremental replay (each pose with the edges it
+// closes, then one update, as the quality track drives it) beside the same
+// replay with a batch step every 50 poses (the quality track's schedule) and
+// beside re-solving everything at every step. --quick leaves City10000's
+// replays out and re-solves only the first 500 poses of the others at every step.
+#include "AllocationCounter.h"
+#include "posegraph/G2o.h"
+#include "posegraph/LoadedGraph.h"
+#include "posegraph/Slam.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The properties the quality track's pose graph sets.
+isam::Properties trackProperties()
+{
+    isam::Properties p;
+    p.quiet = true;
+    p.epsilon = 1e-4;
+    p.maxIterations = 20;
+    p.modUpdate = 1;
+    p.modBatch = 424242;
+    p.modSolve = 1;
+    return p;
+}
+
+void batchSolve(const std::string& name, const isam::G2oGraph& data)
+{
+    isam::LoadedGraph graph(data);
+    isam::Slam slam;
+    isam::Properties p = trackProperties();
+    p.maxIterations = 100;
+    slam.setProperties(p);
+    graph.addTo(slam);
+    const Clock::time_point start = Clock::now();
+    const isam::UpdateStats stats = slam.update();
+    const double ms = millisecondsSince(start);
+    std::printf("%-11s %6d poses %6zu edges  batch %8.1f ms  %3d iterations%s  chi2 %.4f\n", name.c_str(),
+        graph.numNodes(), data.edges.size(), ms, stats.iterations, stats.damped ? " (damped)" : "         ",
+        graph.chi2());
+}
+
+struct Replay {
+    double totalMs = 0.0;
+    double worstMs = 0.0;
+    double worstMsFirst2000 = 0.0;
+    int batches = 0;
+    int reorders = 0;
+    double chi2 = 0.0;
+    // Heap allocations inside the updates of the ordinary incremental steps
+    // (no reorder, no batch).
+    std::uint64_t allocations = 0;
+    int plainSteps = 0;
+};
+
+// Each pose with the edges it closes, then one update; with batchEvery > 0 a
+// forced batch step every that many poses, as the quality track schedules it.
+Replay replay(const isam::G2oGraph& data, int batchEvery)
+{
+    isam::LoadedGraph graph(data);
+    isam::Slam slam;
+    const isam::Properties track = trackProperties();
+    slam.setProperties(track);
+    Replay r;
+    allocations::start();
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < graph.numNodes(); ++i) {
+        const Clock::time_point stepStart = Clock::now();
+        graph.addStep(slam, i);
+        const std::uint64_t allocatedBefore = allocations::count();
+        isam::UpdateStats stats;
+        if (batchEvery > 0 && i % batchEvery == 0) {
+            isam::Properties forced = track;
+            forced.modBatch = 1;
+            slam.setProperties(forced);
+            stats = slam.update();
+            slam.setProperties(track);
+        } else {
+            stats = slam.update();
+        }
+        const double ms = millisecondsSince(stepStart);
+        r.worstMs = std::max(r.worstMs, ms);
+        if (i < 2000)
+            r.worstMsFirst2000 = std::max(r.worstMsFirst2000, ms);
+        r.batches += stats.batch;
+        r.reorders += stats.reordered;
+        if (!stats.batch && !stats.reordered) {
+            r.allocations += allocations::count() - allocatedBefore;
+            ++r.plainSteps;
+        }
+    }
+    r.totalMs = millisecondsSince(start);
+    allocations::stop();
+    r.chi2 = graph.chi2();
+    return r;
+}
+
+// Re-solving everything at every step, each from the previous step's
+// solution with the new pose placed from its edge. Past `fullSteps` only every
+// `stride`-th step is solved, its time counting for all `stride` steps; it
+// starts from the same kind of guess: the incremental solution of the step
+// before (close to that step's solution) and the new pose placed from it.
+struct Resolve {
+    double totalMs = 0.0;
+    int measuredSteps = 0;
+    bool extrapolated = false;
+    double chi2 = 0.0;
+};
+
+Resolve resolveEveryStep(const isam::G2oGraph& data, int fullSteps, int stride)
+{
+    isam::LoadedGraph graph(data);
+    isam::LoadedGraph guide(data);
+    isam::Slam slam;
+    isam::Slam guideSlam;
+    isam::Properties p = trackProperties();
+    guideSlam.setProperties(p);
+    p.modBatch = 1;
+    slam.setProperties(p);
+    Resolve r;
+    const int count = graph.numNodes();
+    for (int i = 0; i < count; ++i) {
+        const bool past = i >= fullSteps;
+        const bool last = i + 1 == count;
+        const bool sampled = !past || (i - fullSteps) % stride == 0;
+        if (past && (sampled || last))
+            for (int k = 0; k < i; ++k)
+                graph.node(k)->init(guide.node(k)->value());
+        graph.addStep(slam, i); // places pose i from the poses before it
+        if (sampled || last) {
+            const Clock::time_point start = Clock::now();
+            slam.update();
+            const double ms = millisecondsSince(start);
+            // The last pose is solved for the final error, counted only if sampled.
+            if (sampled)
+                r.totalMs += past ? ms * std::min(stride, count - i) : ms;
+            ++r.measuredSteps;
+            r.extrapolated |= past;
+        }
+        guide.addStep(guideSlam, i);
+        if (i + 1 >= fullSteps)
+            guideSlam.update();
+    }
+    r.chi2 = graph.chi2();
+    return r;
+}
+
+void incremental(const std::string& name, const isam::G2oGraph& data, int fullResolveSteps, int stride)
+{
+    const Replay inc = replay(data, 0);
+    std::printf("%-11s incremental       total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
+                "batch %d, reordered %d  chi2 %.4f  %.2f heap allocations per plain update\n",
+        name.c_str(), inc.totalMs, inc.worstMs, inc.worstMsFirst2000, inc.batches, inc.reorders, inc.chi2,
+        inc.plainSteps > 0 ? static_cast<double>(inc.allocations) / inc.plainSteps : 0.0);
+    const Replay scheduled = replay(data, 50);
+    std::printf("%-11s + batch every 50  total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
+                "batch %d, reordered %d  chi2 %.4f\n",
+        name.c_str(), scheduled.totalMs, scheduled.worstMs, scheduled.worstMsFirst2000, scheduled.batches,
+        scheduled.reorders, scheduled.chi2);
+    const Resolve all = resolveEveryStep(data, fullResolveSteps, stride);
+    if (all.extrapolated)
+        std::printf(
+            "%-11s re-solve all      total %9.1f ms  (every step up to pose %d, then every %d-th pose "
+            "measured and counted %d times; %d solves)  chi2 %.4f\n",
+            name.c_str(), all.totalMs, fullResolveSteps, stride, stride, all.measuredSteps, all.chi2);
+    else
+        std::printf("%-11s re-solve all      total %9.1f ms  (%d solves)  chi2 %.4f\n", name.c_str(),
+            all.totalMs, all.measuredSteps, all.chi2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = QP_POSEGRAPH_DATA_DIR;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quick")
+            quick = true;
+        else
+            folder = arg;
+    }
+    struct Entry {
+        const char* name;
+        const char* file;
+        bool replay;
+        int fullResolveSteps;
+    };
+    const Entry entries[] = {
+        {"Intel", "intel.g2o", true, 1 << 30},
+        {"CSAIL", "CSAIL.g2o", false, 0},
+        {"Manhattan", "manhattan.g2o", true, 1 << 30},
+        {"MIT", "MIT.g2o", false, 0},
+        {"City10000", "city10000.g2o", true, 2000},
+    };
+    std::vector<std::pair<std::string, isam::G2oGraph>> loaded;
+    for (const Entry& e : entries) {
+        const std::string path = folder + "/" + e.file;
+        if (!std::filesystem::exists(path)) {
+            std::printf("%-11s skipped: %s not found\n", e.name, path.c_str());
+            continue;
+        }
+        try {
+            loaded.emplace_back(e.name, isam::readG2oFile(path));
+        } catch (const isam::G2oError& error) {
+            std::printf("%-11s skipped: %s\n", e.name, error.what());
+        }
+    }
+    std::printf("Batch solves from the odometry initial guess\n");
+    for (const auto& [name, data] : loaded)
+        batchSolve(name, data);
+    std::printf("\nReplays (one pose and its edges, then one update)\n");
+    for (const Entry& e : entries) {
+        if (!e.replay || (quick && std::string(e.name) == "City10000"))
+            continue;
+        for (const auto& [name, data] : loaded)
+            if (name == e.name)
+                incremental(name, data, quick ? std::min(e.fullResolveSteps, 500) : e.fullResolveSteps, 250);
+    }
+    return 0;
+}

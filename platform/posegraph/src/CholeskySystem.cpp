@@ -1,0 +1,565 @@
+#include "CholeskySystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace isam {
+
+namespace {
+
+// A dense column that borrows its values.
+cholmod_dense denseView(const double* values, size_t rows, size_t cols = 1)
+{
+    cholmod_dense d{};
+    d.nrow = rows;
+    d.ncol = cols;
+    d.nzmax = rows * cols;
+    d.d = rows;
+    d.x = const_cast<double*>(values);
+    d.z = nullptr;
+    d.xtype = CHOLMOD_REAL;
+    d.dtype = CHOLMOD_DOUBLE;
+    return d;
+}
+
+} // namespace
+
+CholeskySystem::CholeskySystem()
+{
+    cholmod_start(&m_common);
+    // Elimination order is ours (fill-reducing on blocks, free blocks last);
+    // a simplicial LDLᵀ factor is what the update and row routines modify.
+    m_common.nmethods = 1;
+    m_common.method[0].ordering = CHOLMOD_NATURAL;
+    m_common.postorder = 0;
+    m_common.supernodal = CHOLMOD_SIMPLICIAL;
+    m_common.final_ll = 0;
+    m_common.print = 0;
+    // A factor that runs out of room grows to twice its size, not by a fifth.
+    m_common.grow0 = 2.0;
+}
+
+CholeskySystem::~CholeskySystem()
+{
+    release();
+    cholmod_free_sparse(&m_update, &m_common);
+    cholmod_finish(&m_common);
+}
+
+void CholeskySystem::release()
+{
+    cholmod_free_sparse(&m_H, &m_common);
+    cholmod_free_factor(&m_L, &m_common);
+    cholmod_free_dense(&m_y, &m_common);
+    cholmod_free_dense(&m_deltaB, &m_common);
+    cholmod_free_dense(&m_solveX, &m_common);
+    cholmod_free_dense(&m_solveY, &m_common);
+    cholmod_free_dense(&m_solveE, &m_common);
+    m_factored = false;
+}
+
+void CholeskySystem::setPattern(const std::vector<std::vector<int>>& blockRows, int capacity)
+{
+    release();
+    m_blockRows = blockRows;
+    m_active = static_cast<int>(blockRows.size());
+    m_capacity = std::max(capacity, m_active);
+    const size_t n = 3 * static_cast<size_t>(m_capacity);
+
+    size_t nnz = 3 * static_cast<size_t>(m_capacity - m_active);
+    for (const auto& rows : m_blockRows)
+        nnz += 9 * rows.size() + 6;
+    m_H = cholmod_allocate_sparse(n, n, nnz, 1, 1, 1, CHOLMOD_REAL, &m_common);
+    if (!m_H)
+        throw std::bad_alloc();
+    int* hp = static_cast<int*>(m_H->p);
+    int* hi = static_cast<int*>(m_H->i);
+    m_diagonalIndex.assign(n, 0);
+    int pos = 0;
+    for (int j = 0; j < m_capacity; ++j) {
+        for (int c = 0; c < 3; ++c) {
+            const int col = 3 * j + c;
+            hp[col] = pos;
+            if (j < m_active) {
+                for (int i : m_blockRows[static_cast<size_t>(j)])
+                    for (int r = 0; r < 3; ++r)
+                        hi[pos++] = 3 * i + r;
+                for (int r = 0; r < c; ++r)
+                    hi[pos++] = 3 * j + r;
+            }
+            m_diagonalIndex[static_cast<size_t>(col)] = pos;
+            hi[pos++] = col;
+        }
+    }
+    hp[n] = pos;
+    clearValues();
+
+    m_L = cholmod_analyze(m_H, &m_common);
+    if (!m_L)
+        throw std::runtime_error("sparse analysis of the information matrix failed");
+    m_y = cholmod_zeros(n, 1, CHOLMOD_REAL, &m_common);
+    m_deltaB = cholmod_zeros(n, 1, CHOLMOD_REAL, &m_common);
+    m_delta.assign(n, 0.0);
+    m_reference.assign(n, 0.0);
+    m_parent.assign(n, -1);
+    m_blockParent.assign(static_cast<size_t>(m_capacity), -1);
+    m_columnEntries.assign(n, 0);
+    m_pathCost.assign(n, 0.0);
+    m_changed.assign(n, 0);
+    m_significant.assign(static_cast<size_t>(m_capacity), 0);
+    m_propagate.assign(static_cast<size_t>(m_capacity), 0);
+    m_stamp = 0;
+    m_factorEntries = 0;
+}
+
+void CholeskySystem::clearValues()
+{
+    double* x = hx();
+    std::fill(x, x + static_cast<int*>(m_H->p)[m_H->ncol], 0.0);
+    m_diagonal.clear();
+    setFreeDiagonal(m_freeDiagonal);
+}
+
+void CholeskySystem::setFreeDiagonal(const Eigen::Vector3d& diagonal)
+{
+    m_freeDiagonal = diagonal;
+    double* x = hx();
+    for (size_t s = 3 * static_cast<size_t>(m_active); s < m_diagonalIndex.size(); ++s)
+        x[m_diagonalIndex[s]] = diagonal[static_cast<Eigen::Index>(s % 3)];
+}
+
+void CholeskySystem::matchFreeDiagonal()
+{
+    const double* x = hx();
+    Eigen::Vector3d sum = Eigen::Vector3d::Zero();
+    Eigen::Vector3d count = Eigen::Vector3d::Zero();
+    for (size_t s = 0; s < 3 * static_cast<size_t>(m_active); ++s) {
+        const double d = x[m_diagonalIndex[s]];
+        if (d > 0.0 && std::isfinite(d)) {
+            sum[static_cast<Eigen::Index>(s % 3)] += d;
+            count[static_cast<Eigen::Index>(s % 3)] += 1.0;
+        }
+    }
+    Eigen::Vector3d diagonal = Eigen::Vector3d::Ones();
+    for (int c = 0; c < 3; ++c)
+        if (count[c] > 0.0)
+            diagonal[c] = sum[c] / count[c];
+    setFreeDiagonal(diagonal);
+}
+
+int CholeskySystem::entryIndex(int i, int j) const
+{
+    // Index of entry (3i, 3j + 0) for i < j; rows of one block are consecutive.
+    const auto& rows = m_blockRows[static_cast<size_t>(j)];
+    const auto it = std::lower_bound(rows.begin(), rows.end(), i);
+    if (it == rows.end() || *it != i)
+        throw std::logic_error("block outside the information matrix pattern");
+    return static_cast<int>(3 * (it - rows.begin()));
+}
+
+void CholeskySystem::addDiagonalBlock(int j, const Eigen::Matrix3d& block)
+{
+    const int* hp = static_cast<int*>(m_H->p);
+    double* x = hx();
+    const int offDiagonal = static_cast<int>(3 * m_blockRows[static_cast<size_t>(j)].size());
+    for (int c = 0; c < 3; ++c) {
+        double* column = x + hp[3 * j + c] + offDiagonal;
+        for (int r = 0; r <= c; ++r)
+            column[r] += block(r, c);
+    }
+}
+
+void CholeskySystem::addOffDiagonalBlock(int i, int j, const Eigen::Matrix3d& block)
+{
+    const int* hp = static_cast<int*>(m_H->p);
+    double* x = hx();
+    const int offset = entryIndex(i, j);
+    for (int c = 0; c < 3; ++c) {
+        double* column = x + hp[3 * j + c] + offset;
+        for (int r = 0; r < 3; ++r)
+            column[r] += block(r, c);
+    }
+}
+
+void CholeskySystem::setDamping(double lambda)
+{
+    double* x = hx();
+    const size_t active = 3 * static_cast<size_t>(m_active);
+    if (m_diagonal.empty()) {
+        m_diagonal.resize(active);
+        for (size_t s = 0; s < active; ++s)
+            m_diagonal[s] = x[m_diagonalIndex[s]];
+    }
+    double largest = 0.0;
+    for (double d : m_diagonal)
+        largest = std::max(largest, d);
+    // A floor keeps variables that no factor constrains from staying singular.
+    const double floor = 1e-12 * std::max(largest, 1.0);
+    for (size_t s = 0; s < active; ++s)
+        x[m_diagonalIndex[s]] = m_diagonal[s] + lambda * std::max(m_diagonal[s], floor);
+}
+
+bool CholeskySystem::checkPivots(int first, int last) const
+{
+    const int* p = lp();
+    const double* x = lx();
+    for (int j = first; j < last; ++j) {
+        const double d = x[p[j]];
+        if (!(d > 0.0) || !std::isfinite(d))
+            return false;
+    }
+    return true;
+}
+
+bool CholeskySystem::factorize()
+{
+    m_factored = cholmod_factorize(m_H, m_L, &m_common) && m_common.status == CHOLMOD_OK
+        && m_L->minor == m_L->n && !m_L->is_super && !m_L->is_ll && checkPivots(0, 3 * m_active);
+    return m_factored;
+}
+
+void CholeskySystem::solve(const double* b, double* x)
+{
+    const size_t n = m_L->n;
+    cholmod_dense rhs = denseView(b, n);
+    if (!cholmod_solve2(CHOLMOD_A, m_L, &rhs, nullptr, &m_solveX, nullptr, &m_solveY, &m_solveE, &m_common))
+        throw std::runtime_error("sparse solve failed");
+    std::memcpy(x, m_solveX->x, n * sizeof(double));
+}
+
+Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables)
+{
+    // x = H⁻¹·e_t on the ancestors of the listed variables needs only those
+    // ancestors: y = L⁻¹·e_t lives on the path from t, and each x_i of the
+    // back substitution reads x of i's ancestors alone.
+    const int* p = lp();
+    const int* i = li();
+    const int* nz = lnz();
+    const double* x = lx();
+    const size_t n = m_L->n;
+    m_pathMark.resize(n, 0);
+    m_work.resize(n, 0.0);
+    std::vector<int> path;
+    for (int t : variables)
+        for (int j = t; j >= 0 && !m_pathMark[static_cast<size_t>(j)]; j = nz[j] > 1 ? i[p[j] + 1] : -1) {
+            m_pathMark[static_cast<size_t>(j)] = 1;
+            path.push_back(j);
+        }
+    std::sort(path.begin(), path.end());
+    const size_t m = variables.size();
+    Eigen::MatrixXd result(m, m);
+    for (size_t k = 0; k < m; ++k) {
+        double* w = m_work.data();
+        w[variables[k]] = 1.0;
+        for (int j : path) {
+            const double yj = w[j];
+            if (yj != 0.0)
+                for (int q = p[j] + 1; q < p[j] + nz[j]; ++q)
+                    w[i[q]] -= x[q] * yj;
+        }
+        for (int j : path)
+            w[j] /= x[p[j]];
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const int j = *it;
+            double s = w[j];
+            for (int q = p[j] + 1; q < p[j] + nz[j]; ++q)
+                s -= x[q] * w[i[q]];
+            w[j] = s;
+        }
+        for (size_t r = 0; r < m; ++r)
+            result(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(k)) = w[variables[r]];
+        for (int j : path)
+            w[j] = 0.0;
+    }
+    for (int j : path)
+        m_pathMark[static_cast<size_t>(j)] = 0;
+    return result;
+}
+
+void CholeskySystem::startIncremental(const double* b)
+{
+    const size_t n = m_L->n;
+    cholmod_dense rhs = denseView(b, n);
+    if (!cholmod_solve2(CHOLMOD_L, m_L, &rhs, nullptr, &m_solveX, nullptr, &m_solveY, &m_solveE, &m_common))
+        throw std::runtime_error("sparse solve failed");
+    std::memcpy(m_y->x, m_solveX->x, n * sizeof(double));
+    std::fill(static_cast<double*>(m_deltaB->x), static_cast<double*>(m_deltaB->x) + n, 0.0);
+    refreshParents();
+    // Room for the fill of the incremental steps up to the next reorder (and
+    // for the gaps that moving grown columns leaves), so that updates do not
+    // reallocate the factor.
+    const size_t room = 2 * static_cast<size_t>(m_factorEntries) + 4096;
+    if (m_L->nzmax < room && !cholmod_reallocate_factor(room, m_L, &m_common))
+        throw std::bad_alloc();
+
+    // Full back substitution: δ = L⁻ᵀ·D⁻¹·y.
+    const int* p = lp();
+    const int* i = li();
+    const int* nz = lnz();
+    const double* x = lx();
+    const double* y = static_cast<const double*>(m_y->x);
+    std::fill(m_delta.begin(), m_delta.end(), 0.0);
+    for (int j = 3 * m_active - 1; j >= 0; --j) {
+        double s = y[j] / x[p[j]];
+        for (int q = p[j] + 1; q < p[j] + nz[j]; ++q)
+            s -= x[q] * m_delta[static_cast<size_t>(i[q])];
+        m_delta[static_cast<size_t>(j)] = s;
+    }
+    m_reference = m_delta;
+}
+
+void CholeskySystem::refreshParents()
+{
+    const int* p = lp();
+    const int* i = li();
+    const int* nz = lnz();
+    m_factorEntries = 0;
+    m_refactorCost = 0.0;
+    for (int j = 0; j < 3 * m_capacity; ++j) {
+        m_parent[static_cast<size_t>(j)] = nz[j] > 1 ? i[p[j] + 1] : -1;
+        m_columnEntries[static_cast<size_t>(j)] = nz[j];
+        m_factorEntries += nz[j];
+        m_refactorCost += static_cast<double>(nz[j]) * nz[j];
+    }
+    for (int j = 3 * m_capacity - 1; j >= 0; --j) {
+        const int parent = m_parent[static_cast<size_t>(j)];
+        m_pathCost[static_cast<size_t>(j)]
+            = nz[j] + (parent >= 0 ? m_pathCost[static_cast<size_t>(parent)] : 0.0);
+        if (j % 3 == 2)
+            m_blockParent[static_cast<size_t>(j / 3)] = parent >= 0 ? parent / 3 : -1;
+    }
+}
+
+void CholeskySystem::beginStep()
+{
+    m_updateP.assign(1, 0);
+    m_updateI.clear();
+    m_updateX.clear();
+}
+
+void CholeskySystem::addUpdateColumn(const int* rows, const double* values, int count)
+{
+    if (count == 0)
+        return;
+    m_updateI.insert(m_updateI.end(), rows, rows + count);
+    m_updateX.insert(m_updateX.end(), values, values + count);
+    m_updateP.push_back(static_cast<int>(m_updateI.size()));
+    m_seeds.insert(m_seeds.end(), rows, rows + count);
+}
+
+void CholeskySystem::addRightHandSide(int row, double value)
+{
+    static_cast<double*>(m_deltaB->x)[row] += value;
+}
+
+bool CholeskySystem::applyUpdate(bool downdate)
+{
+    const size_t columns = m_updateP.size() - 1;
+    if (columns == 0)
+        return true;
+    const size_t n = m_L->n;
+    if (!m_update || m_updateColumns < columns || m_update->nzmax < m_updateI.size()) {
+        cholmod_free_sparse(&m_update, &m_common);
+        m_updateColumns = std::max<size_t>(2 * columns, 64);
+        m_update = cholmod_allocate_sparse(n, m_updateColumns,
+            std::max<size_t>(2 * m_updateI.size(), 6 * m_updateColumns), 1, 1, 0, CHOLMOD_REAL, &m_common);
+        if (!m_update)
+            return false;
+    }
+    // The update's buffer outlives reorders; only its row count follows.
+    m_update->nrow = n;
+    m_update->ncol = columns;
+    std::memcpy(m_update->p, m_updateP.data(), m_updateP.size() * sizeof(int));
+    std::memcpy(m_update->i, m_updateI.data(), m_updateI.size() * sizeof(int));
+    std::memcpy(m_update->x, m_updateX.data(), m_updateX.size() * sizeof(double));
+    const bool ok = cholmod_updown_solve(downdate ? 0 : 1, m_update, m_L, m_y, m_deltaB, &m_common)
+        && m_common.status == CHOLMOD_OK;
+    beginStep();
+    return ok;
+}
+
+void CholeskySystem::join(int block)
+{
+    for (int c = 0; c < 3; ++c) {
+        const int row = 3 * block + c;
+        const double value = std::sqrt(m_freeDiagonal[c]);
+        addUpdateColumn(&row, &value, 1);
+    }
+    m_active = std::max(m_active, block + 1);
+}
+
+void CholeskySystem::markPath(int j)
+{
+    const int* p = lp();
+    const int* i = li();
+    const int* nz = lnz();
+    while (j >= 0 && m_changed[static_cast<size_t>(j)] != m_stamp) {
+        const size_t sj = static_cast<size_t>(j);
+        m_changed[sj] = m_stamp;
+        m_factorEntries += nz[j] - m_columnEntries[sj];
+        m_columnEntries[sj] = nz[j];
+        const int parent = nz[j] > 1 ? i[p[j] + 1] : -1;
+        if (j % 3 == 2)
+            m_blockParent[sj / 3] = parent >= 0 ? parent / 3 : -1;
+        j = parent;
+    }
+}
+
+bool CholeskySystem::solveBlock(int b, double* out, bool& reached) const
+{
+    const int* p = lp();
+    const int* i = li();
+    const int* nz = lnz();
+    const double* x = lx();
+    const int j0 = 3 * b;
+    const int j1 = j0 + 1;
+    const int j2 = j0 + 2;
+    // The three columns of a node block: j0 holds rows j1, j2 and then the
+    // rows of j2, j1 holds j2 and then the same rows; below the block the rows
+    // come in whole blocks.
+    const int m = nz[j2] - 1;
+    if (nz[j0] != m + 3 || nz[j1] != m + 2 || m % 3 != 0 || i[p[j0] + 1] != j1 || i[p[j0] + 2] != j2
+        || i[p[j1] + 1] != j2)
+        return false;
+    const int* rows = i + p[j2] + 1;
+    if (m > 0 && (i[p[j0] + 3] != rows[0] || i[p[j1] + 2 + m - 1] != rows[m - 1]))
+        return false;
+    const double* v0 = x + p[j0] + 3;
+    const double* v1 = x + p[j1] + 2;
+    const double* v2 = x + p[j2] + 1;
+    const double* delta = m_delta.data();
+    const unsigned stamp = m_stamp;
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0;
+    bool aligned = true;
+    bool hit = false;
+    for (int t = 0; t < m; t += 3) {
+        const int r = rows[t];
+        const double* d = delta + r;
+        s0 += v0[t] * d[0] + v0[t + 1] * d[1] + v0[t + 2] * d[2];
+        s1 += v1[t] * d[0] + v1[t + 1] * d[1] + v1[t + 2] * d[2];
+        s2 += v2[t] * d[0] + v2[t + 1] * d[1] + v2[t + 2] * d[2];
+        aligned &= r % 3 == 0 && rows[t + 2] == r + 2;
+        hit |= m_significant[static_cast<size_t>(r / 3)] == stamp;
+    }
+    if (!aligned)
+        return false;
+    const double* y = static_cast<const double*>(m_y->x);
+    out[2] = y[j2] / x[p[j2]] - s2;
+    out[1] = y[j1] / x[p[j1]] - s1 - x[p[j1] + 1] * out[2];
+    out[0] = y[j0] / x[p[j0]] - s0 - x[p[j0] + 1] * out[1] - x[p[j0] + 2] * out[2];
+    reached = hit;
+    return true;
+}
+
+void CholeskySystem::solveColumns(int b, double* out, bool& reached) const
+{
+    const int* p = lp();
+    const int* i = li();
+    const int* nz = lnz();
+    const double* x = lx();
+    const double* y = static_cast<const double*>(m_y->x);
+    reached = false;
+    for (int c = 2; c >= 0; --c) {
+        const int j = 3 * b + c;
+        double s = y[j] / x[p[j]];
+        for (int q = p[j] + 1; q < p[j] + nz[j]; ++q) {
+            const int row = i[q];
+            // Rows inside the block read the values just computed.
+            s -= x[q] * (row < 3 * b + 3 ? out[row - 3 * b] : m_delta[static_cast<size_t>(row)]);
+            if (row >= 3 * b + 3)
+                reached |= m_significant[static_cast<size_t>(row / 3)] == m_stamp;
+        }
+        out[c] = s;
+    }
+}
+
+bool CholeskySystem::backSubstitute(double tolerance, std::vector<int>& changedBlocks)
+{
+    // Seeds gather over steps that did not solve, so one stamp covers them all.
+    ++m_stamp;
+    for (int seed : m_seeds)
+        markPath(seed);
+    m_seeds.clear();
+    const int* p = lp();
+    const double* x = lx();
+    const unsigned stamp = m_stamp;
+    // Top down: a block is solved again when its column changed, or when its
+    // parent passed on a correction larger than the tolerance (its own, or
+    // one reaching it through its column).
+    for (int b = m_active - 1; b >= 0; --b) {
+        const size_t sb = static_cast<size_t>(b);
+        const int j0 = 3 * b;
+        const bool changed = m_changed[static_cast<size_t>(j0)] == stamp
+            || m_changed[static_cast<size_t>(j0) + 1] == stamp
+            || m_changed[static_cast<size_t>(j0) + 2] == stamp;
+        const int parent = m_blockParent[sb];
+        if (!changed && (parent < 0 || m_propagate[static_cast<size_t>(parent)] != stamp))
+            continue;
+        if (changed)
+            for (int c = 0; c < 3; ++c) {
+                const double pivot = x[p[j0 + c]];
+                if (!(pivot > 0.0 && std::isfinite(pivot)))
+                    return false;
+            }
+        double value[3];
+        bool reached = false;
+        if (!solveBlock(b, value, reached))
+            solveColumns(b, value, reached);
+        double* delta = m_delta.data() + j0;
+        double* reference = m_reference.data() + j0;
+        if (value[0] != delta[0] || value[1] != delta[1] || value[2] != delta[2])
+            changedBlocks.push_back(b);
+        bool significant = false;
+        for (int c = 0; c < 3; ++c) {
+            delta[c] = value[c];
+            significant |= std::abs(value[c] - reference[c]) > tolerance;
+        }
+        if (significant) {
+            m_significant[sb] = stamp;
+            std::copy(value, value + 3, reference);
+        }
+        if (significant || reached)
+            m_propagate[sb] = stamp;
+    }
+    return true;
+}
+
+std::vector<int> CholeskySystem::fillReducingOrder(
+    const std::vector<std::vector<int>>& neighbours, const std::vector<int>& last)
+{
+    const size_t n = neighbours.size();
+    std::vector<int> order(n);
+    if (n < 3) {
+        for (size_t j = 0; j < n; ++j)
+            order[j] = static_cast<int>(j);
+        return order;
+    }
+    size_t nnz = 0;
+    for (const auto& rows : neighbours)
+        nnz += rows.size();
+    cholmod_sparse* a
+        = cholmod_allocate_sparse(n, n, std::max<size_t>(nnz, 1), 1, 1, 1, CHOLMOD_PATTERN, &m_common);
+    if (!a)
+        throw std::bad_alloc();
+    int* ap = static_cast<int*>(a->p);
+    int* ai = static_cast<int*>(a->i);
+    int pos = 0;
+    for (size_t j = 0; j < n; ++j) {
+        ap[j] = pos;
+        for (int i : neighbours[j])
+            ai[pos++] = i;
+    }
+    ap[n] = pos;
+    std::vector<int> member(n, 0);
+    for (int j : last)
+        member[static_cast<size_t>(j)] = 1;
+    const bool ok = cholmod_camd(a, nullptr, 0, member.data(), order.data(), &m_common);
+    cholmod_free_sparse(&a, &m_common);
+    if (!ok)
+        throw std::runtime_error("fill-reducing ordering failed");
+    return order;
+}
+
+} // namespace isam

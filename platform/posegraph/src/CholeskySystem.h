@@ -1,0 +1,150 @@
+#pragma once
+
+#include <Eigen/Core>
+
+#include <cholmod.h>
+
+#include <vector>
+
+namespace isam {
+
+// The information matrix H of the linearised pose graph and its sparse LDLᵀ
+// factor, in elimination order: block j holds the three variables of one
+// node, and free blocks at the end (uncoupled, a placeholder diagonal) wait
+// for new nodes, so that they join the factor by a rank-k update instead of a
+// new analysis.
+//
+// Besides the factor it keeps y = L⁻¹·b, b the right-hand side, so that an
+// update of the factor also updates y along the changed paths only, and the
+// back substitution δ = L⁻ᵀ·D⁻¹·y can stop where corrections fade away.
+class CholeskySystem {
+public:
+    CholeskySystem();
+    ~CholeskySystem();
+    CholeskySystem(const CholeskySystem&) = delete;
+    CholeskySystem& operator=(const CholeskySystem&) = delete;
+
+    // Sets the block pattern: blockRows[j] lists, ascending, the blocks i < j
+    // that block j is coupled to; capacity >= blockRows.size() blocks in all.
+    // Runs the symbolic analysis; the values start at zero.
+    void setPattern(const std::vector<std::vector<int>>& blockRows, int capacity);
+    int activeBlocks() const { return m_active; }
+    int capacity() const { return m_capacity; }
+    bool hasFactor() const { return m_factored; }
+
+    // Assembly of H (active blocks only).
+    void clearValues();
+    // The placeholder diagonal of the free blocks, best of the order of the
+    // active blocks' diagonal so that taking it out again loses no precision.
+    void setFreeDiagonal(const Eigen::Vector3d& diagonal);
+    // Sets it to the mean diagonal of the assembled active blocks.
+    void matchFreeDiagonal();
+    void addDiagonalBlock(int j, const Eigen::Matrix3d& block);
+    void addOffDiagonalBlock(int i, int j, const Eigen::Matrix3d& block); // i < j: block (i, j)
+    // Levenberg-Marquardt: H + lambda·diag(H) (from the undamped values).
+    void setDamping(double lambda);
+
+    // Numeric factorisation of the assembled H; false when H is not positive definite.
+    bool factorize();
+    // x = H⁻¹·b with the current factor (vectors of capacity·3).
+    void solve(const double* b, double* x);
+    // The entries of H⁻¹ at the listed variables (rows and columns), from the
+    // factor's columns on the paths from those variables to the top only:
+    // never the whole inverse, nor a full solve per variable.
+    Eigen::MatrixXd inverseEntries(const std::vector<int>& variables);
+
+    // Incremental state: y = L⁻¹·b for the right-hand side b, δ = H⁻¹·b.
+    void startIncremental(const double* b);
+    const std::vector<double>& delta() const { return m_delta; }
+
+    // One incremental step: a rank-k update (new factors, also on free blocks
+    // that join), a downdate (old shares of relinearised factors, and the
+    // placeholders of the joining blocks), then a partial back substitution.
+    void beginStep();
+    // A column of the rank-k update (scalar rows ascending, values).
+    void addUpdateColumn(const int* rows, const double* values, int count);
+    // Change of b at an old variable (must lie in the update's pattern).
+    void addRightHandSide(int row, double value);
+    // Applies the columns gathered so far as an update (H += C·Cᵀ) or a
+    // downdate (H -= C·Cᵀ), with the gathered change of b, and starts over.
+    bool applyUpdate(bool downdate = false);
+    // The current correction of a variable, for relinearisation.
+    void setDelta(int row, double value) { m_delta[static_cast<size_t>(row)] = value; }
+    // Adds the downdate columns that take the placeholder out of free block
+    // `block`, which becomes active (blocks join in ascending order).
+    void join(int block);
+    // Recomputes δ where y or L changed and wherever a correction larger than
+    // `tolerance` reaches; appends the blocks whose δ changed. False when a
+    // changed pivot is no longer positive (the factor must be rebuilt).
+    bool backSubstitute(double tolerance, std::vector<int>& changedBlocks);
+
+    // A fill-reducing order of a symmetric block pattern (neighbours[j]: the
+    // blocks i < j coupled to block j); blocks marked in `last` come last.
+    std::vector<int> fillReducingOrder(
+        const std::vector<std::vector<int>>& neighbours, const std::vector<int>& last);
+
+    // Entries of the factor's active columns (a measure of fill).
+    long factorEntries() const { return m_factorEntries; }
+    // Rough operation counts, from the factor as it stood at startIncremental:
+    // a refactorisation, and a rank-1 update entering at variable j.
+    double refactorCost() const { return m_refactorCost; }
+    double updateCost(int j) const { return m_pathCost[static_cast<size_t>(j)]; }
+
+private:
+    int* lp() const { return static_cast<int*>(m_L->p); }
+    int* li() const { return static_cast<int*>(m_L->i); }
+    int* lnz() const { return static_cast<int*>(m_L->nz); }
+    double* lx() const { return static_cast<double*>(m_L->x); }
+    double* hx() const { return static_cast<double*>(m_H->x); }
+    int entryIndex(int i, int j) const;
+    bool checkPivots(int first, int last) const;
+    void refreshParents();
+    void markPath(int j);
+    // δ of block b from its column of L; false when the block's three columns
+    // do not share one pattern (then solveColumns does it column by column).
+    bool solveBlock(int b, double* out, bool& reached) const;
+    void solveColumns(int b, double* out, bool& reached) const;
+    void release();
+
+    cholmod_common m_common;
+    cholmod_sparse* m_H = nullptr;
+    cholmod_factor* m_L = nullptr;
+    cholmod_dense* m_y = nullptr;
+    cholmod_dense* m_deltaB = nullptr;
+    cholmod_sparse* m_update = nullptr;
+    size_t m_updateColumns = 0; // columns m_update has room for
+    // Workspace of cholmod_solve2.
+    cholmod_dense* m_solveX = nullptr;
+    cholmod_dense* m_solveY = nullptr;
+    cholmod_dense* m_solveE = nullptr;
+
+    int m_active = 0;
+    int m_capacity = 0;
+    bool m_factored = false;
+    std::vector<std::vector<int>> m_blockRows;
+    std::vector<double> m_diagonal; // undamped diagonal of H, for damping
+    std::vector<int> m_diagonalIndex;
+    Eigen::Vector3d m_freeDiagonal = Eigen::Vector3d::Ones();
+
+    // Rank-k modification being built.
+    std::vector<int> m_updateP, m_updateI;
+    std::vector<double> m_updateX;
+    std::vector<int> m_seeds;
+    std::vector<int> m_pathMark;
+    std::vector<double> m_work;
+
+    // Back substitution state, per scalar variable.
+    std::vector<double> m_delta;
+    std::vector<double> m_reference; // value last propagated to the descendants
+    std::vector<int> m_blockParent; // elimination tree of the blocks, -1 at a root
+    std::vector<int> m_columnEntries; // entries per column of L when last seen
+    std::vector<double> m_pathCost; // entries of L on the path from j to its root
+    std::vector<int> m_parent; // elimination tree of the variables, for the path costs
+    double m_refactorCost = 0.0;
+    std::vector<unsigned> m_changed; // per variable: on a modified path (step stamp)
+    std::vector<unsigned> m_significant, m_propagate; // per block (step stamps)
+    unsigned m_stamp = 0;
+    long m_factorEntries = 0;
+};
+
+} // namespace isam

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "CholeskySystem.h"
+#include "posegraph/Slam.h"
+
+#include <sparsehash/dense_hash_map>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace isam {
+
+// A node as the optimiser keeps it.
+struct NodeRecord {
+    NodeT<Pose2d>* node = nullptr;
+    // Block of the node in the factorisation's elimination order; -1 while no
+    // factor of the system reaches it.
+    int position = -1;
+    // Records of the factors attached to the node.
+    std::vector<int> factors;
+    bool alive = true;
+};
+
+// Whitened residual R·e and Jacobian blocks R·J of one factor.
+struct Linearization {
+    Eigen::Vector3d r = Eigen::Vector3d::Zero();
+    std::array<Eigen::Matrix3d, 2> a{Eigen::Matrix3d::Zero(), Eigen::Matrix3d::Zero()};
+};
+
+struct FactorRecord {
+    Factor* factor = nullptr;
+    std::array<int, 2> nodes{-1, -1};
+    // Part of the factorisation (false while pending).
+    bool inSystem = false;
+    bool alive = true;
+    // The factor's share of the factorised system: r0 + A·δ, δ the system's
+    // unknown; kept so that relinearising the factor can take it out again.
+    Linearization share;
+    unsigned stamp = 0;
+};
+
+struct Slam::Impl {
+    Impl();
+
+    int nodeRecord(const Node* node) const;
+    int factorRecord(const Factor* factor) const;
+    void detachFactor(int f);
+    void compact();
+    // Places unplaced nodes reachable from `start` through factors.
+    void placeFrom(int start);
+    // Places the nodes of a factor that cannot be placed from a placed node.
+    void ensurePlaced(int f);
+    void linearize(const FactorRecord& f, const Pose2d* const* poses, Linearization& out) const;
+    Pose2d estimate(int position) const;
+
+    // Orders the nodes that factors reach and sets up the factorisation's
+    // pattern; returns the number of node blocks.
+    int buildSystem();
+    // H and b of every factor at the poses x (by position); keeps each share.
+    void assemble(const std::vector<Pose2d>& x);
+    double evaluate(const std::vector<Pose2d>& x) const;
+    // Makes the factorisation at linearisation point x the incremental state.
+    void startIncremental(const std::vector<Pose2d>& x);
+
+    UpdateStats batch(UpdateStats stats);
+    // Relinearises at the current estimate, reorders and refactors: one solve,
+    // no iterations. False when the system is not positive definite.
+    bool refactor();
+    enum EStep { EStep_Done, EStep_Reorder, EStep_Failed };
+    // One incremental step. EStep_Reorder: refactor in a new order instead
+    // (no room for the new nodes, or relinearising costs more than
+    // refactoring); EStep_Failed: the modified factor is no longer usable, a
+    // batch step must run.
+    int incremental(bool solve);
+    // An ordinary update: incremental, reordering where it must; false when
+    // only a batch step can go on.
+    bool step(bool solve, UpdateStats& stats);
+    void writeEstimates(const std::vector<int>& blocks);
+    // Brings the factorisation up to date outside the update schedule.
+    void refresh();
+
+    Properties properties;
+    std::vector<NodeRecord> nodes;
+    std::vector<FactorRecord> factors;
+    google::dense_hash_map<const Node*, int> nodeIndex;
+    google::dense_hash_map<const Factor*, int> factorIndex;
+    int liveNodes = 0;
+    int liveFactors = 0;
+    // Factor records waiting for the next incremental step.
+    std::vector<int> pending;
+    // Structure changed (removal) or the incremental state must be rebuilt.
+    bool needBatch = false;
+    // Fill grew: reorder at the next update.
+    bool needRefactor = false;
+    // Positions whose heading correction outgrew the relinearisation threshold.
+    std::vector<int> drifting;
+    unsigned stamp = 0;
+    bool solvePending = false;
+    int stepCount = 0;
+
+    CholeskySystem system;
+    // Per position: the node record and the linearisation point.
+    std::vector<int> positionNode;
+    std::vector<NodeT<Pose2d>*> positionPose; // the node itself, for writing estimates
+    std::vector<Pose2d> linPoint;
+    long fillLimit = 0;
+
+    // Workspace, kept so that incremental steps do not allocate.
+    std::vector<double> rhs;
+    std::vector<int> changedBlocks;
+    std::vector<int> systemFactors;
+    struct StepWork {
+        std::vector<int> joining;
+        std::vector<int> relinearizedNodes;
+        std::vector<int> relinearized;
+        std::vector<Linearization> oldShares;
+        std::vector<int> placing;
+    } work;
+};
+
+} // namespace isam

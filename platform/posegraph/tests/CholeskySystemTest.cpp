@@ -1,0 +1,192 @@
+#include "CholeskySystem.h"
+
+#include <Eigen/Dense>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using isam::CholeskySystem;
+
+namespace {
+
+// A CholeskySystem beside the dense matrix it should hold.
+class CholeskySystemTest : public ::testing::Test {
+protected:
+    static constexpr int active = 6;
+    static constexpr int capacity = 9;
+    static constexpr int n = 3 * capacity;
+
+    void SetUp() override
+    {
+        // A chain of blocks with two longer couplings.
+        std::vector<std::vector<int>> rows(active);
+        for (int j = 1; j < active; ++j)
+            rows[static_cast<size_t>(j)].push_back(j - 1);
+        rows[4].insert(rows[4].begin(), 1);
+        rows[5].insert(rows[5].begin(), 0);
+        system.setPattern(rows, capacity);
+        dense = Eigen::MatrixXd::Identity(n, n);
+        dense.topLeftCorner(3 * active, 3 * active).setZero();
+        for (int j = 0; j < active; ++j) {
+            addBlock(j, j, randomSpd());
+            for (int i : rows[static_cast<size_t>(j)])
+                addBlock(i, j, random3());
+        }
+        b = Eigen::VectorXd::Zero(n);
+        b.head(3 * active).setRandom();
+    }
+
+    Eigen::Matrix3d random3()
+    {
+        Eigen::Matrix3d m;
+        for (int k = 0; k < 9; ++k)
+            m(k / 3, k % 3) = uniform(rng);
+        return m;
+    }
+    Eigen::Matrix3d randomSpd()
+    {
+        const Eigen::Matrix3d m = random3();
+        return m * m.transpose() + 8.0 * Eigen::Matrix3d::Identity();
+    }
+    void addBlock(int i, int j, const Eigen::Matrix3d& block)
+    {
+        if (i == j) {
+            system.addDiagonalBlock(j, block);
+            dense.block<3, 3>(3 * i, 3 * j) += block;
+        } else {
+            system.addOffDiagonalBlock(i, j, block);
+            dense.block<3, 3>(3 * i, 3 * j) += block;
+            dense.block<3, 3>(3 * j, 3 * i) += block.transpose();
+        }
+    }
+    Eigen::VectorXd delta() const { return Eigen::Map<const Eigen::VectorXd>(system.delta().data(), n); }
+    Eigen::VectorXd expected() const { return dense.ldlt().solve(b); }
+
+    std::mt19937 rng{5};
+    std::uniform_real_distribution<double> uniform{-1.0, 1.0};
+    CholeskySystem system;
+    Eigen::MatrixXd dense;
+    Eigen::VectorXd b;
+};
+
+} // namespace
+
+TEST_F(CholeskySystemTest, SolvesAndInvertsLikeDenseAlgebra)
+{
+    ASSERT_TRUE(system.factorize());
+    Eigen::VectorXd x(n);
+    system.solve(b.data(), x.data());
+    EXPECT_LT((x - expected()).cwiseAbs().maxCoeff(), 1e-12);
+
+    const std::vector<int> columns{2, 9, 10, 17};
+    const Eigen::MatrixXd inverse = dense.inverse();
+    const Eigen::MatrixXd part = system.inverseEntries(columns);
+    for (size_t r = 0; r < columns.size(); ++r)
+        for (size_t c = 0; c < columns.size(); ++c)
+            EXPECT_NEAR(part(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c)),
+                inverse(columns[r], columns[c]), 1e-12);
+
+    system.startIncremental(b.data());
+    EXPECT_LT((delta() - expected()).cwiseAbs().maxCoeff(), 1e-12);
+}
+
+TEST_F(CholeskySystemTest, UpdatesDowndatesAndNewRowsMatchAFreshSolve)
+{
+    ASSERT_TRUE(system.factorize());
+    system.startIncremental(b.data());
+
+    // A rank-2 update coupling blocks 0 and 5 (a loop closure), with its change of b.
+    system.beginStep();
+    Eigen::VectorXd c1 = Eigen::VectorXd::Zero(n);
+    Eigen::VectorXd c2 = Eigen::VectorXd::Zero(n);
+    for (int k : {0, 1, 2, 15, 16, 17}) {
+        c1[k] = uniform(rng);
+        c2[k] = uniform(rng);
+    }
+    for (const Eigen::VectorXd* c : {&c1, &c2}) {
+        std::vector<int> rows;
+        std::vector<double> values;
+        for (int k = 0; k < n; ++k)
+            if ((*c)[k] != 0.0) {
+                rows.push_back(k);
+                values.push_back((*c)[k]);
+            }
+        system.addUpdateColumn(rows.data(), values.data(), static_cast<int>(rows.size()));
+        dense += *c * c->transpose();
+    }
+    for (int k : {1, 16}) {
+        system.addRightHandSide(k, 0.5);
+        b[k] += 0.5;
+    }
+    ASSERT_TRUE(system.applyUpdate());
+
+    // Block 6 joins through the next update: a factor coupling it to blocks
+    // 2 and 5, then the downdate that takes its placeholder out.
+    system.beginStep();
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(3, n);
+    for (int r = 0; r < 3; ++r)
+        for (int k : {6, 7, 8, 15, 16, 17, 18, 19, 20})
+            a(r, k) = uniform(rng) + (k - 18 == r ? 3.0 : 0.0);
+    for (int r = 0; r < 3; ++r) {
+        std::vector<int> rows;
+        std::vector<double> values;
+        for (int k = 0; k < n; ++k)
+            if (a(r, k) != 0.0) {
+                rows.push_back(k);
+                values.push_back(a(r, k));
+            }
+        system.addUpdateColumn(rows.data(), values.data(), static_cast<int>(rows.size()));
+    }
+    for (int k : {7, 18, 20}) {
+        system.addRightHandSide(k, 0.25);
+        b[k] += 0.25;
+    }
+    ASSERT_TRUE(system.applyUpdate());
+    system.join(6);
+    ASSERT_TRUE(system.applyUpdate(true));
+    // The placeholder was the identity: the new block's rows are exactly AᵀA.
+    dense.block<3, 3>(18, 18).setZero();
+    dense += a.transpose() * a;
+    EXPECT_EQ(system.activeBlocks(), 7);
+
+    std::vector<int> changed;
+    ASSERT_TRUE(system.backSubstitute(0.0, changed));
+    EXPECT_LT((delta() - expected()).cwiseAbs().maxCoeff(), 1e-10);
+    EXPECT_FALSE(changed.empty());
+
+    // Taking the second column out again.
+    system.beginStep();
+    std::vector<int> rows{0, 1, 2, 15, 16, 17};
+    std::vector<double> values;
+    for (int k : rows)
+        values.push_back(c2[k]);
+    system.addUpdateColumn(rows.data(), values.data(), 6);
+    ASSERT_TRUE(system.applyUpdate(true));
+    dense -= c2 * c2.transpose();
+    changed.clear();
+    ASSERT_TRUE(system.backSubstitute(0.0, changed));
+    EXPECT_LT((delta() - expected()).cwiseAbs().maxCoeff(), 1e-10);
+}
+
+TEST_F(CholeskySystemTest, BackSubstitutionStopsWhereCorrectionsFade)
+{
+    ASSERT_TRUE(system.factorize());
+    system.startIncremental(b.data());
+    const Eigen::VectorXd before = delta();
+    // A tiny change of b at the top block: with a large tolerance only the
+    // changed path is solved again, with none every block is exact.
+    system.beginStep();
+    const int rows[3] = {15, 16, 17};
+    const double values[3] = {1e-3, 0.0, 0.0};
+    system.addUpdateColumn(rows, values, 3);
+    system.addRightHandSide(15, 1e-6);
+    b[15] += 1e-6;
+    dense(15, 15) += 1e-6;
+    ASSERT_TRUE(system.applyUpdate());
+    std::vector<int> changed;
+    ASSERT_TRUE(system.backSubstitute(1.0, changed));
+    EXPECT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed.front(), 5);
+    EXPECT_LT((delta() - before).head(15).cwiseAbs().maxCoeff(), 1e-300);
+    EXPECT_LT((delta() - expected()).cwiseAbs().maxCoeff(), 1e-6);
+}
