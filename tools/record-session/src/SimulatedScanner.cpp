@@ -1,0 +1,161 @@
+#include "recordsession/SimulatedScanner.h"
+
+#include <device/hwdata/HardwareDataBlock.h>
+#include <device/hwdata/HardwareDataSerializer.h>
+#include <device/hwdata/HardwareDataSignature.h>
+#include <device/hwdata/UserData.h>
+#include <scannersim/ScannerSimulator.h>
+
+#include <QByteArray>
+#include <QString>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/rsa.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace recordsession {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the scanner keeps its hardware-data block.
+constexpr std::uint32_t kHardwareDataAddress = 0x1000;
+
+fs::path makePrivateFolder()
+{
+    std::string pattern = (fs::temp_directory_path() / "qp-record-session-XXXXXX").string();
+    std::vector<char> text(pattern.begin(), pattern.end());
+    text.push_back('\0');
+    if (!mkdtemp(text.data())) // mode 0700: the run's private key lives here
+        throw std::runtime_error("cannot make a temporary folder for the simulated scanner");
+    return fs::path(text.data());
+}
+
+void writePem(const fs::path& path, EVP_PKEY* key, const std::string& passPhrase)
+{
+    BIO* bio = BIO_new_file(path.c_str(), "w");
+    const bool written = bio
+        && (passPhrase.empty() ? PEM_write_bio_PUBKEY(bio, key) == 1
+                               : PEM_write_bio_PrivateKey(bio, key, EVP_aes_256_cbc(),
+                                     reinterpret_cast<const unsigned char*>(passPhrase.data()),
+                                     static_cast<int>(passPhrase.size()), nullptr, nullptr)
+                    == 1);
+    BIO_free(bio);
+    if (!written)
+        throw std::runtime_error("cannot write the simulated scanner's key " + path.string());
+}
+
+// A key pair of this run: the simulated record is signed with it, and the
+// process checks hardware data against it as it would against the maker's.
+Utilities::HardwareDataKeySettings makeRunKeys(const fs::path& folder)
+{
+    unsigned char random[24];
+    if (RAND_bytes(random, sizeof random) != 1)
+        throw std::runtime_error("no random bytes for the simulated scanner's key");
+    const std::string passPhrase
+        = QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex().toStdString();
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    if (!key)
+        throw std::runtime_error("cannot make the simulated scanner's key");
+    try {
+        writePem(folder / "private.pem", key, passPhrase);
+        writePem(folder / "public.pem", key, std::string());
+    } catch (...) {
+        EVP_PKEY_free(key);
+        throw;
+    }
+    EVP_PKEY_free(key);
+    Utilities::HardwareDataKeySettings keys;
+    keys.privateKeyLocation = QString::fromStdString((folder / "private.pem").string());
+    keys.passPhrase = [passPhrase] { return passPhrase; };
+    keys.publicKeyLocation = QString::fromStdString((folder / "public.pem").string());
+    return keys;
+}
+
+// A wireless scanner's calibration: its product, a 640 x 320 region at the
+// sensor's top, camera settings and sensor scalings that match the
+// simulator's movement (800 counts per inch, 0.0005 rad a gyro step).
+Utilities::UserData simulatedCalibration()
+{
+    Utilities::UserData record;
+    record.infoParams().setProduct(7);
+    record.roiParams().setRoi(0, 0, 640, 320);
+    record.roiParams().setYBaseOffset(80);
+    record.colorParams().setExposureTimeUs(2500);
+    record.colorParams().setImagerGain(2.0);
+    record.colorParams().setGains(140, 120, 100);
+    record.sensorParams().setMetersPerMouseUnit(0.0254 / 800, 0.0254 / 800);
+    record.sensorParams().setGyroDegPerStep(0.0005);
+    return record;
+}
+
+std::vector<std::uint8_t> signedBlock(
+    const Utilities::UserData& record, const Utilities::HardwareDataKeySettings& keys)
+{
+    const QByteArray archive = Utilities::HardwareDataSerializer::toString(record);
+    QByteArray signature;
+    QByteArray block;
+    if (signHardwareData(archive, signature, keys) != 0
+        || Utilities::HardwareDataBlock::frame(archive + signature, block) != 0)
+        throw std::runtime_error("cannot sign the simulated scanner's calibration");
+    return std::vector<std::uint8_t>(block.begin(), block.end());
+}
+
+} // namespace
+
+SimulatedScanner::SimulatedScanner()
+    : m_folder(makePrivateFolder())
+    , m_previousTransport(bluetooth::transportSettings())
+    , m_previousKeys(Utilities::hardwareDataKeySettings())
+{
+    try {
+        const Utilities::HardwareDataKeySettings keys = makeRunKeys(m_folder);
+        const std::vector<std::uint8_t> block = signedBlock(simulatedCalibration(), keys);
+
+        bluetooth::TransportSettings transport = m_previousTransport;
+        transport.socketFolder = m_folder;
+        bluetooth::setTransportSettings(transport);
+        Utilities::setHardwareDataKeySettings(keys);
+
+        av_log_set_level(AV_LOG_ERROR); // the simulator's encoder statistics are no news here
+        scannersim::SimulatorConfig config;
+        config.frameRate = 30;
+        config.bitRate = 2000;
+        m_simulator = std::make_unique<scannersim::ScannerSimulator>(config);
+        m_simulator->modify(
+            [&](scannersim::CommandResponder& device) { device.memory().load(kHardwareDataAddress, block); });
+        if (!m_simulator->listen(m_address))
+            throw std::runtime_error("the scanner simulator cannot listen in " + m_folder.string());
+    } catch (...) {
+        m_simulator.reset();
+        bluetooth::setTransportSettings(m_previousTransport);
+        Utilities::setHardwareDataKeySettings(m_previousKeys);
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+        throw;
+    }
+}
+
+SimulatedScanner::~SimulatedScanner()
+{
+    m_simulator->stop();
+    m_simulator.reset();
+    bluetooth::setTransportSettings(m_previousTransport);
+    Utilities::setHardwareDataKeySettings(m_previousKeys);
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+}
+
+} // namespace recordsession
