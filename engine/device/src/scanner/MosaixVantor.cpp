@@ -151,19 +151,28 @@ int MosaixVantor::init()
     case EApiState_Initialized:
         return 0;
     case EApiState_Streaming:
-        stopVideoStream();
-        changeState(EApiState_Connected);
-        endSession();
-        changeState(EApiState_Initialized);
+        leaveStreaming();
+        leaveConnection();
         return 0;
     case EApiState_Connected:
     case EApiState_ConnectFailed:
-        endSession();
-        changeState(EApiState_Initialized);
+        leaveConnection();
         return 0;
     default:
         return 1;
     }
+}
+
+void MosaixVantor::leaveStreaming()
+{
+    stopVideoStream();
+    changeState(EApiState_Connected);
+}
+
+void MosaixVantor::leaveConnection()
+{
+    endSession();
+    changeState(EApiState_Initialized);
 }
 
 int MosaixVantor::initWithBitRate(int rate)
@@ -181,12 +190,10 @@ int MosaixVantor::exit()
         changeState(EApiState_Uninitialized);
         return 0;
     case EApiState_Streaming:
-        stopVideoStream();
-        changeState(EApiState_Connected);
+        leaveStreaming();
         [[fallthrough]];
     case EApiState_Connected:
-        endSession();
-        changeState(EApiState_Initialized);
+        leaveConnection();
         changeState(EApiState_Uninitialized);
         return 0;
     default:
@@ -200,13 +207,11 @@ int MosaixVantor::disconnect()
     case EApiState_Initialized:
         return 0;
     case EApiState_Streaming:
-        stopVideoStream();
-        changeState(EApiState_Connected);
+        leaveStreaming();
         [[fallthrough]];
     case EApiState_Connected:
     case EApiState_ConnectFailed:
-        endSession();
-        changeState(EApiState_Initialized);
+        leaveConnection();
         setHardwareId(std::string());
         return 0;
     default:
@@ -288,8 +293,7 @@ int MosaixVantor::stopVideo()
     case EApiState_Connected:
         return 0;
     case EApiState_Streaming:
-        stopVideoStream();
-        changeState(EApiState_Connected);
+        leaveStreaming();
         return 0;
     default:
         return 1;

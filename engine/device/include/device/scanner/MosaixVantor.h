@@ -111,6 +111,10 @@ private:
     void startVideoStream(bool& accepted);
     void stopVideoStream();
     void endSession();
+    // The state steps down that several operations share: streaming to
+    // connected, connected (or failed) to initialised.
+    void leaveStreaming();
+    void leaveConnection();
     bool openLink();
     int enterBusy(int& previous);
     std::string hardwareIdCopy() const;
