@@ -142,15 +142,15 @@ void runStreamThread(DeviceSession& s)
     // The state is set before the result is published: a caller woken by
     // the result sends its first command at once, and only an open link
     // takes commands.
+    // The outcome is logged before it is published, so the log reads in
+    // the order a caller sees.
     s.linkState = opened >= 0 ? ELinkState_Open : ELinkState_Lost;
+    linkLog(kTagStream, opened >= 0 ? "access open: success" : "access open: failed");
     publishLinkOpenResult(opened >= 0 ? 1 : 0);
-    if (opened < 0) {
-        linkLog(kTagStream, "access open: failed");
+    if (opened < 0)
         waitForStop(s);
-    } else {
-        linkLog(kTagStream, "access open: success");
+    else
         runLink(s, *link);
-    }
 
     link->shutdown();
     {
