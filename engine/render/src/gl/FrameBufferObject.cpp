@@ -57,15 +57,12 @@ FrameBufferObject::~FrameBufferObject()
         QP_GL_CHECK(glDeleteRenderbuffers(1, &m_msaaColorRenderbuffer));
 }
 
-bool FrameBufferObject::checkStep(const char* step)
+void FrameBufferObject::checkStep(const char* step)
 {
-    bool clean = true;
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
         logger().logError(kTag, "After %s() glError (0x%x)\n", step, error);
         m_status = GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
-        clean = false;
     }
-    return clean;
 }
 
 void FrameBufferObject::pushBinding()

@@ -41,7 +41,9 @@ void reportGlError(const char* file, int line)
         reportGlError(__FILE__, __LINE__);                                                                   \
     } while (0)
 
+#if defined(__GNUC__)
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#endif
 void report(const char* format, ...)
 {
     va_list arguments;

@@ -79,7 +79,9 @@ public:
     static std::size_t bindingDepth();
 
 private:
-    bool checkStep(const char* step);
+    // Logs every queued GL error after the step and marks the frame buffer
+    // incomplete.
+    void checkStep(const char* step);
     bool multisampling() const;
     void attachColors(GLint& width, GLint& height);
     void attachDepth(GLint width, GLint height);
