@@ -1,5 +1,7 @@
 #include "tracking/match/ProsacEstimator.h"
 
+#include "AssociationIndices.h"
+
 #include <foundation/util/DefaultShuffle.h>
 
 #include <boost/math/special_functions/binomial.hpp>
@@ -42,14 +44,6 @@ struct ResidualTest {
         return dx * dx + dy * dy < threshold;
     }
 };
-
-void checkIndices(const FeatureList& first, const FeatureList& second, const AssociationList& associations)
-{
-    for (const auto& a : associations)
-        if (a.firstIndex < 0 || std::size_t(a.firstIndex) >= first.size() || a.secondIndex < 0
-            || std::size_t(a.secondIndex) >= second.size())
-            throw std::out_of_range("ProsacEstimator: association index outside its feature list");
-}
 
 void collectConsensus(
     const ResidualTest& consistent, const AssociationList& associations, AssociationList& out)
@@ -100,7 +94,7 @@ int ProsacEstimator::findInliers(const FeatureList& firstFeatures, const Feature
     const int count = int(associations.size());
     if (count < m)
         return 0;
-    checkIndices(firstFeatures, secondFeatures, associations);
+    requireIndicesWithin(associations, firstFeatures.size(), secondFeatures.size(), "ProsacEstimator");
 
     std::sort(associations.begin(), associations.end(),
         [](const Association& a, const Association& b) { return a.ratio > b.ratio; });
@@ -187,7 +181,7 @@ int ProsacEstimator::findInliers(const FeatureList& firstFeatures, const Feature
 int ProsacEstimator::countInliers(const FeatureList& firstFeatures, const FeatureList& secondFeatures,
     const AssociationList& associations, const pose2& pose, AssociationList& inliers, double threshold) const
 {
-    checkIndices(firstFeatures, secondFeatures, associations);
+    requireIndicesWithin(associations, firstFeatures.size(), secondFeatures.size(), "ProsacEstimator");
     collectConsensus(ResidualTest(firstFeatures, secondFeatures, pose, threshold), associations, inliers);
     return int(inliers.size());
 }
