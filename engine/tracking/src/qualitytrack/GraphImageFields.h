@@ -32,8 +32,7 @@ inline std::int64_t timestamp(const GraphImage& image)
 
 inline int featureCount(const GraphImage& image)
 {
-    const auto& features = image.getFeatures();
-    return features ? static_cast<int>(features->size()) : 0;
+    return static_cast<int>(image.getFeatureCount());
 }
 
 // Pixel-to-frame linear part inverted: frame vectors to pixel vectors.

@@ -20,7 +20,7 @@ OverlapCandidate candidate(int id, pose2 relativePose, double overlap)
     const Utilities::Types::Basic::ImageWithTransform gray(
         cvCreateImage(cvSize(100, 100), IPL_DEPTH_8U, 1), transform, id);
     auto image = std::make_shared<GraphImage>(
-        id, gray, transform, 0, 0, 0.0, 0.0, std::make_shared<GraphImage::PointFeatureList>());
+        id, gray, transform, 0, 0, 0.0, 0.0, std::make_shared<GraphImage::FeatureList>());
     return {image, relativePose, overlap};
 }
 

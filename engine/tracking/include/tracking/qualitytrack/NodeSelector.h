@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracking/qualitytrack/GraphImage.h"
+#include "tracking/qualitytrack/OverlapCandidate.h"
 
 #include <list>
 

@@ -2,6 +2,7 @@
 
 #include "foundation/pose/CovPose.h"
 #include "tracking/qualitytrack/GraphImage.h"
+#include "tracking/qualitytrack/OverlapCandidate.h"
 
 #include <posegraph/Slam.h>
 
