@@ -1,0 +1,190 @@
+#include "imgproc/detection/FASTCornerDetector.h"
+
+#include <foundation/logging/BaseLogger.h>
+
+#include <opencv2/features2d.hpp>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace tracking {
+
+using Core::CoreTypes::PointFeature;
+using Utilities::Types::Basic::ImageWithTransform;
+
+namespace {
+
+constexpr const char* kTag = "./desk/match/FASTCornerDetector";
+// Pixels closer than this to a border have no complete circle.
+constexpr int kBorder = 3;
+constexpr int kMinimumSide = 2 * kBorder + 1;
+// Corner positions are kept as 16-bit values.
+constexpr int kMaximumSide = std::numeric_limits<std::int16_t>::max();
+// Half the side of the suppression window.
+constexpr int kSuppressionRadius = 2;
+
+// The Bresenham circle of radius 3, in cyclic order.
+constexpr std::array<std::array<int, 2>, 16> kCircle = {{{0, 3}, {1, 3}, {2, 2}, {3, 1}, {3, 0}, {3, -1},
+    {2, -2}, {1, -3}, {0, -3}, {-1, -3}, {-2, -2}, {-3, -1}, {-3, 0}, {-3, 1}, {-2, 2}, {-1, 3}}};
+
+} // namespace
+
+std::pair<std::int32_t, std::int32_t> FASTCornerDetector::detect(
+    const ImageWithTransform& gray, std::vector<PointFeature>& out, std::int16_t threshold)
+{
+    m_corners.clear();
+    m_ringBrighter.clear();
+    m_ringDarker.clear();
+
+    const auto& image = gray.image();
+    if (!image || image.width() == 0 || image.height() == 0)
+        return {0, 0};
+    if (image.depth() != IPL_DEPTH_8U || image.channels() != 1) {
+        LoggerSingleton::instance().logError(kTag,
+            "detect needs an 8-bit one-channel image, got depth %d with %d channels", image.depth(),
+            image.channels());
+        return {0, 0};
+    }
+    if (image.width() > kMaximumSide || image.height() > kMaximumSide) {
+        LoggerSingleton::instance().logError(
+            kTag, "detect cannot address a %d x %d image", image.width(), image.height());
+        return {0, 0};
+    }
+    if (image.width() < kMinimumSide || image.height() < kMinimumSide)
+        return {0, 0};
+
+    // Above 255 no pixel can pass either comparison; OpenCV clamps the same way.
+    const int t = std::clamp<int>(threshold, 0, 255);
+    const cv::Mat pixels = image.mat();
+
+    // OpenCV's segment test without its own suppression yields exactly the
+    // corners of the strict 9-of-16 test over the same interior, row by row
+    // and left to right.
+    cv::FAST(pixels, m_keyPoints, t, false, cv::FastFeatureDetector::TYPE_9_16);
+    m_corners.reserve(m_keyPoints.size());
+    for (const auto& keyPoint : m_keyPoints)
+        m_corners.push_back({static_cast<std::int16_t>(cvRound(keyPoint.pt.x)),
+            static_cast<std::int16_t>(cvRound(keyPoint.pt.y))});
+
+    scoreCorners(pixels, t);
+    buildRowIndex(pixels.rows);
+    suppressNonMaxima();
+    split();
+    emit(gray, out);
+
+    return {static_cast<std::int32_t>(m_corners.size()),
+        static_cast<std::int32_t>(m_ringBrighter.size() + m_ringDarker.size())};
+}
+
+void FASTCornerDetector::scoreCorners(const cv::Mat& image, int threshold)
+{
+    const auto step = static_cast<std::ptrdiff_t>(image.step[0]);
+    std::array<std::ptrdiff_t, 16> offsets{};
+    for (std::size_t k = 0; k < kCircle.size(); ++k)
+        offsets[k] = kCircle[k][1] * step + kCircle[k][0];
+
+    m_scores.resize(m_corners.size());
+    m_brighterRing.resize(m_corners.size());
+    for (std::size_t i = 0; i < m_corners.size(); ++i) {
+        const std::uint8_t* centre = image.ptr<std::uint8_t>(m_corners[i].y) + m_corners[i].x;
+        const int c = *centre;
+        int brightSum = 0;
+        int darkSum = 0;
+        for (const auto offset : offsets) {
+            const int p = centre[offset];
+            if (p > c + threshold)
+                brightSum += p - c;
+            else if (p < c - threshold)
+                darkSum += c - p;
+        }
+        m_scores[i] = static_cast<std::int16_t>(std::max(brightSum, darkSum));
+        m_brighterRing[i] = brightSum > darkSum ? 1 : 0;
+    }
+}
+
+void FASTCornerDetector::buildRowIndex(int height)
+{
+    m_rowStart.assign(static_cast<std::size_t>(height), -1);
+    for (std::size_t i = m_corners.size(); i-- > 0;)
+        m_rowStart[static_cast<std::size_t>(m_corners[i].y)] = static_cast<std::int32_t>(i);
+}
+
+void FASTCornerDetector::suppressNonMaxima()
+{
+    const int height = static_cast<int>(m_rowStart.size());
+    const std::size_t count = m_corners.size();
+    m_keep.assign(count, 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int x = m_corners[i].x;
+        const int y = m_corners[i].y;
+        const int score = m_scores[i];
+        const int firstRow = std::max(0, y - kSuppressionRadius);
+        const int lastRow = std::min(height - 1, y + kSuppressionRadius);
+        bool dominated = false;
+        for (int row = firstRow; row <= lastRow && !dominated; ++row) {
+            std::int32_t j = m_rowStart[static_cast<std::size_t>(row)];
+            if (j < 0)
+                continue;
+            // Corners of a row are ordered by x: skip those left of the
+            // window and stop at the first one right of it.
+            for (; static_cast<std::size_t>(j) < count && m_corners[j].y == row; ++j) {
+                const int dx = m_corners[j].x - x;
+                if (dx < -kSuppressionRadius)
+                    continue;
+                if (dx > kSuppressionRadius)
+                    break;
+                const std::size_t other = static_cast<std::size_t>(j);
+                if (other == i)
+                    continue;
+                // Equal scores go to the corner that comes first in raster order.
+                if (m_scores[other] > score || (m_scores[other] == score && other < i)) {
+                    dominated = true;
+                    break;
+                }
+            }
+        }
+        m_keep[i] = dominated ? 0 : 1;
+    }
+}
+
+void FASTCornerDetector::split()
+{
+    for (std::size_t i = 0; i < m_corners.size(); ++i) {
+        if (!m_keep[i])
+            continue;
+        const ScoredCorner corner{m_corners[i].x, m_corners[i].y, m_scores[i]};
+        (m_brighterRing[i] ? m_ringBrighter : m_ringDarker).push_back(corner);
+    }
+}
+
+void FASTCornerDetector::emit(const ImageWithTransform& gray, std::vector<PointFeature>& out) const
+{
+    const auto& transform = gray.transform();
+    out.reserve(out.size() + m_ringBrighter.size() + m_ringDarker.size());
+    const auto append = [&](const ScoredCorner& corner, bool polarity) {
+        PointFeature feature;
+        feature.px = corner.x;
+        feature.py = corner.y;
+        // Only scale and translation: frames are never sheared or turned here.
+        feature.x = corner.x * transform.a00 + transform.tx;
+        feature.y = corner.y * transform.a11 + transform.ty;
+        feature.score = corner.score;
+        feature.polarity = polarity;
+        out.push_back(feature);
+    };
+
+    // Merge by row; within a row the darker-ring group goes first.
+    auto bright = m_ringBrighter.begin();
+    auto dark = m_ringDarker.begin();
+    while (bright != m_ringBrighter.end()) {
+        if (dark == m_ringDarker.end() || bright->y < dark->y)
+            append(*bright++, false);
+        else
+            append(*dark++, true);
+    }
+    for (; dark != m_ringDarker.end(); ++dark)
+        append(*dark, true);
+}
+
+} // namespace tracking

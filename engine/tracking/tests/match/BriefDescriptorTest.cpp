@@ -1,0 +1,236 @@
+#include <tracking/match/BriefDescriptor.h>
+
+#include <foundation/logging/BaseLogger.h>
+
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+using namespace Core::Registration::Matching::FeatureBased;
+using Core::CoreTypes::PointFeature;
+using Utilities::Types::Basic::affine2;
+using Utilities::Types::Basic::ImageWithTransform;
+using Utilities::Types::Basic::SharedIplImage;
+
+ImageWithTransform grayFrom(const cv::Mat& pixels)
+{
+    SharedIplImage image = SharedIplImage::create(pixels.cols, pixels.rows, IPL_DEPTH_8U, 1);
+    pixels.copyTo(image.mat());
+    return ImageWithTransform(image, affine2{}, 0, 0);
+}
+
+cv::Mat smoothNoise(int width, int height, unsigned seed)
+{
+    cv::theRNG().state = seed;
+    cv::Mat pixels(height, width, CV_8UC1);
+    cv::randu(pixels, 0, 256);
+    cv::GaussianBlur(pixels, pixels, cv::Size(5, 5), 1.5);
+    return pixels;
+}
+
+PointFeature featureAt(int px, int py)
+{
+    PointFeature feature;
+    feature.px = px;
+    feature.py = py;
+    return feature;
+}
+
+std::vector<PointFeature> gridFeatures(int width, int height, int spacing)
+{
+    std::vector<PointFeature> features;
+    for (int y = 0; y < height; y += spacing)
+        for (int x = 0; x < width; x += spacing)
+            features.push_back(featureAt(x, y));
+    return features;
+}
+
+BriefPattern seededPattern(int pairs)
+{
+    std::mt19937 engine(0);
+    return generateBriefPattern(engine, EBriefSampling_Gaussian, pairs);
+}
+
+TEST(BriefDescriptor, OnlyFeaturesWhosePatternFitsGetADescriptor)
+{
+    // One pair from (5, 8) to (25, 20) of the 31-wide patch: relative to the
+    // centre the points reach 10 left, 10 right, 7 up and 5 down.
+    BriefPattern pattern;
+    pattern.addPair(5, 8, 25, 20);
+    cv::Mat pixels(30, 40, CV_8UC1, cv::Scalar(50));
+    pixels.at<std::uint8_t>(0, 0) = 10; // first point of the feature at (10, 7)
+    pixels.at<std::uint8_t>(12, 20) = 90; // its second point
+    const ImageWithTransform gray = grayFrom(pixels);
+
+    struct Case {
+        int px, py;
+        bool described;
+    };
+    const Case cases[] = {{10, 7, true}, {9, 7, false}, {10, 6, false}, {29, 24, true}, {30, 24, false},
+        {29, 25, false}, {-3, 12, false}, {45, 40, false}};
+    std::vector<PointFeature> features;
+    for (const auto& c : cases)
+        features.push_back(featureAt(c.px, c.py));
+    DescriptorTable64 table = makeDescriptorTable<BriefDescriptor64>();
+    computeBriefDescriptors(gray, features, pattern, table);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(table.count(static_cast<std::int32_t>(i)), cases[i].described ? 1u : 0u)
+            << cases[i].px << ", " << cases[i].py;
+        EXPECT_EQ(briefPatternFits(pattern, cases[i].px, cases[i].py, 40, 30), cases[i].described);
+    }
+    EXPECT_EQ(table.at(0), 1u) << "10 is darker than 90";
+    EXPECT_EQ(table.at(3), 0u) << "equal pixels give 0";
+}
+
+TEST(BriefDescriptor, BitsAnswerStrictlyDarkerInPairOrder)
+{
+    // Row 15 of the patch rises from left to right, except for two equal
+    // neighbours at columns 20 and 21.
+    cv::Mat pixels(31, 31, CV_8UC1, cv::Scalar(0));
+    for (int c = 0; c < 31; ++c)
+        pixels.at<std::uint8_t>(15, c) = static_cast<std::uint8_t>(5 * c);
+    pixels.at<std::uint8_t>(15, 20) = 200;
+    pixels.at<std::uint8_t>(15, 21) = 200;
+    const ImageWithTransform gray = grayFrom(pixels);
+
+    BriefPattern pattern;
+    std::vector<bool> expected;
+    const std::pair<int, int> comparisons[] = {{1, 2}, {2, 1}, {20, 21}, {21, 20}, {0, 30}, {30, 0}};
+    for (int round = 0; round < 22; ++round) // 132 pairs, more than a 128-bit descriptor holds...
+        for (const auto& [a, b] : comparisons) {
+            if (pattern.pairs.size() == 128)
+                break;
+            pattern.addPair(a, 15, b, 15);
+            const int va = pixels.at<std::uint8_t>(15, a);
+            const int vb = pixels.at<std::uint8_t>(15, b);
+            expected.push_back(va < vb);
+        }
+    DescriptorTable table = makeDescriptorTable<BriefDescriptor128>();
+    computeBriefDescriptors(gray, {featureAt(15, 15)}, pattern, table);
+    ASSERT_EQ(table.size(), 1u);
+    const BriefDescriptor128 descriptor = table.at(0);
+    for (std::size_t j = 0; j < expected.size(); ++j)
+        EXPECT_EQ(((descriptor[j / 64] >> (j % 64)) & 1u) != 0, expected[j]) << "bit " << j;
+
+    // ...so the 64-bit table refuses the same pattern outright.
+    DescriptorTable64 small = makeDescriptorTable<BriefDescriptor64>();
+    EXPECT_THROW(computeBriefDescriptors(gray, {featureAt(15, 15)}, pattern, small), std::runtime_error);
+    pattern.pairs.resize(64);
+    computeBriefDescriptors(gray, {featureAt(15, 15)}, pattern, small);
+    EXPECT_EQ(small.at(0), descriptor[0]);
+}
+
+TEST(BriefDescriptor, SameImageSameDescriptorsFromRunToRun)
+{
+    const ImageWithTransform gray = grayFrom(smoothNoise(96, 80, 3));
+    const std::vector<PointFeature> features = gridFeatures(96, 80, 5);
+    DescriptorTable first = makeDescriptorTable<BriefDescriptor128>();
+    DescriptorTable second = makeDescriptorTable<BriefDescriptor128>();
+    computeBriefDescriptors(gray, features, seededPattern(128), first);
+    computeBriefDescriptors(gray, features, seededPattern(128), second);
+    EXPECT_GT(first.size(), 50u);
+    EXPECT_EQ(first, second);
+}
+
+TEST(BriefDescriptor, ShiftedImageGivesTheSameDescriptorsAtShiftedFeatures)
+{
+    const cv::Mat original = smoothNoise(80, 64, 5);
+    cv::Mat shifted(64 + 9, 80 + 13, CV_8UC1, cv::Scalar(0));
+    original.copyTo(shifted(cv::Rect(13, 9, 80, 64)));
+    const std::vector<PointFeature> features = gridFeatures(80, 64, 4);
+    std::vector<PointFeature> moved = features;
+    for (auto& feature : moved) {
+        feature.px += 13;
+        feature.py += 9;
+    }
+    const BriefPattern pattern = seededPattern(128);
+    DescriptorTable before = makeDescriptorTable<BriefDescriptor128>();
+    DescriptorTable after = makeDescriptorTable<BriefDescriptor128>();
+    computeBriefDescriptors(grayFrom(original), features, pattern, before);
+    computeBriefDescriptors(grayFrom(shifted), moved, pattern, after);
+    ASSERT_FALSE(before.empty());
+    for (const auto& [index, descriptor] : before) {
+        ASSERT_EQ(after.count(index), 1u);
+        EXPECT_EQ(after.at(index), descriptor);
+    }
+}
+
+TEST(BriefDescriptor, TurnedPatternOnATurnedImageGivesTheSameDescriptors)
+{
+    // Clockwise, pixel (x, y) moves to (height - 1 - y, x), and a point at
+    // (dx, dy) from a feature to (-dy, dx): the pattern turned by -pi/2.
+    const cv::Mat original = smoothNoise(72, 60, 9);
+    cv::Mat turned;
+    cv::rotate(original, turned, cv::ROTATE_90_CLOCKWISE);
+    const std::vector<PointFeature> features = gridFeatures(72, 60, 3);
+    std::vector<PointFeature> turnedFeatures;
+    for (const auto& feature : features)
+        turnedFeatures.push_back(featureAt(original.rows - 1 - feature.py, feature.px));
+
+    const BriefPattern base = seededPattern(128);
+    const BriefPattern quarter = rotateBriefPattern(base, -1.5707963f);
+    DescriptorTable before = makeDescriptorTable<BriefDescriptor128>();
+    DescriptorTable after = makeDescriptorTable<BriefDescriptor128>();
+    computeBriefDescriptors(grayFrom(original), features, base, before);
+    computeBriefDescriptors(grayFrom(turned), turnedFeatures, quarter, after);
+    std::size_t compared = 0;
+    for (const auto& [index, descriptor] : before) {
+        if (after.count(index) == 0)
+            continue;
+        EXPECT_EQ(after.at(index), descriptor) << "feature " << index;
+        ++compared;
+    }
+    EXPECT_GT(compared, 30u);
+}
+
+TEST(BriefDescriptor, HammingDistanceCountsDifferingBits)
+{
+    struct Case64 {
+        BriefDescriptor64 a, b;
+        int distance;
+    };
+    const Case64 cases64[] = {{0, 0, 0}, {0, ~0ull, 64}, {0b1011, 0b0110, 3}, {1ull << 63, 1, 2}};
+    for (const auto& c : cases64) {
+        EXPECT_EQ(hammingDistance(c.a, c.b), c.distance);
+        EXPECT_EQ(hammingDistance(c.b, c.a), c.distance);
+    }
+    const BriefDescriptor128 a{0xF0, 1ull << 40};
+    const BriefDescriptor128 b{0x0F, 0};
+    EXPECT_EQ(hammingDistance(a, b), 9);
+    EXPECT_EQ(hammingDistance(a, a), 0);
+    EXPECT_EQ(hammingDistance(BriefDescriptor128{0, 0}, BriefDescriptor128{~0ull, ~0ull}), 128);
+
+    // A metric: the triangle inequality holds over real descriptors.
+    DescriptorTable table = makeDescriptorTable<BriefDescriptor128>();
+    computeBriefDescriptors(
+        grayFrom(smoothNoise(64, 64, 1)), gridFeatures(64, 64, 7), seededPattern(128), table);
+    for (const auto& [i, x] : table)
+        for (const auto& [j, y] : table)
+            for (const auto& [k, z] : table)
+                ASSERT_LE(hammingDistance(x, z), hammingDistance(x, y) + hammingDistance(y, z));
+}
+
+TEST(BriefDescriptor, NothingToDescribeLeavesTheTableEmpty)
+{
+    const BriefPattern pattern = seededPattern(64);
+    DescriptorTable64 table = makeDescriptorTable<BriefDescriptor64>();
+    EXPECT_GE(table.bucket_count(), 16u);
+    EXPECT_FLOAT_EQ(table.max_load_factor(), 1.0f);
+
+    computeBriefDescriptors(grayFrom(smoothNoise(64, 64, 2)), {}, pattern, table);
+    EXPECT_TRUE(table.empty());
+    computeBriefDescriptors(ImageWithTransform(), {featureAt(32, 32)}, pattern, table);
+    EXPECT_TRUE(table.empty());
+    SharedIplImage colour = SharedIplImage::create(64, 64, IPL_DEPTH_8U, 3);
+    colour.mat().setTo(cv::Scalar::all(0));
+    computeBriefDescriptors(ImageWithTransform(colour, affine2{}, 0, 0), {featureAt(32, 32)}, pattern, table);
+    EXPECT_TRUE(table.empty());
+}
+
+} // namespace
