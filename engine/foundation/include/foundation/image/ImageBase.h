@@ -44,6 +44,10 @@ protected:
     ImageBase& operator=(const ImageBase&) = default;
 
     void setColorFormat(EColorFormat colorFormat) { m_colorFormat = colorFormat; }
+    // For images whose storage lives elsewhere (a GL texture) and changes
+    // kind and size after construction. The region of interest is left alone.
+    void setPixelType(EPixelType pixelType) { m_pixelType = pixelType; }
+    void setImageSize(const Size& size) { m_size = size; }
 
 private:
     EPixelType m_pixelType;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <foundation/frame/ImageWithTransform.h>
+#include <foundation/pose/Pose.h>
+
+#include <opencv2/core/mat.hpp>
+
+namespace Core::Registration::Matching::FeatureBased {
+
+// Scratch of the intensity check, kept by its single user (the quality
+// track's back end) so that the check allocates nothing once the images'
+// size is known. Empty until the first check.
+struct AlignmentWorkspace {
+    cv::Mat warped; // second image resampled into the first, 8-bit
+    cv::Mat mask; // pixels of warped that received image content
+    cv::Mat affine; // 2 x 3 float: second-image pixels -> first-image pixels
+};
+
+struct AlignmentError {
+    double error = 0.0; // root mean square gray difference over the shared pixels
+    double normaliser = 0.0; // square root of the shared pixel count
+};
+
+// How well two gray images agree where the pose lays the second over the
+// first. The pixel maps come from the first image's transform (its two scales
+// and offsets; the images share it). The second image is resampled
+// bilinearly into the first image's frame; pixels it reaches with a value
+// above 0 are the shared pixels. With none shared the error is infinite, so
+// a pose that carries the images apart is never taken for a match.
+//
+// Both images must be 8-bit single-channel; a missing image or another kind
+// throws std::runtime_error. The workspace follows the first image's size.
+AlignmentError computeAlignmentError(AlignmentWorkspace& workspace,
+    const Utilities::Types::Basic::ImageWithTransform& firstGray,
+    const Utilities::Types::Basic::affine2& firstTransform,
+    const Utilities::Types::Basic::ImageWithTransform& secondGray,
+    const Utilities::Types::Basic::pose2& pose);
+
+} // namespace Core::Registration::Matching::FeatureBased
