@@ -1,11 +1,13 @@
 #include "render/gl/Texture2D.h"
 
-// Registered where every user of a texture links it in.
-#include "render/gl/TextureSerialization.h"
+// The archives come first so that the registration at the end of this file,
+// which every user of a texture links in, covers them.
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
+
+#include "render/gl/TextureSerialization.h"
 
 #include "foundation/image/ImageRawRef.h"
 #include "foundation/logging/BaseLogger.h"
