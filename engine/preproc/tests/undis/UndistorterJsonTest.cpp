@@ -126,25 +126,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, UndistorterJsonFile,
         FileCase{"Empty", "", -1, -1, {}, raises<pt::json_parser_error>("")}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
-TEST(UndistorterJson, MissingFileWarnsAndLeavesTheSizeUnknown)
+TEST(UndistorterJson, UnreadableFileWarnsAndLeavesTheSizeUnknown)
 {
     testsupport::TempDir dir;
-    const std::string path = (dir / "absent.json").string();
-    testsupport::RecordingLog log;
-    CalibrationProbe probe(kIncoming, kIdentityTilt, kNoDistortion, path, 1, 0, 0);
-    EXPECT_TRUE(probe.calibrationFileMissing());
-    EXPECT_EQ(probe.width(), -1);
-    EXPECT_EQ(probe.height(), -1);
-    EXPECT_EQ(probe.validRect(), kIncoming);
-    EXPECT_TRUE(
-        log.has(BaseLogger::ELevel_Warning, kTag, "No calibration (json) file found at '" + path + "'"));
+    for (const std::string& path :
+        {(dir / "absent.json").string(), dir.path().string(), std::string(":/undis/absent.json")}) {
+        testsupport::RecordingLog log;
+        CalibrationProbe probe(kIncoming, kIdentityTilt, kNoDistortion, path, 1, 0, 0);
+        EXPECT_TRUE(probe.calibrationFileMissing()) << path;
+        EXPECT_EQ(probe.width(), -1);
+        EXPECT_EQ(probe.height(), -1);
+        EXPECT_EQ(probe.validRect(), kIncoming);
+        EXPECT_TRUE(
+            log.has(BaseLogger::ELevel_Warning, kTag, "No calibration (json) file found at '" + path + "'"));
 
-    // The CPU undistorter cannot build maps without a size, and says why.
-    try {
-        imgproc::UndistorterCvBase cpu(kIncoming, kIdentityTilt, kNoDistortion, path, 1, 0, 0);
-        FAIL() << "built without a calibration";
-    } catch (const Utilities::Exceptions::FileNotFoundException& error) {
-        EXPECT_NE(error.message().find(path), std::string::npos) << error.message();
+        // The CPU undistorter cannot build maps without a size, and says why.
+        try {
+            imgproc::UndistorterCvBase cpu(kIncoming, kIdentityTilt, kNoDistortion, path, 1, 0, 0);
+            ADD_FAILURE() << "built without a calibration from " << path;
+        } catch (const Utilities::Exceptions::FileNotFoundException& error) {
+            EXPECT_NE(error.message().find(path), std::string::npos) << error.message();
+        }
     }
 }
 

@@ -84,7 +84,9 @@ void Texture2D::setImage(const std::shared_ptr<core::ImageBase>& image, bool cop
         setInternalFormat(GL_LUMINANCE);
         getOrCreate<PropertyUvPointer>().value = chroma;
     } else {
-        removeProperty<PropertyUvPointer>();
+        // Erased by a key made once: this runs for every frame.
+        static const std::string uvKey = core::propertyKey(PropertyUvPointer::propertyName(), std::string());
+        properties().erase(uvKey);
         switch (imageDepth) {
         case 1:
             setInternalFormat(GL_LUMINANCE);
