@@ -57,8 +57,10 @@ bool PixelImageBuffer::assign(const std::shared_ptr<core::ImageBase>& image)
 
 void PixelImageBuffer::allocate(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel)
 {
+    // Compared by the image's own bit count: a two-plane frame's pixel type
+    // gives no per-pixel depth of its first plane.
     const bool fits = m_image && std::int32_t(m_image->width()) == width
-        && std::int32_t(m_image->height()) == height && std::int32_t(m_image->depth()) == bitsPerPixel / 8;
+        && std::int32_t(m_image->height()) == height && std::int32_t(m_image->bitsPerPixel()) == bitsPerPixel;
     if (fits) {
         if (!assign(m_image))
             LoggerSingleton::instance().logError(kTag, "Could not assign image, something went wrong!");

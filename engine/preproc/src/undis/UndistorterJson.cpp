@@ -1,0 +1,147 @@
+// The property tree's JSON reader still declares Boost's old global placeholders.
+#define BOOST_BIND_GLOBAL_PLACEHOLDERS
+#include "preproc/undis/UndistorterJson.h"
+
+#include "foundation/logging/BaseLogger.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+#include <opencv2/core.hpp>
+
+#include <sstream>
+
+namespace imgproc {
+
+namespace {
+
+constexpr const char* kTag = "./imgp/undis/Core.Preprocessor";
+
+constexpr const char* kWidthKey = "CameraCalibration.calibImageWidth";
+constexpr const char* kHeightKey = "CameraCalibration.calibImageHeight";
+constexpr const char* kHalWidthKey = "MosaixConfiguration.halImageWidth";
+
+// The property tree's own messages name neither the file nor, for a value
+// that is no integer, the key; these do, and keep the exception types.
+int readInteger(const boost::property_tree::ptree& tree, const char* key, const std::string& path)
+{
+    namespace pt = boost::property_tree;
+    const pt::ptree::path_type keyPath(key, '.');
+    const boost::optional<const pt::ptree&> node = tree.get_child_optional(keyPath);
+    if (!node)
+        throw pt::ptree_bad_path("Calibration file '" + path + "' has no key", keyPath);
+    const boost::optional<int> value = node->get_value_optional<int>();
+    if (!value)
+        throw pt::ptree_bad_data(
+            "Calibration file '" + path + "': " + key + " is not an integer", node->data());
+    return *value;
+}
+
+} // namespace
+
+UndistorterJson::UndistorterJson(int width, int height, const ImageRegion& validRect, const Homography& tiltH,
+    const DistortionCoefficients& distCoefficients, double focalLength, double principalPointX,
+    double principalPointY)
+    : m_width(width)
+    , m_height(height)
+    , m_validRect{validRect.y0, height - validRect.x1, validRect.y1, height - validRect.x0}
+{
+    generateMapFromParams(tiltH, distCoefficients, focalLength, principalPointX, principalPointY);
+}
+
+UndistorterJson::UndistorterJson(const ImageRegion& validRect, const Homography& tiltH,
+    const DistortionCoefficients& distCoefficients, const std::string& path, double focalLength,
+    double principalPointX, double principalPointY)
+    : m_width(-1)
+    , m_height(-1)
+    , m_validRect(validRect)
+{
+    readCalibrationFile(path);
+    generateMapFromParams(tiltH, distCoefficients, focalLength, principalPointX, principalPointY);
+}
+
+UndistorterJson::~UndistorterJson() = default;
+
+void UndistorterJson::readCalibrationFile(const std::string& path)
+{
+    // Through Qt so that compiled-in resources (":/...") are found as well.
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        LoggerSingleton::instance().logWarning(
+            kTag, "Warning: No calibration (json) file found at '%s'", path.c_str());
+        m_calibrationFileMissing = true;
+        return;
+    }
+    // The text stream honours a byte-order mark and UTF-16 files; the JSON
+    // reader wants UTF-8.
+    QTextStream text(&file);
+    std::istringstream stream(text.readAll().toUtf8().toStdString());
+
+    namespace pt = boost::property_tree;
+    pt::ptree tree;
+    try {
+        pt::read_json(stream, tree);
+    } catch (const pt::json_parser_error& error) {
+        throw pt::json_parser_error(error.message(), path, error.line());
+    }
+
+    m_width = readInteger(tree, kWidthKey, path);
+    m_height = readInteger(tree, kHeightKey, path);
+    const int halWidth = readInteger(tree, kHalWidthKey, path);
+
+    // Only a rectangle given in this sensor's incoming frame is turned.
+    if (halWidth == m_height) {
+        const ImageRegion incoming = m_validRect;
+        m_validRect = {incoming.y0, halWidth - incoming.x1, incoming.y1, halWidth - incoming.x0};
+    }
+}
+
+void UndistorterJson::generateMapFromParams(const Homography& tiltH,
+    const DistortionCoefficients& distCoefficients, double focalLength, double principalPointX,
+    double principalPointY)
+{
+    const cv::Mat tilt = cv::Mat(3, 3, CV_64F, const_cast<double*>(tiltH.data())).clone();
+    m_distCoeffs = cv::Mat(1, 5, CV_64F, const_cast<double*>(distCoefficients.data())).clone();
+    m_cameraMatrix = (cv::Mat_<double>(3, 3) << focalLength, 0.0, principalPointX, //
+        0.0, focalLength, principalPointY, //
+        0.0, 0.0, 1.0);
+
+    LoggerSingleton::instance().logInfo(kTag, "generateMapFromParams");
+
+    // cv::invert leaves the zero matrix for a singular input.
+    cv::Mat cameraInverse;
+    cv::Mat tiltInverse;
+    cv::invert(m_cameraMatrix, cameraInverse, cv::DECOMP_LU);
+    cv::invert(tilt, tiltInverse, cv::DECOMP_LU);
+    cv::gemm(cameraInverse, tiltInverse, 1.0, cv::noArray(), 0.0, m_imgToRay);
+}
+
+void UndistorterJson::undistort(
+    const Utilities::Types::Basic::SharedIplImage& in, const Utilities::Types::Basic::SharedIplImage& out)
+{
+    if (!in || !out) {
+        LoggerSingleton::instance().logError(kTag, "undistort: %s image missing", !in ? "input" : "output");
+        return;
+    }
+    const cv::Mat input = in.roiMat();
+    const cv::Mat target = out.roiMat();
+    cv::Mat result = target;
+    undistortMat(input, result);
+    // A result of another size or type went into a buffer of its own; an
+    // empty result means the undistorter reported its failure itself.
+    if (!result.empty() && result.data != target.data)
+        LoggerSingleton::instance().logError(kTag,
+            "undistort: output image %d x %d (type %d) does not fit the undistorted frame %d x %d (type %d);"
+            " left unchanged",
+            target.cols, target.rows, target.type(), result.cols, result.rows, result.type());
+}
+
+ImageRegion UndistorterJson::outputRegion(const ImageRegion& /*region*/) const
+{
+    return {0, 0, m_height, m_width};
+}
+
+} // namespace imgproc

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "foundation/pose/CovPose.h"
+#include "tracking/qualitytrack/GraphImage.h"
+#include "tracking/qualitytrack/OverlapCandidate.h"
+
+#include <posegraph/Slam.h>
+
+#include <Eigen/Core>
+#include <QString>
+#include <sparsehash/sparsetable>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace rendering {
+class BlenderAbstract;
+}
+namespace Utilities {
+class OverlapEstimator;
+}
+
+namespace Core::Registration::QualityTrack::GraphOptimization {
+
+// The quality track's model of the scan: one node per registered frame, edges
+// for the fast-tracking motion between frames and for closed loops, and an
+// incremental least-squares optimiser that keeps the poses consistent. After
+// an optimisation the whole corrected trajectory goes to the blender as one
+// batch of pose updates.
+//
+// A node stands for a reference point of its frame (the point at -offset in
+// frame coordinates), not for the frame's origin: node pose n and frame pose
+// f are related by f.xy = n.xy + R(n.phi)·offset, f.phi = n.phi. Poses that
+// leave the graph are frame poses; measurements that enter it are converted.
+//
+// Used from the quality track's back-end thread only; no lock.
+class PoseGraph {
+public:
+    using cov_pose_type = Utilities::Types::Basic::CovPose;
+    using vector_type = Eigen::Vector2d;
+    using CovarianceList = std::vector<Utilities::Types::Basic::CovMatrix3>;
+    // Makes the optimiser of a new graph; tests hand in a recording one.
+    using SlamFactory = std::function<std::unique_ptr<isam::Slam>()>;
+    using PoseNode = isam::NodeT<isam::Pose2d>;
+
+    struct PrincipalNode {
+        std::shared_ptr<GraphImage> image;
+        std::shared_ptr<PoseNode> node;
+    };
+
+    // Batch interval of the optimiser's own schedule, out of reach so that the
+    // graph alone decides when to run a batch step.
+    static constexpr int kSlamBatchInterval = 424242;
+
+    // nFramesPerBatchOptimization below 1 is taken as 1. Without a factory the
+    // graph uses the standard optimiser.
+    PoseGraph(std::shared_ptr<rendering::BlenderAbstract> blender,
+        std::shared_ptr<Utilities::OverlapEstimator> overlapEstimator, int nFramesPerBatchOptimization,
+        bool useTagFilter, int tagFilter, double pixelSize, SlamFactory slamFactory = SlamFactory());
+    ~PoseGraph();
+    PoseGraph(const PoseGraph&) = delete;
+    PoseGraph& operator=(const PoseGraph&) = delete;
+
+    // Discards the old graph and starts a new one whose only node is `image`,
+    // fixed at the origin.
+    void initialize(const GraphImage& image);
+    // Adds `image` linked to frame `referenceId` (to the newest frame when
+    // referenceId < 1) by `motion`, the new frame's pose in the reference
+    // frame. Throws InputArgumentException before changing anything when the
+    // graph was not initialised, the frame id is negative or already present,
+    // or the reference frame does not exist.
+    void insertNode(const GraphImage& image, const cov_pose_type& motion, int poseLabel, int referenceId);
+    // A loop-closing constraint: `relative` is frame b's pose in frame a's
+    // coordinates, attached to frame b at `point` (frame b coordinates). With a
+    // missing frame it logs a warning and adds nothing.
+    void insertEdge(unsigned a, unsigned b, const cov_pose_type& relative, const vector_type& point);
+
+    // Brings the estimate up to date when something changed: a batch step
+    // every nFramesPerBatchOptimization inserted frames or when forced, else
+    // one incremental step.
+    void optimize(bool forceBatch);
+    // A batch step now, even without a change.
+    void optimizeNow();
+    // Optimises and sends every frame pose, ascending by id, to the blender.
+    void sendPoseUpdates();
+
+    // Earlier frames that overlap frame `id`, ascending by id: every frame
+    // before the newest one with an id of at most maxId, except `id` itself.
+    void collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out);
+
+    // Removes the `count` newest frames with their loop anchors and factors;
+    // returns how many were removed.
+    int rollback(int count);
+    // Deletes the optimiser, all nodes and all factors.
+    void clear();
+
+    bool hasGraph() const { return m_slam != nullptr; }
+    bool hasNode(unsigned id) const;
+    std::shared_ptr<GraphImage> getImage(unsigned id) const;
+    // 0xFFFFFFFF without a graph or without a (main-chain) frame.
+    unsigned lastNodeId() const;
+    double pixelSize() const { return m_pixelSize; }
+
+    // Uncertainty of frame b's node relative to frame a's, with a known.
+    // Throws InputArgumentException when a node is missing.
+    Utilities::Types::Basic::CovMatrix3 relativeCovariance(unsigned a, unsigned b);
+    // The same for every listed candidate, in list order.
+    void relativeCovariances(unsigned a, const std::list<OverlapCandidate>& nodes, CovarianceList& out);
+
+    // Writes "graphEdges.txt", "graphNodes.txt" and the optimiser's own
+    // "samGraph.txt" into `folder`, creating it when needed. A file that
+    // cannot be written is skipped.
+    void dumpGraph(const QString& folder);
+
+private:
+    using Factor = isam::Factor;
+
+    PoseNode* node(unsigned id) const;
+    // The newest frame (with the tag filter: of the given tag), -1 when none.
+    int newestId(bool filterByTag, int tag) const;
+    Eigen::Vector2d offsetOf(unsigned id) const;
+    isam::Pose2d framePose(unsigned id) const;
+    void storeNode(const GraphImage& image, const std::shared_ptr<PoseNode>& node);
+    void addFactor(std::unique_ptr<Factor> factor);
+    void insertBridgeEdges(const GraphImage& image, const cov_pose_type& motion);
+
+    std::shared_ptr<rendering::BlenderAbstract> m_blender;
+    std::shared_ptr<Utilities::OverlapEstimator> m_overlapEstimator;
+    int m_nFramesPerBatchOptimization;
+    double m_pixelSize;
+    SlamFactory m_slamFactory;
+    std::unique_ptr<isam::Slam> m_slam;
+    bool m_dirty = false;
+    int m_nodesSinceBatch = 0;
+    google::sparsetable<PrincipalNode> m_nodes;
+    std::multimap<int, std::unique_ptr<PoseNode>> m_anchorNodes;
+    std::vector<std::unique_ptr<Factor>> m_factors;
+    bool m_useTagFilter;
+    int m_tagFilter;
+};
+
+} // namespace Core::Registration::QualityTrack::GraphOptimization

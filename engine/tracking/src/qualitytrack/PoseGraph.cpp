@@ -1,0 +1,478 @@
+#include "tracking/qualitytrack/PoseGraph.h"
+
+#include "GraphImageFields.h"
+#include "foundation/exceptions/CoreExceptions.h"
+#include "render/blend/BlenderAbstract.h"
+#include "render/blend/Command.h"
+#include "tracking/qualitytrack/OverlapEstimator.h"
+#include "tracking/qualitytrack/SqrtInformation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Core::Registration::QualityTrack::GraphOptimization {
+
+namespace {
+
+using Utilities::Exceptions::InputArgumentException;
+using Utilities::Types::Basic::CovMatrix3;
+
+constexpr unsigned kNoNode = 0xFFFFFFFFu;
+
+Eigen::Matrix2d rotation(double phi)
+{
+    const double c = std::cos(phi);
+    const double s = std::sin(phi);
+    Eigen::Matrix2d r;
+    r << c, -s, s, c;
+    return r;
+}
+
+// Stiff enough that an anchor moves with its frame, loose enough for the solver.
+const Eigen::Matrix3d& anchorBinding()
+{
+    static const Eigen::Matrix3d r
+        = sqrtInformation(CovMatrix3::diagonal(3.2383383609600005e-12, 3.2383383609600005e-12, 6.25e-11));
+    return r;
+}
+
+// The weak prior that starts a chain with no predecessor.
+const Eigen::Matrix3d& chainStartPrior()
+{
+    static const Eigen::Matrix3d r = sqrtInformation(CovMatrix3::diagonal(1e-6, 1e-6, 0.001));
+    return r;
+}
+
+isam::Properties graphProperties()
+{
+    isam::Properties p;
+    p.verbose = false;
+    p.quiet = true;
+    p.forceNumericalJacobian = false;
+    p.epsilon = 0.0001;
+    p.maxIterations = 20;
+    p.modUpdate = 1;
+    p.modBatch = PoseGraph::kSlamBatchInterval;
+    p.modSolve = 1;
+    return p;
+}
+
+} // namespace
+
+PoseGraph::PoseGraph(std::shared_ptr<rendering::BlenderAbstract> blender,
+    std::shared_ptr<Utilities::OverlapEstimator> overlapEstimator, int nFramesPerBatchOptimization,
+    bool useTagFilter, int tagFilter, double pixelSize, SlamFactory slamFactory)
+    : m_blender(std::move(blender))
+    , m_overlapEstimator(std::move(overlapEstimator))
+    , m_nFramesPerBatchOptimization(std::max(1, nFramesPerBatchOptimization))
+    , m_pixelSize(pixelSize)
+    , m_slamFactory(slamFactory ? std::move(slamFactory) : [] { return std::make_unique<isam::Slam>(); })
+    , m_useTagFilter(useTagFilter)
+    , m_tagFilter(tagFilter)
+{
+}
+
+PoseGraph::~PoseGraph()
+{
+    clear();
+}
+
+void PoseGraph::initialize(const GraphImage& image)
+{
+    clear();
+    m_slam = m_slamFactory();
+    m_slam->setProperties(graphProperties());
+    m_nodesSinceBatch = 0;
+
+    auto poseNode = std::make_shared<PoseNode>();
+    storeNode(image, poseNode);
+    m_slam->addNode(poseNode.get());
+    addFactor(std::make_unique<isam::Pose2d_Factor>(
+        poseNode.get(), isam::Pose2d(0.0, 0.0, 0.0), 50000.0 * Eigen::Matrix3d::Identity()));
+}
+
+void PoseGraph::insertNode(
+    const GraphImage& image, const cov_pose_type& motion, int poseLabel, int referenceId)
+{
+    if (!m_slam || image.getId() < 0 || hasNode(fields::id(image)))
+        throw InputArgumentException();
+    if (referenceId >= 1 && !hasNode(static_cast<unsigned>(referenceId)))
+        throw InputArgumentException();
+
+    const int predecessor = newestId(m_useTagFilter, fields::tag(image));
+    auto poseNode = std::make_shared<PoseNode>();
+    m_slam->addNode(poseNode.get());
+    m_dirty = true;
+    storeNode(image, poseNode);
+    ++m_nodesSinceBatch;
+
+    if (predecessor < 0) {
+        addFactor(std::make_unique<isam::Pose2d_Factor>(poseNode.get(), isam::Pose2d(), chainStartPrior()));
+        return;
+    }
+
+    const unsigned reference = referenceId >= 1 ? static_cast<unsigned>(referenceId) : unsigned(predecessor);
+    const Eigen::Vector2d translation(motion.pose.x, motion.pose.y);
+    const Eigen::Vector2d measured
+        = offsetOf(reference) + translation - rotation(motion.pose.phi) * fields::offset(image);
+    addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(node(reference), poseNode.get(),
+        isam::Pose2d(measured.x(), measured.y(), motion.pose.phi), sqrtInformation(motion.covariance)));
+
+    if (m_useTagFilter && fields::tag(image) == m_tagFilter && poseLabel == 1
+        && translation.norm() < static_cast<double>(0.01f) && referenceId < 1)
+        insertBridgeEdges(image, motion);
+}
+
+void PoseGraph::insertBridgeEdges(const GraphImage& image, const cov_pose_type& motion)
+{
+    const unsigned newId = fields::id(image);
+    // The previous frame of the main chain: the motion spans its time to ours.
+    int previous = -1;
+    for (auto it = m_nodes.nonempty_rbegin(); it != m_nodes.nonempty_rend(); ++it) {
+        const unsigned id = fields::id(*it->image);
+        if (id != newId && fields::tag(*it->image) == m_tagFilter) {
+            previous = static_cast<int>(id);
+            break;
+        }
+    }
+    if (previous < 0)
+        return;
+
+    std::vector<int> otherTags;
+    if (m_tagFilter == 1 || m_tagFilter == 3)
+        otherTags.push_back(2);
+    if (m_tagFilter == 1 || m_tagFilter == 2)
+        otherTags.push_back(3);
+    if (m_tagFilter == 2 || m_tagFilter == 3)
+        otherTags.push_back(1);
+
+    const std::int64_t tn = fields::timestamp(image);
+    const std::int64_t tp = fields::timestamp(*getImage(static_cast<unsigned>(previous)));
+    if (tn == tp)
+        return;
+    const Eigen::Matrix3d weight = 10.0 * sqrtInformation(motion.covariance);
+    for (const int otherTag : otherTags) {
+        const int edge = newestId(true, otherTag);
+        if (edge < previous)
+            continue;
+        const std::int64_t te = fields::timestamp(*getImage(static_cast<unsigned>(edge)));
+        const float share = static_cast<float>(tn - te) / static_cast<float>(tn - tp);
+        const Utilities::Types::Basic::pose2 scaled = motion.pose * share;
+        const Eigen::Vector2d measured = offsetOf(static_cast<unsigned>(edge))
+            + Eigen::Vector2d(scaled.x, scaled.y) - rotation(scaled.phi) * fields::offset(image);
+        addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(node(static_cast<unsigned>(edge)), node(newId),
+            isam::Pose2d(measured.x(), measured.y(), scaled.phi), weight));
+    }
+}
+
+void PoseGraph::insertEdge(unsigned a, unsigned b, const cov_pose_type& relative, const vector_type& point)
+{
+    if (!hasNode(a) || !hasNode(b)) {
+        qWarning("%s",
+            qPrintable(
+                QStringLiteral("Cannot insert edege %1-%2: one of the node doesn't exist!").arg(a).arg(b)));
+        return;
+    }
+
+    // The anchor sits at frame b's `point` with frame b's orientation, so the
+    // loop constraint acts where the two frames were matched.
+    auto anchor = std::make_unique<PoseNode>();
+    PoseNode* anchorNode = anchor.get();
+    m_slam->addNode(anchorNode);
+    m_dirty = true;
+    m_anchorNodes.emplace(static_cast<int>(b), std::move(anchor));
+
+    const Eigen::Vector2d ob = offsetOf(b);
+    addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(anchorNode, node(b),
+        isam::Pose2d(-(ob.x() + point.x()), -(ob.y() + point.y()), -0.0), anchorBinding()));
+
+    const Eigen::Vector2d measured = offsetOf(a) + Eigen::Vector2d(relative.pose.x, relative.pose.y)
+        + rotation(relative.pose.phi) * point;
+    addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(node(a), anchorNode,
+        isam::Pose2d(measured.x(), measured.y(), relative.pose.phi), sqrtInformation(relative.covariance)));
+}
+
+void PoseGraph::optimize(bool forceBatch)
+{
+    if (!m_dirty || !m_slam)
+        return;
+
+    isam::UpdateStats stats;
+    if (forceBatch || m_nodesSinceBatch % m_nFramesPerBatchOptimization == 0) {
+        std::cout << "Updating iSAM" << std::endl;
+        isam::Properties properties = m_slam->properties();
+        isam::Properties batch = properties;
+        batch.modBatch = 1;
+        m_slam->setProperties(batch);
+        stats = m_slam->update();
+        properties.modBatch = kSlamBatchInterval;
+        m_slam->setProperties(properties);
+    } else {
+        stats = m_slam->update();
+    }
+    if (stats.batch)
+        m_nodesSinceBatch = 0;
+    m_dirty = false;
+}
+
+void PoseGraph::optimizeNow()
+{
+    m_dirty = true;
+    optimize(true);
+}
+
+void PoseGraph::sendPoseUpdates()
+{
+    optimize(false);
+    auto updates = boost::make_shared<rendering::Command::PoseUpdates>();
+    updates->reserve(m_nodes.num_nonempty());
+    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
+        const unsigned id = fields::id(*it->image);
+        const isam::Pose2d pose = framePose(id);
+        updates->push_back({id, pose.x(), pose.y(), pose.t(), fields::tag(*it->image)});
+    }
+    if (m_blender)
+        m_blender->pushCommand(rendering::Command::poseUpdateBatch(updates));
+}
+
+void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out)
+{
+    out.clear();
+    if (!m_slam || !hasNode(id))
+        return;
+    optimize(false);
+
+    const isam::Pose2d query = framePose(id);
+    int newest = -1;
+    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
+        const int candidate = static_cast<int>(fields::id(*it->image));
+        if (candidate <= maxId)
+            newest = candidate;
+    }
+    if (newest < 0 || !m_overlapEstimator)
+        return;
+
+    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
+        const unsigned candidate = fields::id(*it->image);
+        if (static_cast<int>(candidate) >= newest)
+            break;
+        if (candidate == id || (m_useTagFilter && fields::tag(*it->image) != m_tagFilter))
+            continue;
+        const isam::Pose2d c = framePose(candidate);
+        const Eigen::Vector2d xy = rotation(-c.t()) * Eigen::Vector2d(query.x() - c.x(), query.y() - c.y());
+        const Utilities::Types::Basic::pose2 relative{xy.x(), xy.y(), query.t() - c.t()};
+        double ratio = 0.0;
+        if (m_overlapEstimator->overlap(relative, ratio))
+            out.push_back({it->image, relative, ratio});
+    }
+}
+
+int PoseGraph::rollback(int count)
+{
+    if (!m_slam || m_nodes.num_nonempty() == 0 || count <= 0)
+        return 0;
+    m_dirty = true;
+
+    int removed = 0;
+    std::vector<std::shared_ptr<PoseNode>> doomedFrames;
+    std::vector<std::unique_ptr<PoseNode>> doomedAnchors;
+    std::unordered_set<const isam::Node*> doomed;
+    for (std::size_t index = m_nodes.size(); index-- > 0 && count > 0;) {
+        if (!m_nodes.test(index))
+            continue;
+        const PrincipalNode principal = m_nodes.get(index);
+        if (!m_useTagFilter || fields::tag(*principal.image) == m_tagFilter) {
+            --count;
+            ++removed;
+        }
+        m_slam->removeNode(principal.node.get());
+        doomed.insert(principal.node.get());
+        doomedFrames.push_back(principal.node);
+        m_nodes.erase(index);
+
+        const auto anchors = m_anchorNodes.equal_range(static_cast<int>(index));
+        for (auto it = anchors.first; it != anchors.second; ++it) {
+            m_slam->removeNode(it->second.get());
+            doomed.insert(it->second.get());
+            doomedAnchors.push_back(std::move(it->second));
+        }
+        m_anchorNodes.erase(anchors.first, anchors.second);
+    }
+
+    // The optimiser has detached the factors of the removed nodes; they go
+    // now, before their nodes, so that no factor is left pointing at a freed
+    // node (a dump would otherwise mistake it for a node made later at the
+    // same address).
+    m_factors.erase(std::remove_if(m_factors.begin(), m_factors.end(),
+                        [&](const std::unique_ptr<Factor>& factor) {
+                            for (int i = 0; i < factor->numNodes(); ++i)
+                                if (doomed.count(factor->node(i)))
+                                    return true;
+                            return false;
+                        }),
+        m_factors.end());
+    return removed;
+}
+
+void PoseGraph::clear()
+{
+    // The optimiser refers to the nodes and factors: it goes first.
+    m_slam.reset();
+    const auto size = m_nodes.size();
+    m_nodes.clear();
+    m_nodes.resize(size);
+    m_anchorNodes.clear();
+    m_factors.clear();
+    m_dirty = false;
+}
+
+bool PoseGraph::hasNode(unsigned id) const
+{
+    return id < m_nodes.size() && m_nodes.test(id);
+}
+
+std::shared_ptr<GraphImage> PoseGraph::getImage(unsigned id) const
+{
+    return hasNode(id) ? m_nodes.get(id).image : nullptr;
+}
+
+unsigned PoseGraph::lastNodeId() const
+{
+    if (!m_slam)
+        return kNoNode;
+    const int id = newestId(m_useTagFilter, m_tagFilter);
+    return id < 0 ? kNoNode : static_cast<unsigned>(id);
+}
+
+CovMatrix3 PoseGraph::relativeCovariance(unsigned a, unsigned b)
+{
+    if (!hasNode(a) || !hasNode(b))
+        throw InputArgumentException();
+    optimize(false);
+    const std::vector<Eigen::Matrix3d> covariances = m_slam->relativeCovariances(node(a), {node(b)});
+    return packCovariance(covariances.front());
+}
+
+void PoseGraph::relativeCovariances(unsigned a, const std::list<OverlapCandidate>& nodes, CovarianceList& out)
+{
+    out.clear();
+    if (!hasNode(a))
+        throw InputArgumentException();
+    if (nodes.empty())
+        return;
+    optimize(false);
+
+    std::vector<isam::Node*> others;
+    others.reserve(nodes.size());
+    for (const OverlapCandidate& candidate : nodes) {
+        if (!candidate.image || !hasNode(fields::id(*candidate.image)))
+            throw InputArgumentException();
+        others.push_back(node(fields::id(*candidate.image)));
+    }
+    const std::vector<Eigen::Matrix3d> covariances = m_slam->relativeCovariances(node(a), others);
+    out.reserve(covariances.size());
+    for (const Eigen::Matrix3d& covariance : covariances)
+        out.push_back(packCovariance(covariance));
+}
+
+void PoseGraph::dumpGraph(const QString& folder)
+{
+    if (!m_slam)
+        return;
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    optimize(false);
+
+    std::unordered_map<const isam::Node*, unsigned> frameOf;
+    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it)
+        frameOf.emplace(it->node.get(), fields::id(*it->image));
+    std::unordered_map<const isam::Node*, unsigned> anchorOf;
+    for (const auto& [frame, anchor] : m_anchorNodes)
+        anchorOf.emplace(anchor.get(), static_cast<unsigned>(frame));
+
+    char line[160];
+    QFile edges(folder + QStringLiteral("/graphEdges.txt"));
+    if (edges.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        for (const auto& factor : m_factors) {
+            if (factor->numNodes() != 2)
+                continue;
+            const auto first = frameOf.find(factor->node(0));
+            if (first == frameOf.end())
+                continue;
+            auto second = frameOf.find(factor->node(1));
+            if (second == frameOf.end()) {
+                second = anchorOf.find(factor->node(1));
+                if (second == anchorOf.end())
+                    continue;
+            }
+            const unsigned idA = first->second;
+            const unsigned idB = second->second;
+            const bool loop = std::llabs(static_cast<long long>(idA) - static_cast<long long>(idB)) != 1;
+            const int n = std::snprintf(line, sizeof line, "%u %u %d\n", idA, idB, loop ? 1 : 0);
+            edges.write(line, n);
+        }
+    }
+
+    QFile nodes(folder + QStringLiteral("/graphNodes.txt"));
+    if (nodes.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
+            const unsigned id = fields::id(*it->image);
+            const isam::Pose2d pose = framePose(id);
+            const int n = std::snprintf(
+                line, sizeof line, "%u %.12e %.12e %.12e\n", id, pose.x(), pose.y(), pose.t());
+            nodes.write(line, n);
+        }
+    }
+
+    m_slam->save(QFile::encodeName(folder + QStringLiteral("/samGraph.txt")).toStdString());
+}
+
+PoseGraph::PoseNode* PoseGraph::node(unsigned id) const
+{
+    return hasNode(id) ? m_nodes.get(id).node.get() : nullptr;
+}
+
+int PoseGraph::newestId(bool filterByTag, int tag) const
+{
+    for (auto it = m_nodes.nonempty_rbegin(); it != m_nodes.nonempty_rend(); ++it)
+        if (!filterByTag || fields::tag(*it->image) == tag)
+            return static_cast<int>(fields::id(*it->image));
+    return -1;
+}
+
+Eigen::Vector2d PoseGraph::offsetOf(unsigned id) const
+{
+    return fields::offset(*m_nodes.get(id).image);
+}
+
+isam::Pose2d PoseGraph::framePose(unsigned id) const
+{
+    const isam::Pose2d& n = m_nodes.get(id).node->value();
+    const Eigen::Vector2d xy = Eigen::Vector2d(n.x(), n.y()) + rotation(n.t()) * offsetOf(id);
+    return isam::Pose2d(xy.x(), xy.y(), n.t());
+}
+
+void PoseGraph::storeNode(const GraphImage& image, const std::shared_ptr<PoseNode>& poseNode)
+{
+    const unsigned id = fields::id(image);
+    if (id >= m_nodes.size())
+        m_nodes.resize(id + 1);
+    m_nodes.set(id, PrincipalNode{std::make_shared<GraphImage>(image), poseNode});
+}
+
+void PoseGraph::addFactor(std::unique_ptr<Factor> factor)
+{
+    m_slam->addFactor(factor.get());
+    m_dirty = true;
+    m_factors.push_back(std::move(factor));
+}
+
+} // namespace Core::Registration::QualityTrack::GraphOptimization

@@ -1,0 +1,305 @@
+#include "tracking/qualitytrack/QTMatchingStrategy.h"
+
+#include "GraphImageFields.h"
+#include "config/ConfigCore.h"
+#include "config/ConfigManager.h"
+#include "tracking/qualitytrack/PoseGraph.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <list>
+#include <stdexcept>
+
+namespace Core::Registration::QualityTrack {
+
+namespace {
+
+using Sector = QTMatchingStrategy::Sector;
+using HotspotStore = QTMatchingStrategy::HotspotStore;
+
+// Shared by the process: the hotspots a search has not handed out yet, and
+// the countdown that spaces random targets.
+struct SharedState {
+    bool pendingFilled = false;
+    HotspotStore pending;
+    int countdown = 0;
+};
+
+SharedState& shared()
+{
+    static SharedState state;
+    return state;
+}
+
+void markAround(Sector& sector, int centre, int width)
+{
+    const int half = width / 2;
+    for (int i = std::max(sector.first, centre - half); i < centre + half; ++i)
+        sector.processed.insert(i);
+}
+
+void markUpTo(Sector& sector, int bound)
+{
+    if (bound < sector.first)
+        return;
+    const int hi = std::min(sector.last, bound);
+    for (int i = sector.first; i <= hi; ++i)
+        sector.processed.insert(i);
+}
+
+std::optional<int> highestUnprocessed(const Sector& sector)
+{
+    for (int i = sector.last - 1; i >= sector.first; --i)
+        if (!sector.processed.count(i))
+            return i;
+    return std::nullopt;
+}
+
+void grow(std::vector<Sector>& sectors, int id)
+{
+    if (sectors.empty() || sectors.back().last != id)
+        sectors.emplace_back(id);
+    else
+        sectors.back().last = id + 1;
+}
+
+void truncate(std::vector<Sector>& sectors, int id)
+{
+    sectors.erase(
+        std::remove_if(sectors.begin(), sectors.end(), [id](const Sector& s) { return id < s.first; }),
+        sectors.end());
+    for (Sector& sector : sectors) {
+        sector.last = std::min(sector.last, id + 1);
+        sector.processed.erase(sector.processed.lower_bound(sector.last), sector.processed.end());
+    }
+}
+
+// The sector with the smallest processed ratio; the older one on ties.
+Sector* leastProcessed(std::vector<Sector>& sectors)
+{
+    Sector* best = nullptr;
+    for (Sector& sector : sectors)
+        if (!best || sector.processedRatio() < best->processedRatio())
+            best = &sector;
+    return best;
+}
+
+void printSectors(std::ostream& out, const std::vector<Sector>& sectors)
+{
+    for (const Sector& sector : sectors) {
+        out << "Sector: [" << sector.first << ", " << sector.last << "), processed: ";
+        for (int id : sector.processed)
+            out << id << ", ";
+        out << "\n";
+    }
+}
+
+int configuredHotspotLimit()
+{
+    return Utilities::ConfigManager::instance()->getConfigCore()->nHotspotsMax();
+}
+
+} // namespace
+
+QTMatchingStrategy::QTMatchingStrategy(int edgeGap, int lkmDelay,
+    std::shared_ptr<GraphOptimization::PoseGraph> poseGraph, HotspotLimit hotspotLimit)
+    : m_edgeGap(edgeGap)
+    , m_lkmDelay(lkmDelay)
+    , m_poseGraph(std::move(poseGraph))
+    , m_hotspotLimit(hotspotLimit ? std::move(hotspotLimit) : HotspotLimit(configuredHotspotLimit))
+{
+    reset();
+}
+
+void QTMatchingStrategy::reset()
+{
+    m_lastLoopId = 0;
+    m_lastLoopKind = EMatcher_Brief;
+    m_framesSinceLoop = -1;
+    m_tip = 0;
+    m_hotspotFloor = 0;
+    m_briefSectors.clear();
+    m_lkmSectors.clear();
+    m_hotspots.clear();
+}
+
+void QTMatchingStrategy::insertFrame(int id, int poseLabel)
+{
+    m_tip = id;
+    m_framesSinceLoop += 1;
+    switch (poseLabel) {
+    case -1:
+    case 0:
+        return;
+    case 3:
+        grow(m_lkmSectors, id);
+        return;
+    case 1:
+        grow(m_briefSectors, id);
+        addHotspotUnlessCovered(id);
+        return;
+    default:
+        throw std::runtime_error("QTMatchingStrategy not implemented for this pose label");
+    }
+}
+
+void QTMatchingStrategy::addHotspotUnlessCovered(int id)
+{
+    if (m_poseGraph && id >= 0) {
+        std::list<GraphOptimization::OverlapCandidate> candidates;
+        m_poseGraph->collectCandidates(
+            static_cast<unsigned>(id), static_cast<int>(m_poseGraph->lastNodeId()), candidates);
+        const auto& byId = m_hotspots.get<ById>();
+        for (const auto& candidate : candidates)
+            if (candidate.overlap > static_cast<double>(0.2f) && candidate.image
+                && byId.count(static_cast<int>(GraphOptimization::fields::id(*candidate.image))))
+                return;
+    }
+    m_hotspots.insert({id, featureCountOf(id)});
+}
+
+int QTMatchingStrategy::featureCountOf(int id) const
+{
+    if (!m_poseGraph || id < 0)
+        return 0;
+    const auto image = m_poseGraph->getImage(static_cast<unsigned>(id));
+    return image ? GraphOptimization::fields::featureCount(*image) : 0;
+}
+
+void QTMatchingStrategy::onLoopClosed(int id, int kind)
+{
+    if (m_lastLoopId >= id)
+        return;
+    m_lastLoopId = id;
+    m_lastLoopKind = kind;
+    m_framesSinceLoop = m_tip - id;
+    for (Sector& sector : m_briefSectors)
+        markUpTo(sector, id);
+    for (Sector& sector : m_lkmSectors)
+        markUpTo(sector, id);
+    for (Sector& sector : m_briefSectors)
+        markUpTo(sector, m_edgeGap + id);
+    for (Sector& sector : m_lkmSectors)
+        markUpTo(sector, m_edgeGap + id + m_lkmDelay);
+}
+
+void QTMatchingStrategy::rollback(int id)
+{
+    if (m_lastLoopId > id) {
+        m_lastLoopId = id;
+        m_lastLoopKind = -1;
+        m_framesSinceLoop = 0;
+    }
+    m_hotspotFloor = std::min(m_hotspotFloor, id);
+    m_tip = id;
+    truncate(m_briefSectors, id);
+    truncate(m_lkmSectors, id);
+    auto& byId = m_hotspots.get<ById>();
+    // Newest first: the ids at or above `id` are the front of the index.
+    byId.erase(byId.begin(), byId.upper_bound(id));
+}
+
+std::optional<QTMatchingStrategy::Target> QTMatchingStrategy::nextMatchingTarget()
+{
+    const int a = m_edgeGap;
+    const int b = m_framesSinceLoop;
+    const int c = m_lkmDelay;
+    if (b < a && m_lastLoopKind == EMatcher_Brief)
+        return std::nullopt;
+
+    if (!m_briefSectors.empty()) {
+        Sector& newest = m_briefSectors.back();
+        if (m_tip >= newest.first && m_tip < newest.last && !newest.processed.count(m_tip)) {
+            markAround(newest, m_tip, a);
+            return Target(EMatcher_Brief, m_tip);
+        }
+        Sector* sector = leastProcessed(m_briefSectors);
+        if (const auto id = highestUnprocessed(*sector)) {
+            markAround(*sector, *id, a);
+            return Target(EMatcher_Brief, *id);
+        }
+    }
+
+    if (b < a + c)
+        return std::nullopt;
+    if (!m_lkmSectors.empty()) {
+        Sector* sector = leastProcessed(m_lkmSectors);
+        if (const auto id = highestUnprocessed(*sector)) {
+            markAround(*sector, *id, a + c);
+            return Target(EMatcher_LucasKanade, *id);
+        }
+    }
+
+    if (b <= 4 * a)
+        return std::nullopt;
+    // After a long stretch without loops, every third call offers a random
+    // frame between the last loop (plus the gap) and the tip.
+    if (shared().countdown-- > 0)
+        return std::nullopt;
+    shared().countdown = 2;
+    const double r = std::rand() * (1.0 / 2147483648.0);
+    return Target(EMatcher_Brief, m_lastLoopId + a + static_cast<int>(r * (m_tip - a - m_lastLoopId)));
+}
+
+std::vector<std::pair<int, int>> QTMatchingStrategy::getHotspots(bool includeTip)
+{
+    const int limit = m_hotspotLimit();
+    SharedState& state = shared();
+
+    HotspotStore candidates = m_hotspots;
+    if (!state.pendingFilled) {
+        state.pending = m_hotspots;
+        state.pendingFilled = true;
+    }
+    if (includeTip)
+        candidates.insert({m_tip, featureCountOf(m_tip)});
+    else
+        candidates = state.pending;
+    state.pending.clear();
+
+    std::vector<std::pair<int, int>> out;
+    if (!candidates.empty()) {
+        auto& byId = candidates.get<ById>();
+        out.emplace_back(byId.begin()->id, 1);
+        byId.erase(byId.begin());
+        auto& byCount = candidates.get<ByFeatureCount>();
+        for (int taken = 0; taken < limit - 1 && !byCount.empty(); ++taken) {
+            out.emplace_back(byCount.begin()->id, 1);
+            byCount.erase(byCount.begin());
+        }
+    }
+    state.pending = std::move(candidates);
+    return out;
+}
+
+std::pair<int, int> QTMatchingStrategy::getHotspotWindow() const
+{
+    return {m_hotspotFloor, std::max(m_hotspotFloor, m_lastLoopId - 5)};
+}
+
+void QTMatchingStrategy::raiseHotspotFloor(int value)
+{
+    m_hotspotFloor = std::max(m_hotspotFloor, value);
+}
+
+void QTMatchingStrategy::print() const
+{
+    print(std::cout);
+}
+
+void QTMatchingStrategy::print(std::ostream& out) const
+{
+    out << "QTMatchingStrategy: last loop ID = " << m_lastLoopId << " tip = " << m_tip << "\n";
+    out << "BRIEF sectors:\n";
+    printSectors(out, m_briefSectors);
+    out << "LKM sectors:\n";
+    printSectors(out, m_lkmSectors);
+}
+
+void QTMatchingStrategy::resetSharedState()
+{
+    shared() = SharedState();
+}
+
+} // namespace Core::Registration::QualityTrack

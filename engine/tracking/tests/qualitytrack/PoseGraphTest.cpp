@@ -1,0 +1,467 @@
+#include "tracking/qualitytrack/PoseGraph.h"
+
+#include "GraphImages.h"
+#include "RecordingBlender.h"
+#include "foundation/exceptions/CoreExceptions.h"
+#include "testsupport/TempDir.h"
+#include "tracking/qualitytrack/OverlapEstimator.h"
+
+#include <posegraph/RecordingSlam.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace Core::Registration::QualityTrack::GraphOptimization;
+using qualitytrack_test::graphImage;
+using qualitytrack_test::RecordingBlender;
+using Utilities::Types::Basic::CovMatrix3;
+using Utilities::Types::Basic::CovPose;
+using Utilities::Types::Basic::pose2;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Pose of frame b in frame a's coordinates.
+pose2 relative(const pose2& a, const pose2& b)
+{
+    const double c = std::cos(a.phi);
+    const double s = std::sin(a.phi);
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    return {c * dx + s * dy, -s * dx + c * dy, b.phi - a.phi};
+}
+
+double wrapped(double angle)
+{
+    return std::remainder(angle, 2.0 * kPi);
+}
+
+CovPose motion(const pose2& p, double variance = 1e-4)
+{
+    return CovPose(p, CovMatrix3::diagonal(variance, variance, variance));
+}
+
+class PoseGraphTest : public testing::Test {
+protected:
+    std::shared_ptr<RecordingBlender> blender = std::make_shared<RecordingBlender>();
+    isam::RecordingSlam* slam = nullptr;
+
+    std::unique_ptr<PoseGraph> makeGraph(int framesPerBatch = 50)
+    {
+        return std::make_unique<PoseGraph>(blender,
+            std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), framesPerBatch, false, 0, 0.001,
+            [this] {
+                auto recording = std::make_unique<isam::RecordingSlam>();
+                slam = recording.get();
+                return recording;
+            });
+    }
+
+    const rendering::Command::PoseUpdates& lastUpdates() const
+    {
+        EXPECT_FALSE(blender->commands.empty());
+        return *blender->commands.back().poseUpdates;
+    }
+
+    // Truth: frames along a circle, each with its own reference point; the
+    // first frame sits where the graph fixes it (its offset, heading 0).
+    static std::vector<pose2> circle(int frames)
+    {
+        std::vector<pose2> truth;
+        const pose2 first{0.02, -0.01, 0.0};
+        for (int i = 0; i < frames; ++i) {
+            const double a = 2.0 * kPi * i / frames;
+            truth.push_back({first.x + std::sin(a), first.y + 1.0 - std::cos(a), a});
+        }
+        return truth;
+    }
+    static double offsetX(int i) { return 0.02 + 0.003 * (i % 5); }
+    static double offsetY(int i) { return -0.01 + 0.002 * (i % 3); }
+};
+
+} // namespace
+
+TEST_F(PoseGraphTest, TrajectoryWithReferencePointsComesBackExactly)
+{
+    const std::vector<pose2> truth = circle(12);
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
+    testing::internal::CaptureStdout();
+    graph->sendPoseUpdates();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Updating iSAM"), std::string::npos);
+    ASSERT_EQ(lastUpdates().size(), 1u);
+    EXPECT_DOUBLE_EQ(lastUpdates()[0].x, offsetX(0));
+    EXPECT_DOUBLE_EQ(lastUpdates()[0].y, offsetY(0));
+    EXPECT_DOUBLE_EQ(lastUpdates()[0].phi, 0.0);
+
+    for (int i = 1; i < 12; ++i)
+        graph->insertNode(
+            graphImage(i, offsetX(i), offsetY(i), 7), motion(relative(truth[i - 1], truth[i])), 1, 0);
+    graph->sendPoseUpdates();
+
+    const auto& updates = lastUpdates();
+    ASSERT_EQ(updates.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(updates[i].id, static_cast<std::uint64_t>(i));
+        EXPECT_NEAR(updates[i].x, truth[i].x, 1e-9);
+        EXPECT_NEAR(updates[i].y, truth[i].y, 1e-9);
+        EXPECT_NEAR(wrapped(updates[i].phi - truth[i].phi), 0.0, 1e-9);
+    }
+    const rendering::Command& command = blender->commands.back();
+    EXPECT_EQ(command.kind, rendering::Command::EType_UpdatePoses);
+    EXPECT_EQ(command.id, 0);
+    EXPECT_EQ(command.tag, 0);
+}
+
+TEST_F(PoseGraphTest, LoopClosurePullsTheDriftBack)
+{
+    const int n = 40;
+    const std::vector<pose2> truth = circle(n);
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
+    // Fast tracking that overestimates every turn a little.
+    for (int i = 1; i < n; ++i) {
+        pose2 measured = relative(truth[i - 1], truth[i]);
+        measured.phi += 0.01;
+        graph->insertNode(graphImage(i, offsetX(i), offsetY(i)), motion(measured), 1, 0);
+    }
+    auto error = [&](const rendering::Command::PoseUpdates& updates, int i) {
+        return std::hypot(updates[i].x - truth[i].x, updates[i].y - truth[i].y);
+    };
+    graph->sendPoseUpdates();
+    const rendering::Command::PoseUpdates drifted = lastUpdates();
+    ASSERT_GT(error(drifted, n - 1), 0.2);
+
+    // The last frame matched against the first, at a point inside it.
+    const Eigen::Vector2d point(0.1, 0.05);
+    graph->insertEdge(
+        0, n - 1, CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), point);
+    graph->optimizeNow();
+    graph->sendPoseUpdates();
+    const auto& closed = lastUpdates();
+    ASSERT_EQ(closed.size(), static_cast<std::size_t>(n));
+    double worstDrifted = 0.0;
+    double worstClosed = 0.0;
+    for (int i = 0; i < n; ++i) {
+        worstDrifted = std::max(worstDrifted, error(drifted, i));
+        worstClosed = std::max(worstClosed, error(closed, i));
+    }
+    EXPECT_LT(error(closed, n - 1), 0.01);
+    EXPECT_LT(worstClosed, 0.25 * worstDrifted);
+    EXPECT_NEAR(wrapped(closed[n - 1].phi - truth[n - 1].phi), 0.0, 0.01);
+}
+
+TEST_F(PoseGraphTest, UpdatesAscendByIdWhenFramesArriveOutOfOrder)
+{
+    auto graph = makeGraph();
+    graph->initialize(graphImage(1, 0.0, 0.0, 4));
+    graph->insertNode(graphImage(5), motion({1.0, 0.0, 0.0}), 1, 0);
+    // Frame 3 was placed by a match against frame 1, not against the newest.
+    graph->insertNode(graphImage(3), motion({0.0, 2.0, kPi / 2}), 3, 1);
+    graph->sendPoseUpdates();
+
+    const auto& updates = lastUpdates();
+    ASSERT_EQ(updates.size(), 3u);
+    EXPECT_EQ(updates[0].id, 1u);
+    EXPECT_EQ(updates[1].id, 3u);
+    EXPECT_EQ(updates[2].id, 5u);
+    EXPECT_NEAR(updates[1].x, 0.0, 1e-9);
+    EXPECT_NEAR(updates[1].y, 2.0, 1e-9);
+    EXPECT_NEAR(updates[1].phi, kPi / 2, 1e-9);
+    EXPECT_EQ(blender->commands.back().id, 1);
+    EXPECT_EQ(blender->commands.back().tag, 4);
+    EXPECT_EQ(graph->lastNodeId(), 5u);
+}
+
+TEST_F(PoseGraphTest, EmptyGraphSendsAnEmptyBatch)
+{
+    auto graph = makeGraph();
+    EXPECT_FALSE(graph->hasGraph());
+    EXPECT_EQ(graph->lastNodeId(), 0xFFFFFFFFu);
+    EXPECT_EQ(graph->getImage(0), nullptr);
+    graph->sendPoseUpdates();
+    ASSERT_EQ(blender->commands.size(), 1u);
+    EXPECT_EQ(blender->commands[0].id, -1);
+    EXPECT_TRUE(blender->commands[0].poseUpdates->empty());
+
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string()) + "/dump";
+    graph->dumpGraph(folder);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(PoseGraphTest, BatchStepEveryNthInsertedFrameIncrementalOtherwise)
+{
+    auto graph = makeGraph(5);
+    graph->initialize(graphImage(0));
+    std::vector<bool> forced;
+    testing::internal::CaptureStdout();
+    graph->optimize(false);
+    for (int i = 1; i <= 12; ++i) {
+        graph->insertNode(graphImage(i), motion({0.1, 0.0, 0.01}), 1, 0);
+        graph->optimize(false);
+    }
+    testing::internal::GetCapturedStdout();
+    for (const auto& call : slam->updates())
+        forced.push_back(call.properties.modBatch == 1);
+    // The optimiser's own schedule is never left where it could batch by itself.
+    for (const auto& call : slam->updates())
+        EXPECT_TRUE(
+            call.properties.modBatch == 1 || call.properties.modBatch == PoseGraph::kSlamBatchInterval);
+    const std::vector<bool> expected{
+        true, false, false, false, false, true, false, false, false, false, true, false, false};
+    EXPECT_EQ(forced, expected);
+    EXPECT_EQ(slam->properties().modBatch, PoseGraph::kSlamBatchInterval);
+    EXPECT_EQ(slam->properties().maxIterations, 20);
+    EXPECT_TRUE(slam->properties().quiet);
+}
+
+TEST_F(PoseGraphTest, OptimisingWithoutAChangeCallsTheOptimiserOnceButOptimizeNowAlways)
+{
+    auto graph = makeGraph(5);
+    graph->initialize(graphImage(0));
+    graph->insertNode(graphImage(1), motion({0.1, 0.0, 0.0}), 1, 0);
+    testing::internal::CaptureStdout();
+    graph->optimize(false);
+    graph->optimize(false);
+    graph->sendPoseUpdates();
+    EXPECT_EQ(slam->updates().size(), 1u);
+    graph->optimizeNow();
+    graph->optimizeNow();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(slam->updates().size(), 3u);
+    EXPECT_EQ(slam->updates()[1].properties.modBatch, 1);
+    EXPECT_EQ(slam->updates()[2].properties.modBatch, 1);
+    EXPECT_TRUE(slam->updates()[2].stats.batch);
+}
+
+TEST_F(PoseGraphTest, RollbackRemovesNewestFramesTheirAnchorsAndFactors)
+{
+    auto graph = makeGraph();
+    graph->initialize(graphImage(1));
+    for (int id : {2, 5, 6, 9})
+        graph->insertNode(graphImage(id), motion({0.2, 0.0, 0.0}), 1, 0);
+    graph->insertEdge(2, 9, motion({0.6, 0.0, 0.0}, 1e-6), Eigen::Vector2d(0.1, 0.1));
+    graph->insertEdge(1, 2, motion({0.2, 0.0, 0.0}, 1e-6), Eigen::Vector2d(0.0, 0.0));
+    slam->clearRecord();
+
+    EXPECT_EQ(graph->rollback(0), 0);
+    EXPECT_EQ(slam->removedNodes(), 0);
+    EXPECT_EQ(graph->rollback(3), 3);
+    EXPECT_EQ(graph->lastNodeId(), 2u);
+    for (unsigned id : {5u, 6u, 9u})
+        EXPECT_FALSE(graph->hasNode(id)) << id;
+    EXPECT_TRUE(graph->hasNode(2));
+    // Three frames and the anchor of the loop edge that ended on frame 9.
+    EXPECT_EQ(slam->removedNodes(), 4);
+
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string()) + "/a/b";
+    graph->dumpGraph(folder);
+    QFile edges(folder + "/graphEdges.txt");
+    ASSERT_TRUE(edges.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(QString::fromUtf8(edges.readAll()), "1 2 0\n1 2 0\n");
+
+    // The graph goes on from what is left.
+    graph->insertNode(graphImage(3), motion({0.2, 0.0, 0.0}), 1, 0);
+    graph->sendPoseUpdates();
+    ASSERT_EQ(lastUpdates().size(), 3u);
+    EXPECT_NEAR(lastUpdates()[2].x, 0.4, 1e-6);
+
+    EXPECT_EQ(graph->rollback(10), 3);
+    EXPECT_EQ(graph->lastNodeId(), 0xFFFFFFFFu);
+    EXPECT_TRUE(graph->hasGraph());
+}
+
+TEST_F(PoseGraphTest, MisuseThrowsInputArgumentError)
+{
+    auto graph = makeGraph();
+    EXPECT_THROW(
+        graph->insertNode(graphImage(1), motion({}), 1, 0), Utilities::Exceptions::InputArgumentException);
+    graph->initialize(graphImage(0));
+    graph->insertNode(graphImage(1), motion({0.1, 0.0, 0.0}), 1, 0);
+    std::list<OverlapCandidate> missing{
+        {graph->getImage(1), {}, 0.5}, {std::make_shared<GraphImage>(graphImage(8)), {}, 0.5}};
+    PoseGraph::CovarianceList covariances;
+
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"first frame of a covariance missing", [&] { graph->relativeCovariance(4, 1); }},
+        {"second frame of a covariance missing", [&] { graph->relativeCovariance(1, 4); }},
+        {"query frame of covariances missing", [&] { graph->relativeCovariances(4, {}, covariances); }},
+        {"listed candidate missing", [&] { graph->relativeCovariances(0, missing, covariances); }},
+        {"frame inserted twice", [&] { graph->insertNode(graphImage(1), motion({}), 1, 0); }},
+        {"negative frame id", [&] { graph->insertNode(graphImage(-3), motion({}), 1, 0); }},
+        {"reference frame missing", [&] { graph->insertNode(graphImage(2), motion({}), 3, 6); }},
+    };
+    for (const auto& [name, call] : cases) {
+        SCOPED_TRACE(name);
+        slam->clearRecord();
+        try {
+            call();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const Utilities::Exceptions::CoreException& e) {
+            EXPECT_EQ(e.errorCode(), 4004);
+            EXPECT_EQ(e.message(), "");
+        }
+        EXPECT_EQ(slam->addedNodes() + slam->addedFactors() + slam->removedNodes(), 0);
+    }
+    EXPECT_EQ(graph->lastNodeId(), 1u);
+    EXPECT_FALSE(graph->hasNode(2));
+}
+
+TEST_F(PoseGraphTest, RelativeCovariancesFollowTheChain)
+{
+    const double a = 1e-4, b = 2e-4, c = 3e-4;
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0));
+    for (int i = 1; i <= 2; ++i)
+        graph->insertNode(graphImage(i), CovPose({1.0, 0.0, 0.0}, CovMatrix3::diagonal(a, b, c)), 1, 0);
+
+    const CovMatrix3 one = graph->relativeCovariance(0, 1);
+    const double expectedOne[] = {a, 0.0, b, 0.0, 0.0, c};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(one.element(k), expectedOne[k], 1e-9) << k;
+
+    // Two steps: the first step's turn uncertainty swings the second sideways.
+    std::list<OverlapCandidate> nodes{{graph->getImage(1), {}, 0.0}, {graph->getImage(2), {}, 0.0}};
+    PoseGraph::CovarianceList out;
+    graph->relativeCovariances(0, nodes, out);
+    ASSERT_EQ(out.size(), 2u);
+    const double expectedTwo[] = {2 * a, 0.0, 2 * b + c, 0.0, c, 2 * c};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(out[0].element(k), expectedOne[k], 1e-9) << k;
+        EXPECT_NEAR(out[1].element(k), expectedTwo[k], 1e-9) << k;
+    }
+
+    slam->clearRecord();
+    graph->relativeCovariances(0, {}, out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(slam->covarianceCalls(), 0);
+}
+
+namespace {
+QStringList loggedWarnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && QString(context.category) == "default")
+        loggedWarnings << text;
+}
+} // namespace
+
+TEST_F(PoseGraphTest, EdgeToAMissingFrameIsRefusedWithAWarning)
+{
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0));
+    graph->insertNode(graphImage(7), motion({0.1, 0.0, 0.0}), 1, 0);
+    slam->clearRecord();
+    loggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    graph->insertEdge(7, 9, motion({}), Eigen::Vector2d(0.0, 0.0));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(loggedWarnings, QStringList{"Cannot insert edege 7-9: one of the node doesn't exist!"});
+    EXPECT_EQ(slam->addedNodes() + slam->addedFactors(), 0);
+}
+
+TEST_F(PoseGraphTest, DumpWritesEachLoopEdgeOnceAndNoAnchorNodes)
+{
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0, 0.5, 0.25));
+    graph->insertNode(graphImage(1), motion({0.1, 0.0, 0.0}), 1, 0);
+    graph->insertNode(graphImage(2), motion({0.1, 0.0, 0.0}), 1, 0);
+    graph->insertEdge(0, 2, motion({0.2, 0.0, 0.0}, 1e-6), Eigen::Vector2d(0.3, 0.0));
+    graph->insertEdge(1, 2, motion({0.1, 0.0, 0.0}, 1e-6), Eigen::Vector2d(0.3, 0.0));
+
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string()) + "/new/dump";
+    testing::internal::CaptureStdout();
+    graph->dumpGraph(folder);
+    testing::internal::GetCapturedStdout();
+
+    auto read = [&](const char* name) {
+        QFile file(folder + "/" + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << name;
+        return QString::fromUtf8(file.readAll());
+    };
+    EXPECT_EQ(read("graphEdges.txt"), "0 1 0\n1 2 0\n0 2 1\n1 2 0\n");
+    const QStringList nodes = read("graphNodes.txt").split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(nodes.size(), 3);
+    EXPECT_EQ(nodes[0], "0 5.000000000000e-01 2.500000000000e-01 0.000000000000e+00");
+    EXPECT_TRUE(nodes[2].startsWith("2 "));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/samGraph.txt"));
+}
+
+TEST_F(PoseGraphTest, CandidatesAreEarlierOverlappingFramesWithinTheGate)
+{
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0));
+    // Frames 0.4 apart along x; the estimator's frame is 1 x 1 (gate 4).
+    for (int i = 1; i <= 8; ++i)
+        graph->insertNode(graphImage(i), motion({0.4, 0.0, 0.0}, 1e-8), 1, 0);
+
+    std::list<OverlapCandidate> candidates;
+    graph->collectCandidates(5, 7, candidates);
+    // Frame 7 is the newest within maxId and is not examined, nor is 8;
+    // frames 0 to 2 are too far away to overlap.
+    std::vector<unsigned> ids;
+    for (const auto& candidate : candidates) {
+        ids.push_back(static_cast<unsigned>(candidate.image->getId()));
+        const double distance = 0.4 * (5 - candidate.image->getId());
+        EXPECT_NEAR(candidate.relativePose.x, distance, 1e-6);
+        EXPECT_NEAR(candidate.overlap, std::max(0.0, 1.0 - std::abs(distance)), 1e-6);
+    }
+    EXPECT_EQ(ids, (std::vector<unsigned>{3, 4, 6}));
+
+    graph->collectCandidates(42, 7, candidates);
+    EXPECT_TRUE(candidates.empty());
+    graph->collectCandidates(5, -1, candidates);
+    EXPECT_TRUE(candidates.empty());
+}
+
+TEST_F(PoseGraphTest, TagFilterKeepsInterleavedChainsApartAndBridgesThem)
+{
+    auto graph = std::make_unique<PoseGraph>(
+        blender, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, true, 1, 0.001, [this] {
+            auto recording = std::make_unique<isam::RecordingSlam>();
+            slam = recording.get();
+            return recording;
+        });
+    graph->initialize(graphImage(0, 0, 0, 1, 0));
+    slam->clearRecord();
+    // The first frame of another chain starts with a prior of its own.
+    graph->insertNode(graphImage(1, 0, 0, 2, 10), motion({0.001, 0.0, 0.0}), 1, 0);
+    EXPECT_EQ(slam->addedFactors(), 1);
+    EXPECT_EQ(graph->lastNodeId(), 0u);
+
+    // A main-chain frame that hardly moved gets a bridge from the newer frame
+    // of chain 2 besides its own edge.
+    slam->clearRecord();
+    graph->insertNode(graphImage(2, 0, 0, 1, 20), motion({0.002, 0.0, 0.0}), 1, 0);
+    EXPECT_EQ(slam->addedFactors(), 2);
+    EXPECT_EQ(graph->lastNodeId(), 2u);
+    // A frame that moved farther gets none.
+    slam->clearRecord();
+    graph->insertNode(graphImage(3, 0, 0, 1, 30), motion({0.02, 0.0, 0.0}), 1, 0);
+    EXPECT_EQ(slam->addedFactors(), 1);
+
+    std::list<OverlapCandidate> candidates;
+    graph->collectCandidates(3, 2, candidates); // frames before 2, of the main chain
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates.front().image->getId(), 0);
+
+    // Only main-chain frames count, but every frame walked over goes.
+    EXPECT_EQ(graph->rollback(2), 2);
+    EXPECT_TRUE(graph->hasNode(1));
+    EXPECT_EQ(graph->lastNodeId(), 0u);
+    EXPECT_EQ(graph->rollback(1), 1);
+    EXPECT_FALSE(graph->hasNode(1));
+    EXPECT_FALSE(graph->hasNode(0));
+}
