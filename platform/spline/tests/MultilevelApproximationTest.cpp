@@ -91,6 +91,18 @@ TEST(MultilevelApproximation, FollowsASmoothShadingSurface)
     EXPECT_LT(maxError(*fine, shading, 40, 2), 0.1 * maxError(*coarse, shading, 40, 2));
 }
 
+TEST(MultilevelApproximation, LargeGridsStartFromTheRefinedCoarserLevel)
+{
+    // 256 intervals per side: too many coefficients to factorise, so the
+    // finest level is iterated from the refined surface of the level below.
+    const Function shading = [](double u, double v) {
+        return 180.0 - 0.0004 * ((u - 300.0) * (u - 300.0) + (v - 200.0) * (v - 200.0));
+    };
+    const auto surface = fitted(sampled(shading, 1500, 640.0, 480.0), 9);
+    EXPECT_EQ(surface->grid()->intervalsU(), 256);
+    EXPECT_LT(maxError(*surface, shading, 40, 2), 0.05);
+}
+
 TEST(MultilevelApproximation, FewAndDegenerateSamplesGiveFiniteSurfaces)
 {
     struct Case {

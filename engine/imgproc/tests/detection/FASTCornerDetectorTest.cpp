@@ -315,8 +315,8 @@ TEST(FASTCornerDetector, HigherThresholdsNeverFindMore)
 
 TEST(FASTCornerDetector, MatchesTheRulesOnRandomImages)
 {
-    // Blurred noise gives corners of every score, ties and both polarities;
-    // odd widths make the row stride differ from the width.
+    // Noise, raw or blurred, gives corners of every score, ties and both
+    // polarities; odd widths make the row stride differ from the width.
     const affine2 transform{0.5, 0.25, -0.75, 2.0, 10.0, -3.0};
     FASTCornerDetector detector;
     std::mt19937 random(42);
@@ -329,10 +329,11 @@ TEST(FASTCornerDetector, MatchesTheRulesOnRandomImages)
             for (int y = 0; y < pixels.rows; ++y)
                 for (int x = 0; x < pixels.cols; ++x)
                     pixels.at<std::uint8_t>(y, x) = static_cast<std::uint8_t>(value(random));
-            cv::Mat blurred;
-            cv::blur(pixels, blurred, cv::Size(2, 2));
-            if (threshold % 2 == 0)
+            if (threshold % 8 == 4) {
+                cv::Mat blurred;
+                cv::blur(pixels, blurred, cv::Size(2, 2));
                 blurred.copyTo(pixels);
+            }
 
             std::int32_t referenceCorners = 0;
             std::vector<PointFeature> expected = referenceDetect(pixels, threshold, &referenceCorners);

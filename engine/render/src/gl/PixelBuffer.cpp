@@ -138,7 +138,17 @@ void PixelBuffer::fill(const std::shared_ptr<core::ImageBase>& image)
     if (m_bufferId == 0)
         QP_GL_CHECK(glGenBuffers(1, &m_bufferId));
     QP_GL_CHECK(glBindBuffer(m_target, m_bufferId));
-    QP_GL_CHECK(glBufferData(m_target, m_size, data, m_dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
+    // The last row ends after its own pixels: a view into a wider image may
+    // have nothing readable beyond them.
+    const std::int64_t used = m_height > 0
+        ? std::int64_t(m_height - 1) * m_bytesPerRow + std::int64_t(m_width) * m_bitsPerPixel / 8
+        : 0;
+    if (used == m_size) {
+        QP_GL_CHECK(glBufferData(m_target, m_size, data, m_dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
+    } else {
+        QP_GL_CHECK(glBufferData(m_target, m_size, NULL, m_dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
+        QP_GL_CHECK(glBufferSubData(m_target, 0, used, data));
+    }
     QP_GL_CHECK(glBindBuffer(m_target, 0));
 }
 

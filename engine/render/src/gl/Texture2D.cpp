@@ -1,5 +1,14 @@
 #include "render/gl/Texture2D.h"
 
+// The archives come first so that the registration at the end of this file,
+// which every user of a texture links in, covers them.
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+
+#include "render/gl/TextureSerialization.h"
+
 #include "foundation/image/ImageRawRef.h"
 #include "foundation/logging/BaseLogger.h"
 #include "render/gl/GlErrors.h"
@@ -32,6 +41,17 @@ Texture2D::~Texture2D()
 void Texture2D::setPixelOrder(std::int32_t order)
 {
     setColorFormat(static_cast<core::EColorFormat>(order));
+}
+
+void Texture2D::restoreImagePart(
+    core::EPixelType pixelType, core::EColorFormat order, const core::Size& size, const core::Rect& roi)
+{
+    setPixelType(pixelType);
+    setColorFormat(order);
+    setImageSize(size);
+    setRoi(roi);
+    m_allocated = false;
+    m_dirty = true;
 }
 
 void Texture2D::setSize(std::uint32_t width, std::uint32_t height)
@@ -169,3 +189,6 @@ void Texture2D::update()
 }
 
 } // namespace oal
+
+BOOST_CLASS_EXPORT_IMPLEMENT(oal::PropertyUvPointer)
+BOOST_CLASS_EXPORT_IMPLEMENT(oal::Texture2D)

@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,15 +140,17 @@ TEST_F(TextureTransferTest, SecondUploadOfSameGeometryReplacesTheContent)
 
 TEST_F(TextureTransferTest, RowsWithGapsUploadAsTheirPixelsOnly)
 {
-    // A view on the left part of a wider image: rows are further apart than
-    // its width.
+    // Views on the left and on the right part of a wider image: rows are
+    // further apart than their width, and the right view's last row ends
+    // where the image's memory ends.
     const TransferCase wide{"", core::EPixelType_uchar4, 20, 6, false};
     std::shared_ptr<core::ImageBase> backing = makePattern(wide, 5);
     auto& backingImage = dynamic_cast<core::Image<core::uchar4>&>(*backing);
-    for (bool usePixelBuffer : {false, true}) {
-        SCOPED_TRACE(usePixelBuffer ? "pixel buffer" : "image memory");
-        auto view = std::make_shared<core::ImageRawRefUChar4>(backingImage.pixel(0, 0), core::Size{12, 6, 1},
-            backingImage.bytesPerLine(), core::EColorFormat_RGBA);
+    for (const auto& [usePixelBuffer, left] : {std::pair{false, 0}, {true, 0}, {false, 8}, {true, 8}}) {
+        SCOPED_TRACE(
+            std::string(usePixelBuffer ? "pixel buffer" : "image memory") + ", left " + std::to_string(left));
+        auto view = std::make_shared<core::ImageRawRefUChar4>(backingImage.pixel(left, 0),
+            core::Size{12, 6, 1}, backingImage.bytesPerLine(), core::EColorFormat_RGBA);
         auto texture = std::make_shared<oal::Texture2D>(view);
         texture->setUsePixelBuffer(usePixelBuffer);
         texture->bind();

@@ -60,13 +60,14 @@ TEST_F(TwoPlaneTextureTest, SecondPlaneGetsATextureOfItsOwn)
         EXPECT_EQ(texture->pixelType(), 50);
         const oal::PropertyUvPointer* uv = texture->findProperty<oal::PropertyUvPointer>();
         ASSERT_TRUE(uv && uv->value);
-        const std::shared_ptr<oal::Texture2D>& chroma = uv->value;
+        const std::shared_ptr<oal::Texture2D> chroma = uv->value;
         EXPECT_EQ(chroma->pixelType(), c.chromaType);
         EXPECT_EQ(chroma->size(), c.chromaSize);
         EXPECT_EQ(chroma->getImage()->pixelType(), c.chromaType);
 
-        // A second frame reuses the chroma texture.
-        texture->setImage(std::make_shared<TwoPlaneFrame>(16, 8, c.order), true);
+        // A second frame reuses the chroma texture unless the frame's own
+        // properties replace the texture's.
+        texture->setImage(std::make_shared<TwoPlaneFrame>(16, 8, c.order), false);
         EXPECT_EQ(texture->findProperty<oal::PropertyUvPointer>()->value, chroma);
 
         // The gray plane is what the texture itself holds.

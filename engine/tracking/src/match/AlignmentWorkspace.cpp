@@ -1,5 +1,7 @@
 #include "tracking/match/AlignmentWorkspace.h"
 
+#include "tracking/qualitytrack/GraphImage.h"
+
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
@@ -66,6 +68,14 @@ AlignmentError computeAlignmentError(AlignmentWorkspace& workspace, const ImageW
     result.normaliser = std::sqrt(double(shared));
     result.error = shared > 0 ? norm / result.normaliser : std::numeric_limits<double>::infinity();
     return result;
+}
+
+AlignmentError computeAlignmentError(AlignmentWorkspace& workspace,
+    const QualityTrack::GraphOptimization::GraphImage& first,
+    const QualityTrack::GraphOptimization::GraphImage& second, const pose2& pose)
+{
+    return computeAlignmentError(
+        workspace, first.getGrayImage(), first.getTransform(), second.getGrayImage(), pose);
 }
 
 } // namespace Core::Registration::Matching::FeatureBased

@@ -1,5 +1,8 @@
 #include "tracking/qualitytrack/OverlapEstimator.h"
 
+#include <QPolygonF>
+#include <QTransform>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,7 +45,7 @@ TEST(OverlapEstimatorTest, CoveredFractionOfKnownRectangles)
     }
 }
 
-TEST(OverlapEstimatorTest, SameFromEitherFrame)
+TEST(OverlapEstimatorTest, SameFromEitherFrameAndAsQtsPolygonIntersection)
 {
     const OverlapEstimator estimator(-1, 0.012, 0.009);
     std::mt19937 random(3);
@@ -58,6 +61,16 @@ TEST(OverlapEstimatorTest, SameFromEitherFrame)
         estimator.overlap(p, forward);
         estimator.overlap(inverse, backward);
         EXPECT_NEAR(forward, backward, 1e-9) << i;
+
+        // Qt's general polygon intersection as the reference.
+        const QPolygonF frame(QRectF(0.0, 0.0, 0.012, 0.009));
+        const QPolygonF outline = QTransform(c, -s, s, c, -(c * p.x + s * p.y), s * p.x - c * p.y).map(frame);
+        const QPolygonF shared = outline.intersected(frame);
+        double twiceArea = 0.0;
+        for (int k = 0; k < shared.size(); ++k)
+            twiceArea += shared[k].x() * shared[(k + 1) % shared.size()].y()
+                - shared[(k + 1) % shared.size()].x() * shared[k].y();
+        EXPECT_NEAR(forward, 0.5 * twiceArea / (0.012 * 0.009), 1e-9) << i;
         EXPECT_GE(forward, 0.0);
         EXPECT_LE(forward, 1.0 + 1e-12);
     }

@@ -425,3 +425,43 @@ TEST_F(PoseGraphTest, CandidatesAreEarlierOverlappingFramesWithinTheGate)
     graph->collectCandidates(5, -1, candidates);
     EXPECT_TRUE(candidates.empty());
 }
+
+TEST_F(PoseGraphTest, TagFilterKeepsInterleavedChainsApartAndBridgesThem)
+{
+    auto graph = std::make_unique<PoseGraph>(
+        blender, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, true, 1, 0.001, [this] {
+            auto recording = std::make_unique<isam::RecordingSlam>();
+            slam = recording.get();
+            return recording;
+        });
+    graph->initialize(graphImage(0, 0, 0, 1, 0));
+    slam->clearRecord();
+    // The first frame of another chain starts with a prior of its own.
+    graph->insertNode(graphImage(1, 0, 0, 2, 10), motion({0.001, 0.0, 0.0}), 1, 0);
+    EXPECT_EQ(slam->addedFactors(), 1);
+    EXPECT_EQ(graph->lastNodeId(), 0u);
+
+    // A main-chain frame that hardly moved gets a bridge from the newer frame
+    // of chain 2 besides its own edge.
+    slam->clearRecord();
+    graph->insertNode(graphImage(2, 0, 0, 1, 20), motion({0.002, 0.0, 0.0}), 1, 0);
+    EXPECT_EQ(slam->addedFactors(), 2);
+    EXPECT_EQ(graph->lastNodeId(), 2u);
+    // A frame that moved farther gets none.
+    slam->clearRecord();
+    graph->insertNode(graphImage(3, 0, 0, 1, 30), motion({0.02, 0.0, 0.0}), 1, 0);
+    EXPECT_EQ(slam->addedFactors(), 1);
+
+    std::list<OverlapCandidate> candidates;
+    graph->collectCandidates(3, 2, candidates); // frames before 2, of the main chain
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates.front().image->getId(), 0);
+
+    // Only main-chain frames count, but every frame walked over goes.
+    EXPECT_EQ(graph->rollback(2), 2);
+    EXPECT_TRUE(graph->hasNode(1));
+    EXPECT_EQ(graph->lastNodeId(), 0u);
+    EXPECT_EQ(graph->rollback(1), 1);
+    EXPECT_FALSE(graph->hasNode(1));
+    EXPECT_FALSE(graph->hasNode(0));
+}

@@ -19,7 +19,10 @@ namespace imgproc {
 struct ColorBalanceCalibration {
     Utilities::SamplingPointList firstSamplingPoints; // dark reference
     Utilities::SamplingPointList secondSamplingPoints; // bright reference
-    std::array<float, 3> smoothingFactors{}; // per colour channel; 0 (or NaN) for none
+    // Per colour channel, the weight of the surface's bending against the
+    // samples in the relaxation after the fit (spline::MultilevelApproximation);
+    // 0 (or NaN) for none.
+    std::array<float, 3> smoothingFactors{};
     unsigned levelCount = 5; // refinement levels of the surfaces
     unsigned smoothingIterations = 0;
     std::array<int, 3> firstTargets{0, 0, 0};

@@ -45,6 +45,11 @@ public:
     // whole texture. No GL call.
     void setSize(std::uint32_t width, std::uint32_t height);
 
+    // For archives: the image part of a loaded texture, which gets storage of
+    // that size at its first update.
+    void restoreImagePart(
+        core::EPixelType pixelType, core::EColorFormat order, const core::Size& size, const core::Rect& roi);
+
     // The source image, or after download() the image read back.
     const std::shared_ptr<core::ImageBase>& getImage() const { return m_image; }
 

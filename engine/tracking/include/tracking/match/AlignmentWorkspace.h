@@ -5,6 +5,10 @@
 
 #include <opencv2/core/mat.hpp>
 
+namespace Core::Registration::QualityTrack::GraphOptimization {
+class GraphImage;
+} // namespace Core::Registration::QualityTrack::GraphOptimization
+
 namespace Core::Registration::Matching::FeatureBased {
 
 // Scratch of the intensity check, kept by its single user (the quality
