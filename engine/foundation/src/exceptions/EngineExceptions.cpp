@@ -30,5 +30,12 @@ WrongArchiveVersionException::WrongArchiveVersionException(const std::string& me
 
 WrongArchiveVersionException::~WrongArchiveVersionException() noexcept = default;
 
+NoMoreImagesException::NoMoreImagesException(const std::string& message)
+    : HalException(pb_utilities::ErrorCodes::HAL_NO_MORE_IMAGES_ERROR, message)
+{
+}
+
+NoMoreImagesException::~NoMoreImagesException() noexcept = default;
+
 } // namespace Exceptions
 } // namespace Utilities

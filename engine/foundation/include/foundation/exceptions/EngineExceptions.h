@@ -45,5 +45,14 @@ public:
     ~WrongArchiveVersionException() noexcept override;
 };
 
+// A replayer has handed out its last recorded frame; code
+// HAL_NO_MORE_IMAGES_ERROR (3006). The engine takes it as the end of the
+// replayed data.
+class NoMoreImagesException : public HalException {
+public:
+    explicit NoMoreImagesException(const std::string& message = std::string());
+    ~NoMoreImagesException() noexcept override;
+};
+
 } // namespace Exceptions
 } // namespace Utilities

@@ -1,0 +1,75 @@
+#include "preproc/pipeline/PreprocessorRecorder.h"
+
+#include <device/record/RecordingFolder.h>
+
+#include <opencv2/core/core_c.h>
+
+namespace pipeline {
+
+using Core::CoreTypes::FeatureImage;
+using Utilities::Types::Basic::EDeleterKind_IplImageHeaderDeleter;
+using Utilities::Types::Basic::ImageWithTransform;
+using Utilities::Types::Basic::SharedIplImage;
+
+namespace {
+
+SharedIplImage copyOf(const SharedIplImage& image, bool copyPixels)
+{
+    if (!image)
+        return SharedIplImage();
+    if (copyPixels) {
+        SharedIplImage copy
+            = SharedIplImage::create(image.width(), image.height(), image.depth(), image.channels());
+        image.mat().copyTo(copy.mat());
+        return copy;
+    }
+    IplImage* header
+        = cvCreateImageHeader(cvSize(image.width(), image.height()), image.depth(), image.channels());
+    return SharedIplImage(header, EDeleterKind_IplImageHeaderDeleter);
+}
+
+} // namespace
+
+PreprocessorRecorder::PreprocessorRecorder(
+    std::shared_ptr<PreprocessorAbstract> preprocessor, bool copyPixels)
+    : PreprocessorAdapter(std::move(preprocessor))
+    , m_copyPixels(copyPixels)
+{
+}
+
+std::shared_ptr<FeatureImage> PreprocessorRecorder::process(Utilities::PoseImage frame)
+{
+    std::shared_ptr<FeatureImage> result = PreprocessorAdapter::process(std::move(frame));
+    if (!m_recording || !result)
+        return result;
+
+    const ImageWithTransform& image = result->image();
+    const ImageWithTransform copy(copyOf(image.image(), m_copyPixels), image.transform(), image.tagA(), 0);
+    m_recorded.push_back(std::make_shared<FeatureImage>(copy, result->pose(), result->getPoseLabel(),
+        result->frameNumber(), result->timestamp(), result->getAuxLabel(), result->getPoseHintKind(),
+        result->getFeatures(), ImageWithTransform()));
+    return result;
+}
+
+void PreprocessorRecorder::reset()
+{
+    m_recorded.clear();
+    PreprocessorAdapter::reset();
+}
+
+Utilities::RecorderAbstract::PipelineImageList PreprocessorRecorder::getImages()
+{
+    return PipelineImageList(m_recorded.begin(), m_recorded.end());
+}
+
+void PreprocessorRecorder::saveImages(const std::string& folder)
+{
+    Hal::saveNumberedImage(folder, m_recorded);
+}
+
+void PreprocessorRecorder::saveData(const std::string& folder)
+{
+    Hal::saveCovPoses(folder, Hal::RecordingFiles::kPreprocessorPoses, std::string(), m_recorded);
+}
+
+} // namespace pipeline

@@ -1,0 +1,46 @@
+#include "preproc/pipeline/PreprocessorReplayer.h"
+
+#include <foundation/exceptions/EngineExceptions.h>
+
+#include <stdexcept>
+
+namespace pipeline {
+
+using Core::CoreTypes::FeatureImage;
+
+PreprocessorReplayer::PreprocessorReplayer(std::shared_ptr<PreprocessorAbstract> preprocessor,
+    const Utilities::RecorderAbstract::PipelineImageList& images, Utilities::WallClock& clock)
+    : PreprocessorAdapter(std::move(preprocessor))
+    , Utilities::ReplayerAbstract(clock)
+{
+    m_images.reserve(images.size());
+    for (const auto& image : images) {
+        // Checked rather than assumed: a frame of another kind would be read
+        // as a feature image it is not.
+        auto featureImage = std::dynamic_pointer_cast<FeatureImage>(image);
+        if (!featureImage)
+            throw std::runtime_error(
+                "static_pointer_cast error: PreprocessorReplayer was build with a wrong image type!");
+        m_images.push_back(std::move(featureImage));
+    }
+    m_delayMs = kDelayMs;
+    m_stepCounter = -1;
+}
+
+std::shared_ptr<FeatureImage> PreprocessorReplayer::process(Utilities::PoseImage)
+{
+    if (m_next >= m_images.size())
+        throw Utilities::Exceptions::NoMoreImagesException(
+            "All images have been read from PreprocessorReplayer.");
+    if (!waitForNextStep())
+        throw Utilities::Exceptions::NoMoreImagesException("PreprocessorReplayer was stopped.");
+    return m_images[m_next++];
+}
+
+void PreprocessorReplayer::reset()
+{
+    m_next = 0;
+    PreprocessorAdapter::reset();
+}
+
+} // namespace pipeline
