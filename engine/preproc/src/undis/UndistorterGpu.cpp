@@ -1,5 +1,6 @@
 #include "preproc/undis/UndistorterGpu.h"
 
+#include "SavedContextBinding.h"
 #include "foundation/image/CvBridge.h"
 #include "foundation/image/ImageCvMat.h"
 #include "foundation/logging/BaseLogger.h"
@@ -69,8 +70,13 @@ void UndistorterGpu::releaseResources()
 {
     if (!isCreated())
         return;
-    if (!makeCurrent())
+    const SavedContextBinding saved;
+    if (!makeCurrent()) {
         LoggerSingleton::instance().logError(kTag, "Could not make context current");
+        // The names below are ours: deleted with another context current they
+        // would take that context's objects with them.
+        SavedContextBinding::unbindCurrent();
+    }
     m_remap.releaseGl();
     m_inputTexture.reset();
     m_targetTexture.reset();
@@ -79,8 +85,13 @@ void UndistorterGpu::releaseResources()
 
 bool UndistorterGpu::setupGl()
 {
-    if (!isCreated() && !createContext()) {
-        LoggerSingleton::instance().logError(kTag, "Could not setup opengl");
+    if (!isCreated()) {
+        if (!createContext()) {
+            LoggerSingleton::instance().logError(kTag, "Could not setup opengl");
+            return false;
+        }
+    } else if (!makeCurrent()) {
+        LoggerSingleton::instance().logError(kTag, "Could not make context current");
         return false;
     }
     if (!m_inputTexture) {
@@ -105,6 +116,9 @@ void UndistorterGpu::undistortMat(const cv::Mat& in, cv::Mat& out)
         out.release();
         return;
     }
+    // The private context is current only for this call (see
+    // SavedContextBinding); what was current before is put back.
+    const SavedContextBinding saved;
     if (!setupGl()) {
         out.release();
         return;

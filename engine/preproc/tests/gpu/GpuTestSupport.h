@@ -56,7 +56,7 @@ protected:
     oal::OpenglContext m_context{false};
 };
 
-// value = 4 * column + row + offset in every colour channel, alpha 255:
+// value = 3 * column + row + offset in every colour channel, alpha 255:
 // linear, so that bilinear sampling at any position is known exactly.
 inline cv::Mat columnRamp(int rows, int columns, int channels, int offset = 0)
 {
@@ -65,7 +65,7 @@ inline cv::Mat columnRamp(int rows, int columns, int channels, int offset = 0)
         for (int c = 0; c < columns; ++c)
             for (int k = 0; k < channels; ++k)
                 ramp.ptr<std::uint8_t>(r)[c * channels + k]
-                    = std::uint8_t(k == 3 ? 255 : cv::saturate_cast<std::uint8_t>(4 * c + r + offset));
+                    = std::uint8_t(k == 3 ? 255 : cv::saturate_cast<std::uint8_t>(3 * c + r + offset));
     return ramp;
 }
 

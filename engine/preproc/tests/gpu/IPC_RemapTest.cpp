@@ -113,7 +113,7 @@ TEST_F(IpcRemapTest, StretchScalesSourceColumnsAboutTheFirstColumn)
         // Output column x samples input column x / value.
         for (int x = 0; x < kColumns && x / stretchValue <= kColumns - 1; ++x) {
             const int row = 5;
-            const double expected = 4.0 * x / stretchValue + row;
+            const double expected = 3.0 * x / stretchValue + row;
             EXPECT_NEAR(output.at<cv::Vec4b>(row, x)[1], expected, 1.5)
                 << "stretch value " << stretchValue << ", column " << x;
         }

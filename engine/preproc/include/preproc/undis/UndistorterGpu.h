@@ -23,10 +23,11 @@ namespace imgproc {
 //
 // It renders in an OpenGL context of its own, sharing nothing with the
 // views. Construction makes no GL call; the context is made by the first
-// undistortMat() and stays current in that thread, so every later frame must
-// come from the same thread, with no other context made current there in
-// between. releaseGl() (from any thread) frees it all; the next frame sets it
-// up again in its own thread.
+// undistortMat() and is current only while a call runs: each call puts back
+// whatever context its thread had current before. Frames may therefore come
+// from any thread, one at a time, and releaseGl() may run in another thread
+// than the frames (the OpenGL thread while the scan loop is stopped). The
+// next frame after releaseGl() sets everything up again.
 class UndistorterGpu : public UndistorterJson, public oal::OpenglContext {
 public:
     UndistorterGpu(int width, int height, const ImageRegion& validRect, const Homography& tiltH,
