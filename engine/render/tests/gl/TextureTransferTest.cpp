@@ -170,6 +170,7 @@ TEST_F(TextureTransferTest, DownloadPicksTheImageKindOfTheFormat)
     };
     const Case cases[] = {
         {"rgba bytes", GL_RGBA, core::EPixelType_uchar4, core::EColorFormat_RGBA},
+        {"depth", GL_DEPTH_COMPONENT, core::EPixelType_float1, core::EColorFormat_Gray},
         {"rgba floats", GL_RGBA32F, core::EPixelType_float4, core::EColorFormat_RGBA},
         {"rgb bytes", GL_RGB, core::EPixelType_uchar3, core::EColorFormat_RGB},
     };
@@ -177,13 +178,13 @@ TEST_F(TextureTransferTest, DownloadPicksTheImageKindOfTheFormat)
         SCOPED_TRACE(c.name);
         testsupport::RecordingLog log;
         auto texture = std::make_shared<oal::Texture2D>();
-        texture->setSize(64, 48);
+        texture->setSize(640, 480);
         texture->setInternalFormat(c.internalFormat);
         texture->download(-1, -1, 0, 0);
         ASSERT_TRUE(texture->getImage());
         EXPECT_EQ(texture->getImage()->pixelType(), c.pixelType);
         EXPECT_EQ(texture->getImage()->colorFormat(), c.order);
-        EXPECT_EQ(texture->getImage()->size(), (core::Size{64, 48, 1}));
+        EXPECT_EQ(texture->getImage()->size(), (core::Size{640, 480, 1}));
         EXPECT_FALSE(log.contains("glError"));
     }
 }
@@ -230,6 +231,21 @@ TEST_F(TextureTransferTest, UnreadableFormatsKeepTheImageAndBinding)
         EXPECT_EQ(after, before);
         EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, "./rendering/opengl/texture2d", c.message));
     }
+}
+
+TEST_F(TextureTransferTest, DownloadNeedsASharedOwner)
+{
+    const TransferCase c{"", core::EPixelType_uchar4, 4, 4, false};
+    std::shared_ptr<core::ImageBase> source = makePattern(c, 2);
+    oal::Texture2D texture(source);
+    GLint before = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
+    EXPECT_THROW(texture.download(), std::bad_weak_ptr);
+    GLint after = -2;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &after);
+    EXPECT_EQ(after, before) << "left unbound";
+    EXPECT_EQ(texture.savedBindings(), 0u);
+    EXPECT_EQ(texture.getImage(), source);
 }
 
 TEST_F(TextureTransferTest, StorageOnlyTextureGetsStorageWithoutData)
