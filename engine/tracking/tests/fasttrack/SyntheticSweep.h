@@ -84,6 +84,21 @@ inline std::shared_ptr<Core::CoreTypes::FeatureImage> frame(const cv::Mat& page,
         gray, prediction, 0, frameNumber, std::uint64_t(frameNumber), 0, hintKind, features, gray);
 }
 
+// The same frame with a four-channel BGRA frame image beside its gray
+// image, as the camera path delivers it.
+inline std::shared_ptr<Core::CoreTypes::FeatureImage> colourFrame(const cv::Mat& page,
+    const cv::Matx23d& pageFromView, const std::shared_ptr<Core::CoreTypes::PointFeatureList>& features,
+    const CovPose& prediction, int frameNumber)
+{
+    const cv::Mat pixels = synthetic::view(page, pageFromView);
+    IplImage* colour = cvCreateImage(cvSize(pixels.cols, pixels.rows), IPL_DEPTH_8U, 4);
+    cv::Mat target = cv::cvarrToMat(colour);
+    cv::cvtColor(pixels, target, cv::COLOR_GRAY2BGRA);
+    const Utilities::Types::Basic::ImageWithTransform image(colour, synthetic::pixelToFrame(), frameNumber);
+    return std::make_shared<Core::CoreTypes::FeatureImage>(image, prediction, 0, frameNumber,
+        std::uint64_t(frameNumber), 0, 0, features, synthetic::grayImage(pixels));
+}
+
 // The placement of frame k of a sweep to the right and slightly down,
 // turning slowly.
 inline cv::Matx23d sweepPlacement(int k)
