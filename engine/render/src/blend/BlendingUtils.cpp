@@ -45,7 +45,10 @@ bool hasCurrentContext()
     return glGetString(GL_VERSION) != nullptr;
 }
 
-void checkGlError(const QString& label)
+namespace {
+
+// label() gives the text to name the errors with; it runs only for an error.
+template <class Label> void logPendingErrors(const Label& label)
 {
     if (!hasCurrentContext())
         return;
@@ -54,9 +57,23 @@ void checkGlError(const QString& label)
         if (code == GL_NO_ERROR)
             return;
         const QString text
-            = QStringLiteral("OpenGL error %1: 0x%2").arg(label).arg(uint(code), 4, 16, QLatin1Char('0'));
+            = QStringLiteral("OpenGL error %1: 0x%2").arg(label()).arg(uint(code), 4, 16, QLatin1Char('0'));
         logger().logError(kTag, "%s", text.toUtf8().constData());
     }
+}
+
+} // namespace
+
+void checkGlError(const QString& label)
+{
+    logPendingErrors([&label] { return label; });
+}
+
+void checkGlError(const char* prefix, const char* subject)
+{
+    logPendingErrors([prefix, subject] {
+        return QStringLiteral("%1 %2").arg(QLatin1String(prefix), QLatin1String(subject));
+    });
 }
 
 bool isTextureSupported()

@@ -87,7 +87,7 @@ int OpenGL::maxTextureSize() const
 
 TextureRef::Pointer OpenGL::copyImage(const ImageType& image)
 {
-    BlendingUtils::checkGlError(QStringLiteral("before %1").arg(QLatin1String(kCopyImageText)));
+    BlendingUtils::checkGlError("before", kCopyImageText);
     const int width = image.image().width();
     const int height = image.image().height();
     if (width != m_dimensions.imageWidth || height != m_dimensions.imageHeight)
@@ -116,7 +116,7 @@ TextureRef::Pointer OpenGL::copyImage(const ImageType& image)
             }
         }
     }
-    BlendingUtils::checkGlError(QStringLiteral("in %1").arg(QLatin1String(kCopyImageText)));
+    BlendingUtils::checkGlError("in", kCopyImageText);
     return reference;
 }
 
@@ -140,7 +140,7 @@ void OpenGL::update(const ImageType& image, TextureRef::Pointer reference)
         UnpackRowLength rows(image);
         reference->update(image.image().data());
     }
-    BlendingUtils::checkGlError(QStringLiteral("in %1").arg(QLatin1String(kUpdateText)));
+    BlendingUtils::checkGlError("in", kUpdateText);
 }
 
 void OpenGL::setImageSize(int width, int height)

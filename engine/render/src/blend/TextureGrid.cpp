@@ -50,7 +50,7 @@ TextureGrid::TextureGrid(const Options& options, int cellWidth, int cellHeight, 
     , m_cellHeight(cellHeight)
     , m_format(glesTextureFormat(options.enableColors, true, false))
 {
-    BlendingUtils::checkGlError(QStringLiteral("before %1").arg(QLatin1String(kConstructorText)));
+    BlendingUtils::checkGlError("before", kConstructorText);
     const Layout cells = layout(cellWidth, cellHeight, maxTextureSize);
     m_rows = cells.rows;
     m_columns = cells.columns;
@@ -69,7 +69,7 @@ TextureGrid::TextureGrid(const Options& options, int cellWidth, int cellHeight, 
         m_format.format, m_format.type, nullptr);
     BlendingUtils::checkGlError(QStringLiteral("After loading the texture"));
     m_loaded = m_textureId != 0;
-    BlendingUtils::checkGlError(QStringLiteral("in %1").arg(QLatin1String(kConstructorText)));
+    BlendingUtils::checkGlError("in", kConstructorText);
 }
 
 TextureGrid::~TextureGrid()

@@ -16,12 +16,12 @@ constexpr const char* kTag = "./rendering/blending/Core.Blender.OpenGL";
 
 void checkBefore(const char* signature)
 {
-    BlendingUtils::checkGlError(QStringLiteral("before %1").arg(QLatin1String(signature)));
+    BlendingUtils::checkGlError("before", signature);
 }
 
 void checkIn(const char* signature)
 {
-    BlendingUtils::checkGlError(QStringLiteral("in %1").arg(QLatin1String(signature)));
+    BlendingUtils::checkGlError("in", signature);
 }
 
 float clamped(float value)

@@ -232,6 +232,17 @@ TEST_F(OpenGLPainterTest, FramesThatCannotBeHeldGiveNoTexture)
     }
 }
 
+TEST_F(OpenGLPainterTest, ErrorsLeftByOthersAreNamedBeforeThePaintersWork)
+{
+    painter(10, 10, true, false);
+    testsupport::RecordingLog log;
+    glEnable(GLenum(0xFFFF));
+    EXPECT_TRUE(copy(frame(10, 10, Bgra{})));
+    EXPECT_EQ(log.errors(),
+        std::vector<std::string>{"OpenGL error before TextureRef::Pointer rendering::OpenGL::copyImage(const "
+                                 "ImageType &): 0x0500"});
+}
+
 TEST_F(OpenGLPainterTest, UpdateReplacesPixelsAndRefusesAnotherSize)
 {
     painter(10, 10, true, false);

@@ -23,6 +23,9 @@ bool hasCurrentContext();
 // Logs every pending error as "OpenGL error <label>: 0x<code>" and empties
 // the queue; without a current context nothing is read.
 void checkGlError(const QString& label);
+// The same with the label "<prefix> <subject>", put together only when there
+// is an error to log: texture uploads check on every frame.
+void checkGlError(const char* prefix, const char* subject);
 
 bool isTextureSupported();
 // False without a current context.
