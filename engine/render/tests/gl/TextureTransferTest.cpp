@@ -250,18 +250,34 @@ TEST_F(TextureTransferTest, DownloadNeedsASharedOwner)
 
 TEST_F(TextureTransferTest, StorageOnlyTextureGetsStorageWithoutData)
 {
-    oal::Texture2D texture;
-    texture.setSize(64, 32);
-    texture.bind();
-    GLint width = 0;
-    GLint height = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    texture.unbind();
-    EXPECT_EQ(width, 64);
-    EXPECT_EQ(height, 32);
-    EXPECT_TRUE(texture.isAllocated());
-    EXPECT_EQ(texture.pixelBuffer(), nullptr) << "nothing to stage";
+    // A render target: no source image, storage of the given size; with the
+    // pixel-buffer option the storage is sized through a pixel buffer.
+    for (bool usePixelBuffer : {false, true}) {
+        SCOPED_TRACE(usePixelBuffer ? "pixel buffer" : "plain");
+        testsupport::RecordingLog log;
+        oal::Texture2D texture;
+        texture.setUsePixelBuffer(usePixelBuffer);
+        texture.setStorageOnly(true);
+        texture.setDirty(true);
+        texture.setSize(64, 32);
+        texture.bind();
+        GLint width = 0;
+        GLint height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        texture.unbind();
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 32);
+        EXPECT_TRUE(texture.isAllocated());
+        EXPECT_EQ(texture.pixelBuffer() != nullptr, usePixelBuffer) << "nothing to stage without the option";
+        if (texture.pixelBuffer()) {
+            EXPECT_EQ(texture.pixelBuffer()->size(), 64 * 32 * 4);
+        }
+        GLint unpackBuffer = -1;
+        glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+        EXPECT_EQ(unpackBuffer, 0) << "no buffer left bound for later uploads";
+        EXPECT_FALSE(log.contains("glError"));
+    }
 }
 
 } // namespace
