@@ -1,9 +1,10 @@
 #include "preproc/undis/UndistorterGpu.h"
 
 #include "SavedContextBinding.h"
-#include "foundation/image/CvBridge.h"
 #include "foundation/image/ImageCvMat.h"
 #include "foundation/logging/BaseLogger.h"
+#include "render/gl/FrameBufferObject.h"
+#include "render/gl/GlErrors.h"
 #include "render/gl/Texture2D.h"
 
 #include <opencv2/core.hpp>
@@ -80,6 +81,7 @@ void UndistorterGpu::releaseResources()
     m_remap.releaseGl();
     m_inputTexture.reset();
     m_targetTexture.reset();
+    m_readBuffer.reset();
     destroy();
 }
 
@@ -99,6 +101,31 @@ bool UndistorterGpu::setupGl()
         m_inputTexture->setUsePixelBuffer(true);
     }
     return true;
+}
+
+bool UndistorterGpu::readBack(cv::Mat& out)
+{
+    // Straight into out, row by row as out lays them: no image in between
+    // and nothing allocated per frame. A one-channel out takes the first
+    // channel of the rendered frame.
+    if (!m_readBuffer)
+        m_readBuffer = std::make_shared<oal::FrameBufferObject>();
+    m_readBuffer->attach(0, m_targetTexture);
+    const bool complete = m_readBuffer->bind(false);
+    if (complete) {
+        GLint alignment = 4;
+        GLint rowLength = 0;
+        QP_GL_CHECK(glGetIntegerv(GL_PACK_ALIGNMENT, &alignment));
+        QP_GL_CHECK(glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength));
+        QP_GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, 1));
+        QP_GL_CHECK(glPixelStorei(GL_PACK_ROW_LENGTH, GLint(out.step[0] / out.elemSize())));
+        QP_GL_CHECK(glReadPixels(
+            0, 0, out.cols, out.rows, out.channels() == 4 ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, out.data));
+        QP_GL_CHECK(glPixelStorei(GL_PACK_ROW_LENGTH, rowLength));
+        QP_GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, alignment));
+    }
+    m_readBuffer->release();
+    return complete;
 }
 
 void UndistorterGpu::undistortMat(const cv::Mat& in, cv::Mat& out)
@@ -139,19 +166,11 @@ void UndistorterGpu::undistortMat(const cv::Mat& in, cv::Mat& out)
     }
 
     m_remap.process(m_inputTexture, m_targetTexture);
-    m_targetTexture->download();
-
-    // A header over the read-back pixels; copied out below.
-    const cv::Mat result = core::createMatFromImage(m_targetTexture->getImage());
-    if (result.rows != rows || result.cols != columns || result.type() != CV_8UC4) {
-        LoggerSingleton::instance().logError(kTag, "undistortMat: no rendered frame to read back");
+    out.create(rows, columns, in.type());
+    if (!readBack(out)) {
+        LoggerSingleton::instance().logError(kTag, "undistortMat: the rendered frame could not be read back");
         out.release();
-        return;
     }
-    if (in.channels() == 4)
-        result.copyTo(out);
-    else
-        cv::extractChannel(result, out, 0);
 }
 
 } // namespace imgproc

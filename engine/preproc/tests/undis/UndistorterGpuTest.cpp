@@ -130,6 +130,15 @@ TEST(UndistorterGpu, UndistortWritesIntoTheCallersImageOrLeavesItAlone)
     EXPECT_EQ(out.data(), pixels);
     EXPECT_LE(cv::norm(out.mat(), frame, cv::NORM_INF), 1.0);
 
+    // A gray frame into an image whose rows are padded: x 3..61 of the frame.
+    UndistorterGpu gray(
+        kWidth, kHeight, ImageRegion{0, 3, kHeight, 61}, kIdentityTilt, kNoDistortion, 1.0, 0.0, 0.0, false);
+    const cv::Mat grayFrame = gputest::columnRamp(kHeight, kWidth, 1);
+    const SharedIplImage grayOut = SharedIplImage::create(58, kHeight, IPL_DEPTH_8U, 1);
+    ASSERT_GT(grayOut.bytesPerLine(), 58);
+    gray.undistort(sharedCopy(grayFrame), grayOut);
+    EXPECT_LE(cv::norm(grayOut.mat(), grayFrame(cv::Rect(3, 0, 58, kHeight)), cv::NORM_INF), 1.0);
+
     // A three-channel frame cannot be rendered: the caller's image stays.
     testsupport::RecordingLog log;
     out.mat().setTo(cv::Scalar::all(7));

@@ -134,12 +134,14 @@ LucasKanadeMatcherMobile::Overlap LucasKanadeMatcherMobile::overlapOf(
     const double gy = guess.y / m_pixelSize;
     const float c = float(std::cos(guess.phi));
     const float s = float(std::sin(guess.phi));
-    const cv::Matx23f place(c, -s, float(gx), s, c, float(gy));
-    const std::vector<cv::Point2f> corners{{0.0f, 0.0f}, {float(first.cols), 0.0f}, {0.0f, float(first.rows)},
-        {float(first.cols), float(first.rows)}};
-    std::vector<cv::Point2f> placed;
-    cv::transform(corners, placed, place);
-    const cv::Rect bounds = cv::boundingRect(placed);
+    const float tx = float(gx);
+    const float ty = float(gy);
+    const float cols = float(first.cols);
+    const float rows = float(first.rows);
+    // On the stack: this runs for every frame the fast track falls back on.
+    cv::Point2f placed[4] = {{tx, ty}, {c * cols + tx, s * cols + ty}, {-s * rows + tx, c * rows + ty},
+        {c * cols - s * rows + tx, s * cols + c * rows + ty}};
+    const cv::Rect bounds = cv::boundingRect(cv::Mat(4, 1, CV_32FC2, placed));
 
     const int x0 = std::max(bounds.x, 0);
     const int y0 = std::max(bounds.y, 0);
@@ -155,14 +157,12 @@ bool LucasKanadeMatcherMobile::passesTextureTest(const cv::Mat& first, const Ove
     const double area = double(overlap.w) * double(overlap.h);
     if (area < 1.0 || overlap.w <= 4 || overlap.h <= 4)
         return false;
-    cv::Mat small;
-    cv::resize(first(cv::Rect(overlap.x0, overlap.y0, overlap.w, overlap.h)), small,
+    cv::resize(first(cv::Rect(overlap.x0, overlap.y0, overlap.w, overlap.h)), m_textureSmall,
         cv::Size(int(kTextureScale * overlap.w), int(kTextureScale * overlap.h)), 0.0, 0.0, cv::INTER_LINEAR);
-    cv::Mat response;
     // 8-bit output: negative responses saturate to 0.
-    cv::Sobel(small, response, CV_8U, 1, 1, 5, 1.0, 0.0);
+    cv::Sobel(m_textureSmall, m_textureResponse, CV_8U, 1, 1, 5, 1.0, 0.0);
     // Divided by the full-resolution area, as the safe level was learnt.
-    const float texture = float(cv::sum(response)[0] / area);
+    const float texture = float(cv::sum(m_textureResponse)[0] / area);
     m_lastTexture = texture;
     return !(m_safeTextureLevel > texture);
 }

@@ -9,8 +9,9 @@
 #include <string>
 
 namespace oal {
+class FrameBufferObject;
 class Texture2D;
-}
+} // namespace oal
 
 namespace imgproc {
 
@@ -64,6 +65,7 @@ protected:
 
 private:
     bool setupGl();
+    bool readBack(cv::Mat& out);
     void releaseResources();
 
     IPC_Remap m_remap;
@@ -71,6 +73,7 @@ private:
     std::shared_ptr<RollingShutterExtension> m_rollingShutter;
     // Kept while frames keep their size, so a frame costs no GL allocation.
     std::shared_ptr<oal::Texture2D> m_targetTexture;
+    std::shared_ptr<oal::FrameBufferObject> m_readBuffer;
 };
 
 } // namespace imgproc

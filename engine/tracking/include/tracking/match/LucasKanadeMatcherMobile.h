@@ -82,6 +82,8 @@ private:
     float m_safeTextureLevel = -1.0f;
 
     // Scratch reused from call to call so a match allocates little once warm.
+    cv::Mat m_textureSmall;
+    cv::Mat m_textureResponse;
     std::vector<cv::Mat> m_firstPyramid;
     std::vector<cv::Mat> m_secondPyramid;
     std::vector<unsigned char> m_status;
