@@ -2,6 +2,8 @@
 
 #include <QTextStream>
 
+#include <ostream>
+
 namespace Utilities::Types::Basic {
 
 CovMatrix3 CovMatrix3::diagonal(double varianceX, double varianceY, double variancePhi)
@@ -66,6 +68,14 @@ QTextStream& operator>>(QTextStream& stream, CovPose& p)
     for (std::size_t k = 0; k < CovMatrix3::kStorageSize; ++k)
         stream >> covariance.element(k);
     p.covariance = covariance;
+    return stream;
+}
+
+std::ostream& operator<<(std::ostream& stream, const CovPose& p)
+{
+    stream << p.pose.x << ' ' << p.pose.y << ' ' << p.pose.phi;
+    for (std::size_t k = 0; k < CovMatrix3::kStorageSize; ++k)
+        stream << ' ' << p.covariance.element(k);
     return stream;
 }
 

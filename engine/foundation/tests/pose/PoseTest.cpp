@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 using namespace Utilities::Types::Basic;
 
@@ -149,6 +150,13 @@ TEST(CovPose, TextLineRoundTrips)
     EXPECT_TRUE(near12(back.pose.phi, precise.pose.phi));
     for (std::size_t k = 0; k < 6; ++k)
         EXPECT_TRUE(near12(back.covariance.element(k), precise.covariance.element(k))) << k;
+}
+
+TEST(CovPose, StandardStreamTextHasNoTrailingBlank)
+{
+    std::ostringstream out;
+    out << CovPose(pose2{1, -2, 0.25}, covariance(0.5, 0, 0.5, 0, 0, 1e-06));
+    EXPECT_EQ(out.str(), "1 -2 0.25 0.5 0 0.5 0 0 1e-06");
 }
 
 TEST(CovPose, ShortLineLeavesAnErrorStatus)

@@ -20,9 +20,11 @@ BaseLogger& logger()
     return LoggerSingleton::instance();
 }
 
-// The bindings saved by nested binds of all frame buffer objects. Levels
-// beyond the capacity are only counted, so that their unbinds do not pop the
-// levels of the binds around them.
+// The bindings saved by nested binds of all frame buffer objects on this
+// thread. Bindings belong to the context current on a thread, and the engine
+// renders on more than one (the preprocessing stage's context and the views'),
+// so each thread keeps its own stack. Levels beyond the capacity are only
+// counted, so that their unbinds do not pop the levels of the binds around them.
 struct BindingStack {
     std::vector<GLint> framebuffers;
     std::vector<GLint> renderbuffers;
@@ -31,7 +33,7 @@ struct BindingStack {
 
 BindingStack& bindingStack()
 {
-    static BindingStack stack;
+    thread_local BindingStack stack;
     return stack;
 }
 

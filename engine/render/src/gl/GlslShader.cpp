@@ -16,8 +16,9 @@ namespace {
 char g_lastError[kGlslErrorCapacity];
 bool g_hasError = false;
 
-GLuint g_programStack[kGlslProgramStackCapacity];
-std::uint16_t g_programDepth = 0;
+// Programs in use belong to the context current on a thread: one stack per thread.
+thread_local GLuint g_programStack[kGlslProgramStackCapacity];
+thread_local std::uint16_t g_programDepth = 0;
 
 const char* const kNotLinked = "Program object was not linked before!\n";
 const char* const kNotValid = "Not a valid program object!\n";

@@ -217,8 +217,11 @@ void ShaderProgram::applyParameters()
     for (const auto& uniform : m_uniforms)
         applyUniform(uniform.first, uniform.second);
 
-    std::vector<GLint> writtenLocations;
-    std::vector<GLint> takenUnits;
+    // Members, so that a bind per frame reuses their storage.
+    std::vector<GLint>& writtenLocations = m_writtenLocations;
+    std::vector<GLint>& takenUnits = m_takenUnits;
+    writtenLocations.clear();
+    takenUnits.clear();
     for (const auto& entry : m_textureUnits) {
         GLint loc = -1;
         QP_GL_CHECK(loc = glGetUniformLocation(m_id, entry.first.c_str()));

@@ -3,7 +3,10 @@
 #include "ImagePixels.h"
 #include "foundation/image/ImageRawManaged.h"
 #include "foundation/logging/BaseLogger.h"
+#include "render/gl/FrameBufferObject.h"
 #include "render/gl/GlErrors.h"
+
+#include <memory>
 
 namespace oal {
 
@@ -74,24 +77,6 @@ DownloadTarget targetFor(GLenum format, GLenum type, std::int32_t width, std::in
     return target;
 }
 
-// Reads from a frame buffer of its own with the texture attached, restoring
-// the frame buffer that was bound before.
-void readThroughFramebuffer(Texture2D& texture, bool depth, std::int32_t x, std::int32_t y, std::int32_t w,
-    std::int32_t h, GLenum format, GLenum readType, void* dataptr, GLint packAlignment)
-{
-    GLint previous = 0;
-    QP_GL_CHECK(glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous));
-    GLuint framebuffer = 0;
-    QP_GL_CHECK(glGenFramebuffers(1, &framebuffer));
-    QP_GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, framebuffer));
-    QP_GL_CHECK(glFramebufferTexture2D(GL_FRAMEBUFFER, depth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0,
-        GL_TEXTURE_2D, texture.textureId(), 0));
-    QP_GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, packAlignment));
-    QP_GL_CHECK(glReadPixels(x, y, w, h, format, readType, dataptr));
-    QP_GL_CHECK(glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous)));
-    QP_GL_CHECK(glDeleteFramebuffers(1, &framebuffer));
-}
-
 } // namespace
 
 void Texture2D::download(std::int32_t width, std::int32_t height, std::int32_t x, std::int32_t y)
@@ -112,13 +97,32 @@ void Texture2D::download(std::int32_t width, std::int32_t height, std::int32_t x
         unbind();
         return;
     }
+    // Attached through a shared pointer of its own: a texture nobody owns
+    // that way cannot be read back (std::bad_weak_ptr), and is left unbound.
+    std::shared_ptr<Texture> self = weak_from_this().lock();
+    if (!self) {
+        unbind();
+        throw std::bad_weak_ptr();
+    }
     m_image = target.image;
     void* dataptr = detail::firstPixel(*m_image);
+    const GLenum readType = target.readType;
     // The new image's rows follow each other without gaps; a 4-byte row
     // alignment would write past its end for rows of other lengths.
     const std::uint64_t rowBytes = std::uint64_t(w) * m_image->depth();
     const GLint packAlignment = rowBytes % 4 == 0 ? 4 : 1;
-    readThroughFramebuffer(*this, target.depth, x, y, w, h, format, target.readType, dataptr, packAlignment);
+    {
+        FrameBufferObject framebuffer;
+        if (target.depth)
+            framebuffer.setDepthTexture(self);
+        else
+            framebuffer.attach(0, self);
+        framebuffer.bind(false);
+        QP_GL_CHECK(glPixelStorei(GL_PACK_ALIGNMENT, packAlignment));
+        QP_GL_CHECK(
+            glReadPixels(x, y, w, h, formatFromInternalFormat(getInternalFormat()), readType, dataptr));
+        framebuffer.unbind();
+    }
     unbind();
 }
 

@@ -2,12 +2,14 @@
 
 #include "render/gl/FrameBufferObject.h"
 #include "render/gl/GlErrors.h"
+#include "render/gl/OpenglContext.h"
 #include "render/gl/Texture2D.h"
 #include "testsupport/RecordingLog.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -311,6 +313,36 @@ TEST_F(FrameBufferObjectTest, MultisampledDrawingIsResolvedIntoTheTexture)
             "Specified number of MSAA samples exceeds possible maximum: 16 vs "
                 + std::to_string(maxSamples)));
     }
+}
+
+TEST_F(FrameBufferObjectTest, EachThreadKeepsItsOwnBindings)
+{
+    oal::FrameBufferObject outer;
+    outer.attach(0, storageTexture(2, 2));
+    ASSERT_TRUE(outer.bind(false));
+
+    // Another thread with a context of its own binds and unbinds meanwhile.
+    bool complete = false;
+    std::size_t depthThere = 99;
+    std::thread worker([&] {
+        oal::OpenglContext context(false);
+        ASSERT_TRUE(context.create());
+        {
+            oal::FrameBufferObject inner;
+            inner.attach(0, storageTexture(2, 2));
+            complete = inner.bind(false);
+            depthThere = oal::FrameBufferObject::bindingDepth();
+            inner.unbind();
+        }
+        context.destroy();
+    });
+    worker.join();
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(depthThere, 1u);
+    EXPECT_EQ(oal::FrameBufferObject::bindingDepth(), 1u);
+    EXPECT_EQ(boundFramebuffer(), GLint(outer.id()));
+    outer.unbind();
+    EXPECT_EQ(boundFramebuffer(), 0);
 }
 
 } // namespace

@@ -113,6 +113,13 @@ TEST_F(ShaderProgramTest, RetryAfterAFixedShaderLinksWithEachStageOnce)
     glGetProgramiv(program.id(), GL_ATTACHED_SHADERS, &attached);
     EXPECT_EQ(attached, 2);
     EXPECT_EQ(renderCentre(program), (Rgba{51, 102, 153, 204}));
+
+    // A clone has the stage and source but no GL object of its own.
+    EXPECT_NE(fragment->id(), 0u);
+    const std::shared_ptr<oal::Shader> copy = fragment->clone();
+    EXPECT_EQ(copy->getShaderType(), GLenum(GL_FRAGMENT_SHADER));
+    EXPECT_EQ(copy->source, fragment->source);
+    EXPECT_EQ(copy->id(), 0u);
 }
 
 struct UniformCase {

@@ -170,6 +170,7 @@ TEST_F(TextureTransferTest, DownloadPicksTheImageKindOfTheFormat)
     };
     const Case cases[] = {
         {"rgba bytes", GL_RGBA, core::EPixelType_uchar4, core::EColorFormat_RGBA},
+        {"depth", GL_DEPTH_COMPONENT, core::EPixelType_float1, core::EColorFormat_Gray},
         {"rgba floats", GL_RGBA32F, core::EPixelType_float4, core::EColorFormat_RGBA},
         {"rgb bytes", GL_RGB, core::EPixelType_uchar3, core::EColorFormat_RGB},
     };
@@ -177,13 +178,13 @@ TEST_F(TextureTransferTest, DownloadPicksTheImageKindOfTheFormat)
         SCOPED_TRACE(c.name);
         testsupport::RecordingLog log;
         auto texture = std::make_shared<oal::Texture2D>();
-        texture->setSize(64, 48);
+        texture->setSize(640, 480);
         texture->setInternalFormat(c.internalFormat);
         texture->download(-1, -1, 0, 0);
         ASSERT_TRUE(texture->getImage());
         EXPECT_EQ(texture->getImage()->pixelType(), c.pixelType);
         EXPECT_EQ(texture->getImage()->colorFormat(), c.order);
-        EXPECT_EQ(texture->getImage()->size(), (core::Size{64, 48, 1}));
+        EXPECT_EQ(texture->getImage()->size(), (core::Size{640, 480, 1}));
         EXPECT_FALSE(log.contains("glError"));
     }
 }
@@ -232,20 +233,51 @@ TEST_F(TextureTransferTest, UnreadableFormatsKeepTheImageAndBinding)
     }
 }
 
+TEST_F(TextureTransferTest, DownloadNeedsASharedOwner)
+{
+    const TransferCase c{"", core::EPixelType_uchar4, 4, 4, false};
+    std::shared_ptr<core::ImageBase> source = makePattern(c, 2);
+    oal::Texture2D texture(source);
+    GLint before = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &before);
+    EXPECT_THROW(texture.download(), std::bad_weak_ptr);
+    GLint after = -2;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &after);
+    EXPECT_EQ(after, before) << "left unbound";
+    EXPECT_EQ(texture.savedBindings(), 0u);
+    EXPECT_EQ(texture.getImage(), source);
+}
+
 TEST_F(TextureTransferTest, StorageOnlyTextureGetsStorageWithoutData)
 {
-    oal::Texture2D texture;
-    texture.setSize(64, 32);
-    texture.bind();
-    GLint width = 0;
-    GLint height = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-    texture.unbind();
-    EXPECT_EQ(width, 64);
-    EXPECT_EQ(height, 32);
-    EXPECT_TRUE(texture.isAllocated());
-    EXPECT_EQ(texture.pixelBuffer(), nullptr) << "nothing to stage";
+    // A render target: no source image, storage of the given size; with the
+    // pixel-buffer option the storage is sized through a pixel buffer.
+    for (bool usePixelBuffer : {false, true}) {
+        SCOPED_TRACE(usePixelBuffer ? "pixel buffer" : "plain");
+        testsupport::RecordingLog log;
+        oal::Texture2D texture;
+        texture.setUsePixelBuffer(usePixelBuffer);
+        texture.setStorageOnly(true);
+        texture.setDirty(true);
+        texture.setSize(64, 32);
+        texture.bind();
+        GLint width = 0;
+        GLint height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        texture.unbind();
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 32);
+        EXPECT_TRUE(texture.isAllocated());
+        EXPECT_EQ(texture.pixelBuffer() != nullptr, usePixelBuffer) << "nothing to stage without the option";
+        if (texture.pixelBuffer()) {
+            EXPECT_EQ(texture.pixelBuffer()->size(), 64 * 32 * 4);
+        }
+        GLint unpackBuffer = -1;
+        glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &unpackBuffer);
+        EXPECT_EQ(unpackBuffer, 0) << "no buffer left bound for later uploads";
+        EXPECT_FALSE(log.contains("glError"));
+    }
 }
 
 } // namespace

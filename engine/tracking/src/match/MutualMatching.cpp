@@ -16,15 +16,30 @@ namespace {
 // candidates are not the same corner.
 constexpr double kScoreFactor = 1.75;
 
+// Truncation toward zero of a window bound; bounds from a degenerate
+// covariance or transform (infinite, not a number) give an empty range
+// rather than an undefined conversion.
+int bound(double value)
+{
+    constexpr double kLimit = 1.0e9;
+    if (!(value > -kLimit))
+        return -int(kLimit);
+    if (!(value < kLimit))
+        return int(kLimit);
+    return int(value);
+}
+
 template <class Table, class Descriptor>
 BestMatch findBest(const Descriptor& query, int queryScore, bool queryPolarity, const Table& table,
     const FeatureList& features, double x, double y, double hx, double hy)
 {
     BestMatch match;
-    const int rowMin = int(y - hy + 0.5);
-    const int rowMax = int(y + hy + 0.5);
-    const int columnMin = int(x - hx + 0.5);
-    const int columnMax = int(x + hx + 0.5);
+    const int rowMin = bound(y - hy + 0.5);
+    const int rowMax = bound(y + hy + 0.5);
+    const int columnMin = bound(x - hx + 0.5);
+    const int columnMax = bound(x + hx + 0.5);
+    if (std::isnan(x) || std::isnan(y))
+        return match;
     const int scoreMin = int(std::nearbyint(queryScore / kScoreFactor));
     const int scoreMax = int(std::nearbyint(queryScore * kScoreFactor));
 

@@ -1,4 +1,5 @@
 #include <tracking/match/AlignmentWorkspace.h>
+#include <tracking/qualitytrack/GraphImage.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
@@ -55,6 +56,18 @@ TEST(ComputeAlignmentError, TheTruePoseAlignsTheSharedPixels)
     const AlignmentError wrong
         = computeAlignmentError(workspace, first, kTransform, second, pose2{0.7, 0.2, 0});
     EXPECT_GT(wrong.error, 20.0) << "a pose 3 pixels off does not align";
+}
+
+TEST(ComputeAlignmentError, GraphImagesUseTheFirstImagesTransform)
+{
+    using Core::Registration::QualityTrack::GraphOptimization::GraphImage;
+    auto features = std::make_shared<GraphImage::FeatureList>();
+    const GraphImage first(1, page(0, 0), kTransform, 0, 0, 0, 0, features);
+    const GraphImage second(2, page(0, 5), kTransform, 0, 0, 0, 0, features);
+    AlignmentWorkspace workspace;
+    const AlignmentError result = computeAlignmentError(workspace, first, second, pose2{0, 0.5, 0});
+    EXPECT_NEAR(result.error, 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(result.normaliser, std::sqrt(double(kWidth * (kHeight - 5))));
 }
 
 TEST(ComputeAlignmentError, FullOverlapIsARootMeanSquareDifference)

@@ -146,6 +146,43 @@ TEST(MatchMutually, WideningWindowGrowsAwayFromTheCentreOfRotation)
     }
 }
 
+TEST(MatchMutually, DegenerateTransformsAndCovariancesFindNothing)
+{
+    const Side first({{10, 10, kBase}});
+    const Side second({{10, 10, kBase}});
+    CovMatrix3 negative;
+    negative.element(0) = -1.0;
+    negative.element(2) = -1.0;
+    CovMatrix3 unit;
+    unit.element(0) = 1.0;
+    unit.element(2) = 1.0;
+    MatchWindow fixed;
+    fixed.values = {3.0, 3.0, 0.0, 0.0};
+    MatchWindow widening;
+    widening.fixed = false;
+    const affine2 collapsed{0, 0, 0, 0, 0, 0};
+    const affine2 identity{};
+    struct {
+        const char* name;
+        const MatchWindow& window;
+        const CovMatrix3& covariance;
+        const affine2& transform;
+    } const cases[] = {
+        {"transform without scale", fixed, unit, collapsed},
+        {"widening window without scale", widening, unit, collapsed},
+        {"negative variances", widening, negative, identity},
+    };
+    for (const auto& c : cases) {
+        AssociationList associations;
+        matchMutually(first.table, second.table, first.features, second.features, associations, c.window,
+            0.6f, pose2{}, c.covariance, c.transform, 5, 20);
+        EXPECT_TRUE(associations.empty()) << c.name;
+    }
+    const BestMatch none
+        = findBestMatch(kBase, 40, false, second.table, second.features, NAN, 10, INFINITY, 3);
+    EXPECT_EQ(none.index, -1);
+}
+
 TEST(FindBestMatch, FirstOfEqualCandidatesInRowOrderWins)
 {
     const Side side({{10, 8, flipped(4)}, {12, 9, flipped(4)}, {11, 12, flipped(6)}});

@@ -72,6 +72,24 @@ TEST(ProsacEstimator, SortsAssociationsByDescendingRatioAndKeepsThatOrderInTheRe
     EXPECT_TRUE(std::is_sorted(inliers.begin(), inliers.end(), descending));
 }
 
+TEST(ProsacEstimator, StopsAfterTheFirstSampleWhenEveryAssociationAgrees)
+{
+    // All consistent: the first hypothesis makes the inlier ratio 1 and the
+    // required number of samples 0, so exactly one shuffle is drawn.
+    auto m = makeMatches({0.5, 0.25, 0.1}, 50, 0.0, 8);
+    AssociationList inliers;
+    Utilities::seedDefaultGenerator();
+    EXPECT_EQ(
+        ProsacEstimator(3, 0.01).findInliers(m.first, m.second, pose2{}, m.associations, inliers, kThreshold),
+        50);
+    const auto afterSearch = Utilities::DefaultGenerator().engine()();
+
+    Utilities::seedDefaultGenerator();
+    std::vector<int> oneShuffle{0, 1, 2};
+    Utilities::defaultShuffle(oneShuffle.begin(), oneShuffle.end());
+    EXPECT_EQ(afterSearch, Utilities::DefaultGenerator().engine()());
+}
+
 TEST(ProsacEstimator, TooFewAssociationsLeaveEverythingAlone)
 {
     auto m = makeMatches({1, 1, 0}, 2, 0.0, 3);

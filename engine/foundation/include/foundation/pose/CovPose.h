@@ -5,6 +5,8 @@
 #include <boost/numeric/ublas/storage.hpp>
 #include <boost/numeric/ublas/symmetric.hpp>
 
+#include <iosfwd>
+
 class QTextStream;
 
 namespace Utilities::Types::Basic {
@@ -66,5 +68,7 @@ bool operator!=(const CovPose& a, const CovPose& b);
 // status for the caller to check.
 QTextStream& operator<<(QTextStream& stream, const CovPose& p);
 QTextStream& operator>>(QTextStream& stream, CovPose& p);
+// The same nine numbers on a standard stream (diagnostic prints).
+std::ostream& operator<<(std::ostream& stream, const CovPose& p);
 
 } // namespace Utilities::Types::Basic

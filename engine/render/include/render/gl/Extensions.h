@@ -53,7 +53,7 @@ public:
     static const std::vector<std::string>& extensionList();
 };
 
-// The extension string split at blanks, without empty pieces, in order.
+// The extension string split at blanks, without empty tokens, in order.
 std::vector<std::string> splitExtensionString(const std::string& extensions);
 
 // Whether the list holds exactly this token (no prefix matches).

@@ -20,7 +20,7 @@ class Texture;
 // GL_COLOR_ATTACHMENT0 + i) and an optional depth attachment, either a depth
 // texture or a renderbuffer the object manages. The GL frame buffer is built
 // at the first bind and rebuilt only at a bind after a change. bind() saves
-// the frame buffer and renderbuffer bound before on a process-wide stack and
+// the frame buffer and renderbuffer bound before on a stack of the thread and
 // unbind() restores them, so frame buffer objects nest; every bind() needs its
 // unbind(), also when bind() answered false.
 //
@@ -75,7 +75,7 @@ public:
 
     static void pushBinding();
     static void popBinding();
-    // Saved levels on the process-wide stack, overflowed levels not counted.
+    // Saved levels on this thread's stack, overflowed levels not counted.
     static std::size_t bindingDepth();
 
 private:

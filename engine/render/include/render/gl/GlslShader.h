@@ -20,8 +20,8 @@
 //     oal::glsl_destroy_program(program);
 //
 // A null record makes every call a no-op. All calls run on the thread whose
-// context is current; the error state and the program stack are shared by
-// all such threads.
+// context is current; each thread has its own program stack, the error state
+// is one for the process.
 namespace oal {
 
 // One active uniform of a linked program (140 bytes, zero-filled).

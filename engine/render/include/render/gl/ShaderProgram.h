@@ -107,6 +107,10 @@ private:
     GLuint m_id = 0;
     bool m_dirty = true;
     bool m_bound = false;
+
+    // Scratch lists of applyParameters().
+    std::vector<GLint> m_writtenLocations;
+    std::vector<GLint> m_takenUnits;
 };
 
 } // namespace oal

@@ -40,4 +40,9 @@ AlignmentError computeAlignmentError(AlignmentWorkspace& workspace,
     const Utilities::Types::Basic::ImageWithTransform& secondGray,
     const Utilities::Types::Basic::pose2& pose);
 
+// The same for two graph images, with the first one's transform.
+AlignmentError computeAlignmentError(AlignmentWorkspace& workspace,
+    const QualityTrack::GraphOptimization::GraphImage& first,
+    const QualityTrack::GraphOptimization::GraphImage& second, const Utilities::Types::Basic::pose2& pose);
+
 } // namespace Core::Registration::Matching::FeatureBased
