@@ -1,5 +1,9 @@
 #include "tracking/qualitytrack/QualityTrackManager.h"
 
+#include "tracking/match/LucasKanadeMatcherMobile.h"
+#include "tracking/qualitytrack/AreaMatcherLoopClosing.h"
+#include "tracking/qualitytrack/PoseGraph.h"
+
 #include <foundation/logging/BaseLogger.h>
 
 #include <cstring>
@@ -13,16 +17,27 @@ namespace {
 
 const char* const kTag = "./track/deskqt/Core.Registration.QualityTrack.QualityTrackManager";
 
+std::shared_ptr<LoopClosingChannel> areaMatcherChannel(
+    const std::shared_ptr<GraphOptimization::PoseGraph>& poseGraph, double matcherLambda, int window)
+{
+    if (!poseGraph)
+        throw std::invalid_argument("QualityTrackManager needs a pose graph");
+    return std::make_shared<AreaMatcherLoopClosing>(
+        Matching::AreaBased::makeLucasKanadeMatcher(3, 1, poseGraph->pixelSize(), matcherLambda, 2.0f),
+        window);
+}
+
 } // namespace
 
 QualityTrackManager::QualityTrackManager(std::shared_ptr<NodeSelector> nodeSelector,
     std::shared_ptr<Matching::FeatureBased::Associator::BriefAssociatorQuality> associator,
     std::shared_ptr<Matching::FeatureBased::PoseSolver::CovPoseSolverAbstract> poseSolver,
     std::shared_ptr<GraphOptimization::PoseGraph> poseGraph, int supporterUncertainty, double featureSigma,
-    double minDistImagesExcluded, double /*matcherLambda*/, int nLastImagesExcluded, int nAssociationsMin,
+    double minDistImagesExcluded, double matcherLambda, int nLastImagesExcluded, int nAssociationsMin,
     int nAssociationsMinHotspot, int nFramesEdgeCreationDisabled, int lkmFallbackDelay, bool useTagFilter,
     int tagFilter, std::shared_ptr<LoopClosingChannel> loopClosing)
-    : m_loopClosing(std::move(loopClosing))
+    : m_loopClosing(loopClosing ? std::move(loopClosing)
+                                : areaMatcherChannel(poseGraph, matcherLambda, nFramesEdgeCreationDisabled))
     , m_frontEnd(
           std::make_unique<QTFrontEnd>(&m_requests, &m_results, &m_finalizeMutex, &m_finalizeCondition))
     , m_backEnd(std::make_unique<QTBackEnd>(&m_requests, &m_results, &m_finalizeMutex, &m_finalizeCondition,

@@ -1,6 +1,8 @@
 #include "QualityTrackFixture.h"
 
 #include "testsupport/TempDir.h"
+#include "tracking/match/LucasKanadeMatcherMobile.h"
+#include "tracking/qualitytrack/AreaMatcherLoopClosing.h"
 #include "tracking/qualitytrack/QualityTrackManager.h"
 
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 using namespace qualitytrack_test;
 
@@ -78,6 +81,42 @@ TEST_F(QualityTrackManagerTest, DestroyingWhileBusyEndsPromptlyAndDropsTheQueue)
     ASSERT_EQ(destroyed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     destroyed.get();
     EXPECT_LT(parts.poseGraph->lastNodeId(), unsigned(kRepeats * frames.size()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AreaMatcherLoopClosing, AnAttemptComesBackAsAClosedLoop)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames({synthetic::turned(0.0, 0, 0), synthetic::turned(0.05, 12, -8)}, 3);
+    const auto first = GraphOptimization::GraphImage(3, frames[0].image->getGrayImage(),
+        frames[0].image->image().transform(), 0, 0, 0.0, 0.0, frames[0].image->getFeatures());
+    const auto second = GraphOptimization::GraphImage(4, frames[1].image->getGrayImage(),
+        frames[1].image->image().transform(), 0, 0, 0.0, 0.0, frames[1].image->getFeatures());
+    pose2 guess = frames[1].truth;
+    guess.x += 0.05;
+
+    AreaMatcherLoopClosing channel(
+        Core::Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, synthetic::kPixel, 0.5, 2.0f),
+        5);
+    EXPECT_DOUBLE_EQ(channel.minimumOverlap(), 0.15);
+    channel.requestMatch(first, second, CovPose(guess, CovMatrix3::diagonal(1e-4, 1e-4, 1e-4)));
+
+    std::optional<LoopClosingChannel::Closure> closure;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!closure && std::chrono::steady_clock::now() < deadline) {
+        closure = channel.takeClosure();
+        if (!closure)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(closure);
+    EXPECT_EQ(closure->firstId, 3);
+    EXPECT_EQ(closure->secondId, 4);
+    EXPECT_NEAR(closure->relativePose.pose.x, frames[1].truth.x, 0.02);
+    EXPECT_NEAR(closure->relativePose.pose.y, frames[1].truth.y, 0.02);
+    EXPECT_NEAR(closure->relativePose.pose.phi, frames[1].truth.phi, 0.01);
 }
 
 } // namespace

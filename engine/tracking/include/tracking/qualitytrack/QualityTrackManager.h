@@ -12,7 +12,8 @@
 namespace Core::Registration::QualityTrack {
 
 // Owns the quality track's machinery: the queues between the front end and
-// the back end, both of them, and the back end's thread (8 MiB of stack,
+// the back end, both of them, the loop-closing matcher and the back end's
+// thread (8 MiB of stack,
 // as deep recursion in the optimiser needs). The thread lives as long as the
 // manager, across scans; the destructor stops it cooperatively and joins it
 // within one poll plus the step under way. Requests still queued are dropped.
@@ -20,8 +21,9 @@ class QualityTrackManager {
 public:
     static constexpr std::size_t kBackEndStackSize = 0x800000;
 
-    // loopClosing: the area matcher's channel, null for none. Throws
-    // std::runtime_error when the back end's thread cannot be started.
+    // Without a loopClosing channel the manager runs the Lucas-Kanade area
+    // matcher on a thread of its own (stopped and joined after the back end).
+    // Throws std::runtime_error when the back end's thread cannot be started.
     QualityTrackManager(std::shared_ptr<NodeSelector> nodeSelector,
         std::shared_ptr<Matching::FeatureBased::Associator::BriefAssociatorQuality> associator,
         std::shared_ptr<Matching::FeatureBased::PoseSolver::CovPoseSolverAbstract> poseSolver,
