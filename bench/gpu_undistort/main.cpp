@@ -5,7 +5,10 @@
 // shader and textures made), then the time per frame and the heap
 // allocations per frame in steady state, for the plain and the
 // colour-corrected pass. Each frame uploads the input, draws one quad and
-// reads the result back, so the figures are mostly the transfers.
+// reads the result straight into the output image. Of the heap allocations
+// counted, the undistorter's own are the frame's image wrapper and the GL
+// dispatch record of binding its context for the call; the rest are the GL
+// driver's.
 //
 //     build/bench/bench_gpu_undistort [frames]
 

@@ -13,6 +13,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <exception>
 #include <sstream>
 
 namespace imgproc {
@@ -51,6 +52,17 @@ cv::Mat scaledBytes(const cv::Mat& image, float scale, float disp)
     cv::Mat bytes;
     scaled.convertTo(bytes, CV_8U);
     return bytes;
+}
+
+// Each image on its own: a four-channel slope beside a three-channel
+// intercept must not send the intercept through a conversion it cannot take.
+cv::Mat withoutAlpha(const cv::Mat& image)
+{
+    if (image.channels() != 4)
+        return image;
+    cv::Mat colours;
+    cv::cvtColor(image, colours, cv::COLOR_BGRA2BGR);
+    return colours;
 }
 
 std::shared_ptr<oal::Texture2D> colorTexture(const cv::Mat& bytes, int unit)
@@ -108,20 +120,21 @@ void IPC_Remap::prepareColorCorrection()
     if (m_slope.empty() || m_intercept.empty())
         return;
 
-    cv::Mat slope;
-    cv::Mat intercept;
-    if (m_slope.channels() == 4) {
-        cv::cvtColor(m_slope, slope, cv::COLOR_BGRA2BGR);
-        cv::cvtColor(m_intercept, intercept, cv::COLOR_BGRA2BGR);
-    } else {
-        slope = m_slope;
-        intercept = m_intercept;
+    try {
+        const cv::Mat slope = withoutAlpha(m_slope);
+        const cv::Mat intercept = withoutAlpha(m_intercept);
+        rangeToBytes(slope, m_scaleSlope, m_dispSlope);
+        rangeToBytes(intercept, m_scaleIntercept, m_dispIntercept);
+        m_slopeTexture = colorTexture(scaledBytes(slope, m_scaleSlope, m_dispSlope), kSlopeUnit);
+        m_interceptTexture
+            = colorTexture(scaledBytes(intercept, m_scaleIntercept, m_dispIntercept), kInterceptUnit);
+    } catch (const std::exception& error) {
+        // Frames are still undistorted, only not colour-corrected.
+        LoggerSingleton::instance().logError(
+            kTag, "Colour-correction images cannot be used, frames stay uncorrected: %s", error.what());
+        m_slopeTexture.reset();
+        m_interceptTexture.reset();
     }
-    rangeToBytes(slope, m_scaleSlope, m_dispSlope);
-    rangeToBytes(intercept, m_scaleIntercept, m_dispIntercept);
-    m_slopeTexture = colorTexture(scaledBytes(slope, m_scaleSlope, m_dispSlope), kSlopeUnit);
-    m_interceptTexture
-        = colorTexture(scaledBytes(intercept, m_scaleIntercept, m_dispIntercept), kInterceptUnit);
 }
 
 void IPC_Remap::setStretchValue(float value)

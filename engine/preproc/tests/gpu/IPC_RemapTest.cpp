@@ -186,6 +186,8 @@ TEST_F(IpcRemapTest, ColourCorrectionGivesInputTimesSlopePlusIntercept)
         // The alpha of 100 plays no part in the scale.
         {"four channels", halves(CV_32FC4, leftSlope, rightSlope),
             halves(CV_32FC4, leftIntercept, rightIntercept), float(255.0 / 1.5)},
+        {"four-channel slope, three-channel intercept", halves(CV_32FC4, leftSlope, rightSlope),
+            halves(CV_32FC3, leftIntercept, rightIntercept), float(255.0 / 1.5)},
         // A flat image has no range to spread and still comes back as itself.
         {"flat", cv::Mat(kRows, kColumns, CV_32FC3, cv::Scalar(1.5, 1.5, 1.5)),
             cv::Mat(kRows, kColumns, CV_32FC3, cv::Scalar(3, 3, 3)), 1.0f},
@@ -209,6 +211,21 @@ TEST_F(IpcRemapTest, ColourCorrectionGivesInputTimesSlopePlusIntercept)
                         << "pixel " << x << ", " << y << ", channel " << k;
                 }
     }
+}
+
+TEST_F(IpcRemapTest, UnusableColourImagesLeaveFramesUndistortedButUncorrected)
+{
+    testsupport::RecordingLog log;
+    IPC_Remap remap(false);
+    setIdentityMaps(remap);
+    // Double-precision colour images with alpha: their colours cannot be separated.
+    remap.setColorCorrectionMaps(cv::Mat(kRows, kColumns, CV_64FC4, cv::Scalar::all(2)),
+        cv::Mat(kRows, kColumns, CV_64FC4, cv::Scalar::all(0)));
+    const cv::Mat input = gputest::columnRamp(kRows, kColumns, 4);
+    const cv::Mat output = render(remap, input);
+    EXPECT_FALSE(remap.hasColorCorrection());
+    EXPECT_LE(maxDifference(output, input), 1.0);
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, kTag, "Colour-correction images cannot be used"));
 }
 
 TEST_F(IpcRemapTest, BinarisingTurnsDarkStrokesBlackAndPaperWhite)
