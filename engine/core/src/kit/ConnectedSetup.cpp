@@ -59,8 +59,8 @@ void applyTrackingStrategies(const QuillpadConfig& config)
         return;
     }
     const Utilities::ConfigCore::KeyTable& keys = Utilities::ConfigCore::keys();
-    logger().logInfo(kMachineLogTag, "#### strategies before changing FT: %d, QT: %d", set->fastTrackStrategy(),
-        set->qualityTrackStrategy());
+    logger().logInfo(kMachineLogTag, "#### strategies before changing FT: %d, QT: %d",
+        set->fastTrackStrategy(), set->qualityTrackStrategy());
     logger().logInfo(kMachineLogTag, "#### Setting the default tracking strategies FT: %d, QT: %d",
         config.fastTrackStrategy, config.qualityTrackStrategy);
     try {
@@ -71,8 +71,8 @@ void applyTrackingStrategies(const QuillpadConfig& config)
         // A strategy the set does not know keeps the one in use.
         logger().logError(kMachineLogTag, "Could not set the tracking strategies: %s", error.what());
     }
-    logger().logInfo(kMachineLogTag, "#### strategies after changing FT: %d, QT: %d", set->fastTrackStrategy(),
-        set->qualityTrackStrategy());
+    logger().logInfo(kMachineLogTag, "#### strategies after changing FT: %d, QT: %d",
+        set->fastTrackStrategy(), set->qualityTrackStrategy());
 }
 
 bool readString(const core::Configuration& configuration, const char* key, std::string& value)
@@ -140,8 +140,8 @@ void Connected::setUpDevice(const EvConnectToDevice& event)
         const std::shared_ptr<const QuillpadConfig> facadeConfig = data.configCopy();
         const int model = mouseModelOf(facadeConfig ? facadeConfig->deviceType : config.deviceType);
         core.setDeviceAddress(event.deviceId, config.videoBitrate);
-        const int result
-            = core.initializeDevice(model, config.recordFrames ? kRecorderGateImageBouncer : kRecorderGateNone);
+        const int result = core.initializeDevice(
+            model, config.recordFrames ? kRecorderGateImageBouncer : kRecorderGateNone);
         if (result != 0) {
             if (result == kDeviceInitializationRefused)
                 listener->errorNotification(EError_DeviceInitialization);

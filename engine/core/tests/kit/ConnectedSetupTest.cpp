@@ -100,8 +100,10 @@ TEST_F(ConnectedSetupTest, TheDeviceIsOpenedAsTheConfigurationSays)
         config.recordFrames = c.recordFrames;
         config.videoBitrate = 1500;
         connectWith(config);
-        EXPECT_THAT(core->runCalls.entries(), ElementsAre("setDeviceAddress 00:11:22:33:44:55 1500", c.opened));
-        EXPECT_EQ(log.has(BaseLogger::ELevel_Error, kMachineLogTag, "Device type not found"), c.deviceType == 0);
+        EXPECT_THAT(
+            core->runCalls.entries(), ElementsAre("setDeviceAddress 00:11:22:33:44:55 1500", c.opened));
+        EXPECT_EQ(
+            log.has(BaseLogger::ELevel_Error, kMachineLogTag, "Device type not found"), c.deviceType == 0);
     }
 }
 
@@ -139,9 +141,10 @@ TEST_F(ConnectedSetupTest, TheFirmwareDigestTravelsWithTheImage)
     configure("qp_path_file_firmware", "/opt/quillpad/firmware.bin");
     configure("qp_sha256_file_firmware", std::string(64, 'a'));
     connectWith(configWithListener());
-    EXPECT_THAT(core->runCalls.entries(), Contains("updateFirmware /opt/quillpad/firmware.bin " + std::string(64, 'a')));
-    EXPECT_TRUE(log.has(BaseLogger::ELevel_Info, kMachineLogTag,
-        "Firmware upgrade from file: /opt/quillpad/firmware.bin"));
+    EXPECT_THAT(core->runCalls.entries(),
+        Contains("updateFirmware /opt/quillpad/firmware.bin " + std::string(64, 'a')));
+    EXPECT_TRUE(log.has(
+        BaseLogger::ELevel_Info, kMachineLogTag, "Firmware upgrade from file: /opt/quillpad/firmware.bin"));
 }
 
 TEST_F(ConnectedSetupTest, TrackingChoicesAreWrittenEvenWhenTheSetUpFails)

@@ -115,6 +115,7 @@ TEST_F(ScanRunTest, AStopHandsTheBakedImageToTheListener)
     EXPECT_EQ(keeping.kept.getSelection(), (Rect{0, 0, 4, 3}));
     EXPECT_FLOAT_EQ(keeping.kept.getRotation(), 12.5F);
     EXPECT_FALSE(data->scanning);
+    data.reset(); // it reports to the listener as it goes
 }
 
 TEST_F(ScanRunTest, AStopWithoutAUsableImageReportsAnEmptyScan)
