@@ -144,7 +144,12 @@ public:
         m_scanStateCallback = std::move(callback);
     }
     int shutdown() override { return record("shutdown", 0); }
-    int closeDevice() override { return record("closeDevice", 0); }
+    int closeDevice() override
+    {
+        if (onCloseDevice)
+            onCloseDevice();
+        return record("closeDevice", 0);
+    }
     int start(bool livePreviewMode) override
     {
         const int result = record(livePreviewMode ? "start live" : "start", startResult);
@@ -234,6 +239,8 @@ public:
         return static_cast<bool>(m_buttonCallback) && static_cast<bool>(m_connectionEventCallback);
     }
 
+    // Runs inside closeDevice, as the device's own shutdown would.
+    std::function<void()> onCloseDevice;
     std::atomic<int> startResult{0};
     std::atomic<int> stopResult{0};
     std::atomic<bool> loopRunning{false};

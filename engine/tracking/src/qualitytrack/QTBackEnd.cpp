@@ -340,6 +340,10 @@ void QTBackEnd::rollback(int count)
         m_distances.erase(i);
     m_strategy->rollback(newest);
     m_sectorsReported = m_strategy->hasBriefSectors();
+    // With every frame gone there is nothing to link the next one to: it
+    // starts the graph again, as the first frame of a scan does.
+    if (newest < 0)
+        m_firstImage = true;
 }
 
 void QTBackEnd::cancelPending()

@@ -123,6 +123,26 @@ TEST_F(QTBackEndTest, RollbackRemovesTheNewestFramesAndDropsTheirLateLoops)
     EXPECT_GT(track.blender->commands.size(), commandsBefore);
 }
 
+TEST_F(QTBackEndTest, RollingBackEveryFrameLetsTheNextOneStartTheGraph)
+{
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    for (int i = 0; i < 3; ++i)
+        track.frontEnd.insert(*frames[i].image, false);
+    track.settle();
+    EXPECT_EQ(track.frontEnd.rollback(10), 10u);
+    track.settle();
+    EXPECT_EQ(track.poseGraph->lastNodeId(), 0xFFFFFFFFu);
+
+    for (int i = 3; i < 6; ++i)
+        track.frontEnd.insert(*frames[i].image, false);
+    track.requests.push(std::make_shared<QTFinalizeRequest>());
+    track.settle();
+    EXPECT_TRUE(track.poseGraph->hasNode(4));
+    EXPECT_EQ(track.poseGraph->lastNodeId(), 6u);
+    ASSERT_NE(track.lastPoseBatch(), nullptr);
+    EXPECT_EQ(track.lastPoseBatch()->poseUpdates->size(), 3u);
+}
+
 TEST_F(QTBackEndTest, ExclusionBoundaryStopsAtTheDistanceOrTheFrameCount)
 {
     // Tiny motions: the count decides; the 11th frame back that has a
@@ -269,6 +289,16 @@ TEST_F(QTBackEndTest, TagFilterKeepsOtherFramesOutOfTheSearch)
     EXPECT_TRUE(track.backEnd->strategy().briefSectors().empty());
     EXPECT_EQ(track.backEnd->exclusionBoundary(3, 1e-9), 0);
     EXPECT_EQ(track.backEnd->createBriefEdges(track.poseGraph->getImage(3)), 0);
+
+    // A frame of the filtered tag that is not in the graph is a hotspot frame;
+    // with no hotspot to try, the empty candidate set is still shown.
+    const std::size_t commands = track.blender->commands.size();
+    auto stranger = std::make_shared<GraphOptimization::GraphImage>(77, frames[5].image->getGrayImage(),
+        synthetic::pixelToFrame(), 0, 7, 0.0, 0.0, frames[5].image->getFeatures());
+    EXPECT_EQ(track.backEnd->createBriefEdges(stranger), -1);
+    ASSERT_EQ(track.blender->commands.size(), commands + 1);
+    EXPECT_EQ(track.blender->commands.back().kind, rendering::Command::EType_Highlight);
+    EXPECT_TRUE(track.blender->commands.back().highlightIds->empty());
 }
 
 } // namespace
