@@ -26,6 +26,8 @@ Quillpad::Data::Data(const CoreFactory& coreFactory, OcrMachineFactory ocrFactor
     , glMachine(this)
     , ocrMachineFactory(std::move(ocrFactory))
 {
+    if (!core)
+        core = makeCoreWithoutDevice();
     scanStateCallback = [this](int scanState) { onScanStateChanged(scanState); };
     coreScanStateCallback = [this](int scanState) { onScanStateChanged(scanState); };
     core->setScanStateCallback(coreScanStateCallback);

@@ -129,10 +129,14 @@ public:
     void openGlStateChanged(velmor::EOpenGlState state) override
     {
         reports.add("gl " + std::to_string(state));
+        if (onState)
+            onState();
     }
     void requestDraw() override { reports.add("draw"); }
 
     Transcript reports;
+    // Called inside the report, with the preview's lock held.
+    std::function<void()> onState;
 };
 
 // A core whose answers the test sets and whose calls it reads back.
