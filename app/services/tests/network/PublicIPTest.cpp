@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkProxy>
 
 namespace {
 
@@ -20,7 +21,13 @@ void ensureApplication()
 
 class PublicIPLookup : public ::testing::Test {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override
+    {
+        ensureApplication();
+        // The responder is on loopback; a proxy from the environment must not
+        // stand in between.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    }
 };
 
 } // namespace
