@@ -24,7 +24,7 @@ constexpr const char* kTag = "./rendering/blending/Core.Blender";
 // The factor the live image starts with; a scan start sets its own.
 constexpr double kInitialLiveSubsampling = double(2.2212212f);
 
-cv::Point2d apply(const affine2& t, double x, double y)
+cv::Point2d mapPoint(const affine2& t, double x, double y)
 {
     return {t.a00 * x + t.a01 * y + t.tx, t.a10 * x + t.a11 * y + t.ty};
 }
@@ -283,7 +283,7 @@ void Blender::insertImage(const Command& command)
 
     const cv::Point2d centre = frame.map({pixels.width() * 0.5, pixels.height() * 0.5});
     const cv::Point2d moved
-        = apply(Utilities::Types::Basic::poseToTransform(command.pose), centre.x, centre.y);
+        = mapPoint(Utilities::Types::Basic::poseToTransform(command.pose), centre.x, centre.y);
     const double dx = moved.x - centre.x;
     const double dy = moved.y - centre.y;
 
@@ -513,8 +513,8 @@ void Blender::extendBoundingBox(std::optional<BoundingBox>& box, const Item& ite
     const double h = m_frameHeight;
     for (const cv::Point2d corner :
         {cv::Point2d(0, 0), cv::Point2d(w, 0), cv::Point2d(0, h), cv::Point2d(w, h)}) {
-        const cv::Point2d inFrame = apply(item.transform, corner.x, corner.y);
-        const cv::Point2d placed = apply(placement, inFrame.x, inFrame.y);
+        const cv::Point2d inFrame = mapPoint(item.transform, corner.x, corner.y);
+        const cv::Point2d placed = mapPoint(placement, inFrame.x, inFrame.y);
         if (!box) {
             box = BoundingBox{placed.x, placed.y, placed.x, placed.y};
             continue;
