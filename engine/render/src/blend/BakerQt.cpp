@@ -58,7 +58,6 @@ BakerQt::~BakerQt() = default;
 void BakerQt::setUpFromFirstFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
 {
     const Utilities::Types::Basic::affine2& t = frame.transform();
-    m_firstTransform = t;
     const float native = float(1.0 / (kInchesPerMetre * t.a00));
     if (m_resolution == 0) {
         logger().logWarning(
@@ -118,7 +117,8 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
         cv::cvtColor(pixels.mat(), withAlpha, cv::COLOR_BGR2BGRA);
         m_resizer->resize(withAlpha.data, int(withAlpha.step), kept.bits(), int(kept.bytesPerLine()), 4);
     }
-    m_frames.emplace(frame.tagA(), std::move(kept));
+    const QPointF origin = m_frameToKept.map(QPointF(frame.transform().tx, frame.transform().ty));
+    m_frames.emplace(frame.tagA(), KeptFrame{std::move(kept), origin});
     updateCounters();
 }
 
@@ -187,10 +187,9 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
     {
         QPainter painter(&target);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        // Kept pixel q lies at q + o in the frame (in kept units), o being
-        // the first frame's offset; the frame is rotated about its origin and
+        // Kept pixel q lies at q + o in its frame (in kept units), o being
+        // the frame's pixel origin; the frame is rotated about its origin and
         // moved to its pose, relative to the box's corner.
-        const QPointF o = m_frameToKept.map(QPointF(m_firstTransform.tx, m_firstTransform.ty));
         const QPointF m = m_frameToKept.map(QPointF(box.minX, box.minY));
         for (const auto& [id, pose] : poses) {
             const auto kept = m_frames.find(id);
@@ -201,8 +200,8 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
             painter.scale(k, k);
             painter.translate(p - m);
             painter.rotate(pose.phi * 180.0 / kPi);
-            painter.translate(o);
-            painter.drawImage(QPointF(0.0, 0.0), kept->second);
+            painter.translate(kept->second.origin);
+            painter.drawImage(QPointF(0.0, 0.0), kept->second.image);
         }
     }
     cleanAlpha(target);

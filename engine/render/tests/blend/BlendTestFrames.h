@@ -24,8 +24,8 @@ inline affine2 centredTransform(int width, int height, double pixelSize)
     return affine2{pixelSize, 0.0, 0.0, pixelSize, -0.5 * width * pixelSize, -0.5 * height * pixelSize};
 }
 
-inline ImageWithTransform frame(int width, int height, Bgra color, double pixelSize, std::int32_t id,
-    int channels = 4)
+inline ImageWithTransform frame(
+    int width, int height, Bgra color, double pixelSize, std::int32_t id, int channels = 4)
 {
     SharedIplImage image = SharedIplImage::create(width, height, IPL_DEPTH_8U, channels);
     for (int y = 0; y < height; ++y) {

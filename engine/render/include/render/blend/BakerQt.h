@@ -55,8 +55,15 @@ private:
     bool m_firstFrame = true;
     float m_scale = 1.0f;
     QTransform m_frameToKept;
-    Utilities::Types::Basic::affine2 m_firstTransform;
-    std::map<std::int32_t, QImage> m_frames;
+    // A kept frame and where its pixel origin lies in its frame, in kept
+    // pixels (from the frame's own transform, so frames of another size
+    // than the first are placed right too).
+    struct KeptFrame {
+        QImage image;
+        QPointF origin;
+    };
+
+    std::map<std::int32_t, KeptFrame> m_frames;
     std::atomic<int> m_frameBytes{0};
     std::atomic<int> m_frameCount{0};
     boost::shared_ptr<imgproc::Resizer> m_resizer;
