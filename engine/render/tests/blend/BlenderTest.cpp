@@ -151,7 +151,7 @@ TEST_F(BlenderTest, PoseBatchMovesFramesAndRechainsTheRest)
     blender.processCommands();
     expectPose(item(1).absPose, pose2{0.0, 0.0, 0.0});
     expectPose(item(2).absPose, pose2{0.002, 0.003, 0.0});
-    expectPose(item(3).absPose, pose2{0.004, 0.003, 0.0}) << "later frames follow the moved one";
+    expectPose(item(3).absPose, pose2{0.004, 0.003, 0.0}); // later frames follow the moved one
     expectPose(item(4).absPose, pose2{0.006, 0.003, 0.0});
     EXPECT_TRUE(item(1).updated && item(2).updated);
     EXPECT_FALSE(item(3).updated);
