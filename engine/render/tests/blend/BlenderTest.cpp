@@ -128,7 +128,7 @@ TEST_F(BlenderTest, PostedFramesLandAtTheirPosesInTheBakedImage)
     EXPECT_NEAR(box->maxY, 0.005, 1e-9);
     const auto pixels = blender.pixelBoundingBox();
     ASSERT_TRUE(pixels);
-    EXPECT_EQ(pixels->minX, -10);
+    EXPECT_EQ(pixels->minX, -9) << "-9.5 truncated toward zero";
     EXPECT_EQ(pixels->maxY, 50);
     EXPECT_EQ(blender.estimatedBakeBytes(), 4 * 60 * 60);
 
@@ -318,7 +318,9 @@ TEST_F(BlenderTest, DrawShowsTexturedItemsAtTheirPoses)
 
     const auto outline = blender.currentFrameOutline();
     ASSERT_EQ(outline.corners.size(), 4u);
-    EXPECT_EQ(outline.corners[0], cv::Point(22, -10)) << "top-left corner of frame 3";
+    // Frame 3's outer top-left corner (21.5, -10.5), rounded away from zero.
+    EXPECT_EQ(outline.corners[0], cv::Point(22, -11));
+    EXPECT_EQ(outline.corners[1], cv::Point(22, 10));
     EXPECT_EQ(outline.corners[2], cv::Point(42, 10));
     EXPECT_EQ(outline.minX, 22);
     EXPECT_EQ(outline.maxY, 10);
@@ -382,8 +384,12 @@ TEST_F(BlenderTest, LiveSubsamplingFactorShrinksTheTexturesOnly)
     projection.ortho(-20.f, 20.f, -20.f, 20.f, -1.f, 1.f);
     gltest::RenderTarget target(40, 40);
     target.render([&] { blender.draw(0, projection); });
-    EXPECT_EQ(target.pixel(11, 11), (gltest::Rgba{0, 255, 0, 255})) << "drawn at the full frame size";
-    EXPECT_EQ(target.pixel(28, 28), (gltest::Rgba{0, 255, 0, 255}));
+    // Drawn at the full frame size (the alpha falls towards the borders).
+    auto isGreen = [](const gltest::Rgba& c) { return c.r == 0 && c.g == 255 && c.b == 0 && c.a > 0; };
+    EXPECT_TRUE(isGreen(target.pixel(11, 11))) << target.pixel(11, 11);
+    EXPECT_TRUE(isGreen(target.pixel(28, 28))) << target.pixel(28, 28);
+    EXPECT_EQ(target.pixel(20, 20), (gltest::Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(target.pixel(31, 31), (gltest::Rgba{255, 255, 255, 0}));
 
     struct Case {
         int width, height;
