@@ -1,0 +1,382 @@
+#include "SyntheticFrames.h"
+
+#include <tracking/match/LucasKanadeMatcherMobile.h>
+
+#include <foundation/logging/BaseLogger.h>
+#include <foundation/util/DefaultShuffle.h>
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Core::Registration::Matching::AreaBased;
+using Core::CoreTypes::FeatureImage;
+using Core::CoreTypes::PointFeature;
+using Utilities::Types::Basic::affine2;
+using Utilities::Types::Basic::CovPose;
+using Utilities::Types::Basic::pose2;
+
+constexpr double kDegree = M_PI / 180.0;
+using FeatureList = std::vector<PointFeature>;
+
+std::vector<std::string> takeInfos()
+{
+    std::vector<BaseLogger::CachedMessage> cached;
+    LoggerSingleton::instance().takeCachedMessages(cached);
+    std::vector<std::string> texts;
+    for (const auto& message : cached)
+        if (message.level == BaseLogger::ELevel_Info)
+            texts.emplace_back(message.text);
+    return texts;
+}
+
+bool mentions(const std::vector<std::string>& texts, const std::string& part)
+{
+    for (const auto& t : texts)
+        if (t.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Features on a grid of pixels inside [x0, x0 + w) x [y0, y0 + h).
+std::shared_ptr<FeatureList> gridFeatures(int x0, int y0, int w, int h, int count)
+{
+    auto list = std::make_shared<FeatureList>();
+    const int columns = std::max(1, int(std::sqrt(double(count) * w / h)));
+    for (int i = 0; i < count; ++i) {
+        PointFeature f;
+        f.px = x0 + (i % columns) * w / columns;
+        f.py = y0 + ((i / columns) * h) / ((count + columns - 1) / columns);
+        f.x = synthetic::kPixel * f.px;
+        f.y = synthetic::kPixel * f.py;
+        list->push_back(f);
+    }
+    return list;
+}
+
+// A faint, smooth texture: enough mixed second derivative for the texture
+// measure to see, too little gradient for the optical flow to lock on.
+cv::Mat faintPage()
+{
+    cv::Mat page(400, 400, CV_8UC1);
+    for (int r = 0; r < page.rows; ++r)
+        for (int c = 0; c < page.cols; ++c)
+            page.at<unsigned char>(r, c)
+                = cv::saturate_cast<unsigned char>(128.0 + 1.4 * std::sin(c * 0.35) * std::sin(r * 0.35));
+    return page;
+}
+
+// The structured page with its contrast reduced around mid-gray.
+cv::Mat lowContrast(const cv::Mat& page, double factor)
+{
+    cv::Mat out;
+    page.convertTo(out, CV_8U, factor, 128.0 * (1.0 - factor));
+    return out;
+}
+
+void expectPoseNear(const pose2& actual, const pose2& expected)
+{
+    // A tenth of a pixel, a tenth of a degree.
+    EXPECT_NEAR(actual.x, expected.x, 0.1 * synthetic::kPixel);
+    EXPECT_NEAR(actual.y, expected.y, 0.1 * synthetic::kPixel);
+    EXPECT_NEAR(actual.phi, expected.phi, 0.1 * kDegree);
+}
+
+struct MotionCase {
+    const char* name;
+    double angle; // of the second view against the first, about the image centre
+    double dx; // pixels
+    double dy;
+    pose2 guessError; // added to the true pose
+};
+
+TEST(LucasKanadeMatcher, RecoversKnownMotionsOfATexturedPage)
+{
+    const MotionCase cases[] = {
+        {"shift along u", 0.0, 10.0, 0.0, {}},
+        {"shift and small turn", 3 * kDegree, 6.0, -4.0, {}},
+        // The initial guesses must undo the turn, not apply it: mapped the
+        // wrong way round they would start tens of pixels off.
+        {"turn of ten degrees", 10 * kDegree, -5.0, 7.0, {}},
+        {"guess three pixels off", 2 * kDegree, 12.0, 5.0,
+            {3 * synthetic::kPixel, -2 * synthetic::kPixel, 0.5 * kDegree}},
+    };
+    const cv::Mat page = synthetic::page();
+    const cv::Mat first = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cv::Matx23d placement = synthetic::turned(c.angle, c.dx, c.dy);
+        const cv::Mat second = synthetic::view(page, placement);
+        const pose2 truth = synthetic::poseOf(placement);
+
+        LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+        const auto result
+            = matcher.matchImages(first, second, truth + c.guessError, synthetic::pixelToFrame(), nullptr);
+        ASSERT_TRUE(result.ok);
+        expectPoseNear(result.pose.pose, truth);
+        // The loop-closing covariance.
+        EXPECT_DOUBLE_EQ(result.pose.covariance.element(0), 9e-09);
+        EXPECT_DOUBLE_EQ(result.pose.covariance.element(1), 0.0);
+        EXPECT_DOUBLE_EQ(result.pose.covariance.element(2), 9e-09);
+        EXPECT_DOUBLE_EQ(result.pose.covariance.element(5), 0.000485);
+    }
+}
+
+TEST(LucasKanadeMatcher, CentreIsTheMiddleOfTheOverlapInScanUnits)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Mat first = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
+    const cv::Matx23d placement = synthetic::turned(0.0, 10.0, 0.0);
+    LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+    const auto result = matcher.matchImages(first, synthetic::view(page, placement),
+        synthetic::poseOf(placement), synthetic::pixelToFrame(), nullptr);
+    ASSERT_TRUE(result.ok);
+    // The second view covers columns 10 to 199 of the first, all rows.
+    EXPECT_DOUBLE_EQ(result.centre[0], (10 + 0.5 * 190) * synthetic::kPixel);
+    EXPECT_DOUBLE_EQ(result.centre[1], 0.5 * synthetic::kHeight * synthetic::kPixel);
+}
+
+// A BGRA frame of a gray view, placed by the synthetic pixel transform.
+std::shared_ptr<FeatureImage> frame(const cv::Mat& gray, const pose2& pose,
+    std::shared_ptr<FeatureList> features = std::make_shared<FeatureList>())
+{
+    IplImage* colour = cvCreateImage(cvSize(gray.cols, gray.rows), IPL_DEPTH_8U, 4);
+    cv::Mat target = cv::cvarrToMat(colour);
+    cv::cvtColor(gray, target, cv::COLOR_GRAY2BGRA);
+    Utilities::Types::Basic::ImageWithTransform image(colour, synthetic::pixelToFrame(), 0);
+    CovPose covPose;
+    covPose.pose = pose;
+    return std::make_shared<FeatureImage>(
+        image, covPose, 0, 1, 0, 0, 0, std::move(features), synthetic::grayImage(gray));
+}
+
+TEST(LucasKanadeMatcher, MatchStoresThePoseInTheSecondFrameOnlyOnSuccess)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Matx23d placement = synthetic::turned(4 * kDegree, 8.0, 3.0);
+    const pose2 truth = synthetic::poseOf(placement);
+    const auto first = frame(synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0)), {});
+    LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+
+    const auto second = frame(synthetic::view(page, placement), truth);
+    ASSERT_TRUE(matcher.match(first, second));
+    EXPECT_EQ(second->getPoseLabel(), 3);
+    expectPoseNear(second->pose().pose, truth);
+    // The tracking covariance, tighter in angle than the loop-closing one.
+    EXPECT_DOUBLE_EQ(second->pose().covariance.element(5), 6.2e-05);
+
+    // Guessed entirely off the first frame: nothing to match, pose untouched.
+    const pose2 offPage{truth.x + 500 * synthetic::kPixel, truth.y, truth.phi};
+    const auto lost = frame(synthetic::view(page, placement), offPage);
+    EXPECT_FALSE(matcher.match(first, lost));
+    EXPECT_EQ(lost->getPoseLabel(), 0);
+    EXPECT_EQ(lost->pose().pose, offPage);
+}
+
+TEST(LucasKanadeMatcher, EmptyOverlapFailsWithoutAdapting)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Mat image = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
+    LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+    takeInfos();
+    const pose2 guesses[] = {{-250 * synthetic::kPixel, 0, 0}, {0, 170 * synthetic::kPixel, 0}};
+    for (const pose2& guess : guesses) {
+        EXPECT_FALSE(matcher.matchImages(image, image, guess, synthetic::pixelToFrame(), nullptr).ok);
+        EXPECT_EQ(matcher.minFastFeatures(), 5);
+        EXPECT_FLOAT_EQ(matcher.stopCriterion(), -1.0f);
+        EXPECT_FLOAT_EQ(matcher.safeTextureLevel(), -1.0f);
+    }
+    EXPECT_TRUE(takeInfos().empty());
+}
+
+TEST(LucasKanadeMatcher, CornersInTheOverlapDecideWhetherTextureIsMeasured)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Mat image = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
+    struct Case {
+        const char* name;
+        int features;
+        bool measured;
+    };
+    const Case cases[] = {
+        {"no corners", 0, true},
+        {"one short of the minimum", 4, true},
+        {"the minimum", 5, false},
+        // More than the tracked point count: no random points either.
+        {"six hundred", 600, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+        const auto features = gridFeatures(20, 20, 160, 120, c.features);
+        const auto result = matcher.matchImages(image, image, pose2{}, synthetic::pixelToFrame(), features);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(matcher.lastTexture() >= 0.0f, c.measured);
+        expectPoseNear(result.pose.pose, pose2{});
+    }
+}
+
+TEST(LucasKanadeMatcher, NarrowOverlapNeedsCornersToBeTried)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Mat image = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
+    // The second frame placed so that only the first's last four columns are shared.
+    const pose2 guess{(synthetic::kWidth - 4) * synthetic::kPixel, 0, 0};
+
+    LucasKanadeMatcherMobile fewCorners(synthetic::kPixel);
+    EXPECT_FALSE(fewCorners
+                     .matchImages(image, image, guess, synthetic::pixelToFrame(),
+                         gridFeatures(synthetic::kWidth - 4, 10, 4, 140, 3))
+                     .ok);
+    // Refused before any filtering or tracking: nothing measured, nothing learnt.
+    EXPECT_FLOAT_EQ(fewCorners.lastTexture(), -1.0f);
+    EXPECT_EQ(fewCorners.minFastFeatures(), 5);
+
+    LucasKanadeMatcherMobile manyCorners(synthetic::kPixel);
+    const bool ok = manyCorners
+                        .matchImages(image, image, guess, synthetic::pixelToFrame(),
+                            gridFeatures(synthetic::kWidth - 4, 10, 4, 140, 8))
+                        .ok;
+    // Tried: either it matched, or tracking failed and the corner count was learnt.
+    EXPECT_TRUE(ok || manyCorners.minFastFeatures() == 8);
+    EXPECT_FLOAT_EQ(manyCorners.lastTexture(), -1.0f);
+}
+
+TEST(LucasKanadeMatcher, TrackingFailuresRaiseTheSafeTextureLevelAndTheCornerMinimum)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Mat first = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
+    // Rich texture, but nothing in common with the first frame.
+    const cv::Mat unrelated = synthetic::view(synthetic::page(11), cv::Matx23d(1, 0, 0, 0, 1, 0));
+    LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+    takeInfos();
+
+    // The first texture test of a matcher always passes; no track then
+    // agrees well enough with the second image.
+    EXPECT_FALSE(matcher
+                     .matchImages(first, unrelated, pose2{}, synthetic::pixelToFrame(),
+                         gridFeatures(20, 20, 160, 120, 4))
+                     .ok);
+    const float texture = matcher.lastTexture();
+    ASSERT_GT(texture, 0.0f);
+    EXPECT_FLOAT_EQ(matcher.stopCriterion(), texture);
+    EXPECT_FLOAT_EQ(matcher.safeTextureLevel(), 0.8f * texture);
+    EXPECT_EQ(matcher.minFastFeatures(), 5);
+    EXPECT_TRUE(mentions(takeInfos(), "### LKM: Updating the stop criteria from -1.000000 to"));
+
+    // Too faint to track at all, with more corners than the minimum: the
+    // minimum rises; the texture test was skipped, so the safe level stays.
+    const cv::Mat faint = synthetic::view(faintPage(), cv::Matx23d(1, 0, 0, 0, 1, 0));
+    EXPECT_FALSE(
+        matcher
+            .matchImages(faint, faint, pose2{}, synthetic::pixelToFrame(), gridFeatures(20, 20, 160, 120, 12))
+            .ok);
+    EXPECT_EQ(matcher.minFastFeatures(), 12);
+    EXPECT_FLOAT_EQ(matcher.stopCriterion(), texture);
+    const auto infos = takeInfos();
+    EXPECT_TRUE(mentions(infos, "From 5 -> 12"));
+    EXPECT_FALSE(mentions(infos, "stop criteria"));
+
+    // A dimmed copy of the page that a fresh matcher registers, but whose
+    // texture lies below the learnt safe level, is now refused at once.
+    const cv::Matx23d placement = synthetic::turned(0.0, 5.0, 0.0);
+    cv::Mat dimFirst;
+    cv::Mat dimSecond;
+    for (double factor = 1.0; factor > 0.1; factor *= 0.8) {
+        dimFirst = synthetic::view(lowContrast(page, factor), cv::Matx23d(1, 0, 0, 0, 1, 0));
+        dimSecond = synthetic::view(lowContrast(page, factor), placement);
+        LucasKanadeMatcherMobile probe(synthetic::kPixel);
+        probe.matchImages(
+            dimFirst, dimSecond, synthetic::poseOf(placement), synthetic::pixelToFrame(), nullptr);
+        if (probe.lastTexture() < 0.8f * texture)
+            break;
+    }
+    LucasKanadeMatcherMobile fresh(synthetic::kPixel);
+    ASSERT_TRUE(fresh
+                    .matchImages(
+                        dimFirst, dimSecond, synthetic::poseOf(placement), synthetic::pixelToFrame(), nullptr)
+                    .ok);
+    ASSERT_LT(fresh.lastTexture(), 0.8f * texture);
+    takeInfos();
+
+    EXPECT_FALSE(matcher
+                     .matchImages(dimFirst, dimSecond, synthetic::poseOf(placement),
+                         synthetic::pixelToFrame(), nullptr)
+                     .ok);
+    // Refused by the texture test, not by tracking: nothing more is learnt.
+    EXPECT_FLOAT_EQ(matcher.stopCriterion(), texture);
+    EXPECT_EQ(matcher.minFastFeatures(), 12);
+    EXPECT_FALSE(mentions(takeInfos(), "### LKM"));
+}
+
+TEST(LucasKanadeMatcher, SameInputGivesTheSameAnswer)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Mat first = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
+    const cv::Matx23d placement = synthetic::turned(2 * kDegree, 7.0, -3.0);
+    const cv::Mat second = synthetic::view(page, placement);
+    LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+    Utilities::seedDefaultGenerator();
+    const auto a = matcher.matchImages(
+        first, second, synthetic::poseOf(placement), synthetic::pixelToFrame(), nullptr);
+    Utilities::seedDefaultGenerator();
+    const auto b = matcher.matchImages(
+        first, second, synthetic::poseOf(placement), synthetic::pixelToFrame(), nullptr);
+    ASSERT_TRUE(a.ok && b.ok);
+    EXPECT_EQ(a.pose, b.pose);
+}
+
+TEST(LucasKanadeMatcher, BadInputFailsWithoutThrowing)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Mat gray = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
+    cv::Mat colour;
+    cv::cvtColor(gray, colour, cv::COLOR_GRAY2BGR);
+    cv::Mat smaller = gray(cv::Rect(0, 0, 100, 80)).clone();
+    LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+    struct Case {
+        const char* name;
+        cv::Mat first;
+        cv::Mat second;
+        pose2 guess;
+    };
+    const Case cases[] = {
+        {"empty images", cv::Mat(), cv::Mat(), {}},
+        {"colour image", colour, gray, {}},
+        {"different sizes", gray, smaller, {}},
+        {"guess not a number", gray, gray, {std::nan(""), 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LucasKanadeMatchResult result;
+        ASSERT_NO_THROW(
+            result = matcher.matchImages(c.first, c.second, c.guess, synthetic::pixelToFrame(), nullptr));
+        EXPECT_FALSE(result.ok);
+    }
+
+    // Frames without BGRA images.
+    EXPECT_FALSE(matcher.match(std::make_shared<FeatureImage>(), std::make_shared<FeatureImage>()));
+    EXPECT_FALSE(matcher.match(nullptr, frame(gray, {})));
+
+    for (double size : {0.0, -0.05, std::nan("")})
+        EXPECT_THROW(LucasKanadeMatcherMobile{size}, std::invalid_argument);
+}
+
+TEST(LucasKanadeMatcher, FactoryUsesOnlyThePixelSize)
+{
+    const auto matcher = makeLucasKanadeMatcher(640, 480, 0.125, 3.5, 2.0f);
+    const auto* mobile = dynamic_cast<LucasKanadeMatcherMobile*>(matcher.get());
+    ASSERT_NE(mobile, nullptr);
+    EXPECT_DOUBLE_EQ(mobile->pixelSize(), 0.125);
+    EXPECT_DOUBLE_EQ(matcher->minimumOverlap(), 0.15);
+}
+
+} // namespace
