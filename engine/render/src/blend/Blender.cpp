@@ -173,26 +173,22 @@ void Blender::reset()
     m_baker->reset();
     m_frameFlags.clear();
     m_insertionHeld.clear();
+    m_texturedCount = 0;
     publishCounts();
 }
 
 void Blender::publishCounts()
 {
-    int textured = 0;
-    for (const Item& item : m_items)
-        textured += item.texture ? 1 : 0;
-    m_texturedCount = textured;
     m_itemCount = int(m_items.size());
 }
 
 void Blender::freeze()
 {
-    int lastTextured = -1;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].texture)
-            lastTextured = int(i);
-    }
-    m_freezeCount = lastTextured + 1;
+    // Usually the newest item holds a texture: search from the end.
+    std::size_t count = m_items.size();
+    while (count > 0 && !m_items[count - 1].texture)
+        --count;
+    m_freezeCount = std::int32_t(count);
     m_frozen = true;
 }
 
@@ -294,6 +290,7 @@ void Blender::insertImage(const Command& command)
         // A texture of another size cannot take the new pixels.
         if (held.imageWidth == live->image().width() && held.imageHeight == live->image().height()) {
             taken = m_items.back().releaseTexture();
+            --m_texturedCount;
             std::lock_guard<std::mutex> render(m_renderLock);
             m_frameFlags.back() = 0;
         }
@@ -324,6 +321,8 @@ void Blender::insertImage(const Command& command)
     }
     const bool textured = static_cast<bool>(item.texture);
     m_items.push_back(std::move(item));
+    if (textured)
+        ++m_texturedCount;
     publishCounts();
 
     const auto pending = m_pendingPoses.find(command.id);
@@ -337,10 +336,14 @@ void Blender::insertImage(const Command& command)
         m_pendingPoses.clear();
     }
 
-    std::lock_guard<std::mutex> render(m_renderLock);
-    extendBoundingBox(m_boundingBox, m_items.back());
-    m_frameFlags.push_back(textured ? 1 : 0);
-    m_insertionHeld.push_back(1);
+    {
+        std::lock_guard<std::mutex> render(m_renderLock);
+        extendBoundingBox(m_boundingBox, m_items.back());
+        m_frameFlags.push_back(textured ? 1 : 0);
+        m_insertionHeld.push_back(1);
+    }
+    // Outside the render lock: readers of the statistics need not wait for
+    // the copy. The baker is only touched on this thread.
     m_baker->addFrame(frame);
 }
 
@@ -427,7 +430,8 @@ void Blender::updatePoses(const Command::PoseUpdates& updates)
 
 void Blender::eraseItem(std::vector<Item>::iterator item)
 {
-    item->unloadTexture();
+    if (item->unloadTexture())
+        --m_texturedCount;
     m_items.erase(item);
     publishCounts();
 }

@@ -483,6 +483,26 @@ TEST_F(BlenderTest, ResetEmptiesEverythingAndEmptyBakeGivesNothing)
     EXPECT_EQ(blender.frameCount(), 0) << "pending commands went with the reset";
 }
 
+TEST_F(BlenderTest, CommandsWithoutTheirPartsOrOfUnknownKindChangeNothing)
+{
+    Blender& blender = make(0.0, 100, true, true);
+    blender.addCommand(insert(1, pose2{}));
+    blender.processCommands();
+    const pose2 before = item(1).absPose;
+    for (int kind : {2, 3, 5, 7, 99, -1}) {
+        Command command; // no batch, no highlight set
+        command.kind = static_cast<Command::EType>(kind);
+        command.id = 1;
+        blender.addCommand(command);
+    }
+    blender.addCommand(batch({}));
+    blender.processCommands();
+    EXPECT_EQ(blender.frameCount(), 1);
+    expectPose(item(1).absPose, before);
+    EXPECT_FALSE(item(1).debugItem->highlighted);
+    EXPECT_TRUE(blender.pendingPoses().empty());
+}
+
 TEST_F(BlenderTest, GreyBlenderPastesLuminance)
 {
     Blender& blender = make(0.0, 100, false, false, false);

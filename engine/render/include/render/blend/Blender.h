@@ -39,8 +39,8 @@ namespace rendering {
 // Everything else runs on the thread that owns the OpenGL context, with the
 // context current. Locks, outermost first: the apply lock (command
 // application and reset), the queue lock (the pending queue, held only to
-// append or take commands), the render lock (bounding box, frame flags,
-// hand-over to the baker).
+// append or take commands), the render lock (bounding box and frame flags).
+// The baker is used on the OpenGL thread only.
 class Blender : public BlenderAbstract {
 public:
     struct Item {
