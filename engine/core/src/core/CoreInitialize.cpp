@@ -1,5 +1,4 @@
 #include "CoreLog.h"
-#include "CoreStageAdapters.h"
 #include "core/core/MemoryCheck.h"
 #include "core/core/OffState.h"
 #include "core/core/TimeMachine.h"
@@ -180,8 +179,6 @@ int Core::initialize(HalFactory::Pointer driverFactory, CoreFactoryPointer coreF
         return Codes::CORE_INITIALIZATION_ERROR;
     }
 
-    // The scan states hold references into the old chain through these.
-    m_scanQualityTrack.reset();
     m_hal = std::move(chainHal);
     m_preprocessor = std::move(preprocessor);
     m_fastTrack = std::move(fastTrack);
@@ -189,9 +186,6 @@ int Core::initialize(HalFactory::Pointer driverFactory, CoreFactoryPointer coreF
     m_qualityTrackManager = std::move(qualityTrack);
     m_qtFrontEnd = m_qualityTrackManager ? m_qualityTrackManager->getFrontEnd() : nullptr;
     m_timeMachine = std::move(timeMachine);
-    if (m_qtFrontEnd) {
-        m_scanQualityTrack = std::make_unique<detail::ScanQualityTrackAdapter>(*m_qtFrontEnd);
-    }
 
     m_recorderManager = recorderManager;
     m_recorderGate = recorderManager ? recorderManager->recorderGate() : ERecorderGate_NoRecorder;
@@ -488,7 +482,6 @@ int Core::shutdown()
     if (m_state == EState_Running) {
         stop();
     }
-    m_scanQualityTrack.reset();
     m_hal.reset();
     m_preprocessor.reset();
     m_fastTrack.reset();

@@ -1,5 +1,4 @@
 #include "CoreLog.h"
-#include "CoreStageAdapters.h"
 #include "core/core/MemoryCheck.h"
 #include "core/core/OffState.h"
 #include "core/core/RenderResourceConfigurator.h"
@@ -420,11 +419,6 @@ ScanState::EScanState Core::getScanState() const
 }
 
 // What the scan states see of the core.
-
-ScanQualityTrack* Core::qualityTrack()
-{
-    return m_scanQualityTrack.get();
-}
 
 unsigned Core::rollBack(unsigned count)
 {

@@ -48,10 +48,6 @@ namespace Core {
 class MemoryCheck;
 class TimeMachine;
 
-namespace detail {
-class ScanQualityTrackAdapter;
-} // namespace detail
-
 // Include this header after the headers that name Core::... types: inside
 // namespace Core the class hides the namespace of the same name.
 //
@@ -199,7 +195,7 @@ private:
     Hal::HalAbstract& hal() override { return *m_hal; }
     pipeline::PreprocessorAbstract& preprocessor() override { return *m_preprocessor; }
     Registration::FastTrack::FastTrackAbstract& fastTrack() override { return *m_fastTrack; }
-    ScanQualityTrack* qualityTrack() override;
+    Registration::QualityTrack::QualityTrackAbstract* qualityTrack() override { return m_qtFrontEnd; }
     rendering::BlenderAbstract& blender() override { return *m_blender; }
     unsigned rollBack(unsigned count) override;
     bool isSensorsCalibration() const override { return m_mode == EMode_SensorsCalibration; }
@@ -230,7 +226,6 @@ private:
     std::shared_ptr<Registration::QualityTrack::QualityTrackManager> m_qualityTrackManager;
     Registration::QualityTrack::QualityTrackAbstract* m_qtFrontEnd = nullptr;
     std::shared_ptr<rendering::BlenderAbstract> m_blender;
-    std::unique_ptr<detail::ScanQualityTrackAdapter> m_scanQualityTrack;
     std::thread m_scanLoopThread;
     std::shared_ptr<TimeMachine> m_timeMachine;
     std::atomic<bool> m_loopRunning{false};
