@@ -327,6 +327,7 @@ int Core::stop()
     }
     const int rc = m_hal->stopVideo(m_connectionLost);
     m_state = EState_Standby;
+    m_dropDrawCache = true;
     return logLeaving("stop()", rc);
 }
 
