@@ -4,6 +4,8 @@
 #include "core/kit/QuillpadData.h"
 #include "core/kit/StateMachine.h"
 
+#include "core/core/ScanState.h"
+
 #include "foundation/logging/BaseLogger.h"
 
 #include <GL/gl.h>
@@ -19,11 +21,10 @@ BaseLogger& logger()
     return LoggerSingleton::instance();
 }
 
-// Scan states the draw step reports (the core's scan-state codes).
-constexpr int kScanStateLiftoffError = 6;
-constexpr int kScanStateBufferFull = 7;
-constexpr int kScanStateConnectionLost = 8;
-constexpr int kScanStateFirstValidImage = 12;
+constexpr int kScanStateLiftoffError = Core::ScanState::EScanState_LiftoffError;
+constexpr int kScanStateBufferFull = Core::ScanState::EScanState_BufferFull;
+constexpr int kScanStateConnectionLost = Core::ScanState::EScanState_ConnectionLost;
+constexpr int kScanStateFirstValidImage = Core::ScanState::EScanState_FirstValidImage;
 
 // Engine error codes the draw step looks for.
 constexpr int kDeviceLiftOff = 3003;

@@ -61,6 +61,7 @@ Quillpad::~Quillpad()
     cleanGl();
     processOcrEvent(EvAbortOcr());
     m_data->machine.stop();
+    *m_data->logTarget() = nullptr;
     m_data->logConnection.disconnect();
     m_data.reset();
 }
@@ -71,7 +72,10 @@ void Quillpad::initialize(const QuillpadConfig& config)
 
     // One forwarding connection, whatever the number of initialize calls.
     m_data->logConnection.disconnect();
-    m_data->logConnection = logger().logLine.connect([this](std::string line) { forwardLogLine(line); });
+    m_data->logConnection = logger().logLine.connect([target = m_data->logTarget()](std::string line) {
+        if (CallbackListenerQuillpad* listener = target->load())
+            listener->logRecievedString(std::move(line));
+    });
 
     logger().logInfo(kFacadeLogTag, "Quillpad::initialize()");
     m_data->fileIO = std::make_shared<oal::FileIO>();
@@ -215,12 +219,6 @@ void Quillpad::processOcrEvent(const boost::statechart::event_base& event)
 {
     if (const std::shared_ptr<OcrMachineAccess> ocr = m_data->ocrMachineCopy())
         ocr->processEvent(event);
-}
-
-void Quillpad::forwardLogLine(const std::string& line) const
-{
-    if (CallbackListenerQuillpad* listener = m_data->listener())
-        listener->logRecievedString(line);
 }
 
 Quillpad& QuillpadSingleton::getInstance()

@@ -2,28 +2,15 @@
 
 #include "core/kit/Events.h"
 
+#include "core/core/ScanState.h"
+
 #include <boost/make_shared.hpp>
 
 namespace velmor {
 
 namespace {
 
-// The core's scan-state codes.
-enum EScanStateCode {
-    kOff = 0,
-    kScanning = 1,
-    kLiftoff = 2,
-    kSearchHotspot = 3,
-    kLiftoffTimeout = 5,
-    kLiftoffError = 6,
-    kBufferFull = 7,
-    kConnectionLost = 8,
-    kError = 9,
-    kLiftOffAtStart = 10,
-    kUnused = 11,
-    kFirstValidImage = 12,
-    kLowFrameRate = 13,
-};
+using Code = Core::ScanState::EScanState;
 
 template <typename Event, typename... Args> EventPtr makeEvent(Args&&... args)
 {
@@ -39,6 +26,8 @@ Quillpad::Data::Data(const CoreFactory& coreFactory, OcrMachineFactory ocrFactor
     , glMachine(this)
     , ocrMachineFactory(std::move(ocrFactory))
 {
+    if (!core)
+        core = makeCoreWithoutDevice();
     scanStateCallback = [this](int scanState) { onScanStateChanged(scanState); };
     coreScanStateCallback = [this](int scanState) { onScanStateChanged(scanState); };
     core->setScanStateCallback(coreScanStateCallback);
@@ -55,6 +44,7 @@ void Quillpad::Data::storeConfig(const QuillpadConfig& newConfig)
 {
     auto copy = std::make_shared<const QuillpadConfig>(newConfig);
     std::lock_guard<std::mutex> lock(m_configLock);
+    *m_logTarget = copy->listener;
     m_config = std::move(copy);
 }
 
@@ -87,47 +77,53 @@ void Quillpad::Data::replaceOcrMachine(std::shared_ptr<OcrMachineAccess> ocrMach
     // The previous machine goes when its last user lets go, outside the lock.
 }
 
+void Quillpad::Data::onConnectionLost()
+{
+    machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(ENotif_StopConnectionLost)));
+    machine.post(makeEvent<EvDisconnectFromDevice>());
+}
+
 void Quillpad::Data::onScanStateChanged(int scanState)
 {
     switch (scanState) {
-    case kOff:
-    case kUnused:
+    case Code::EScanState_Off:
+    case 11: // reserved, never reported
         return;
-    case kScanning:
+    case Code::EScanState_Scanning:
         machine.post(makeEvent<EvTrackingSuccess>());
         return;
-    case kLiftoff:
+    case Code::EScanState_Liftoff:
         machine.post(makeEvent<EvPauseScan>(ENotif_LiftOff));
         return;
-    case kSearchHotspot:
+    case Code::EScanState_SearchHotspot:
         machine.post(makeEvent<EvResumeScan>(ENotif_TouchDown));
         return;
-    case kLiftoffTimeout:
+    case Code::EScanState_LiftoffTimeout:
         machine.post(makeEvent<EvPauseScan>(ENotif_TrackingLost));
         machine.post(makeEvent<EvResumeScan>(ENotif_None));
         return;
-    case kLiftoffError:
+    case Code::EScanState_LiftoffError:
         machine.processEvent(EvStopScan::forReason(ENotif_StopLiftOff));
         return;
-    case kBufferFull:
+    case Code::EScanState_BufferFull:
         machine.processEvent(EvStopScan::forReason(ENotif_StopBufferFull));
         return;
-    case kConnectionLost:
+    case Code::EScanState_ConnectionLost:
         machine.processEvent(EvStopScan::forReason(ENotif_StopConnectionLost));
         machine.post(makeEvent<EvDisconnectFromDevice>());
         return;
-    case kLiftOffAtStart:
+    case Code::EScanState_LiftOffAtStart:
         machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(ENotif_StopEmptyScan)));
         return;
-    case kFirstValidImage:
+    case Code::EScanState_FirstValidImage:
         machine.post(makeEvent<EvResumeScan>(ENotif_None));
         machine.post(makeEvent<EvTrackingSuccess>());
         return;
-    case kLowFrameRate:
+    case Code::EScanState_LowFrameRate:
         if (CallbackListenerQuillpad* current = listener())
             current->eventNotification(ENotif_LowFrameRate);
         return;
-    case kError:
+    case Code::EScanState_Error:
     default:
         // Every code without a meaning of its own is an engine failure.
         machine.post(makeEvent<EvStopScan>(EvStopScan::forFailure(EError_EngineFailure)));

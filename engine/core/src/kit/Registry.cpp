@@ -50,6 +50,11 @@ Registry& registry()
 
 } // namespace
 
+std::shared_ptr<CoreAccess> makeCoreWithoutDevice()
+{
+    return std::make_shared<CoreWithoutDevice>();
+}
+
 void registerCoreFactory(CoreFactory factory)
 {
     std::lock_guard<std::mutex> lock(registry().lock);
@@ -61,9 +66,7 @@ CoreFactory registeredCoreFactory()
     std::lock_guard<std::mutex> lock(registry().lock);
     if (registry().coreFactory)
         return registry().coreFactory;
-    return [](const std::shared_ptr<core::Configuration>&) -> std::shared_ptr<CoreAccess> {
-        return std::make_shared<CoreWithoutDevice>();
-    };
+    return [](const std::shared_ptr<core::Configuration>&) { return makeCoreWithoutDevice(); };
 }
 
 void registerOcrMachineFactory(Quillpad::OcrMachineFactory factory)

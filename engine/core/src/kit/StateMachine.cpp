@@ -92,6 +92,9 @@ Connected::Connected(my_context ctx)
 
 Connected::~Connected()
 {
+    // The core's copies of the device callbacks may outlive the state; what
+    // the device reports while it is being closed is of no interest.
+    m_link->active = false;
     CallbackListenerQuillpad* listener = context<Initialized>().listener();
     if (listener == nullptr) {
         logMissingListener();
@@ -100,8 +103,6 @@ Connected::~Connected()
         data.core->closeDevice();
         listener->coreStateChanged(ECoreState_Disconnected);
     }
-    // The core's copies of the device callbacks may outlive the state.
-    m_link->active = false;
 }
 
 void Connected::bindDeviceCallbacks()
@@ -129,15 +130,17 @@ void Connected::onButton(const ConnectedLink& link, const std::string&, int, int
 void Connected::onConnectionEvent(const ConnectedLink& link, const std::string&, int connectionEvent)
 {
     constexpr int kLinkLost = 1;
-    constexpr int kScanStateConnectionLost = 8;
     if (!link.active || connectionEvent != kLinkLost)
         return;
     Quillpad::Data& data = *link.data;
     const bool loopRunning = data.core->isLoopRunning();
     data.core->setConnectionLost(true);
     // A running loop stops on the mark and the preview's draw reports it.
+    // Otherwise the stop and the disconnect are queued: this thread belongs to
+    // the device, which an engine reaction holding the engine mutex may be
+    // closing (and waiting for) right now.
     if (!loopRunning)
-        data.scanStateCallback(kScanStateConnectionLost);
+        data.onConnectionLost();
 }
 
 // EngineIdle

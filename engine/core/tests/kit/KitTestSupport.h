@@ -129,10 +129,14 @@ public:
     void openGlStateChanged(velmor::EOpenGlState state) override
     {
         reports.add("gl " + std::to_string(state));
+        if (onState)
+            onState();
     }
     void requestDraw() override { reports.add("draw"); }
 
     Transcript reports;
+    // Called inside the report, with the preview's lock held.
+    std::function<void()> onState;
 };
 
 // A core whose answers the test sets and whose calls it reads back.
@@ -144,7 +148,12 @@ public:
         m_scanStateCallback = std::move(callback);
     }
     int shutdown() override { return record("shutdown", 0); }
-    int closeDevice() override { return record("closeDevice", 0); }
+    int closeDevice() override
+    {
+        if (onCloseDevice)
+            onCloseDevice();
+        return record("closeDevice", 0);
+    }
     int start(bool livePreviewMode) override
     {
         const int result = record(livePreviewMode ? "start live" : "start", startResult);
@@ -234,6 +243,8 @@ public:
         return static_cast<bool>(m_buttonCallback) && static_cast<bool>(m_connectionEventCallback);
     }
 
+    // Runs inside closeDevice, as the device's own shutdown would.
+    std::function<void()> onCloseDevice;
     std::atomic<int> startResult{0};
     std::atomic<int> stopResult{0};
     std::atomic<bool> loopRunning{false};

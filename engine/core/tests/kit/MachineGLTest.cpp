@@ -2,6 +2,8 @@
 
 #include "testsupport/RecordingLog.h"
 
+#include <future>
+
 namespace kittest {
 namespace {
 
@@ -87,6 +89,18 @@ TEST_F(MachineGLTest, StoppedLoopReportsOneConditionOncePerInitialisation)
         draw();
         EXPECT_EQ(takeReports(), Reports()) << "reported once";
     }
+}
+
+TEST_F(MachineGLTest, ViewCallingBackFromItsReportIsRefusedNotDeadlocked)
+{
+    data->glMachine.processEvent(EvCleanupOpenGL());
+    glListener.onState = [this] { data->glMachine.processEvent(EvCleanupOpenGL()); };
+    testsupport::RecordingLog log;
+    auto done = std::async(std::launch::async, [this] { initGl(); });
+    ASSERT_EQ(done.wait_for(kWaitBound), std::future_status::ready);
+    glListener.onState = nullptr;
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, kMachineGlLogTag, "refused"));
+    EXPECT_TRUE(data->glInitialized);
 }
 
 TEST_F(MachineGLTest, LostConnectionStopsAndDisconnects)

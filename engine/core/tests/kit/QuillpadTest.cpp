@@ -292,5 +292,29 @@ TEST_F(QuillpadTest, DestructionWhileBusyEndsCleanly)
     EXPECT_FALSE(core->loopRunning);
 }
 
+TEST(QuillpadWithoutCoreTest, RunsOverACoreWithoutDevice)
+{
+    Quillpad::Parts parts;
+    parts.coreFactory
+        = [](const std::shared_ptr<core::Configuration>&) { return std::shared_ptr<CoreAccess>(); };
+    WorkingFolder folder;
+    RecordingListener listener;
+    {
+        Quillpad engine(parts);
+        QuillpadConfig config;
+        config.listener = &listener;
+        engine.initialize(config);
+        engine.connectToDevice("x");
+        ASSERT_TRUE(listener.reports.waitFor("core 5"));
+        engine.initGl(SurfaceSize{4, 4}, nullptr);
+        engine.startScan(ScanSettings(), false);
+        EXPECT_FALSE(engine.isScanning());
+        EXPECT_FLOAT_EQ(engine.getFreeMemoryRatio(), 1.0F);
+    }
+    EXPECT_THAT(listener.all(),
+        ElementsAre(
+            "core 2", "core 4", "core 5", "core 7", "event 102", "core 5", "error 2", "core 3", "core 1"));
+}
+
 } // namespace
 } // namespace kittest

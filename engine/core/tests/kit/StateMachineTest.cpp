@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+
 namespace kittest {
 namespace {
 
@@ -266,6 +268,35 @@ TEST_F(StateMachineTest, LostLinkDuringScanLeavesTheStopToTheScanLoop)
     EXPECT_TRUE(core->connectionLost);
     EXPECT_EQ(takeReports(), Reports());
     EXPECT_EQ(activeState(), "velmor::ScanPaused");
+}
+
+TEST_F(StateMachineTest, LostLinkAfterTheScanLoopEndedStopsTheScanAndDisconnects)
+{
+    data->machine.start();
+    startScanning();
+    takeReports();
+    core->loopRunning = false;
+    core->reportConnectionEvent(1);
+    ASSERT_TRUE(listener.reports.waitFor("core 3"));
+    EXPECT_EQ(takeReports(), Reports({"event 102", "core 5", "event 101", "core 3"}));
+}
+
+TEST_F(StateMachineTest, LinkLostWhileTheDeviceIsBeingClosedDoesNotBlockTheClose)
+{
+    data->machine.start();
+    connect();
+    takeReports();
+    // The device's reader thread reports the lost link as the close ends it,
+    // and the close waits for that thread.
+    core->onCloseDevice = [this] {
+        std::thread reader([this] { core->reportConnectionEvent(1); });
+        reader.join();
+    };
+    auto closed = std::async(std::launch::async, [this] { process(EvDisconnectFromDevice()); });
+    ASSERT_EQ(closed.wait_for(kWaitBound), std::future_status::ready);
+    EXPECT_EQ(takeReports(), Reports({"core 3"}));
+    EXPECT_FALSE(core->connectionLost) << "a closing device's reports are ignored";
+    core->onCloseDevice = nullptr;
 }
 
 TEST_F(StateMachineTest, EachConnectionClearsTheLostMark)

@@ -76,4 +76,7 @@ using CoreFactory = std::function<std::shared_ptr<CoreAccess>(const std::shared_
 void registerCoreFactory(CoreFactory factory);
 CoreFactory registeredCoreFactory();
 
+// That core; also what the facade falls back on when a factory gives none.
+std::shared_ptr<CoreAccess> makeCoreWithoutDevice();
+
 } // namespace velmor

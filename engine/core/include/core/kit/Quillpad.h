@@ -81,7 +81,6 @@ public:
     Data& data() { return *m_data; }
 
 private:
-    void forwardLogLine(const std::string& line) const;
     void processOcrEvent(const boost::statechart::event_base& event);
 
     std::unique_ptr<Data> m_data;

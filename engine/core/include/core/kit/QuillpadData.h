@@ -39,12 +39,22 @@ public:
     // 6, 7 and 8 stop the scan synchronously (the caller waits for the engine
     // mutex); the others are queued to the event thread.
     void onScanStateChanged(int scanState);
+    // A connection lost while no scan loop runs, reported from a device
+    // thread: the stop and the disconnect are both queued, so that thread
+    // never waits for the engine mutex.
+    void onConnectionLost();
 
     // The latest configuration handed to initialize (replacing the previous
     // copy), and its listener; null before the first initialize.
     void storeConfig(const QuillpadConfig& newConfig);
     std::shared_ptr<const QuillpadConfig> configCopy() const;
     CallbackListenerQuillpad* listener() const;
+
+    // The listener engine log lines are forwarded to. The forwarding slot keeps
+    // its own reference, so a line logged on another thread while the facade
+    // goes never reaches freed memory; cleared before the facade disconnects.
+    using LogTarget = std::atomic<CallbackListenerQuillpad*>;
+    std::shared_ptr<LogTarget> logTarget() const { return m_logTarget; }
 
     std::shared_ptr<OcrMachineAccess> ocrMachineCopy() const;
     void replaceOcrMachine(std::shared_ptr<OcrMachineAccess> machine);
@@ -55,6 +65,7 @@ public:
 private:
     mutable std::mutex m_configLock;
     std::shared_ptr<const QuillpadConfig> m_config;
+    const std::shared_ptr<LogTarget> m_logTarget = std::make_shared<LogTarget>(nullptr);
 
 public:
     CoreAccess::ScanStateCallback scanStateCallback;
