@@ -131,6 +131,7 @@ public:
     bool isLoopRunning(int* lastError) const;
     int setConnectionLost(bool lost);
     void clearConnectionLost();
+    bool isConnectionLost() const { return m_connectionLost; }
     float getMemoryUsageRatio() const;
     std::int64_t setMemoryLimitOverride(std::int64_t bytes);
     // Reads and clears the first-valid-frame flag of the running scan.
