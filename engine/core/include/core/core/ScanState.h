@@ -38,6 +38,8 @@ public:
     using ImageQueue = std::vector<std::shared_ptr<CoreTypes::FeatureImage>>;
 
     virtual ~ScanState() = default;
+    ScanState(const ScanState&) = delete;
+    ScanState& operator=(const ScanState&) = delete;
 
     // Fetches the next frame; returns an engine error code. The base leaves
     // `frame` empty and succeeds.
@@ -56,12 +58,19 @@ public:
 
     // Shared by all states, one copy in the process; not locked: the OpenGL
     // thread reads s_scanState and tolerates a stale value.
+    // Which state was constructed last (0 off ... 3 hotspot search).
     static int s_stateType;
+    // What the host reports on the next state change.
     static EScanState s_scanState;
+    // Preprocessed frames waiting for registration, oldest first.
     static ImageQueue s_imageQueue;
 
 protected:
     explicit ScanState(ScanStateHost* core);
+
+    // Preprocesses the frame and queues the result for registration.
+    void preprocessIntoQueue(
+        const Utilities::PoseImage& frame, std::shared_ptr<Utilities::PipelineImage>& out);
 
     ScanStateHost* m_core;
 };
