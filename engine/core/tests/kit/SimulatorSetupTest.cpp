@@ -187,8 +187,10 @@ TEST_F(SimulatorSetupTest, ConnectingSetsTheScannerUpAndBindsItsButtons)
     EXPECT_TRUE(simulator->connected());
 
     // The scanner's raw messages end in its button byte (a clear bit is a pressed button).
+    // The first message releases the scanner's four buttons.
+    listener.reports.clear();
     simulator->sendRawMessage({0x01, 0xFF});
-    ASSERT_TRUE(listener.reports.waitFor("event 1"));
+    ASSERT_TRUE(listener.reports.waitForCount(4));
     listener.reports.clear();
     simulator->sendRawMessage({0x01, 0xFE});
     EXPECT_TRUE(listener.reports.waitFor("event 2"));

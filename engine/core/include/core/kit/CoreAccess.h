@@ -72,9 +72,9 @@ public:
     // The share of memory used during a scan, 0 until the first sample.
     virtual float memoryUsageRatio() const = 0;
 
-    // Setting a connection up. The defaults are those of a core without a
-    // device layer: it has nothing to open, so the set-up itself succeeds,
-    // and what needs a device answers as the core does without one.
+    // Setting a connection up, then a scan's resolution and completion. The
+    // defaults answer as a core without a device layer does: 4000 for what
+    // needs a device, nothing recorded and nothing baked.
     using FirmwareProgressCallback = std::function<void(std::uint8_t percent)>;
     // The scanner the next initializeDevice opens (its Bluetooth address) and
     // the video bit rate to ask of it (0 keeps the driver's).
@@ -87,18 +87,18 @@ public:
     {
         (void)mouseModel;
         (void)recorderGate;
-        return 0;
+        return 4000;
     }
     virtual int initializeReplayMode(const std::string& datasetFolder, bool recordData)
     {
         (void)datasetFolder;
         (void)recordData;
-        return 0;
+        return 4000;
     }
     virtual int setReplaySpeed(int percent)
     {
         (void)percent;
-        return 0;
+        return 4000;
     }
     // The product recorded in the device's hardware data, 0xFFFF without any.
     virtual int getProduct() const { return 0xFFFF; }
@@ -114,8 +114,7 @@ public:
         return 4000;
     }
 
-    // A scan's resolution and its completion. A factor of 0 or less lets the
-    // core choose the live subsampling.
+    // A factor of 0 or less lets the core choose the live subsampling.
     virtual int setLiveSubsamplingFactor(float factor, int dotsPerInch)
     {
         (void)factor;
