@@ -68,9 +68,9 @@ CpuInfo readCpuInfo(const SystemFiles& files)
                 else if (key == QLatin1String("stepping"))
                     info.stepping = toNumber(value);
                 else if (key == QLatin1String("flags")) {
-                    info.hasFlags = true;
                     for (const QString& flag : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
                         info.flags.insert(flag);
+                    info.hasFlags = !info.flags.isEmpty();
                 }
             }
         });

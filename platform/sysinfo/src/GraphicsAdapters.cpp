@@ -60,6 +60,11 @@ std::vector<GraphicsAdapter> readGraphicsAdapters(const SystemFiles& files)
                                     .value_or(QString())
                                     .toULongLong(&ok);
         adapter.vram = ok ? vram : 0;
+        const qulonglong used = files.readLine(device + QStringLiteral("mem_info_vram_used"))
+                                    .value_or(QString())
+                                    .toULongLong(&ok);
+        if (ok)
+            adapter.vramUsed = used;
         adapter.primary
             = files.readLine(device + QStringLiteral("boot_vga")).value_or(QString()) == QLatin1String("1");
         adapters.push_back(adapter);

@@ -41,7 +41,7 @@ TEST(CpuInfo, MissingOrMalformedTextGivesZeroesAndEmptyTexts)
     const CpuInfo odd = readCpuInfo(fixtureRoot("odd"));
     EXPECT_EQ(odd.family, 0);
     EXPECT_EQ(odd.logicalCores, 1);
-    EXPECT_TRUE(odd.flags.isEmpty());
+    EXPECT_FALSE(odd.hasFlags); // an empty flags line describes nothing
 }
 
 TEST(MemInfo, ReadsKilobyteFiguresAsBytes)

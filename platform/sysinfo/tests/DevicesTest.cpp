@@ -64,10 +64,12 @@ TEST(GraphicsAdapters, PrimaryAdapterFirstWithBusAndMemory)
     EXPECT_EQ(adapters[0].model, "1002:73bf (amdgpu)");
     EXPECT_EQ(adapters[0].bus, EAdapterBus_Expansion);
     EXPECT_EQ(adapters[0].vram, 1610612736u);
+    EXPECT_EQ(adapters[0].vramUsed, std::optional<std::uint64_t>(536870912u));
     EXPECT_EQ(adapters[1].model, "8086:3e92 (i915)");
     EXPECT_EQ(adapters[1].driver, "i915");
     EXPECT_EQ(adapters[1].bus, EAdapterBus_BuiltIn);
     EXPECT_EQ(adapters[1].vram, 0u);
+    EXPECT_FALSE(adapters[1].vramUsed);
 }
 
 TEST(GraphicsAdapters, NoRendererWithoutCurrentContext)

@@ -18,7 +18,7 @@ struct CpuInfo {
     std::int64_t model = 0;
     std::int64_t stepping = 0;
     QSet<QString> flags; // feature flags of the first processor
-    bool hasFlags = false;
+    bool hasFlags = false; // the kernel lists the features at all
     int logicalCores = 0;
     int physicalCores = 0;
     // Highest clock: cpufreq's maximum, else the highest clock reported now.

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform::sysinfo {
@@ -23,6 +24,7 @@ struct GraphicsAdapter {
     QString driver; // "i915", "amdgpu", ...
     EAdapterBus bus = EAdapterBus_Unknown;
     std::uint64_t vram = 0; // bytes; 0 where the driver does not tell
+    std::optional<std::uint64_t> vramUsed; // bytes in use now, where the driver tells
     bool primary = false; // the adapter the firmware started the display on
 };
 
