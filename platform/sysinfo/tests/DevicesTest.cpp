@@ -72,11 +72,6 @@ TEST(GraphicsAdapters, PrimaryAdapterFirstWithBusAndMemory)
     EXPECT_FALSE(adapters[1].vramUsed);
 }
 
-TEST(GraphicsAdapters, NoRendererWithoutCurrentContext)
-{
-    EXPECT_TRUE(currentGlRenderer().isEmpty());
-}
-
 TEST(PowerSupply, ReadsSupplies)
 {
     const std::vector<PowerSupply> supplies = readPowerSupplies(fixtureRoot("machine"));

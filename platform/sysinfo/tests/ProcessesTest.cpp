@@ -25,7 +25,7 @@ TEST(Processes, ReadsUserCommandAndProcessorShare)
         {1, "root", "/sbin/init splash", 100 * tick / 1000 * 100},
         {42, "root", "[kworker/0:1 (ev) x]", 0},
         {1234, "quill", "quillpad --tray", 40000 * tick / (1000 - 50000 * tick) * 100},
-        {2000, "4242", "orphan", 0},
+        {2000, "4242", "orphan --title=%2", 0},
     };
     const std::vector<ProcessEntry> processes = readProcesses(fixtureRoot("machine"));
     ASSERT_EQ(processes.size(), std::size(expected));

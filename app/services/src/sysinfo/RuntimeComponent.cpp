@@ -17,10 +17,9 @@ bool SystemInfoRuntimeComponentLinux::processTable(QStringList& lines) const
     table.reserve(int(processes.size()) + 2);
     table.append(QStringLiteral("%CPU RUSER    COMMAND"));
     for (const platform::sysinfo::ProcessEntry& process : processes) {
-        table.append(QStringLiteral("%1 %2 %3")
-                         .arg(process.cpuPercent, 4, 'f', 1)
-                         .arg(process.user, -8)
-                         .arg(process.command));
+        // Joined, not substituted: a command line may hold "%1"-like text.
+        table.append(QStringLiteral("%1").arg(process.cpuPercent, 4, 'f', 1) + QLatin1Char(' ')
+            + process.user.leftJustified(8) + QLatin1Char(' ') + process.command);
     }
     table.append(QString());
     lines = table;

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using System::SystemInfo;
@@ -202,6 +204,7 @@ TEST(SystemInfo, ProcessTableHasHeaderRowsAndEmptyLastLine)
     EXPECT_EQ(lines.last(), "");
     EXPECT_EQ(lines[1], " 0.1 root     /sbin/init splash");
     EXPECT_TRUE(lines[3].contains(" quill    quillpad --tray")) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], " 0.0 4242     orphan --title=%2");
 
     testsupport::TempDir empty;
     SystemInfo none(emptyRoot(empty));
@@ -288,4 +291,26 @@ TEST(SystemInfo, LocalTimesAreIsoTexts)
     EXPECT_TRUE(QDateTime::fromString(info.os()->localTime(), Qt::ISODate).isValid());
     EXPECT_FALSE(info.os()->language().isEmpty());
     EXPECT_FALSE(info.os()->osLanguage().isEmpty());
+}
+
+TEST(SystemInfo, KindOfASingleAdapterFollowsItsBus)
+{
+    struct Case {
+        const char* uevent;
+        int kind;
+    };
+    const Case cases[] = {
+        {"DRIVER=i915\nPCI_SLOT_NAME=0000:00:02.0\n", 0}, // on the root bus: built in
+        {"DRIVER=amdgpu\nPCI_SLOT_NAME=0000:01:00.0\n", 1}, // behind a bridge: dedicated
+        {"DRIVER=vc4-drm\n", 2}, // not on PCI
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir root;
+        const std::filesystem::path device = root / "sys/class/drm/card0/device";
+        std::filesystem::create_directories(device);
+        std::ofstream(device / "uevent") << c.uevent;
+        SystemInfo info(emptyRoot(root));
+        EXPECT_EQ(info.video()->adapterKind(), c.kind) << c.uevent;
+        EXPECT_EQ(info.video()->adapters().size(), 1u);
+    }
 }
