@@ -22,13 +22,13 @@ LiftoffState::LiftoffState(ScanState* previous)
 int LiftoffState::getFrontImage(boost::optional<Utilities::PoseImage>& frame)
 {
     ScanStateHost& host = *m_core;
-    ScanQualityTrack* const qualityTrack = host.qualityTrack();
+    Registration::QualityTrack::QualityTrackAbstract* const qualityTrack = host.qualityTrack();
     if (!qualityTrack) {
         host.requestStop();
         return 0;
     }
     // Nothing to find the scanner's place against: the scan ends here.
-    if (!qualityTrack->hotspotsAvailable()) {
+    if (!qualityTrack->hasBriefSectors()) {
         host.requestStop();
         return kLiftOffError;
     }

@@ -2,6 +2,7 @@
 
 #include <foundation/pose/Pose.h>
 #include <imgproc/frames/FeatureImage.h>
+#include <tracking/fasttrack/FastTrackAbstract.h>
 
 #include <cstdint>
 #include <memory>
@@ -23,10 +24,9 @@ inline constexpr const char* kLogTag = "./desk/core/Core.Core.ScanState";
 inline constexpr int kLiftOffError = 3003;
 
 // Pose labels of tracked frames.
-inline constexpr std::int32_t kPoseLabelFirstFrame = -1;
-inline constexpr std::int32_t kPoseLabelNotMeasured = 0;
-inline constexpr std::int32_t kPoseLabelMatched = 1;
-inline constexpr std::int32_t kPoseLabelLiftOff = 3;
+inline constexpr std::int32_t kPoseLabelFirstFrame = Registration::FastTrack::EPoseLabel_FirstFrame;
+inline constexpr std::int32_t kPoseLabelNotMeasured = Registration::FastTrack::EPoseLabel_NotMeasured;
+inline constexpr std::int32_t kPoseLabelMatched = Registration::FastTrack::EPoseLabel_BinaryDescriptors;
 
 // A displacement as the HAL's motion predictor takes it back.
 struct ForwardedPose {

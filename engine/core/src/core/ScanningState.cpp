@@ -106,8 +106,8 @@ void ScanningState::registrateImage(bool livePreviewMode)
             debug.debugPoseB = tracked;
             blender.addCommand(debug);
         }
-        if (ScanQualityTrack* qualityTrack = host.qualityTrack())
-            qualityTrack->insert(image, false);
+        if (Registration::QualityTrack::QualityTrackAbstract* qualityTrack = host.qualityTrack())
+            qualityTrack->insert(*image, false);
     }
 
     // A frame at the book border that matched nothing: the scanner has left

@@ -46,7 +46,7 @@ void SearchHotspotState::preprocess(
 void SearchHotspotState::registrateImage(bool)
 {
     ScanStateHost& host = *m_core;
-    ScanQualityTrack* const qualityTrack = host.qualityTrack();
+    Registration::QualityTrack::QualityTrackAbstract* const qualityTrack = host.qualityTrack();
     if (!qualityTrack) {
         host.requestStop();
         return;
@@ -64,12 +64,12 @@ void SearchHotspotState::registrateImage(bool)
     const std::shared_ptr<CoreTypes::FeatureImage> query = s_imageQueue.back();
     if (counting) {
         host.addRegisteredFrames(1);
-        qualityTrack->insert(query, true);
+        qualityTrack->insert(*query, true);
     }
     forwardUnmeasured(host.hal(), *query);
 
-    const int loopClosed = qualityTrack->loopClosedFrame();
-    const int lastProcessed = qualityTrack->lastProcessedFrame();
+    const int loopClosed = qualityTrack->lastRegisteredId();
+    const int lastProcessed = qualityTrack->lastProcessedId();
     int oldest = s_imageQueue.front()->frameNumber();
 
     if (loopClosed == 0 || loopClosed < oldest) {

@@ -129,6 +129,23 @@ TEST_F(MemoryCheckTest, UnknownFreeMemoryLeavesTheSetLimits)
     EXPECT_TRUE(check.check(holding(900 * MiB, 10)));
 }
 
+TEST(MemoryCheckSampling, FreeMemoryIsAskedOnlyAtRevisions)
+{
+    int queries = 0;
+    MemoryCheck check([&queries] {
+        ++queries;
+        return 1000 * MiB;
+    });
+    check.setMemoryLimit(1000);
+    for (int usage = 10; usage < 500; ++usage)
+        check.check(holding(usage));
+    EXPECT_EQ(queries, 1);
+    // 50 %, 60 %, 70 %, 80 %, 90 %: one revision each.
+    for (int usage = 500; usage < 1000; ++usage)
+        check.check(holding(usage));
+    EXPECT_EQ(queries, 6);
+}
+
 TEST_F(MemoryCheckTest, ResetStartsANewScan)
 {
     check.setMaxImages(2);

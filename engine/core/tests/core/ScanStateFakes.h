@@ -139,7 +139,8 @@ private:
     FeatureImagePtr m_last;
 };
 
-class ScriptedQualityTrack : public Core::ScanQualityTrack {
+// Answers with the frame numbers a test sets; remembers the inserts.
+class ScriptedQualityTrack : public Core::Registration::QualityTrack::QualityTrackAbstract {
 public:
     struct Insert {
         int frame;
@@ -150,13 +151,19 @@ public:
     int lastProcessed = 0;
     bool hotspots = true;
 
-    void insert(const std::shared_ptr<Core::CoreTypes::FeatureImage>& image, bool hotspotQuery) override
+    void insert(Core::CoreTypes::FeatureImage& image, bool hotspotQuery) override
     {
-        inserts.push_back({image->frameNumber(), hotspotQuery});
+        inserts.push_back({image.frameNumber(), hotspotQuery});
     }
-    int loopClosedFrame() override { return loopClosed; }
-    int lastProcessedFrame() override { return lastProcessed; }
-    bool hotspotsAvailable() override { return hotspots; }
+    void reset() override { }
+    unsigned rollback(unsigned count) override { return count; }
+    void finalize() override { }
+    void cancelPending() override { }
+    void dumpGraph(const QString&) override { }
+    int lastRegisteredId() override { return loopClosed; }
+    int lastProcessedId() override { return lastProcessed; }
+    bool hasBriefSectors() override { return hotspots; }
+    std::wstring name() override { return L"scripted"; }
 };
 
 // Keeps every command posted to it.
@@ -223,7 +230,10 @@ public:
     Hal::HalAbstract& hal() override { return halStage; }
     pipeline::PreprocessorAbstract& preprocessor() override { return preprocessorStage; }
     Core::Registration::FastTrack::FastTrackAbstract& fastTrack() override { return fastTrackStage; }
-    Core::ScanQualityTrack* qualityTrack() override { return qualityTrackStage.get(); }
+    Core::Registration::QualityTrack::QualityTrackAbstract* qualityTrack() override
+    {
+        return qualityTrackStage.get();
+    }
     rendering::BlenderAbstract& blender() override { return blenderStage; }
     unsigned rollBack(unsigned) override
     {

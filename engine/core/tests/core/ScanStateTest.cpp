@@ -27,9 +27,10 @@ protected:
     // One pass of the scan loop: fetch, preprocess, register.
     int pass(bool livePreview = false)
     {
+        // As the scan loop does, no reference is held: a state that changes
+        // is released inside its own call.
         boost::optional<Utilities::PoseImage> frame;
-        std::shared_ptr<ScanState> state = host.state;
-        const int rc = state->getFrontImage(frame);
+        const int rc = host.state->getFrontImage(frame);
         if (frame) {
             std::shared_ptr<Utilities::PipelineImage> out;
             host.state->preprocess(*frame, out);

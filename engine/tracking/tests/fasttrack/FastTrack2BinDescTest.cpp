@@ -1,5 +1,5 @@
-#include "fasttrack/LogCapture.h"
 #include "fasttrack/SyntheticSweep.h"
+#include <testsupport/RecordingLog.h>
 
 #include <tracking/fasttrack/FastTrack2BinDesc.h>
 #include <tracking/match/VariableCovPoseSolver.h>
@@ -282,13 +282,13 @@ TEST(FastTrack2BinDescRollBack, AutomaticRollBackKeepsTheThirdNewestReference)
         {Case{0, 0, -1}, Case{1, 0, 0}, Case{2, 1, 0}, Case{3, 2, 0}, Case{5, 2, 2}, Case{12, 2, 9}}) {
         SCOPED_TRACE(c.held);
         auto tracker = makeTracker();
-        LogCapture log;
+        testsupport::RecordingLog log;
         // Frames without features enter the history untouched.
         for (int k = 0; k < c.held; ++k)
             tracker->track(sweep::frame(page, sweep::sweepPlacement(k), count(0), CovPose(), k));
         const std::size_t before = tracker->historySize();
         EXPECT_EQ(tracker->rollBack(0), c.dropped);
-        EXPECT_EQ(log.contains("RollBack " + std::to_string(c.dropped) + " images."), c.dropped > 0);
+        EXPECT_EQ(log.hasLine("RollBack " + std::to_string(c.dropped) + " images."), c.dropped > 0);
         if (c.keptFrame < 0) {
             EXPECT_FALSE(tracker->getLastImage());
         } else {
@@ -311,10 +311,10 @@ TEST(FastTrack2BinDescRollBack, RollBackBySteps)
         auto tracker = makeTracker();
         for (int k = 0; k < 5; ++k)
             tracker->track(sweep::frame(page, sweep::sweepPlacement(k), count(0), CovPose(), k));
-        LogCapture log;
+        testsupport::RecordingLog log;
         EXPECT_EQ(tracker->rollBack(c.steps), c.dropped);
         EXPECT_EQ(tracker->getLastImage()->frameNumber(), c.newestLeft);
-        EXPECT_EQ(log.contains("The rollBack steps must be smaller than the buffer size."), c.steps > 10);
+        EXPECT_EQ(log.hasLine("The rollBack steps must be smaller than the buffer size."), c.steps > 10);
     }
 }
 

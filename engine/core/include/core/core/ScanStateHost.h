@@ -2,6 +2,7 @@
 
 #include <imgproc/frames/FeatureImage.h>
 #include <tracking/fasttrack/FastTrackAbstract.h>
+#include <tracking/qualitytrack/QualityTrackAbstract.h>
 
 #include <memory>
 
@@ -19,21 +20,6 @@ namespace Core {
 
 class ScanState;
 
-// The quality track's front end as the scan states drive it. Every call
-// returns at once; the answers are what the back end has reported so far.
-class ScanQualityTrack {
-public:
-    virtual ~ScanQualityTrack() = default;
-    // A hotspot query asks where the frame belongs instead of adding it.
-    virtual void insert(const std::shared_ptr<CoreTypes::FeatureImage>& image, bool hotspotQuery) = 0;
-    // Frame at which the last loop was closed; 0 until one was.
-    virtual int loopClosedFrame() = 0;
-    // Newest frame the back end has answered for; 0 until then.
-    virtual int lastProcessedFrame() = 0;
-    // Whether the scan holds places a lifted scanner can be found again at.
-    virtual bool hotspotsAvailable() = 0;
-};
-
 // What a scan state needs of the engine core it works for: the stages of
 // the pipeline, the core's counters and flags, and the installation of the
 // next state. Implemented by the engine core; everything is called on the
@@ -46,7 +32,7 @@ public:
     virtual pipeline::PreprocessorAbstract& preprocessor() = 0;
     virtual Registration::FastTrack::FastTrackAbstract& fastTrack() = 0;
     // Null when the pipeline has no quality track.
-    virtual ScanQualityTrack* qualityTrack() = 0;
+    virtual Registration::QualityTrack::QualityTrackAbstract* qualityTrack() = 0;
     virtual rendering::BlenderAbstract& blender() = 0;
     // Takes the unreliable frames before a lift-off back from every stage;
     // 0 lets the fast track decide how many. Returns the number taken back.
