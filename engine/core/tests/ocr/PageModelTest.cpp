@@ -150,8 +150,8 @@ TEST(PageModelTest, AppendedCharactersBelongToTheReceivingWord)
     target.appendCharacters(source);
     EXPECT_EQ(codesOf(target), "axy");
     EXPECT_EQ(target.getConfidence(), 50);
-    // A character's parent is only visible through validity, so re-parent
-    // onto an id distinguishable from the source's: a default word has id -1.
+    // Parents show only through validity: a default word's id is -1, so the
+    // characters it takes over lose their valid parent.
     Word orphanParent;
     orphanParent.appendCharacters(source);
     EXPECT_FALSE(orphanParent.getCharacters().at(0).isValid());
