@@ -3,8 +3,6 @@
 #include "core/factory/PreprocessorPolicies.h"
 #include "core/factory/ProcessingValues.h"
 
-#include <preproc/pipeline/PreprocessorModular.h>
-
 #include <boost/core/noncopyable.hpp>
 
 #include <stdexcept>
@@ -35,7 +33,6 @@ public:
         int mouseModel, const Utilities::UserData& userData, const ConfigurationPtr& configuration) override
     {
         const imgproc::ImageRegion crop = cropRegion(userData);
-        const auto transform = pixelTransform(userData);
         const UndistorterPtr undistorter = this->createUndistorter(mouseModel, userData, crop, configuration);
         // A GPU undistorter needs an OpenGL context; without one the chain
         // cannot be built, and a preprocessor without undistorter would
@@ -47,8 +44,8 @@ public:
         auto gamma = this->createGammaEnhancer(userData);
         auto detector = this->createFeatureDetector();
         auto controller = this->createThresholdController();
-        return pipeline::createPreprocessorModular(crop, driverDepth(), driverChannels(), transform,
-            orientationCode(mouseModel), balancer, gamma, undistorter, controller, detector);
+        return assembleModularPreprocessor(crop, mouseModel, userData, balancer, std::move(gamma),
+            undistorter, std::move(controller), std::move(detector));
     }
 };
 

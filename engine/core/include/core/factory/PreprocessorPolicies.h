@@ -124,4 +124,12 @@ public:
     std::shared_ptr<pipeline::ThresholdControllerAbstract> createThresholdController() const;
 };
 
+// The modular preprocessor over the crop region, in the Driver set's depth
+// and channel count, turned into the model's working orientation.
+std::shared_ptr<pipeline::PreprocessorAbstract> assembleModularPreprocessor(const imgproc::ImageRegion& crop,
+    int mouseModel, const Utilities::UserData& userData, ColorBalancerPtr colorBalancer,
+    std::shared_ptr<pipeline::GammaEnhancerAbstract> gammaEnhancer, UndistorterPtr undistorter,
+    std::shared_ptr<pipeline::ThresholdControllerAbstract> thresholdController,
+    std::shared_ptr<tracking::FASTCornerDetector> featureDetector);
+
 } // namespace Core
