@@ -3,13 +3,16 @@
 // binary-descriptor fast track, as the scan loop calls it. Prints
 // microseconds per frame, the share of frames measured, the mean and largest
 // pose error against the true motion, and heap allocations per frame after
-// the first frames warmed the tracker's buffers. Frames are made before the
-// timing starts.
+// the first frames warmed the tracker's buffers; then the same for the
+// default tracker with its area-matching fallback on a colour sweep where
+// every fifth frame is too sparse for descriptors. Frames are made before
+// the timing starts.
 
 #include "AllocationCounter.h"
 #include "fasttrack/SyntheticSweep.h"
 
 #include <tracking/fasttrack/FastTrack2BinDesc.h>
+#include <tracking/fasttrack/FastTrackLKM.h>
 #include <tracking/match/VariableCovPoseSolver.h>
 
 #include <foundation/util/DefaultShuffle.h>
@@ -24,6 +27,7 @@ namespace {
 using Core::CoreTypes::FeatureImage;
 using Core::Registration::FastTrack::EPoseLabel_BinaryDescriptors;
 using Core::Registration::FastTrack::FastTrack2BinDesc;
+using Core::Registration::FastTrack::FastTrackLKM;
 using Core::Registration::Matching::FeatureBased::Associator::BriefAssociatorFast;
 using Core::Registration::Matching::FeatureBased::PoseSolver::VariableCovPoseSolver;
 using Utilities::Types::Basic::CovMatrix3;
@@ -59,12 +63,13 @@ struct SweepFrame {
     pose2 truth;
 };
 
-} // namespace
+// Every fifth frame of this sweep shows too few features for descriptors,
+// so the fallback tracker area-matches it.
+constexpr int kSparseEvery = 5;
+constexpr std::size_t kSparseFeatures = 5;
 
-int main()
+std::vector<SweepFrame> makeSweep(const cv::Mat& page, const std::vector<cv::Point2d>& grid, bool colour)
 {
-    const cv::Mat page = widePage();
-    const auto grid = sweep::pageGrid(page);
     std::vector<SweepFrame> frames;
     frames.reserve(kFrames);
     for (int k = 0; k < kFrames; ++k) {
@@ -72,8 +77,23 @@ int main()
         const pose2 truth = k == 0 ? pose2{} : sweep::relativePose(placementAt(k - 1), at);
         const CovPose prediction(
             pose2{truth.x + 0.1, truth.y - 0.075, truth.phi + 0.005}, sweep::predictionCovariance());
-        frames.push_back({sweep::frame(page, at, sweep::viewFeatures(grid, at), prediction, k), truth});
+        auto features = sweep::viewFeatures(grid, at);
+        if (colour && k % kSparseEvery == kSparseEvery - 1)
+            features->resize(std::min(features->size(), kSparseFeatures));
+        frames.push_back({colour ? sweep::colourFrame(page, at, features, prediction, k)
+                                 : sweep::frame(page, at, features, prediction, k),
+            truth});
     }
+    return frames;
+}
+
+} // namespace
+
+int main()
+{
+    const cv::Mat page = widePage();
+    const auto grid = sweep::pageGrid(page);
+    const std::vector<SweepFrame> frames = makeSweep(page, grid, false);
 
     Utilities::seedDefaultGenerator();
     const double sigma = 0.45 * synthetic::kPixel;
@@ -141,5 +161,50 @@ int main()
     std::printf("  of which association: %.1f us and %.2f heap allocations per frame\n",
         associationSeconds * 1e6 / (kFrames - 1),
         double(associationAllocations) / double(kFrames - kWarmFrames));
+
+    // The default tracker: descriptors with the area-matching fallback, on
+    // colour frames of which every fifth is too sparse for descriptors.
+    const std::vector<SweepFrame> colourFrames = makeSweep(page, grid, true);
+    FastTrackLKM::Params params;
+    params.featureSigma = sigma;
+    params.pixelSize = synthetic::kPixel;
+    FastTrackLKM fallback(std::make_shared<BriefAssociatorFast>(3, 0.6, 0.01),
+        std::make_shared<VariableCovPoseSolver>(
+            CovMatrix3::diagonal(sigma * sigma, sigma * sigma, 0.0), synthetic::kPixel),
+        params);
+    std::uint64_t fallbackAllocations = 0;
+    allocations::start();
+    const auto fallbackStart = std::chrono::steady_clock::now();
+    for (int k = 0; k < kFrames; ++k) {
+        const std::uint64_t before = allocations::count();
+        fallback.track(colourFrames[std::size_t(k)].image);
+        if (k >= kWarmFrames)
+            fallbackAllocations += allocations::count() - before;
+    }
+    const double fallbackSeconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - fallbackStart).count();
+    allocations::stop();
+    int areaMatched = 0;
+    int sparse = 0;
+    int sparseMatched = 0;
+    double areaErrorMax = 0.0;
+    for (int k = 1; k < kFrames; ++k) {
+        const FeatureImage& frame = *colourFrames[std::size_t(k)].image;
+        sparse += k % kSparseEvery == kSparseEvery - 1;
+        if (frame.getPoseLabel() != Core::Registration::FastTrack::EPoseLabel_LucasKanade)
+            continue;
+        ++areaMatched;
+        sparseMatched += k % kSparseEvery == kSparseEvery - 1;
+        const pose2& truth = colourFrames[std::size_t(k)].truth;
+        areaErrorMax = std::max(areaErrorMax,
+            std::hypot(frame.pose().pose.x - truth.x, frame.pose().pose.y - truth.y) / synthetic::kPixel);
+    }
+    std::printf("descriptors with area-matching fallback, one frame in %d sparse\n", kSparseEvery);
+    std::printf("  %.1f us per frame\n", fallbackSeconds * 1e6 / kFrames);
+    // A sparse reference leaves the frame after it to area matching too.
+    std::printf("  area-matched (label 3): %d frames, %d of the %d sparse ones; largest error %.3f px\n",
+        areaMatched, sparseMatched, sparse, areaErrorMax);
+    std::printf("  heap allocations per frame once warm: %.2f\n",
+        double(fallbackAllocations) / double(kFrames - kWarmFrames));
     return 0;
 }

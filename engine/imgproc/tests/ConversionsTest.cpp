@@ -1,4 +1,4 @@
-#include "LoggedLines.h"
+#include <testsupport/RecordingLog.h>
 
 #include <imgproc/processing/Conversions.h>
 
@@ -155,13 +155,14 @@ TEST(FlipAndRotate, UnsupportedCodesWriteNothing)
     const Buffer src(4, 3, 1, 0, 7);
     Buffer dst(4, 4, 1, 0, 8);
     const auto before = dst.bytes;
-    takeLogged(BaseLogger::ELevel_Error);
+    testsupport::takeLogged(BaseLogger::ELevel_Error);
     rotateImage(src.bytes.data(), src.step, dst.bytes.data(), dst.step, 4, 3, core::EPixelType_uchar1, 5);
     flipImage(src.bytes.data(), src.step, dst.bytes.data(), dst.step, 4, 3, core::EPixelType_uchar1, 3);
     flipImageInPlace(dst.bytes.data(), dst.step, 4, 3, core::EPixelType_uchar1, -1);
     EXPECT_EQ(dst.bytes, before);
     const std::string line = "./imgproc/processing//conversions: This case is not supported";
-    EXPECT_EQ(takeLogged(BaseLogger::ELevel_Error), (std::vector<std::string>{line, line, line}));
+    EXPECT_EQ(
+        testsupport::takeLogged(BaseLogger::ELevel_Error), (std::vector<std::string>{line, line, line}));
     EXPECT_THROW(flipImage(src.bytes.data(), src.step, dst.bytes.data(), dst.step, 4, 3, EPixelType(9), 0),
         cv::Exception);
 }

@@ -1,4 +1,4 @@
-#include "LoggedLines.h"
+#include <testsupport/RecordingLog.h>
 
 #include <imgproc/processing/MaskHandler.h>
 
@@ -44,10 +44,10 @@ TEST(MaskHandler, WritesOnlyTheChosenChannel)
     EXPECT_EQ(frame[32], before[32]);
 
     const auto applied = frame;
-    takeLogged(BaseLogger::ELevel_Warning);
+    testsupport::takeLogged(BaseLogger::ELevel_Warning);
     handler.applyToChannel(frame.data(), step, 4);
     handler.applyToChannel(frame.data(), step, -1);
     EXPECT_EQ(frame, applied);
     const std::string line = "./imgproc/processing//maskhandler_opencv: Channel out of bounds";
-    EXPECT_EQ(takeLogged(BaseLogger::ELevel_Warning), (std::vector<std::string>{line, line}));
+    EXPECT_EQ(testsupport::takeLogged(BaseLogger::ELevel_Warning), (std::vector<std::string>{line, line}));
 }

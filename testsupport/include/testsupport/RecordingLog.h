@@ -66,6 +66,13 @@ public:
             [&](const std::string& line) { return line.find(fragment) != std::string::npos; });
     }
 
+    // Whether a line is exactly the text.
+    bool hasLine(const std::string& text) const
+    {
+        const std::vector<std::string> all = lines();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+
     // Messages with level and tag logged since construction; empty once the
     // logger has been initialised (it no longer caches).
     std::vector<Message> messages()
@@ -115,5 +122,19 @@ private:
     std::vector<Message> m_messages;
     boost::signals2::connection m_connection;
 };
+
+// The texts the engine logger cached at one level since the last call, each
+// as "tag: text", dropping the rest (tests run with an uninitialised logger,
+// which keeps every message). For tests that check the log step by step.
+inline std::vector<std::string> takeLogged(int level)
+{
+    std::vector<BaseLogger::CachedMessage> cached;
+    LoggerSingleton::instance().takeCachedMessages(cached);
+    std::vector<std::string> texts;
+    for (const auto& message : cached)
+        if (message.level == level)
+            texts.emplace_back(std::string(message.tag) + ": " + message.text);
+    return texts;
+}
 
 } // namespace testsupport

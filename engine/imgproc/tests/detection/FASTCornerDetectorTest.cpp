@@ -1,4 +1,4 @@
-#include "LoggedLines.h"
+#include <testsupport/RecordingLog.h>
 
 #include <imgproc/detection/FASTCornerDetector.h>
 
@@ -359,7 +359,7 @@ TEST(FASTCornerDetector, UnusableImagesGiveNothing)
 {
     FASTCornerDetector detector;
     std::vector<PointFeature> out;
-    takeLogged(0);
+    testsupport::takeLogged(0);
 
     EXPECT_EQ(detector.detect(ImageWithTransform(), out, 10), std::make_pair(0, 0));
     for (const auto& size : {cv::Size(6, 6), cv::Size(6, 20), cv::Size(20, 6)}) {
@@ -367,12 +367,12 @@ TEST(FASTCornerDetector, UnusableImagesGiveNothing)
         setPixel(tiny, 3, 3, 255);
         EXPECT_EQ(detector.detect(tiny, out, 10), std::make_pair(0, 0)) << size;
     }
-    EXPECT_TRUE(takeLogged(0).empty());
+    EXPECT_TRUE(testsupport::takeLogged(0).empty());
 
     SharedIplImage colour = SharedIplImage::create(20, 20, IPL_DEPTH_8U, 3);
     colour.mat().setTo(cv::Scalar::all(0));
     EXPECT_EQ(detector.detect(ImageWithTransform(colour, affine2{}, 0, 0), out, 10), std::make_pair(0, 0));
-    EXPECT_EQ(takeLogged(0).size(), 1u);
+    EXPECT_EQ(testsupport::takeLogged(0).size(), 1u);
     EXPECT_TRUE(out.empty());
 }
 

@@ -1,4 +1,4 @@
-#include "LoggedLines.h"
+#include <testsupport/RecordingLog.h>
 
 #include <imgproc/detection/IntensityChecker.h>
 
@@ -110,11 +110,11 @@ TEST(IntensityChecker, NothingCoveredOrUnusableFramesFail)
 
     cv::Mat gray;
     cv::cvtColor(colour, gray, cv::COLOR_BGR2GRAY);
-    takeLogged(0);
+    testsupport::takeLogged(0);
     EXPECT_FALSE(checker.check(first, frameOf(gray, affine2{}), nullptr, pose2{0, 0, 0}));
     EXPECT_FALSE(checker.check(nullptr, first, nullptr, pose2{0, 0, 0}));
     EXPECT_FALSE(checker.check(first, std::make_shared<ImageWithTransform>(), nullptr, pose2{0, 0, 0}));
-    EXPECT_EQ(takeLogged(0).size(), 3u);
+    EXPECT_EQ(testsupport::takeLogged(0).size(), 3u);
 }
 
 } // namespace

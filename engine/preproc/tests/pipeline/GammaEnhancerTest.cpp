@@ -1,6 +1,6 @@
 #include "preproc/pipeline/GammaEnhancer.h"
 
-#include "LoggedLines.h"
+#include <testsupport/RecordingLog.h>
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
@@ -18,13 +18,13 @@ TEST(GammaEnhancer, LogsOneErrorPerCallAndLeavesTheImage)
     SharedIplImage other = SharedIplImage::create(6, 4, IPL_DEPTH_8U, 4);
     other.mat().setTo(7);
 
-    takeLogged(BaseLogger::ELevel_Error);
+    testsupport::takeLogged(BaseLogger::ELevel_Error);
     enhancer->enhanceInPlace(image);
     enhancer->enhanceInPlace(image);
     enhancer->enhance(image, other);
 
     const std::string expected = "./preproc/Utilities.GammaEnhancer: GammaEnhancer not implemented yet.";
-    EXPECT_EQ(takeLogged(BaseLogger::ELevel_Error), std::vector<std::string>(3, expected));
+    EXPECT_EQ(testsupport::takeLogged(BaseLogger::ELevel_Error), std::vector<std::string>(3, expected));
     EXPECT_EQ(cv::norm(image.mat(), before, cv::NORM_INF), 0.0);
     EXPECT_EQ(cv::countNonZero(other.mat().reshape(1) != 7), 0);
 }

@@ -1,5 +1,5 @@
-#include "fasttrack/LogCapture.h"
 #include "fasttrack/SyntheticSweep.h"
+#include <testsupport/RecordingLog.h>
 
 #include <tracking/fasttrack/FastTrack2BinDesc.h>
 #include <tracking/match/VariableCovPoseSolver.h>
@@ -210,6 +210,52 @@ TEST_F(FastTrack2BinDescTest, TooLittleSupportLeavesTheSolvedPoseAsHint)
     EXPECT_NEAR(frame->getPoseHint().pose.y, truth.y, 0.5 * synthetic::kPixel);
 }
 
+TEST_F(FastTrack2BinDescTest, TwoMotionsInOneFrameKeepOnlyTheChosenOnesFeatures)
+{
+    const auto a = sweep::sweepPlacement(0);
+    tracker->track(sweep::frame(page, a, sweep::viewFeatures(grid, a), CovPose(), 0));
+
+    // The left part of the frame moved like the sweep, the right part four
+    // pixels further: two motions among one frame's features.
+    const auto left = sweep::sweepPlacement(1);
+    cv::Matx23d right = left;
+    right(0, 2) += 4.0;
+    cv::Mat pixels = synthetic::view(page, left);
+    synthetic::view(page, right)
+        .colRange(100, synthetic::kWidth)
+        .copyTo(pixels.colRange(100, synthetic::kWidth));
+    auto features = std::make_shared<PointFeatureList>();
+    const auto leftFeatures = sweep::viewFeatures(grid, left);
+    const auto rightFeatures = sweep::viewFeatures(grid, right);
+    for (const auto& f : *leftFeatures)
+        if (f.px < 90)
+            features->push_back(f);
+    const std::size_t leftCount = features->size();
+    for (const auto& f : *rightFeatures)
+        if (f.px > 130)
+            features->push_back(f);
+    std::stable_sort(
+        features->begin(), features->end(), [](const auto& f, const auto& g) { return f.py < g.py; });
+    ASSERT_GT(features->size() - leftCount, 20u);
+    ASSERT_GT(leftCount, features->size() - leftCount);
+
+    const pose2 truth = sweep::relativePose(a, left);
+    const auto gray = synthetic::grayImage(pixels);
+    const auto frame
+        = std::make_shared<FeatureImage>(gray, predictionNear(truth), 0, 1, 1, 1, 0, features, gray);
+    tracker->track(frame);
+
+    ASSERT_EQ(frame->getPoseLabel(), EPoseLabel_BinaryDescriptors);
+    EXPECT_NEAR(frame->pose().pose.x, truth.x, 0.3 * synthetic::kPixel);
+    // The primary (larger, left) motion was chosen and only its features stay.
+    EXPECT_GT(frame->getFeatureCount(), leftCount / 2);
+    EXPECT_LE(frame->getFeatureCount(), leftCount);
+    for (const auto& f : *frame->getFeatures())
+        EXPECT_LT(f.px, 90);
+    EXPECT_TRUE(std::is_sorted(frame->getFeatures()->begin(), frame->getFeatures()->end(),
+        [](const auto& f, const auto& g) { return f.py < g.py; }));
+}
+
 TEST(FastTrack2BinDescCount, RequiredAssociationsGrowWithTheRotation)
 {
     struct Case {
@@ -236,13 +282,13 @@ TEST(FastTrack2BinDescRollBack, AutomaticRollBackKeepsTheThirdNewestReference)
         {Case{0, 0, -1}, Case{1, 0, 0}, Case{2, 1, 0}, Case{3, 2, 0}, Case{5, 2, 2}, Case{12, 2, 9}}) {
         SCOPED_TRACE(c.held);
         auto tracker = makeTracker();
-        LogCapture log;
+        testsupport::RecordingLog log;
         // Frames without features enter the history untouched.
         for (int k = 0; k < c.held; ++k)
             tracker->track(sweep::frame(page, sweep::sweepPlacement(k), count(0), CovPose(), k));
         const std::size_t before = tracker->historySize();
         EXPECT_EQ(tracker->rollBack(0), c.dropped);
-        EXPECT_EQ(log.contains("RollBack " + std::to_string(c.dropped) + " images."), c.dropped > 0);
+        EXPECT_EQ(log.hasLine("RollBack " + std::to_string(c.dropped) + " images."), c.dropped > 0);
         if (c.keptFrame < 0) {
             EXPECT_FALSE(tracker->getLastImage());
         } else {
@@ -265,10 +311,10 @@ TEST(FastTrack2BinDescRollBack, RollBackBySteps)
         auto tracker = makeTracker();
         for (int k = 0; k < 5; ++k)
             tracker->track(sweep::frame(page, sweep::sweepPlacement(k), count(0), CovPose(), k));
-        LogCapture log;
+        testsupport::RecordingLog log;
         EXPECT_EQ(tracker->rollBack(c.steps), c.dropped);
         EXPECT_EQ(tracker->getLastImage()->frameNumber(), c.newestLeft);
-        EXPECT_EQ(log.contains("The rollBack steps must be smaller than the buffer size."), c.steps > 10);
+        EXPECT_EQ(log.hasLine("The rollBack steps must be smaller than the buffer size."), c.steps > 10);
     }
 }
 

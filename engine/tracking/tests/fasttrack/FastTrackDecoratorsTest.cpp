@@ -236,6 +236,18 @@ TEST(FastTrackReplayer, RejectsWhatItCannotReplay)
     EXPECT_NO_THROW(replayer.track(frame(4)));
 }
 
+TEST(FastTrackReplayer, StopEndsTheReplayWithoutUsingUpAFrame)
+{
+    Utilities::ManualWallClock clock;
+    FastTrackReplayer replayer(nullptr, {frame(0), frame(1)}, clock);
+    replayer.interruptSteps();
+    EXPECT_THROW(replayer.track(frame(9)), Utilities::Exceptions::NoMoreImagesException);
+    replayer.resumeSteps();
+    const auto target = frame(9);
+    replayer.track(target);
+    EXPECT_EQ(target->frameNumber(), 0);
+}
+
 TEST(FastTrackReplayer, FramesRecordedWithoutPixelsKeepTheTargetsPixels)
 {
     FastTrackRecorder recorder(std::make_shared<ScriptedTracker>(), false);

@@ -1,5 +1,5 @@
-#include "fasttrack/LogCapture.h"
 #include "fasttrack/SyntheticSweep.h"
+#include <testsupport/RecordingLog.h>
 
 #include <tracking/fasttrack/FastTrackLKM.h>
 #include <tracking/match/VariableCovPoseSolver.h>
@@ -249,7 +249,7 @@ TEST_F(FastTrackLKMTest, LucasKanadeOnlyMatchesEachFrameAgainstThePreviousOne)
     EXPECT_EQ(first->getPoseLabel(), 0);
     EXPECT_EQ(tracker.getLastImage(), first);
 
-    LogCapture log;
+    testsupport::RecordingLog log;
     standard->answers = {false, true};
     const auto second = sweepFrame(1, prediction);
     second->setPoseHint(CovPose(pose2{0.1, 0.2, 0.0}, CovMatrix3()));
@@ -257,16 +257,16 @@ TEST_F(FastTrackLKMTest, LucasKanadeOnlyMatchesEachFrameAgainstThePreviousOne)
     EXPECT_EQ(standard->startPoses, (std::vector<pose2>{pose2{0.1, 0.2, 0.0}, prediction.pose}));
     EXPECT_EQ(standard->references.back(), first);
     EXPECT_EQ(second->getPoseLabel(), EPoseLabel_LucasKanade);
-    EXPECT_TRUE(log.contains("############# Lucas-Kanade received a pose hint for frame 1"));
-    EXPECT_FALSE(log.contains("############# Lucas-Kanade SUCCESS with HINT for frame 1"));
-    EXPECT_TRUE(log.contains("############# Lucas-Kanade SUCCESS for frame 1"));
+    EXPECT_TRUE(log.hasLine("############# Lucas-Kanade received a pose hint for frame 1"));
+    EXPECT_FALSE(log.hasLine("############# Lucas-Kanade SUCCESS with HINT for frame 1"));
+    EXPECT_TRUE(log.hasLine("############# Lucas-Kanade SUCCESS for frame 1"));
 
     // A failure leaves the frame as it came and still makes it the last frame.
     const auto third = sweepFrame(2, prediction);
     third->setPoseLabel(EPoseLabel_LucasKanade);
     tracker.track(third);
     EXPECT_EQ(third->pose(), prediction);
-    EXPECT_TRUE(log.contains("############# Lucas-Kanade FAIL for frame 2"));
+    EXPECT_TRUE(log.hasLine("############# Lucas-Kanade FAIL for frame 2"));
     EXPECT_EQ(tracker.getLastImage(), third);
 
     EXPECT_EQ(tracker.rollBack(2), 0u);

@@ -1,4 +1,4 @@
-#include "fasttrack/LogCapture.h"
+#include <testsupport/RecordingLog.h>
 
 #include <tracking/fasttrack/PoseSelector.h>
 
@@ -68,9 +68,9 @@ TEST(PoseSelector, HintKindPicksTheGroupAndAssociationsTheCandidate)
     PoseSelector selector;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LogCapture log;
+        testsupport::RecordingLog log;
         EXPECT_EQ(selector.select(c.candidates, c.hintKind), c.chosen);
-        EXPECT_EQ(log.contains("bestPose: " + std::to_string(c.chosen)), c.hintKind != 0);
+        EXPECT_EQ(log.hasLine("bestPose: " + std::to_string(c.chosen)), c.hintKind != 0);
     }
     EXPECT_EQ(selector.select(std::vector<PoseCandidate>(), 1), 0u);
 }

@@ -104,6 +104,8 @@ public:
     // 0xFFFFFFFF without a graph or without a (main-chain) frame.
     unsigned lastNodeId() const;
     double pixelSize() const { return m_pixelSize; }
+    // Where pose batches go; the back end posts its highlight sets there too.
+    const std::shared_ptr<rendering::BlenderAbstract>& blender() const { return m_blender; }
 
     // Uncertainty of frame b's node relative to frame a's, with a known.
     // Throws InputArgumentException when a node is missing.

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace core {
+class Configuration;
+}
+
+namespace velmor {
+
+// What the facade and its state machines ask of the engine core. The machines
+// never reach the core's internals: everything goes through these few
+// operations, so a scripted core can stand in for the real one. Operations
+// that return a status return an engine error code, 0 on success (4000 when
+// there is no device, 4006 in the wrong core state).
+class CoreAccess {
+public:
+    // A scan-state code of the core's scan states (0 to 13).
+    using ScanStateCallback = std::function<void(int scanState)>;
+    // Button state 1 pressed, 0 released.
+    using ButtonCallback = std::function<void(const std::string& hardwareId, int button, int buttonState)>;
+    // Event 1: the link to the device is lost.
+    using ConnectionEventCallback = std::function<void(const std::string& hardwareId, int connectionEvent)>;
+
+    virtual ~CoreAccess() = default;
+
+    // Where the core reports the scan states of a running scan.
+    virtual void setScanStateCallback(ScanStateCallback callback) = 0;
+
+    virtual int shutdown() = 0;
+    virtual int closeDevice() = 0;
+
+    // Starts the scan loop; stop waits for it to end.
+    virtual int start(bool livePreviewMode) = 0;
+    virtual int stop() = 0;
+    virtual bool isLoopRunning() const = 0;
+    // The same, with the loop's last error code.
+    virtual bool isLoopRunning(int& lastError) const = 0;
+
+    // The connection-lost mark: set by a lost link (the running loop records
+    // 4008 and stops), cleared by each device set-up.
+    virtual void setConnectionLost(bool lost) = 0;
+    virtual void clearConnectionLost() = 0;
+    virtual bool isConnectionLost() const = 0;
+
+    // The core keeps copies and registers them with the device; an empty
+    // callable withdraws them.
+    virtual int setConnectionEventCallback(ConnectionEventCallback callback) = 0;
+    virtual int setButtonCallback(ButtonCallback callback) = 0;
+
+    // Whether the scan loop has met its first valid frame since the last ask;
+    // asking clears the mark.
+    virtual bool takeFirstValidImage() = 0;
+
+    // Draws the live preview into the current OpenGL context with the blender
+    // frozen for the duration of the pass.
+    virtual void drawPreview(int width, int height, int level, bool flag) = 0;
+    // Releases the OpenGL resources of the blender and the preprocessing; the
+    // context is still current.
+    virtual void cleanupGl() = 0;
+
+    // The vendor encoded in the connected scanner's serial number, as text.
+    virtual std::string getVendorName() const = 0;
+    // The share of memory used during a scan, 0 until the first sample.
+    virtual float memoryUsageRatio() const = 0;
+};
+
+// Builds the engine core over the facade's engine configuration.
+using CoreFactory = std::function<std::shared_ptr<CoreAccess>(const std::shared_ptr<core::Configuration>&)>;
+
+// The factory the process's facade uses. Until one is registered (before the
+// facade is first used) the facade runs over a core that has no device and
+// answers every device and scan operation with 4000.
+void registerCoreFactory(CoreFactory factory);
+CoreFactory registeredCoreFactory();
+
+// That core; also what the facade falls back on when a factory gives none.
+std::shared_ptr<CoreAccess> makeCoreWithoutDevice();
+
+} // namespace velmor

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/kit/CoreAccess.h"
+#include "core/kit/Machine.h"
+#include "core/kit/MachineGL.h"
+#include "core/kit/OcrMachineAccess.h"
+#include "core/kit/Quillpad.h"
+#include "core/kit/QuillpadConfig.h"
+
+#include "foundation/io/FileIO.h"
+#include "foundation/json/Configuration.h"
+
+#include <boost/signals2/connection.hpp>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace velmor {
+
+// Everything the facade owns, and the context of its state machines: through
+// it their states reach the core, the listener and the flags the facade
+// answers from. onScanStateChanged turns the core's scan-state codes into
+// events of the engine machine.
+//
+// Members are destroyed in the reverse of their order here: the machines go
+// before the core and the configuration they use.
+class Quillpad::Data {
+public:
+    // Builds the configuration, the core over it and the machines (Idle,
+    // OpenGLIdle), and registers the scan-state callback with the core. The
+    // event thread is not started here.
+    Data(const CoreFactory& coreFactory, OcrMachineFactory ocrFactory);
+    ~Data();
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+
+    // The core's scan-state codes, from whichever thread reports them. Codes
+    // 6, 7 and 8 stop the scan synchronously (the caller waits for the engine
+    // mutex); the others are queued to the event thread.
+    void onScanStateChanged(int scanState);
+    // A connection lost while no scan loop runs, reported from a device
+    // thread: the stop and the disconnect are both queued, so that thread
+    // never waits for the engine mutex.
+    void onConnectionLost();
+
+    // The latest configuration handed to initialize (replacing the previous
+    // copy), and its listener; null before the first initialize.
+    void storeConfig(const QuillpadConfig& newConfig);
+    std::shared_ptr<const QuillpadConfig> configCopy() const;
+    CallbackListenerQuillpad* listener() const;
+
+    // The listener engine log lines are forwarded to. The forwarding slot keeps
+    // its own reference, so a line logged on another thread while the facade
+    // goes never reaches freed memory; cleared before the facade disconnects.
+    using LogTarget = std::atomic<CallbackListenerQuillpad*>;
+    std::shared_ptr<LogTarget> logTarget() const { return m_logTarget; }
+
+    std::shared_ptr<OcrMachineAccess> ocrMachineCopy() const;
+    void replaceOcrMachine(std::shared_ptr<OcrMachineAccess> machine);
+
+    std::shared_ptr<core::Configuration> configuration;
+    std::shared_ptr<CoreAccess> core;
+
+private:
+    mutable std::mutex m_configLock;
+    std::shared_ptr<const QuillpadConfig> m_config;
+    const std::shared_ptr<LogTarget> m_logTarget = std::make_shared<LogTarget>(nullptr);
+
+public:
+    CoreAccess::ScanStateCallback scanStateCallback;
+    // Written by the machines under their mutexes, read without a lock.
+    std::atomic<bool> glInitialized{false};
+    boost::signals2::connection logConnection;
+    std::atomic<bool> scanning{false};
+    std::shared_ptr<oal::FileIO> fileIO;
+    Machine machine;
+    MachineGL glMachine;
+
+private:
+    mutable std::mutex m_ocrLock;
+    std::shared_ptr<OcrMachineAccess> m_ocrMachine;
+
+public:
+    CoreAccess::ScanStateCallback coreScanStateCallback;
+    const OcrMachineFactory ocrMachineFactory;
+};
+
+} // namespace velmor

@@ -1,0 +1,151 @@
+#include <core/core/MemoryCheck.h>
+
+#include <render/gl/SystemInfo.h>
+
+#include <algorithm>
+
+namespace Core {
+
+namespace {
+
+constexpr std::int64_t kMaxCountedBakeBytes = 64 * 1024 * 1024;
+constexpr float kFreeMemoryShare = 0.8f;
+constexpr float kFirstSampleRatio = 0.5f;
+constexpr float kSampleRatioStep = 0.1f;
+
+// Products of two figures in 64 bits: large scans overflow 32 bits.
+std::uint64_t bytes(std::int32_t count, std::int32_t size)
+{
+    const std::int64_t product = std::int64_t(count) * std::int64_t(size);
+    return product > 0 ? std::uint64_t(product) : 0;
+}
+
+} // namespace
+
+float MemoryCheck::s_nextSampleRatio = kFirstSampleRatio;
+
+MemoryCheck::MemoryCheck()
+    : MemoryCheck([] { return oal::SystemInfo().freePhysicalMemory(); })
+{
+}
+
+MemoryCheck::MemoryCheck(FreeMemorySource freeMemory)
+    : m_freeMemory(std::move(freeMemory))
+{
+}
+
+void MemoryCheck::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_limit = 0;
+    m_usage = 0;
+    m_maxImages = 0;
+    m_images = 0;
+    m_initialized = false;
+    m_samples.clear();
+}
+
+void MemoryCheck::setMemoryLimit(std::uint64_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_limit = bytes;
+}
+
+void MemoryCheck::setMaxImages(int images)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_maxImages = images;
+}
+
+std::uint64_t MemoryCheck::usageEstimate(const ScanStatistics& s)
+{
+    const std::int64_t bake = std::clamp<std::int64_t>(s.estimatedBakeBytes, 0, kMaxCountedBakeBytes);
+    return std::uint64_t(bake) + bytes(s.bakerFrameCount, s.bakerFrameBytes)
+        + bytes(s.textureFrameCount, s.liveFrameBytes) + bytes(s.grayImageBytes, s.registeredFrames)
+        + bytes(s.recordedFrames, s.colourImageBytes);
+}
+
+bool MemoryCheck::check(const ScanStatistics& statistics)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Nothing in the live image yet.
+    if (statistics.estimatedBakeBytes == 0 || statistics.grayImageBytes == 0)
+        return false;
+
+    m_images = statistics.registeredFrames;
+    m_usage = usageEstimate(statistics);
+    if (!m_initialized)
+        takeFirstSample();
+
+    const float ratio = currentRatio();
+    if (ratio >= 1.0f)
+        return true;
+    if (ratio >= s_nextSampleRatio) {
+        takeFurtherSample();
+        s_nextSampleRatio += kSampleRatioStep;
+    }
+    return false;
+}
+
+float MemoryCheck::usageRatio() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_samples.empty() ? 0.0f : currentRatio();
+}
+
+float MemoryCheck::currentRatio() const
+{
+    const Sample& sample = m_samples.back();
+    const bool noRatio = sample.ratio == -1.0f;
+    const bool noUsage = sample.usage == kNoUsage;
+    float ratio;
+    if (sample.limit == 0)
+        ratio = 1.0f;
+    else if (noRatio && noUsage)
+        ratio = float(m_usage) / float(sample.limit);
+    else if (noRatio != noUsage)
+        ratio = 0.0f;
+    else if (sample.usage > m_usage)
+        // Frames were taken back since: hold the ratio until usage grows past it.
+        ratio = sample.ratio;
+    else
+        ratio = float(m_usage) / float(sample.limit);
+
+    if (m_maxImages > 0)
+        ratio = std::max(ratio, float(m_images) / float(m_maxImages));
+    return ratio;
+}
+
+std::uint64_t MemoryCheck::freeMemoryShare() const
+{
+    const std::int64_t free = m_freeMemory ? m_freeMemory() : -1;
+    // Unknown free memory puts no bound of its own on the scan; the set
+    // limit and the frame limit still hold.
+    if (free < 0)
+        return kNoUsage;
+    return std::uint64_t(kFreeMemoryShare * float(free));
+}
+
+void MemoryCheck::takeFirstSample()
+{
+    const std::uint64_t share = freeMemoryShare();
+    if (m_limit == 0 || m_limit > share)
+        m_limit = share;
+    m_samples.push_back({m_limit, kNoUsage, -1.0f});
+    m_initialized = true;
+    s_nextSampleRatio = kFirstSampleRatio;
+}
+
+void MemoryCheck::takeFurtherSample()
+{
+    // What the scan holds now plus most of what is still free, never above
+    // the set limit: other programs may have taken memory meanwhile.
+    const std::uint64_t share = freeMemoryShare();
+    const std::uint64_t headroom = std::min(share, m_limit);
+    const std::uint64_t grown = headroom > kNoUsage - m_usage ? kNoUsage : headroom + m_usage;
+    const std::uint64_t limit = std::min(m_limit, grown);
+    const float ratio = currentRatio();
+    m_samples.push_back({limit, m_usage, ratio});
+}
+
+} // namespace Core

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <foundation/pose/Pose.h>
+#include <imgproc/frames/FeatureImage.h>
+#include <tracking/fasttrack/FastTrackAbstract.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace Hal {
+class HalAbstract;
+}
+namespace rendering {
+class BlenderAbstract;
+}
+
+// Steps the scan states share: feeding tracked poses back to the device
+// layer and pasting frames into the live image.
+namespace Core::ScanStateSteps {
+
+inline constexpr const char* kLogTag = "./desk/core/Core.Core.ScanState";
+
+// Engine error code of a lift-off with nothing to find the scanner's place against.
+inline constexpr int kLiftOffError = 3003;
+
+// Pose labels of tracked frames.
+inline constexpr std::int32_t kPoseLabelFirstFrame = Registration::FastTrack::EPoseLabel_FirstFrame;
+inline constexpr std::int32_t kPoseLabelNotMeasured = Registration::FastTrack::EPoseLabel_NotMeasured;
+inline constexpr std::int32_t kPoseLabelMatched = Registration::FastTrack::EPoseLabel_BinaryDescriptors;
+
+// A displacement as the HAL's motion predictor takes it back.
+struct ForwardedPose {
+    std::int32_t previousFrame = 0;
+    std::int32_t frame = 0;
+    std::uint64_t timestamp = 0;
+    std::uint64_t elapsed = 0;
+    Utilities::Types::Basic::pose2 pose;
+};
+
+void forwardPose(Hal::HalAbstract& hal, const ForwardedPose& pose);
+
+// A frame whose place the tracker could not measure: the predictor is told
+// to forget its history.
+void forwardUnmeasured(Hal::HalAbstract& hal, const CoreTypes::FeatureImage& image);
+
+// Forwards the tracked pose of `image` by its pose label; `previous` is the
+// frame it was tracked against, may be null. An unknown label is logged and
+// nothing is forwarded.
+void forwardTrackedPose(
+    Hal::HalAbstract& hal, const CoreTypes::FeatureImage& image, const CoreTypes::FeatureImage* previous);
+
+void postInsert(rendering::BlenderAbstract& blender, const CoreTypes::FeatureImage& image);
+
+} // namespace Core::ScanStateSteps

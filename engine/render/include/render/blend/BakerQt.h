@@ -1,0 +1,72 @@
+#pragma once
+
+#include "render/blend/BakerBase.h"
+
+#include <QImage>
+#include <QTransform>
+
+#include <boost/shared_ptr.hpp>
+
+#include <atomic>
+#include <map>
+
+namespace imgproc {
+class Resizer;
+}
+
+namespace rendering {
+
+// The baker painting with Qt's raster painter; no OpenGL. The first frame
+// after construction or reset fixes the shrink factor from camera pixels to
+// kept pixels (native camera resolution / output resolution, never below 1)
+// and the map from frame units (metres) to kept pixels; later frames are
+// shrunk by the same factor.
+//
+//     BakerQt baker;
+//     baker.setResolution(300);
+//     baker.addFrame(frame);                 // for every inserted frame
+//     auto image = baker.bake(poses, maxBytes, box);
+class BakerQt : public BakerBase {
+public:
+    BakerQt();
+    ~BakerQt() override;
+
+    void addFrame(const Utilities::Types::Basic::ImageWithTransform& frame) override;
+    void reset() override;
+    void removeLast(int count) override;
+    std::shared_ptr<Image> bake(
+        const Poses& poses, unsigned maxBytes, const BlenderAbstract::BoundingBox& box) override;
+    int frameBytes() const override { return m_frameBytes.load(); }
+    int frameCount() const override { return m_frameCount.load(); }
+    void setResolution(int dpi) override { m_resolution = dpi; }
+    int resolution() const override { return m_resolution; }
+    void initialize(BlenderAbstract&) override { }
+    bool isReady() const override { return true; }
+
+    // Shrink factor of the kept frames; 1 until the first frame.
+    float scale() const { return m_scale; }
+    const QTransform& frameToKept() const { return m_frameToKept; }
+
+private:
+    void setUpFromFirstFrame(const Utilities::Types::Basic::ImageWithTransform& frame);
+    void updateCounters();
+
+    std::atomic<int> m_resolution{-1};
+    bool m_firstFrame = true;
+    float m_scale = 1.0f;
+    QTransform m_frameToKept;
+    // A kept frame and where its pixel origin lies in its frame, in kept
+    // pixels (from the frame's own transform, so frames of another size
+    // than the first are placed right too).
+    struct KeptFrame {
+        QImage image;
+        QPointF origin;
+    };
+
+    std::map<std::int32_t, KeptFrame> m_frames;
+    std::atomic<int> m_frameBytes{0};
+    std::atomic<int> m_frameCount{0};
+    boost::shared_ptr<imgproc::Resizer> m_resizer;
+};
+
+} // namespace rendering

@@ -1,0 +1,200 @@
+#include "render/blend/Blender.h"
+
+#include "foundation/exceptions/InvalidSettingException.h"
+#include "foundation/logging/BaseLogger.h"
+#include "imgproc/processing/Resizer.h"
+#include "render/blend/BlendingUtils.h"
+
+#include <boost/make_shared.hpp>
+
+#include <QMatrix4x4>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace rendering {
+
+using Utilities::Types::Basic::affine2;
+using Utilities::Types::Basic::pose2;
+
+namespace {
+
+constexpr const char* kTag = "./rendering/blending/Core.Blender";
+constexpr double kInchesPerMetre = 100.0 / 2.54;
+
+int roundToInt(double value)
+{
+    return int(std::lround(float(value)));
+}
+
+int saturatedInt(std::int64_t value)
+{
+    return int(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+cv::Point2d Blender::topLeftPixel(const Item& item) const
+{
+    const affine2& t = item.transform;
+    const affine2 placement = Utilities::Types::Basic::poseToTransform(item.absPose);
+    const double fx = t.a00 * -0.5 + t.a01 * -0.5 + t.tx;
+    const double fy = t.a10 * -0.5 + t.a11 * -0.5 + t.ty;
+    const double x = placement.a00 * fx + placement.a01 * fy + placement.tx;
+    const double y = placement.a10 * fx + placement.a11 * fy + placement.ty;
+    return {x / m_pixelSizeX, y / m_pixelSizeY};
+}
+
+void Blender::draw(int pass, const QMatrix4x4& projection)
+{
+    if (!m_painter)
+        return;
+    if (!m_frozen)
+        applyPending();
+
+    m_painter->beginPass(pass);
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        if (item.texture) {
+            const cv::Point2d corner = topLeftPixel(item);
+            m_painter->drawTexture(item.texture, pose2{corner.x, corner.y, item.absPose.phi}, projection,
+                pass, item.debugItem.get());
+        }
+        if (m_frozen && std::int64_t(i) >= std::int64_t(m_freezeCount) - 1)
+            break;
+    }
+    if (m_debugItemsOn) {
+        for (const Item& item : m_items) {
+            if (item.debugItem)
+                m_painter->drawDebugItem(item.debugItem.get(), projection);
+        }
+    }
+    m_painter->endPass();
+    BlendingUtils::checkGlError(QStringLiteral("end Blender::draw()"));
+}
+
+BlenderAbstract::FrameOutline Blender::currentFrameOutline() const
+{
+    FrameOutline outline;
+    if (m_items.empty() || !m_pendingPoses.empty())
+        return outline;
+
+    std::int64_t index = -1;
+    if (m_frozen && m_freezeCount <= std::int32_t(m_items.size())) {
+        index = std::int64_t(m_freezeCount) - 1;
+    } else {
+        for (std::size_t i = m_items.size(); i-- > 0;) {
+            if (m_items[i].texture) {
+                index = std::int64_t(i);
+                break;
+            }
+        }
+    }
+    if (index < 0)
+        return outline;
+
+    const Item& item = m_items[std::size_t(index)];
+    const cv::Point2d p0 = topLeftPixel(item);
+    const double c = std::cos(item.absPose.phi);
+    const double s = std::sin(item.absPose.phi);
+    const double wp = item.transform.a00 * m_frameWidth / m_pixelSizeX;
+    const double hp = item.transform.a11 * m_frameHeight / m_pixelSizeY;
+    auto corner = [&](double u, double v) {
+        return cv::Point(roundToInt(p0.x + c * u - s * v), roundToInt(p0.y + s * u + c * v));
+    };
+    outline.corners = {corner(0, 0), corner(0, hp), corner(wp, hp), corner(wp, 0)};
+    outline.minX = outline.maxX = outline.corners[0].x;
+    outline.minY = outline.maxY = outline.corners[0].y;
+    for (const cv::Point& point : outline.corners) {
+        outline.minX = std::min(outline.minX, point.x);
+        outline.maxX = std::max(outline.maxX, point.x);
+        outline.minY = std::min(outline.minY, point.y);
+        outline.maxY = std::max(outline.maxY, point.y);
+    }
+    return outline;
+}
+
+std::optional<BlenderAbstract::PixelBoundingBox> Blender::pixelBoundingBox() const
+{
+    const std::optional<BoundingBox> box = boundingBox();
+    if (!box)
+        return std::nullopt;
+    auto toPixels = [](double value, double pixelSize) { return std::int32_t(value / pixelSize + 0.5); };
+    return PixelBoundingBox{toPixels(box->minX, m_pixelSizeX), toPixels(box->minY, m_pixelSizeY),
+        toPixels(box->maxX, m_pixelSizeX), toPixels(box->maxY, m_pixelSizeY)};
+}
+
+void Blender::setLiveSubsamplingFactor(double factor)
+{
+    if (factor <= 0.0)
+        throw Utilities::Exceptions::InvalidSettingException("liveSubsamplingFactor factor out of bounds.");
+    if (!(factor >= 1.0) || factor == m_liveSubsamplingFactor)
+        return;
+    m_liveSubsamplingFactor = factor;
+    m_resizer->configure(m_frameWidth, m_frameHeight, factor);
+    m_liveBuffer.release();
+    if (m_frameWidth > 0 && m_frameHeight > 0)
+        m_liveBuffer.create(m_resizer->outputHeight(), m_resizer->outputWidth(), CV_8UC4);
+}
+
+void Blender::setNonPowerOfTwoTextures(bool enabled)
+{
+    if (enabled && !BlendingUtils::isNpotSupported()) {
+        LoggerSingleton::instance().logWarning(kTag, "NPOT textures are not supported.");
+        enabled = false;
+    }
+    m_nonPowerOfTwo = enabled;
+    m_painter = boost::make_shared<OpenGL>(m_frameWidth, m_frameHeight, m_enableColors, m_nonPowerOfTwo);
+}
+
+void Blender::setResolution(int dpi)
+{
+    m_baker->setResolution(dpi);
+}
+
+int Blender::liveFrameBytes() const
+{
+    const std::int64_t bytes = std::int64_t(m_frameHeight) * m_frameWidth * (m_enableColors ? 4 : 1);
+    const double factor = m_liveSubsamplingFactor;
+    return saturatedInt(std::int64_t(double(bytes) / factor / factor + 0.5));
+}
+
+int Blender::estimatedBakeBytes() const
+{
+    const std::optional<BoundingBox> box = boundingBox();
+    if (!box)
+        return 0;
+    const double dpi = m_baker->resolution();
+    const auto pixels = [dpi](double metres) { return std::int64_t(metres * kInchesPerMetre * dpi + 0.5); };
+    return saturatedInt(4 * pixels(box->maxX - box->minX) * pixels(box->maxY - box->minY));
+}
+
+std::shared_ptr<core::ImageRawManaged<core::uchar4>> Blender::bake(unsigned maxBytes)
+{
+    BaseLogger& logger = LoggerSingleton::instance();
+    logger.logInfo(kTag, "Baking image size: %d", int(maxBytes));
+    if (!m_frozen)
+        applyPending();
+
+    BakerBase::Poses poses;
+    for (const Item& item : m_items)
+        poses.emplace(static_cast<std::int32_t>(item.id), item.absPose);
+
+    if (!m_baker->isReady()) {
+        logger.logInfo(kTag, "Initializing baker before baking");
+        m_baker->initialize(*this);
+    }
+    const std::optional<BoundingBox> box = boundingBox();
+    if (!box)
+        return nullptr;
+    try {
+        return m_baker->bake(poses, maxBytes, *box);
+    } catch (const std::bad_alloc&) {
+        logger.logError(kTag, "Not enough memory to bake the image");
+        return nullptr;
+    }
+}
+
+} // namespace rendering

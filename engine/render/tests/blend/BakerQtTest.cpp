@@ -1,0 +1,228 @@
+#include "BlendTestFrames.h"
+
+#include "render/blend/BakerQt.h"
+#include "testsupport/RecordingLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using blendtest::Bgra;
+using blendtest::frame;
+using rendering::BakerQt;
+using rendering::BlenderAbstract;
+using Utilities::Types::Basic::pose2;
+
+constexpr const char* kBakerTag = "./rendering/blending/Core.Blender.Baker";
+// 0.1 mm pixels: 254 dpi.
+constexpr double kPixel = 0.0001;
+constexpr double kPi = 3.141592653589793;
+
+core::uchar4 pixelAt(const BakerQt::Image& image, int x, int y)
+{
+    return *image.pixel(x, y);
+}
+
+// The box of frames of w x h pixels centred at the given poses (no turn).
+BlenderAbstract::BoundingBox boxAround(std::initializer_list<pose2> poses, int w, int h)
+{
+    BlenderAbstract::BoundingBox box{1e9, 1e9, -1e9, -1e9};
+    for (const pose2& p : poses) {
+        box.minX = std::min(box.minX, p.x - 0.5 * w * kPixel);
+        box.minY = std::min(box.minY, p.y - 0.5 * h * kPixel);
+        box.maxX = std::max(box.maxX, p.x + 0.5 * w * kPixel);
+        box.maxY = std::max(box.maxY, p.y + 0.5 * h * kPixel);
+    }
+    return box;
+}
+
+TEST(BakerQt, NativeResolutionIsTakenFromTheFirstFrame)
+{
+    testsupport::RecordingLog log;
+    BakerQt baker;
+    baker.setResolution(0);
+    baker.addFrame(frame(20, 10, Bgra{1, 2, 3, 255}, kPixel, 1));
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Warning, kBakerTag, "use native camera resolution: 254.0"));
+    EXPECT_EQ(baker.resolution(), 254);
+    EXPECT_FLOAT_EQ(baker.scale(), 1.0f);
+    EXPECT_EQ(baker.frameBytes(), 20 * 10 * 4);
+    EXPECT_EQ(baker.frameCount(), 1);
+}
+
+TEST(BakerQt, LowerResolutionKeepsShrunkFrames)
+{
+    BakerQt baker;
+    baker.setResolution(300);
+    const double pixel600 = 0.0254 / 600.0;
+    baker.addFrame(frame(40, 20, Bgra{9, 9, 9, 255}, pixel600, 1));
+    EXPECT_NEAR(baker.scale(), 2.0f, 1e-4);
+    EXPECT_EQ(baker.frameBytes(), 40 * 20 * 4 / 4);
+    // A second frame is shrunk by the same factor, whatever its size.
+    baker.addFrame(frame(60, 30, Bgra{9, 9, 9, 255}, pixel600, 2));
+    EXPECT_EQ(baker.frameCount(), 2);
+}
+
+TEST(BakerQt, FramesLandAtTheirPosesInsideTheBox)
+{
+    BakerQt baker;
+    baker.setResolution(254);
+    baker.addFrame(frame(20, 20, Bgra{0, 0, 255, 255}, kPixel, 1)); // red
+    baker.addFrame(frame(20, 20, Bgra{0, 255, 0, 255}, kPixel, 2)); // green
+    baker.addFrame(frame(20, 10, Bgra{255, 0, 0, 255}, kPixel, 3)); // blue, turned a quarter
+    const pose2 p1{0.0, 0.0, 0.0};
+    const pose2 p2{0.004, 0.0, 0.0};
+    const pose2 p3{0.004, 0.003, kPi / 2};
+    BlenderAbstract::BoundingBox box = boxAround({p1, p2}, 20, 20);
+    box.maxY = 0.003 + 0.001; // the turned frame reaches 10 px below its centre
+    const auto image = baker.bake({{1, p1}, {2, p2}, {3, p3}}, 0, box);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 60u);
+    EXPECT_EQ(image->height(), 50u);
+
+    auto expectColour = [&](int x, int y, std::uint8_t b, std::uint8_t g, std::uint8_t r) {
+        const core::uchar4 p = pixelAt(*image, x, y);
+        EXPECT_EQ(int(p.x), b) << x << ", " << y;
+        EXPECT_EQ(int(p.y), g) << x << ", " << y;
+        EXPECT_EQ(int(p.z), r) << x << ", " << y;
+        EXPECT_EQ(int(p.w), 255) << x << ", " << y;
+    };
+    expectColour(10, 10, 0, 0, 255);
+    expectColour(3, 17, 0, 0, 255);
+    expectColour(50, 10, 0, 255, 0);
+    // Turned about its centre: 10 wide and 20 high around (50, 40).
+    expectColour(50, 40, 255, 0, 0);
+    expectColour(47, 48, 255, 0, 0);
+    EXPECT_EQ(pixelAt(*image, 30, 30).w, 0) << "nothing was painted between the frames";
+    EXPECT_EQ(pixelAt(*image, 42, 40).w, 0) << "unturned, the blue frame would reach here";
+    EXPECT_EQ(image->colorFormat(), core::EColorFormat_BGRA);
+}
+
+TEST(BakerQt, PosesWithoutKeptFrameAndRepeatedIdsAreSkipped)
+{
+    BakerQt baker;
+    baker.setResolution(254);
+    baker.addFrame(frame(10, 10, Bgra{0, 0, 255, 255}, kPixel, 1));
+    baker.addFrame(frame(10, 10, Bgra{0, 255, 0, 255}, kPixel, 1)); // same id: dropped
+    EXPECT_EQ(baker.frameCount(), 1);
+    const auto image = baker.bake({{1, pose2{}}, {7, pose2{0.002, 0, 0}}}, 0, boxAround({{}}, 10, 10));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(pixelAt(*image, 5, 5).z, 255) << "the first frame of an id is kept";
+}
+
+TEST(BakerQt, SizeLimitLowersTheResolution)
+{
+    testsupport::RecordingLog log;
+    BakerQt baker;
+    baker.setResolution(254);
+    baker.addFrame(frame(100, 100, Bgra{50, 60, 70, 255}, kPixel, 1));
+    const auto box = boxAround({{}}, 100, 100);
+
+    const auto unlimited = baker.bake({{1, pose2{}}}, 0, box);
+    ASSERT_TRUE(unlimited);
+    EXPECT_EQ(unlimited->width(), 100u) << "a limit of 0 never zooms";
+
+    const auto ample = baker.bake({{1, pose2{}}}, 1000000, box);
+    ASSERT_TRUE(ample);
+    EXPECT_EQ(ample->width(), 100u);
+    EXPECT_FALSE(log.contains("Emergency zoom"));
+
+    const unsigned limit = 10000; // a quarter of the 40000 bytes asked for
+    const auto zoomed = baker.bake({{1, pose2{}}}, limit, box);
+    ASSERT_TRUE(zoomed);
+    const double bytes = 4.0 * zoomed->width() * zoomed->height();
+    EXPECT_LE(bytes, limit * 1.05);
+    EXPECT_GE(bytes, limit * 0.9);
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Warning, kBakerTag, "Emergency zoom! Requested image size: 0 MB"));
+    EXPECT_EQ(zoomed->width(), 50u);
+    EXPECT_EQ(pixelAt(*zoomed, 25, 25).x, 50) << "the frame is painted at the lower resolution";
+}
+
+TEST(BakerQt, AlphaIsCleanedToOpaqueOrTransparent)
+{
+    struct Case {
+        std::uint8_t alpha;
+        core::uchar4 expected;
+    };
+    for (const Case& c : {Case{3, {0, 0, 0, 0}}, Case{6, {10, 20, 30, 255}}, Case{255, {10, 20, 30, 255}}}) {
+        BakerQt baker;
+        baker.setResolution(254);
+        baker.addFrame(frame(10, 10, Bgra{10, 20, 30, c.alpha}, kPixel, 1));
+        const auto image = baker.bake({{1, pose2{}}}, 0, boxAround({{}}, 10, 10));
+        ASSERT_TRUE(image);
+        const core::uchar4 p = pixelAt(*image, 5, 5);
+        EXPECT_EQ(int(p.w), int(c.expected.w)) << "alpha " << int(c.alpha);
+        if (c.expected.w == 255) {
+            // The painter blends the colour by its alpha: only check it survived.
+            EXPECT_GT(int(p.z), 0) << "alpha " << int(c.alpha);
+        } else {
+            EXPECT_EQ(int(p.x) + int(p.y) + int(p.z), 0) << "alpha " << int(c.alpha);
+        }
+    }
+}
+
+TEST(BakerQt, RemoveLastForgetsTheHighestIds)
+{
+    struct Case {
+        int remove;
+        int left;
+        int highestLeft;
+    };
+    for (const Case& c : {Case{0, 4, 4}, Case{1, 3, 3}, Case{3, 1, 1}, Case{10, 0, 0}}) {
+        BakerQt baker;
+        baker.setResolution(254);
+        for (int id : {3, 1, 4, 2})
+            baker.addFrame(frame(4, 4, Bgra{0, 0, 255, 255}, kPixel, id));
+        baker.removeLast(c.remove);
+        EXPECT_EQ(baker.frameCount(), c.left) << "removeLast " << c.remove;
+        if (c.left == 0)
+            continue;
+        // The highest id left still bakes; the one above it is gone.
+        const auto kept = baker.bake({{c.highestLeft, pose2{}}}, 0, boxAround({{}}, 4, 4));
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(pixelAt(*kept, 2, 2).w, 255);
+        if (c.highestLeft < 4) {
+            const auto gone = baker.bake({{c.highestLeft + 1, pose2{}}}, 0, boxAround({{}}, 4, 4));
+            ASSERT_TRUE(gone);
+            EXPECT_EQ(pixelAt(*gone, 2, 2).w, 0);
+        }
+    }
+}
+
+TEST(BakerQt, ResetForgetsFramesAndResolution)
+{
+    BakerQt baker;
+    baker.setResolution(300);
+    baker.addFrame(frame(40, 20, Bgra{9, 9, 9, 255}, 0.0254 / 600.0, 1));
+    baker.reset();
+    EXPECT_EQ(baker.frameCount(), 0);
+    EXPECT_EQ(baker.frameBytes(), 0);
+    EXPECT_EQ(baker.resolution(), -1);
+    baker.setResolution(0);
+    baker.addFrame(frame(40, 20, Bgra{9, 9, 9, 255}, kPixel, 1));
+    EXPECT_FLOAT_EQ(baker.scale(), 1.0f) << "the next first frame sets the scale anew";
+}
+
+TEST(BakerQt, UnusableFramesAndEmptyOutputAreRefusedWithoutCrash)
+{
+    testsupport::RecordingLog log;
+    BakerQt baker;
+    baker.setResolution(254);
+    baker.addFrame(frame(10, 10, Bgra{1, 1, 1, 1}, kPixel, 1, 1)); // grey
+    baker.addFrame(Utilities::Types::Basic::ImageWithTransform(2)); // no pixels
+    EXPECT_EQ(baker.frameCount(), 0);
+    EXPECT_EQ(log.warnings().size(), 2u);
+
+    baker.addFrame(frame(10, 10, Bgra{1, 2, 3, 255}, kPixel, 3, 3)); // three channels are kept
+    EXPECT_EQ(baker.frameCount(), 1);
+    const auto image = baker.bake({{3, pose2{}}}, 0, boxAround({{}}, 10, 10));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(int(pixelAt(*image, 5, 5).w), 255);
+
+    EXPECT_FALSE(baker.bake({{3, pose2{}}}, 0, BlenderAbstract::BoundingBox{0, 0, 0, 0}));
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, kBakerTag, "Cannot bake an image of"));
+}
+
+} // namespace

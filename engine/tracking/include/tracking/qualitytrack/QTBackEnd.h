@@ -1,0 +1,200 @@
+#pragma once
+
+#include "tracking/match/AlignmentWorkspace.h"
+#include "tracking/match/Association.h"
+#include "tracking/match/PoseSolverAbstract.h"
+#include "tracking/qualitytrack/GraphImage.h"
+#include "tracking/qualitytrack/LoopClosingChannel.h"
+#include "tracking/qualitytrack/OverlapCandidate.h"
+#include "tracking/qualitytrack/QualityTrackRequest.h"
+#include "tracking/qualitytrack/QualityTrackResult.h"
+
+#include <foundation/pose/CovPose.h>
+#include <foundation/threading/LockedQueue.h>
+
+#include <QString>
+#include <opencv2/core/types.hpp>
+#include <sparsehash/sparsetable>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Core::Registration::Matching::FeatureBased {
+namespace Associator {
+class BriefAssociatorQuality;
+}
+namespace PoseSolver {
+class CovPoseSolverAbstract;
+}
+} // namespace Core::Registration::Matching::FeatureBased
+
+namespace Core::Registration::QualityTrack {
+
+namespace GraphOptimization {
+class PoseGraph;
+}
+class NodeSelector;
+class QTMatchingStrategy;
+
+using RequestQueue = LockedQueue<QualityTrackRequestPtr>;
+using ResultQueue = LockedQueue<QualityTrackResultPtr>;
+
+// Thresholds of one descriptor-edge search; an existing node and a hotspot
+// frame (relocalisation after a lift-off) are searched with different ones.
+struct EdgeCreationParams {
+    float minCoverage;
+    float maxCoverageGap;
+    float minCoverageBoth;
+    float minCountRatio;
+    // At least this many associations accept without the coverage and
+    // intensity checks.
+    int directAcceptCount;
+    float scaleStep;
+    int maxAlignmentError;
+
+    static EdgeCreationParams forExistingNode() { return {0.15f, 0.25f, 0.075f, 0.5f, 35, 1.0f, 20}; }
+    static EdgeCreationParams forHotspot() { return {0.02f, 0.25f, 0.02f, 0.5f, 10000, 4.0f, 20}; }
+};
+
+struct EdgeLogEntry {
+    enum EKind { EKind_Brief = 1, EKind_LucasKanade = 3 };
+    int from;
+    int to;
+    Utilities::Types::Basic::CovPose relativePose;
+    int kind;
+};
+
+// The quality track's worker: takes the front end's requests, registers each
+// frame in the pose graph, connects frames to older parts of the scan by
+// descriptor edges, hands loop-closing attempts to the area matcher and
+// applies its answers, relocalises after a lift-off, and has the pose graph
+// post the optimised trajectory to the blender. Reports to the front end
+// through the result queue.
+//
+// Everything here runs on the back end's own thread (or, in tests, on the
+// caller's through runPass); only the queues, the finalize hand-shake and the
+// stop flag are shared.
+class QTBackEnd {
+public:
+    using GraphImagePtr = GraphOptimization::GraphImagePtr;
+    using OverlapCandidate = GraphOptimization::OverlapCandidate;
+
+    // Loop-closing attempts need at least this overlap when no channel tells
+    // its own.
+    static constexpr double kDefaultMinimumOverlap = 0.15;
+    // A pass waits this long for its first request.
+    static constexpr int kPollMilliseconds = 20;
+
+    // loopClosing may be null: loop closing by area matching is then off.
+    QTBackEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
+        std::condition_variable* finalizeCondition, std::shared_ptr<LoopClosingChannel> loopClosing,
+        double featureSigma, double minDistImagesExcluded, std::shared_ptr<NodeSelector> nodeSelector,
+        std::shared_ptr<Matching::FeatureBased::Associator::BriefAssociatorQuality> associator,
+        std::shared_ptr<Matching::FeatureBased::PoseSolver::CovPoseSolverAbstract> poseSolver,
+        std::shared_ptr<GraphOptimization::PoseGraph> poseGraph, int supporterUncertainty,
+        int nLastImagesExcluded, int nAssociationsMin, int nAssociationsMinHotspot,
+        int nFramesEdgeCreationDisabled, int lkmFallbackDelay, bool useTagFilter, int tagFilter);
+    ~QTBackEnd();
+    QTBackEnd(const QTBackEnd&) = delete;
+    QTBackEnd& operator=(const QTBackEnd&) = delete;
+
+    // Passes until stop() is called; the body of the back end's thread. A
+    // failure inside one request is logged and the loop goes on.
+    void run();
+    // One pass: the waiting requests (the first waited for up to 20 ms), the
+    // deferred hotspot frame or one candidate step, publication, closed loops.
+    void runPass();
+    // Ends run() after the request under way; callable from any thread.
+    void stop() { m_stop = true; }
+    bool stopRequested() const { return m_stop; }
+
+    // Connects `image` to older parts of the graph. For a node of the graph:
+    // the number of descriptor edges created. For a frame not yet in the
+    // graph (a hotspot frame): 1 when it was matched to a hotspot and
+    // inserted, 0 when not, -1 when there was no hotspot to try.
+    int createBriefEdges(const GraphImagePtr& image);
+    // The newest id at or below `id` where the distance travelled back from
+    // `id` exceeds maxDistance, or nLastImagesExcluded frames with a distance
+    // lie after it; 0 when the walk reaches the start.
+    int exclusionBoundary(int id, double maxDistance) const;
+
+    const std::vector<EdgeLogEntry>& edgeLog() const { return m_edgeLog; }
+    const QTMatchingStrategy& strategy() const { return *m_strategy; }
+    const EdgeCreationParams& edgeParams() const { return m_edgeParams; }
+
+private:
+    void handle(const QualityTrackRequestPtr& request);
+    void handleInsert(const std::shared_ptr<QTInsertRequest>& request);
+    void handleHotspotInsert(const QTInsertRequest& request);
+    void handleFinalize(QTFinalizeRequest& request);
+    void answerFinalize(QTFinalizeRequest& request);
+    void candidateStep();
+    void attemptLoopClosing(int id);
+    bool applyClosures();
+    void resetScan();
+    void rollback(int count);
+    void cancelPending();
+    void dump(const QString& directory);
+
+    void recordFrame(const GraphOptimization::GraphImage& image, const Utilities::Types::Basic::CovPose& pose,
+        int poseLabel);
+    void storeDistance(int id, const Utilities::Types::Basic::CovPose& pose);
+    void sendResult(int imageId, bool registered, int sequence, int type);
+    void postHighlight(const std::set<int>& ids);
+    // Centre (and radius) of the smallest circle around the image features
+    // taking part in the associations.
+    bool featuresCentre(const Matching::FeatureBased::AssociationList& associations,
+        const GraphOptimization::GraphImage::FeatureList& features, cv::Point2d& centre, double& radius);
+    void insertBriefEdge(
+        int from, int to, const Utilities::Types::Basic::CovPose& pose, const cv::Point2d& centre, int kind);
+    int lastNodeId() const;
+
+    std::atomic<bool> m_stop{false};
+    RequestQueue* m_requests;
+    ResultQueue* m_results;
+    std::mutex* m_finalizeMutex;
+    std::condition_variable* m_finalizeCondition;
+    std::shared_ptr<LoopClosingChannel> m_loopClosing;
+    std::shared_ptr<NodeSelector> m_nodeSelector;
+    std::shared_ptr<Matching::FeatureBased::Associator::BriefAssociatorQuality> m_associator;
+    std::shared_ptr<Matching::FeatureBased::PoseSolver::CovPoseSolverAbstract> m_poseSolver;
+    std::shared_ptr<GraphOptimization::PoseGraph> m_poseGraph;
+    std::unique_ptr<Matching::FeatureBased::AlignmentWorkspace> m_alignmentWorkspace;
+    std::unique_ptr<QTMatchingStrategy> m_strategy;
+    double m_featureSigma;
+    int m_supporterUncertainty;
+    double m_minDistImagesExcluded;
+    int m_nLastImagesExcluded;
+    int m_nAssociationsMin;
+    int m_nAssociationsMinHotspot;
+    int m_nFramesEdgeCreationDisabled;
+    double m_minimumOverlap;
+    google::sparsetable<double> m_distances;
+    bool m_firstImage = true;
+    std::vector<std::pair<int, int>> m_hotspotCandidates;
+    int m_lastHotspotSequence = 0;
+    bool m_sectorsReported = false;
+    bool m_useTagFilter;
+    int m_tagFilter;
+    std::vector<EdgeLogEntry> m_edgeLog;
+    EdgeCreationParams m_edgeParams = EdgeCreationParams::forExistingNode();
+
+    // State that lasts from pass to pass.
+    int m_lastTickedNodeId = -1;
+    int m_lastInsertSequence = -1;
+    bool m_candidatesStale = true;
+    bool m_publishPending = false;
+    std::shared_ptr<QTInsertRequest> m_deferredHotspot;
+
+    // Scratch of the edge search, kept so that a search allocates little.
+    Matching::FeatureBased::AssociationList m_associations;
+    Matching::FeatureBased::PoseSolver::PointList m_firstPoints;
+    Matching::FeatureBased::PoseSolver::PointList m_secondPoints;
+    std::vector<cv::Point2f> m_centrePoints;
+};
+
+} // namespace Core::Registration::QualityTrack
