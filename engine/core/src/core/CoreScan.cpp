@@ -1,0 +1,443 @@
+#include "CoreLog.h"
+#include "core/core/MemoryCheck.h"
+#include "core/core/OffState.h"
+#include "core/core/RenderResourceConfigurator.h"
+#include "core/core/ScanningState.h"
+#include "core/core/TimeMachine.h"
+
+#include <config/ConfigCore.h>
+#include <config/ConfigVis.h>
+#include <device/hwdata/UserData.h>
+#include <foundation/exceptions/BaseException.h>
+#include <foundation/replay/RecorderAbstract.h>
+#include <foundation/replay/ReplayerAbstract.h>
+#include <preproc/pipeline/PreprocessorAbstract.h>
+#include <tracking/fasttrack/FastTrackAbstract.h>
+#include <tracking/qualitytrack/QualityTrackAbstract.h>
+#include <veneer/ErrorCodes.h>
+
+#include <opencv2/core/core_c.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+// Last: inside namespace Core the class Core hides the namespace for the
+// headers that name Core::... types.
+#include "core/core/Core.h"
+
+namespace Core {
+
+using detail::coreLog;
+using detail::kCoreLogTag;
+namespace Codes = pb_utilities::ErrorCodes;
+
+namespace {
+
+constexpr std::int64_t kKeepAwakeIntervalMs = 10000;
+constexpr int kFirstValidImage = 3013;
+constexpr std::chrono::milliseconds kHandshakeLockTimeout{1000};
+
+constexpr float kSqrt2 = 1.4142135f;
+
+} // namespace
+
+float Core::subsamplingFactorFor(int resolution, bool fixedTable, double subsamplingFactorOM)
+{
+    const float om = static_cast<float>(subsamplingFactorOM);
+    if (fixedTable) {
+        switch (resolution) {
+        case 320:
+            return kSqrt2;
+        case 200:
+            return 2.0f;
+        case 100:
+            return 3.0f;
+        default:
+            return kSqrt2;
+        }
+    }
+    switch (resolution) {
+    case 400:
+        return 1.1f * om;
+    case 320:
+        return kSqrt2 * om;
+    case 200:
+        return 2.0f * om;
+    case 100:
+        return 4.0f * om;
+    default:
+        return kSqrt2;
+    }
+}
+
+int Core::start(bool livePreviewMode)
+{
+    coreLog().logInfo(kCoreLogTag, "Entering start(bool livePreviewMode)");
+    if (m_recorderManager) {
+        m_recorderManager->setRecordingEnabled(!livePreviewMode);
+    }
+    const bool wasLivePreview = m_livePreviewMode.exchange(livePreviewMode);
+    // A live preview turns into a scan without a restart: the scan states
+    // read the flag on every pass.
+    if (wasLivePreview && !livePreviewMode && m_state == EState_Running) {
+        return 0;
+    }
+    if (m_state != EState_Standby) {
+        m_livePreviewMode = wasLivePreview;
+        coreLog().logError(
+            kCoreLogTag, "Could not start the core. Please set the core in standby state first! Aborting.");
+        return Codes::CORE_WRONG_STATE_ERROR;
+    }
+
+    m_frameCounter = 0;
+    m_memoryCheck->reset();
+    const bool fixedTable
+        = m_userData && std::set<int>{0, 3, 5, 11}.count(m_userData->infoParams().product()) != 0;
+    ObsoleteConfigurator::Input input;
+    input.memoryOverride = -1;
+    input.maxScanPixels = m_configVis->maxScanSizeInMB() * 1048576 / 4;
+    input.frameWidth = getImageWidth();
+    input.frameHeight = getImageHeight();
+    input.clipOffsets = getClipOffsets();
+    input.subsamplingFactor
+        = subsamplingFactorFor(m_resolution, fixedTable, m_configCore->subsamplingFactorOM());
+    input.recording = m_recorderGate != ERecorderGate_NoRecorder && m_recorderGate != ERecorderGate_OnlyData;
+    ObsoleteConfigurator::Output output;
+    ObsoleteConfigurator().configure(input, output, m_memoryInfo, m_memoryInfoValid);
+    // An override caps the planned limit; a plan of 0 leaves the limit to
+    // the free memory, which the override then replaces.
+    std::int64_t limit = output.memoryLimit;
+    if (m_memoryLimitOverride >= 1) {
+        limit = limit > 0 ? std::min(limit, m_memoryLimitOverride) : m_memoryLimitOverride;
+    }
+    m_memoryCheck->setMemoryLimit(static_cast<std::uint64_t>(std::max<std::int64_t>(0, limit)));
+    if (m_configCore->enableLongScans()) {
+        coreLog().logInfo(kCoreLogTag, "'enableLongScan' active.");
+        m_memoryCheck->setMaxImages(0);
+    } else {
+        m_memoryCheck->setMaxImages(output.maxImages);
+    }
+    if ((m_mode == EMode_Replay || m_mode == EMode_Synthesizer) && m_activeReplayer) {
+        m_activeReplayer->step(1);
+        if (m_recorderManager) {
+            m_memoryCheck->setMaxImages(m_recorderManager->frameCount());
+        }
+    }
+
+    const int rc = m_hal->startVideo();
+    if (rc != 0) {
+        coreLog().logError(kCoreLogTag, "Error starting Hal.");
+        return rc;
+    }
+
+    {
+        std::unique_lock<std::timed_mutex> lock(m_loopMutex);
+        if (m_scanLoopThread.joinable()) {
+            m_scanLoopThread.join();
+        }
+        m_loopSignalled = false;
+        try {
+            m_scanLoopThread = std::thread(&Core::scanLoop, this);
+        } catch (const std::system_error&) {
+            lock.unlock();
+            throw Utilities::Exceptions::BaseException(
+                Codes::UNCLASSIFIED_GENERIC_ERROR, "Could not start scanLoop thread.Aborting");
+        }
+        std::thread([this] { notifyScanState(ScanState::EScanState_Off); }).detach();
+        coreLog().logInfo(kCoreLogTag, "Wait for the ScanLoop to start..");
+        // The loop signals also when it could not take the lock in time, so
+        // the wait ends either way; the slices cover a wake-up sent before
+        // this thread waited.
+        while (!m_loopSignalled) {
+            m_loopStarted.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    }
+    coreLog().logInfo(kCoreLogTag, "..ScanLoop started.");
+
+    m_rotationAngle = 0.0f;
+    m_state = EState_Running;
+    return logLeaving("start(bool livePreviewMode)", 0);
+}
+
+void Core::scanLoop()
+{
+    coreLog().logInfo(kCoreLogTag, "Entering scanLoop()");
+    m_scanState = std::make_shared<ScanningState>(m_scanState.get());
+    m_stopRequested = false;
+    m_loopRunning = true;
+    m_lastError = 0;
+    m_raisedError = 0;
+    m_frameCounter = 0;
+    coreLog().logInfo(kCoreLogTag, "ScanLoop started.");
+
+    {
+        std::unique_lock<std::timed_mutex> lock(m_loopMutex, std::defer_lock);
+        const bool locked = lock.try_lock_for(kHandshakeLockTimeout);
+        m_loopSignalled = true;
+        if (locked) {
+            lock.unlock();
+        }
+        m_loopStarted.notify_one();
+        if (!locked) {
+            coreLog().logError(kCoreLogTag, "ScanLoop thread synchronization error.");
+            m_lastError = Codes::CORE_GENERIC_ERROR;
+            m_stopRequested = true;
+            notifyScanState(ScanState::EScanState_Error);
+        }
+    }
+
+    try {
+        runPasses();
+    } catch (const std::exception& e) {
+        coreLog().logError(kCoreLogTag, "Unhandled exception occurred in scanLoop(): '%s'", e.what());
+        m_lastError = Codes::CORE_GENERIC_ERROR;
+        m_stopRequested = true;
+        notifyScanState(ScanState::EScanState_Error);
+    } catch (...) {
+        coreLog().logError(kCoreLogTag, "Unhandled exception occurred in scanLoop().");
+        m_lastError = Codes::CORE_GENERIC_ERROR;
+        m_stopRequested = true;
+        notifyScanState(ScanState::EScanState_Error);
+    }
+
+    if (m_lastError != 0) {
+        coreLog().logError(kCoreLogTag, "scanLoop stopped. Error %d", m_lastError.load());
+    }
+    coreLog().logInfo(kCoreLogTag, "ScanLoop stopped.");
+    m_loopRunning = false;
+    if (m_qtFrontEnd) {
+        m_qtFrontEnd->cancelPending();
+    }
+    m_scanState = std::make_shared<OffState>(m_scanState.get());
+    coreLog().logInfo(kCoreLogTag, "Leaving scanLoop()");
+}
+
+void Core::runPasses()
+{
+    std::int64_t keepAwakeStart = nowMs();
+    // Clears what the scan states share, then starts scanning (reported).
+    m_scanState = std::make_shared<OffState>(static_cast<ScanStateHost*>(this));
+    m_scanState->changeState(ScanState::EScanState_Scanning);
+
+    ScanStatistics statistics;
+    boost::optional<Utilities::PoseImage> frame;
+    std::shared_ptr<Utilities::PipelineImage> image;
+    while (!m_stopRequested) {
+        const std::int64_t liftOffStart = m_liftOffStartMs;
+        if (liftOffStart >= 0 && nowMs() - liftOffStart > m_liftOffTimeoutMs) {
+            notifyScanState(ScanState::EScanState_LiftoffTimeout);
+            m_liftOffStartMs = -1;
+        }
+        if (nowMs() - keepAwakeStart > kKeepAwakeIntervalMs) {
+            m_keepAwake->nudge();
+            keepAwakeStart = nowMs();
+        }
+
+        // A state may replace itself during its own call; this keeps it alive.
+        const std::shared_ptr<ScanState> state = m_scanState;
+        frame = boost::none;
+        const int rc = state->getFrontImage(frame);
+        m_lastError = rc;
+        if (rc == kFirstValidImage) {
+            m_firstValidImage = true;
+        } else if (rc == Codes::HAL_LIFT_OFF_AT_START_ERROR) {
+            notifyScanState(ScanState::EScanState_LiftOffAtStart);
+        } else if (rc == Codes::HAL_STOP_REQUESTED && m_stopRequested) {
+            // The stop itself released the waiting HAL: not an error.
+            m_lastError = 0;
+            break;
+        } else if (rc != 0) {
+            coreLog().logWarning(kCoreLogTag, "getFrontImage returned error %d. Stop the scanLoop.", rc);
+            break;
+        }
+
+        image.reset();
+        if (frame) {
+            m_scanState->preprocess(*frame, image);
+            m_hal->skipImage();
+        }
+        {
+            const std::shared_ptr<ScanState> current = m_scanState;
+            current->registrateImage(m_livePreviewMode);
+        }
+        if (image) {
+            fillStatistics(*image, statistics);
+            if (m_memoryCheck->check(statistics)) {
+                coreLog().logInfo(kCoreLogTag, "MemoryCheck: Ran out of memory");
+                m_lastError = Codes::CORE_BUFFER_FULL;
+                m_stopRequested = true;
+            }
+        }
+        if (static_cast<double>(m_minFrameRate) >= m_hal->getFrameRate()) {
+            notifyScanState(ScanState::EScanState_LowFrameRate);
+        }
+    }
+    // An error raised by another thread (lost connection, slow live view)
+    // is why the loop ended, whatever its last pass returned.
+    if (const int raised = m_raisedError) {
+        m_lastError = raised;
+    }
+    coreLog().logInfo(kCoreLogTag,
+        "Scan: Stats@Stop:\n\tTotal Memory =%llu MB Size per Frame (Baker) = %d kB Number of Frames (Baker) "
+        "= %d",
+        static_cast<unsigned long long>(MemoryCheck::usageEstimate(statistics) >> 20),
+        statistics.bakerFrameBytes / 1024, statistics.bakerFrameCount);
+}
+
+void Core::fillStatistics(const Utilities::PipelineImage& image, ScanStatistics& statistics) const
+{
+    statistics = ScanStatistics();
+    statistics.bakerFrameBytes = m_blender->bakerFrameBytes();
+    statistics.liveFrameBytes = m_blender->liveFrameBytes();
+    const IplImage* colour = image.image().get();
+    if (const auto* feature = dynamic_cast<const CoreTypes::FeatureImage*>(&image)) {
+        const IplImage* gray = feature->getGrayImage().get();
+        if (colour && gray) {
+            statistics.grayImageBytes = gray->height * gray->widthStep;
+        }
+    }
+    const RecorderManagerAbstract::RecorderPtr recorder = m_activeRecorder;
+    if (recorder) {
+        if (colour) {
+            statistics.colourImageBytes = colour->height * colour->widthStep;
+        }
+        statistics.recordedFrames = static_cast<std::int32_t>(recorder->getImages().size());
+    }
+    statistics.bakerFrameCount = m_blender->bakerFrameCount();
+    statistics.textureFrameCount = m_blender->textureFrameCount();
+    statistics.registeredFrames = m_frameCounter;
+    statistics.estimatedBakeBytes = m_blender->estimatedBakeBytes();
+}
+
+int Core::stop()
+{
+    coreLog().logInfo(kCoreLogTag, "Entering stop()");
+    if (m_state != EState_Running) {
+        coreLog().logError(kCoreLogTag, "Only a running core can be stopped! Aborting.");
+        return Codes::CORE_WRONG_STATE_ERROR;
+    }
+    m_stopRequested = true;
+    m_hal->requestStop();
+    if ((m_mode == EMode_Replay || m_mode == EMode_Synthesizer) && m_activeReplayer) {
+        m_activeReplayer->play();
+    }
+    if (m_scanLoopThread.joinable()) {
+        m_scanLoopThread.join();
+    }
+    const int rc = m_hal->stopVideo(m_connectionLost);
+    m_state = EState_Standby;
+    return logLeaving("stop()", rc);
+}
+
+void Core::resetPipeline(bool resetBlenderToo)
+{
+    m_preprocessor->reset();
+    m_fastTrack->reset();
+    if (m_qtFrontEnd) {
+        m_qtFrontEnd->reset();
+    }
+    m_frameCounter = 0;
+    if (resetBlenderToo && m_blender) {
+        m_blender->reset();
+    }
+}
+
+int Core::reset(bool resetBlenderToo)
+{
+    coreLog().logInfo(kCoreLogTag, "Entering reset(bool resetBlenderToo)");
+    if (m_state != EState_Standby) {
+        coreLog().logError(kCoreLogTag, "Set the core in standby state before calling reset()! Aborting.");
+        return Codes::CORE_WRONG_STATE_ERROR;
+    }
+    const int rc = m_hal->clearImageQueue();
+    if (rc != 0) {
+        coreLog().logError(kCoreLogTag, "Error resetting Hal.");
+        return rc;
+    }
+    resetPipeline(resetBlenderToo);
+    m_lastError = 0;
+    return logLeaving("reset(bool resetBlenderToo)", 0);
+}
+
+void Core::notifyScanState(ScanState::EScanState code)
+{
+    if (m_scanStateCallback) {
+        m_scanStateCallback(code);
+    }
+}
+
+bool Core::isLoopRunning(int* lastError) const
+{
+    if (lastError) {
+        *lastError = m_lastError;
+    }
+    return m_loopRunning;
+}
+
+int Core::setConnectionLost(bool lost)
+{
+    m_connectionLost = lost;
+    if (lost && m_loopRunning) {
+        raiseScanError(Codes::CORE_IMAGE_TIMEOUT);
+    }
+    return 0;
+}
+
+void Core::raiseScanError(int code)
+{
+    int none = 0;
+    m_raisedError.compare_exchange_strong(none, code);
+    m_lastError = code;
+    m_stopRequested = true;
+}
+
+void Core::clearConnectionLost()
+{
+    m_connectionLost = false;
+}
+
+bool Core::takeFirstValidImage()
+{
+    return m_firstValidImage.exchange(false);
+}
+
+float Core::getMemoryUsageRatio() const
+{
+    return m_memoryCheck->usageRatio();
+}
+
+std::int64_t Core::setMemoryLimitOverride(std::int64_t bytes)
+{
+    m_memoryLimitOverride = bytes < -1 ? -1 : bytes;
+    return m_memoryLimitOverride;
+}
+
+ScanState::EScanState Core::getScanState() const
+{
+    return ScanState::s_scanState;
+}
+
+// What the scan states see of the core.
+
+unsigned Core::rollBack(unsigned count)
+{
+    return m_timeMachine ? m_timeMachine->rollBack(count) : 0U;
+}
+
+void Core::setScanState(std::shared_ptr<ScanState> state)
+{
+    m_scanState = std::move(state);
+    if (!m_scanStateCallback) {
+        return;
+    }
+    const ScanState::EScanState code = ScanState::s_scanState;
+    m_scanStateCallback(code);
+    if (code == ScanState::EScanState_Scanning) {
+        m_liftOffStartMs = -1;
+    } else if (code == ScanState::EScanState_SearchHotspot) {
+        m_liftOffStartMs = nowMs();
+    }
+}
+
+} // namespace Core

@@ -1,0 +1,167 @@
+#include "CoreFixture.h"
+
+#include <device/hal/FrameLabels.h>
+#include <device/record/HalReplayer.h>
+#include <testsupport/RecordingLog.h>
+
+namespace {
+
+using namespace coretest;
+using Core::Core;
+using ::Core::ScanState;
+
+// Frames for a replayer: 8 x 8 BGRA, lifted off at the given numbers.
+Hal::PoseImageList framesLiftedAt(int count, std::vector<int> liftOff)
+{
+    Hal::PoseImageList frames;
+    for (int i = 0; i < count; ++i) {
+        Hal::FrameLabels labels;
+        labels.hintKind = 0;
+        if (std::find(liftOff.begin(), liftOff.end(), i) != liftOff.end()) {
+            labels.poseLabel = Hal::FrameLabels::kLiftOffPoseLabel;
+        }
+        auto image = Utilities::Types::Basic::SharedIplImage::create(8, 8, 8, 4);
+        frames.push_back(std::make_shared<Utilities::PoseImage>(Hal::makePoseImage(
+            image, Utilities::Types::Basic::CovPose(), i + 1, std::uint64_t(i + 1), labels, nullptr)));
+    }
+    return frames;
+}
+
+// The chain replays the frames instead of the dummy's, without pacing.
+void replayThrough(ScriptedFactory& factory, const Hal::PoseImageList& frames)
+{
+    factory.wrapHal = [frames](std::shared_ptr<Hal::HalAbstract>) {
+        auto replayer = std::make_shared<Hal::HalReplayer>(std::make_shared<CountingHal>(), frames);
+        replayer->setSpeed(100);
+        replayer->play();
+        return replayer;
+    };
+}
+
+TEST_F(CoreTest, aScanPullsFramesThroughTheChainUntilStopped)
+{
+    ASSERT_EQ(initializeScripted(), 0);
+    ASSERT_EQ(core.start(false), 0);
+    EXPECT_EQ(core.getCoreState(), Core::EState_Running);
+    ASSERT_TRUE(factory->blender->waitForInserted(5));
+    EXPECT_TRUE(core.isLoopRunning(nullptr));
+
+    EXPECT_EQ(core.stop(), 0);
+    EXPECT_EQ(core.getCoreState(), Core::EState_Standby);
+    int lastError = -1;
+    EXPECT_FALSE(core.isLoopRunning(&lastError));
+    EXPECT_EQ(lastError, 0);
+    EXPECT_GE(factory->preprocessor->m_processed, 5);
+    EXPECT_GE(core.getFrameCounter(), 5);
+    EXPECT_TRUE(reports.waitFor(ScanState::EScanState_Off));
+    EXPECT_TRUE(reports.contains(ScanState::EScanState_Scanning));
+
+    // A scan leaves the live image until a reset asks for it.
+    ASSERT_EQ(core.reset(false), 0);
+    EXPECT_EQ(factory->blender->resets(), 0);
+    EXPECT_EQ(core.getFrameCounter(), 0);
+    ASSERT_EQ(core.reset(true), 0);
+    EXPECT_EQ(factory->blender->resets(), 1);
+    EXPECT_GE(factory->fastTrack->m_resets, 2);
+}
+
+TEST_F(CoreTest, aLivePreviewTurnsIntoAScanWithoutARestart)
+{
+    ASSERT_EQ(initializeScripted(), 0);
+    ASSERT_EQ(core.start(true), 0);
+    for (int i = 0; i < 400 && factory->preprocessor->m_processed < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(factory->preprocessor->m_processed, 5);
+    EXPECT_EQ(factory->blender->inserted(), 0);
+    EXPECT_EQ(core.getFrameCounter(), 0);
+
+    EXPECT_EQ(core.start(false), 0);
+    EXPECT_TRUE(factory->blender->waitForInserted(3));
+    EXPECT_EQ(core.stop(), 0);
+}
+
+TEST_F(CoreTest, theLoopEndsByItselfWhenTheDeviceHasNoMoreFrames)
+{
+    replayThrough(*factory, framesLiftedAt(4, {}));
+    ASSERT_EQ(initializeScripted(), 0);
+    testsupport::RecordingLog log;
+    ASSERT_EQ(core.start(false), 0);
+    ASSERT_TRUE(waitForLoopEnd(core));
+
+    int lastError = 0;
+    EXPECT_FALSE(core.isLoopRunning(&lastError));
+    EXPECT_EQ(lastError, Codes::HAL_NO_MORE_IMAGES_ERROR);
+    EXPECT_EQ(factory->blender->inserted(), 4);
+    // The state machine stops the core once it sees the loop has ended.
+    EXPECT_EQ(core.getCoreState(), Core::EState_Running);
+    EXPECT_EQ(core.stop(), 0);
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Warning, "./desk/core/Core", "getFrontImage returned error 3006"));
+}
+
+// A lift-off takes the tilted frames back; without a quality track there is
+// nothing to find the page again with, so the scan ends.
+TEST_F(CoreTest, aLiftOffRollsBackThroughTheTimeMachine)
+{
+    replayThrough(*factory, framesLiftedAt(8, {5}));
+    ASSERT_EQ(initializeScripted(), 0);
+    ASSERT_EQ(core.start(false), 0);
+    ASSERT_TRUE(waitForLoopEnd(core));
+
+    EXPECT_EQ(factory->blender->inserted(), 5);
+    EXPECT_EQ(factory->blender->removals(), std::vector<int>{2});
+    EXPECT_EQ(factory->fastTrack->m_frames.size(), 0U);
+    EXPECT_TRUE(reports.contains(ScanState::EScanState_Liftoff));
+    int lastError = -1;
+    core.isLoopRunning(&lastError);
+    EXPECT_EQ(lastError, 0);
+    EXPECT_EQ(core.stop(), 0);
+}
+
+TEST_F(CoreTest, aLostConnectionEndsTheScanWithATimeout)
+{
+    ASSERT_EQ(initializeScripted(), 0);
+    ASSERT_EQ(core.start(false), 0);
+    ASSERT_TRUE(factory->blender->waitForInserted(1));
+    EXPECT_EQ(core.setConnectionLost(true), 0);
+    ASSERT_TRUE(waitForLoopEnd(core));
+    int lastError = 0;
+    core.isLoopRunning(&lastError);
+    EXPECT_EQ(lastError, Codes::CORE_IMAGE_TIMEOUT);
+    EXPECT_EQ(core.stop(), 0);
+    core.clearConnectionLost();
+}
+
+TEST_F(CoreTest, aLowFrameRateIsReported)
+{
+    struct SlowHal : Hal::HalDummy {
+        SlowHal()
+            : Hal::HalDummy(8, 8)
+        {
+        }
+        double getFrameRate() override { return 11.0; }
+    };
+    factory->wrapHal = [](std::shared_ptr<Hal::HalAbstract>) { return std::make_shared<SlowHal>(); };
+    ASSERT_EQ(initializeScripted(), 0);
+    ASSERT_EQ(core.start(false), 0);
+    EXPECT_TRUE(reports.waitFor(ScanState::EScanState_LowFrameRate));
+    EXPECT_EQ(core.stop(), 0);
+}
+
+TEST(CoreSubsampling, factorByResolutionAndTable)
+{
+    struct Case {
+        int resolution;
+        bool fixed;
+        float expected;
+    };
+    const double om = 1.2;
+    for (const Case& c : {Case{300, false, 1.4142135f}, Case{300, true, 1.4142135f},
+             Case{400, true, 1.4142135f}, Case{400, false, 1.1f * 1.2f}, Case{320, false, 1.4142135f * 1.2f},
+             Case{200, true, 2.0f}, Case{200, false, 2.4f}, Case{100, true, 3.0f}, Case{100, false, 4.8f}}) {
+        EXPECT_FLOAT_EQ(Core::subsamplingFactorFor(c.resolution, c.fixed, om), c.expected)
+            << c.resolution << (c.fixed ? " fixed" : " scaled");
+    }
+}
+
+} // namespace
