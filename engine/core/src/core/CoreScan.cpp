@@ -144,7 +144,13 @@ int Core::start(bool livePreviewMode)
             throw Utilities::Exceptions::BaseException(
                 Codes::UNCLASSIFIED_GENERIC_ERROR, "Could not start scanLoop thread.Aborting");
         }
-        std::thread([this] { notifyScanState(ScanState::EScanState_Off); }).detach();
+        // The report thread is not joined: it holds its own copy of the
+        // callback, never the core, which may be gone before it runs.
+        std::thread([callback = m_scanStateCallback] {
+            if (callback) {
+                callback(ScanState::EScanState_Off);
+            }
+        }).detach();
         coreLog().logInfo(kCoreLogTag, "Wait for the ScanLoop to start..");
         // The loop signals also when it could not take the lock in time, so
         // the wait ends either way; the slices cover a wake-up sent before
@@ -327,6 +333,7 @@ int Core::stop()
     }
     const int rc = m_hal->stopVideo(m_connectionLost);
     m_state = EState_Standby;
+    m_dropDrawCache = true;
     return logLeaving("stop()", rc);
 }
 

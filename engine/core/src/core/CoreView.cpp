@@ -4,6 +4,7 @@
 #include <config/ConfigCore.h>
 #include <device/hwdata/UserData.h>
 #include <imgproc/processing/RotationEstimation.h>
+#include <render/blend/GlowItem.h>
 #include <tracking/qualitytrack/QualityTrackAbstract.h>
 #include <veneer/ErrorCodes.h>
 
@@ -105,6 +106,7 @@ int Core::draw(const Viewport& viewport, bool withBlending)
             m_blender->draw(1, matrix);
         }
     }
+    drawGlow(matrix);
 
     // Three slow draws in a row end the scan: the live view can no longer
     // keep up with the frames.
@@ -117,6 +119,32 @@ int Core::draw(const Viewport& viewport, bool withBlending)
         m_slowDrawCount = 0;
     }
     return 0;
+}
+
+void Core::drawGlow(const QMatrix4x4& matrix)
+{
+    if (m_dropDrawCache.exchange(false)) {
+        m_drawCache.reset();
+    }
+    if (getScanState() != ScanState::EScanState_Scanning) {
+        if (m_drawCache) {
+            m_drawCache->reset(0);
+        }
+        return;
+    }
+    const rendering::BlenderAbstract::FrameOutline outline = m_blender->currentFrameOutline();
+    if (outline.corners.size() < 4) {
+        return;
+    }
+    if (!m_drawCache) {
+        m_drawCache = std::make_shared<rendering::GlowItem>();
+    }
+    float corners[8];
+    for (int i = 0; i < 4; ++i) {
+        corners[2 * i] = static_cast<float>(outline.corners[i].x);
+        corners[2 * i + 1] = static_cast<float>(outline.corners[i].y);
+    }
+    m_drawCache->update(matrix.constData(), corners, m_hal ? m_hal->getSpeed() : boost::none);
 }
 
 void Core::setFrozen(bool freeze)

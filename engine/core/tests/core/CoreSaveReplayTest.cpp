@@ -114,3 +114,72 @@ TEST_F(CoreTest, aSavedScanReplaysItsFrames)
 }
 
 } // namespace
+
+namespace {
+
+struct ReplayCase {
+    int replayGate;
+    int mouseModel;
+    int expected;
+    int combination; // 0: none asked for
+};
+
+// The chain of a replay follows the gate the frames were recorded at.
+TEST(CoreReplayModes, theReplayGateChoosesTheChain)
+{
+    const std::vector<ReplayCase> cases = {
+        {1, 4, 0, ::Core::ECoreCombination_ReplayDriver},
+        {2, 4, 0, ::Core::ECoreCombination_ReplayBouncer},
+        {1, 6, 0, ::Core::ECoreCombination_ReplayGpu},
+        {2, 6, 0, ::Core::ECoreCombination_ReplayGpu},
+        {3, 4, 0, ::Core::ECoreCombination_ReplayNoPreprocessor},
+        {4, 4, Codes::CORE_INITIALIZATION_ERROR, 0},
+    };
+    for (const ReplayCase& c : cases) {
+        auto catalogue = std::make_shared<ScriptedCatalogue>();
+        catalogue->load = [&c](const QString&, std::int32_t recorderGate, bool) {
+            auto manager = std::make_shared<FakeRecorderManager>(recorderGate, c.replayGate);
+            manager->m_mouseModel = c.mouseModel;
+            manager->m_userData = std::make_shared<Utilities::UserData>();
+            return manager;
+        };
+        Core core(std::make_shared<core::Configuration>(), catalogue);
+        EXPECT_EQ(core.initializeReplayMode("dataset", true), c.expected)
+            << c.replayGate << "/" << c.mouseModel;
+        if (c.combination == 0) {
+            EXPECT_TRUE(catalogue->combinations.empty());
+            continue;
+        }
+        EXPECT_EQ(catalogue->combinations,
+            std::vector<::Core::ECoreCombination>{::Core::ECoreCombination(c.combination)});
+        EXPECT_EQ(core.getMode(), Core::EMode_Replay);
+        // Recording during the replay as asked; the dataset's model reaches
+        // the preprocessor.
+        EXPECT_TRUE(catalogue->lastManager->isRecordingEnabled());
+        EXPECT_EQ(catalogue->lastFactory->m_mouseModel, c.mouseModel);
+        EXPECT_EQ(core.getUserData(), catalogue->lastManager->userData());
+    }
+}
+
+TEST_F(CoreTest, synthesizedPosesAreSavedWithTheRecord)
+{
+    testsupport::TempDir directory;
+    manager
+        = std::make_shared<FakeRecorderManager>(::Core::ERecorderGate_OnlyData, ::Core::ERecorderGate_Driver);
+    manager->m_poses->push_back({1.0, -0.5, 0.25});
+    manager->m_poses->push_back({2.0, 0.0, 0.0});
+    ASSERT_EQ(initializeScripted(), 0);
+    ASSERT_EQ(core.saveToDisk(directory.path().string(), false), 0);
+    const QString folder = onlyRecordFolder(directory.path());
+    ASSERT_FALSE(folder.isEmpty());
+    // Nothing recorded at the gate: no info file, but the data files.
+    EXPECT_FALSE(QFile::exists(folder + "/info.txt"));
+    EXPECT_TRUE(QFile::exists(folder + "/userData.bin"));
+    QFile poses(folder + "/globalSynthPoses.txt");
+    ASSERT_TRUE(poses.open(QIODevice::ReadOnly));
+    EXPECT_EQ(poses.readAll(),
+        QByteArray("0 1.000000000000e+00 -5.000000000000e-01 2.500000000000e-01\n"
+                   "1 2.000000000000e+00 0.000000000000e+00 0.000000000000e+00\n"));
+}
+
+} // namespace

@@ -165,3 +165,30 @@ TEST(CoreSubsampling, factorByResolutionAndTable)
 }
 
 } // namespace
+
+namespace {
+
+class CountingKeepAwake : public ::Core::KeepAwakeAbstract {
+public:
+    void nudge() override { ++nudges; }
+    std::atomic<int> nudges{0};
+};
+
+// While a scan runs the computer is kept awake every ten seconds.
+TEST_F(CoreTest, aRunningScanKeepsTheComputerAwake)
+{
+    auto keepAwake = std::make_shared<CountingKeepAwake>();
+    core.setKeepAwake(keepAwake);
+    std::atomic<std::int64_t> now{0};
+    // Each reading of the clock is a second later.
+    core.setClock([&] { return now += 1000; });
+    ASSERT_EQ(initializeScripted(), 0);
+    ASSERT_EQ(core.start(false), 0);
+    for (int i = 0; i < 400 && keepAwake->nudges < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(keepAwake->nudges, 2);
+    EXPECT_EQ(core.stop(), 0);
+}
+
+} // namespace

@@ -73,7 +73,11 @@ public:
     void freeze() override { m_frozen = true; }
     void unfreeze() override { m_frozen = false; }
     bool isFrozen() const override { return m_frozen; }
-    void draw(int pass, const QMatrix4x4&) override { m_passes.push_back(pass); }
+    void draw(int pass, const QMatrix4x4&) override
+    {
+        m_passes.push_back(pass);
+        m_frozenWhileDrawing.push_back(m_frozen);
+    }
     void cleanupGl() override { }
     int frameCount() const override { return inserted(); }
     std::optional<BoundingBox> boundingBox() const override { return std::nullopt; }
@@ -118,6 +122,7 @@ public:
 
     std::optional<PixelBoundingBox> m_pixelBox;
     std::vector<int> m_passes;
+    std::vector<bool> m_frozenWhileDrawing;
     double m_subsampling = 1.0;
     int m_resolution = 0;
     int m_bakeBytes = 0;

@@ -70,6 +70,7 @@ TEST(BlenderFactory, AutomaticTypeWithoutContextChoosesQt)
     ASSERT_TRUE(stub.m_request);
     EXPECT_EQ(*stub.m_request, std::make_pair(false, false));
     EXPECT_TRUE(log.has(BaseLogger::ELevel_Info, kFactoryTag, "Auto-selected Blender type 'Qt'"));
+    EXPECT_TRUE(log.contains("No valid context is available."));
 }
 
 class BlenderFactoryGl : public gltest::GlTest { };

@@ -537,6 +537,16 @@ TEST_F(BlenderTest, CommandsFromSeveralThreadsWhileDrawingAreAppliedOnceEach)
             blender.pushCommand(batch({at(id, 0.0, 0.0)}));
         --running;
     });
+    // The scan loop reads the statistics meanwhile.
+    std::atomic<long> statistics{0};
+    std::thread reader([&] {
+        while (running > 0) {
+            statistics += blender.frameCount() + blender.textureFrameCount() + blender.bakerFrameCount()
+                + blender.bakerFrameBytes() + blender.liveFrameBytes() + blender.estimatedBakeBytes();
+            if (blender.boundingBox())
+                ++statistics;
+        }
+    });
 
     QMatrix4x4 projection;
     projection.ortho(-20.f, 20.f, -20.f, 20.f, -1.f, 1.f);
@@ -551,6 +561,7 @@ TEST_F(BlenderTest, CommandsFromSeveralThreadsWhileDrawingAreAppliedOnceEach)
     }
     for (std::thread& thread : producers)
         thread.join();
+    reader.join();
     blender.processCommands();
 
     ASSERT_EQ(blender.frameCount(), kProducers * kFramesEach);

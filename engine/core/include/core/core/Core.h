@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMatrix4x4>
 #include <QString>
 
 #include <boost/optional.hpp>
@@ -30,6 +31,9 @@
 #include <thread>
 #include <vector>
 
+namespace rendering {
+class GlowItem;
+}
 namespace Utilities {
 class ConfigCore;
 class ConfigVis;
@@ -131,6 +135,7 @@ public:
     bool isLoopRunning(int* lastError) const;
     int setConnectionLost(bool lost);
     void clearConnectionLost();
+    bool isConnectionLost() const { return m_connectionLost; }
     float getMemoryUsageRatio() const;
     std::int64_t setMemoryLimitOverride(std::int64_t bytes);
     // Reads and clears the first-valid-frame flag of the running scan.
@@ -206,6 +211,7 @@ private:
     // Ends the running scan from another thread with `code` as its error;
     // the first error raised wins over what the loop's last pass returned.
     void raiseScanError(int code);
+    void drawGlow(const QMatrix4x4& matrix);
     void scanLoop();
     void runPasses();
     void fillStatistics(const Utilities::PipelineImage& image, ScanStatistics& statistics) const;
@@ -255,6 +261,10 @@ private:
     std::shared_ptr<KeepAwakeAbstract> m_keepAwake;
     Clock m_clock;
     std::int32_t m_resolution = 400;
+    // What draw keeps between passes: the glow around the newest frame.
+    // Touched on the OpenGL thread only; stop asks for it to be dropped.
+    std::shared_ptr<rendering::GlowItem> m_drawCache;
+    std::atomic<bool> m_dropDrawCache{false};
     std::int32_t m_slowDrawCount = 0;
     std::int32_t m_drawCentreX = 0;
     std::int32_t m_drawCentreY = 0;

@@ -166,7 +166,8 @@ private:
     double m_pixelSizeY;
     std::int32_t m_frameWidth;
     std::int32_t m_frameHeight;
-    double m_liveSubsamplingFactor = -1.0;
+    // Read by the statistics from other threads.
+    std::atomic<double> m_liveSubsamplingFactor{-1.0};
     boost::shared_ptr<imgproc::Resizer> m_resizer;
     std::unique_ptr<imgproc::MaskHandler> m_maskHandler;
     cv::Mat m_liveBuffer;

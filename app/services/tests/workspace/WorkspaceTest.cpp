@@ -1,0 +1,51 @@
+#include "services/workspace/Workspace.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& application()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "app_services_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+} // namespace
+
+TEST(Workspace, AlwaysOnTopKeepsAShownWindowShown)
+{
+    application();
+    QWidget window;
+    window.show();
+    mac::setAlwaysOnTop(window.winId(), true);
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    mac::setAlwaysOnTop(window.winId(), false);
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window.isVisible());
+    mac::setAlwaysOnTop(0, true); // no such window: nothing happens
+}
+
+TEST(Workspace, ScreenQueriesGiveZerosForAMissingScreen)
+{
+    application();
+    int count = 0;
+    mac::getScreenCount(count);
+    ASSERT_GE(count, 1);
+    int height = -1, width = -1;
+    mac::getScreenSize(count, height, width);
+    EXPECT_EQ(height, 0);
+    EXPECT_EQ(width, 0);
+    mac::getScreenSize(0, height, width);
+    int primaryWidth = 0, primaryHeight = 0;
+    mac::getPrimaryScreenResolution(primaryWidth, primaryHeight);
+    EXPECT_EQ(width, primaryWidth);
+    EXPECT_EQ(height, primaryHeight);
+    EXPECT_GT(height, 0);
+}
