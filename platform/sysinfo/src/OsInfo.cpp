@@ -25,6 +25,9 @@ QString unquote(QString value)
         }
         return plain;
     }
+    // An opening quote without its closing one: keep the text, not the quote.
+    if (!value.isEmpty() && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')))
+        value.remove(0, 1);
     return value;
 }
 

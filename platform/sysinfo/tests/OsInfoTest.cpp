@@ -6,6 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 using namespace platform::sysinfo;
@@ -40,12 +43,36 @@ TEST(OsInfo, CaptionFallsBackToNameAndVersion)
     }
 }
 
+TEST(OsInfo, OsReleaseValuesAreUnquotedNotEvaluated)
+{
+    struct Case {
+        const char* line;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"PRETTY_NAME=Plain", "Plain"},
+        {"PRETTY_NAME=\"Double quoted\"", "Double quoted"},
+        {"PRETTY_NAME='Single quoted'", "Single quoted"},
+        {"PRETTY_NAME=\"Escaped \\\"Edition\\\" 1\"", "Escaped \"Edition\" 1"},
+        {"PRETTY_NAME=\"$(reboot) `id`\"", "$(reboot) `id`"},
+        {"PRETTY_NAME=\"unterminated", "unterminated"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir root;
+        std::filesystem::create_directories(root / "etc");
+        std::ofstream(root / "etc/os-release") << c.line << "\n";
+        const OsInfo os = readOsInfo(SystemFiles(QString::fromStdString(root.path().string())));
+        EXPECT_EQ(os.osRelease.value("PRETTY_NAME"), QString::fromUtf8(c.value)) << c.line;
+    }
+}
+
 TEST(OsInfo, MalformedOrMissingFilesGiveEmptyTexts)
 {
     const OsInfo odd = readOsInfo(fixtureRoot("odd"));
     EXPECT_TRUE(odd.kernelName.isEmpty());
     EXPECT_TRUE(odd.machineId.isEmpty()); // not 32 hexadecimal digits
     EXPECT_FALSE(odd.osRelease.contains(""));
+    EXPECT_EQ(osCaption(odd), "unterminated");
 
     testsupport::TempDir empty;
     const OsInfo none = readOsInfo(SystemFiles(QString::fromStdString(empty.path().string())));
