@@ -1,0 +1,116 @@
+#pragma once
+
+#include "scans/store/ColorSettings.h"
+#include "scans/store/ImageType.h"
+#include "scans/store/Scan.h"
+
+#include "logbook/GenericLazySingleton.h"
+
+#include <QImage>
+#include <QMap>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+
+#include <cstddef>
+
+// The program's scan store: the last scans (the history, by rising id), the
+// active scan the edit mode works on, and the accepted selection image that
+// saving, printing, copying and extensions read. It decides when scan pixels
+// leave memory for their swap files and counts images that came out null,
+// so that the caller can report the memory error afterwards:
+//
+//     ScanManager& store = *pb_utilities::GenericLazySingleton<ScanManager>::instance();
+//     store.addScan(image, suggestedSelection, -rotation);
+//     if (!store.isMemoryOk()) { report(); store.resetMemoryErrors(); }
+//
+// Main thread only; nothing is locked. Images handed out share pixels with
+// the store's through Qt's copy-on-write.
+class ScanManager {
+public:
+    ScanManager();
+    ScanManager(const ScanManager&) = delete;
+    ScanManager& operator=(const ScanManager&) = delete;
+
+    // An image the user opened; the selection is the whole image.
+    bool addScan(const QImage& image);
+    // A finished scan with the scanner's suggested selection and rotation.
+    bool addScan(const QImage& image, const QRect& selection, float angle);
+    // Inserts an existing scan as it is: no trimming, no copy.
+    bool addScan(const Scan::Pointer& scan, const QString& label);
+    void removeLastScan();
+    // Empties the history and drops the selection; the edit-mode images and
+    // the active id stay.
+    void cleanLastScan();
+    void clear();
+    bool isScanAvailable() const;
+    // -1 when the history is empty.
+    int getScanCount() const;
+    bool isScanReleased(int id) const;
+    // The n-th scan counted back from the newest becomes active; an n beyond
+    // the history leaves no scan active.
+    void setPrevScanAsActive(size_t n);
+    void setHistorySize(int size) { m_historySize = size; }
+    void setUseBinFiles(bool use) { m_useBinFiles = use; }
+    void readFileFormatSetting();
+    int activeId() const { return m_activeId; }
+    QList<int> historyIds() const { return m_history.keys(); }
+
+    Scan::Pointer getImageOriginalPtr() const;
+    QImage getImageOriginal() const;
+    QImage getImageSelection();
+    // The selection image of the last accepted edit.
+    void setImageSelectionScan(const Scan::Pointer& selection) { m_scanSelection = selection; }
+
+    void reduceMemoryConsumption(bool saveAll, bool saveSelection);
+    void storeAllImages();
+    void logOutOfMemory(const QString& details) const;
+    bool isMemoryOk() const { return m_memoryErrors == 0; }
+    void resetMemoryErrors() { m_memoryErrors = 0; }
+    void traceMemory(const QString& label) const;
+
+    void setColorSettings(const ColorSettings& settings);
+    ColorSettings getColorSettings() const;
+    void setSelection(const QRectF& selection);
+    QRectF getSelection() const;
+    void setSelectionPos(const QPointF& pos);
+    QPointF getSelectionPos() const;
+    void setPreviewSceneRect(const QRectF& rect);
+    void setAngle(float degrees);
+    void translateScan(const QPointF& d);
+    void rotateScan(float degrees, const QPointF& centre);
+    void scaleActiveScan(float factor, const QPointF& centre);
+    void commitTransform();
+    void revertTransform();
+    QTransform getPreviewTransform() const;
+    float getPreviewScale() const;
+    // QRect() is ignored.
+    void setDisplayRect(const QRect& rect);
+
+    // Writes the source, adjusted by the settings, into the target (same size,
+    // 32-bit; may be the source itself).
+    static void applyFilter(const QImage& source, QImage& target, const ColorSettings& settings);
+    // Keeps every colour byte of a premultiplied image within its alpha.
+    static void clampPremultiplied(QImage& image);
+
+private:
+    void cleanUpBeforeAdd();
+    bool insertScan(const Scan::Pointer& scan, const QString& label);
+    void updateActiveId();
+    Scan* activeScan() const;
+    Scan* activeScanOrWarn() const;
+    QRectF displayRectF() const;
+
+    QMap<int, Scan::Pointer> m_history;
+    int m_historySize = 2;
+    QRect m_displayRect;
+    Scan::Pointer m_scanSelection;
+    ImageType m_imagePreview;
+    ImageType m_eraserMask;
+    int m_activeId = -1;
+    ColorSettings m_previewSettings;
+    int m_memoryErrors = 0;
+    bool m_useBinFiles = true;
+};
