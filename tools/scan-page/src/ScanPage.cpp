@@ -57,10 +57,11 @@ std::string stopReason(velmor::ENotif notification)
     }
 }
 
-void failOnError(const Reports& reports, const std::string& during)
+void failOnError(const Reports& reports, const std::string& during, const std::filesystem::path& engineFolder)
 {
     if (!reports.errors.empty())
-        throw ScanError(during + ": " + describe(reports.errors.front()));
+        throw ScanError(during + ": " + describe(reports.errors.front()) + "; the engine log in "
+            + (engineFolder / "logs").string() + " says why");
 }
 
 // Keeps hold of the core the facade builds, to read how many frames the
@@ -185,7 +186,7 @@ ScanSummary scanPage(const ScanOptions& options)
     config.pathToDumpDir = options.engineFolder.string();
     engine.initialize(config);
     EngineSession session(engine);
-    failOnError(listener.snapshot(), "initialising the engine");
+    failOnError(listener.snapshot(), "initialising the engine", options.engineFolder);
     if (!listener.snapshot().reached(velmor::ECoreState_Initialized))
         throw ScanError("the engine did not initialise");
 
@@ -201,12 +202,12 @@ ScanSummary scanPage(const ScanOptions& options)
                 || reports.reached(velmor::ECoreState_Disconnected);
         },
         options.connectTimeout);
-    failOnError(listener.snapshot(), "connecting to " + options.address);
+    failOnError(listener.snapshot(), "connecting to " + options.address, options.engineFolder);
     if (!ready || !listener.snapshot().reached(velmor::ECoreState_EngineIdle))
         throw ScanError("the scanner at " + options.address + " did not get ready in time");
 
     engine.startScan(velmor::ScanSettings{1, options.resolution}, true);
-    failOnError(listener.snapshot(), "starting the scan");
+    failOnError(listener.snapshot(), "starting the scan", options.engineFolder);
     if (!engine.isScanning() && !listener.snapshot().reached(velmor::ECoreState_EngineRunning))
         throw ScanError("the scan did not start");
 
@@ -228,7 +229,7 @@ ScanSummary scanPage(const ScanOptions& options)
             return !reports.errors.empty() || !engine.isScanning() || reports.image || enough();
         },
         scanTimeout, draw, 33ms);
-    failOnError(listener.snapshot(), "scanning");
+    failOnError(listener.snapshot(), "scanning", options.engineFolder);
     if (!scanned)
         throw ScanError("the scan registered only " + std::to_string(holder.registeredFrames()) + " of "
             + std::to_string(options.frames) + " frames in time");
@@ -244,7 +245,7 @@ ScanSummary scanPage(const ScanOptions& options)
         },
         options.readyTimeout, draw);
     const Reports reports = listener.snapshot();
-    failOnError(reports, "finishing the scan");
+    failOnError(reports, "finishing the scan", options.engineFolder);
     for (velmor::ENotif notification : reports.notifications)
         if (summary.stopReason.empty())
             summary.stopReason = stopReason(notification);
