@@ -203,8 +203,11 @@ ScanSummary scanPage(const ScanOptions& options)
         },
         options.connectTimeout);
     failOnError(listener.snapshot(), "connecting to " + options.address, options.engineFolder);
-    if (!ready || !listener.snapshot().reached(velmor::ECoreState_EngineIdle))
+    if (!ready)
         throw ScanError("the scanner at " + options.address + " did not get ready in time");
+    if (!listener.snapshot().reached(velmor::ECoreState_EngineIdle))
+        throw ScanError("the engine could not set up the scanner at " + options.address
+            + "; the engine log in " + (options.engineFolder / "logs").string() + " says why");
 
     engine.startScan(velmor::ScanSettings{1, options.resolution}, true);
     failOnError(listener.snapshot(), "starting the scan", options.engineFolder);

@@ -28,8 +28,8 @@ scanpage::ScanOptions shortScan(const testsupport::TempDir& dir, const std::stri
     return options;
 }
 
-// Needs the engine's connection set-up and scan completion, which still fail
-// the core's start against the simulator; enable once a simulated scan runs.
+// The simulated scanner's calibration has no colour sampling points yet, so
+// the engine cannot build its pipeline on connection; enable once it has.
 TEST(ScanPageTest, DISABLED_SimulatedScanWritesAPageWithContent)
 {
     if (!scanpage::engineChainsAvailable())
