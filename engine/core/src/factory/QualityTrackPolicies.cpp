@@ -1,0 +1,47 @@
+#include "core/factory/QualityTrackPolicies.h"
+
+#include "core/factory/FastTrackPolicies.h"
+#include "core/factory/ProcessConfigSets.h"
+#include "core/factory/ProcessingValues.h"
+
+#include <config/ConfigCore.h>
+#include <config/Enums.h>
+#include <device/hwdata/UserData.h>
+#include <tracking/match/BriefAssociatorQuality.h>
+#include <tracking/match/CovPoseSolverAbstract.h>
+#include <tracking/qualitytrack/NodeSelector.h>
+#include <tracking/qualitytrack/OverlapEstimator.h>
+#include <tracking/qualitytrack/PoseGraph.h>
+#include <tracking/qualitytrack/QualityTrackManager.h>
+
+namespace Core {
+
+QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
+    const Utilities::UserData& userData, const BlenderPtr& blender) const
+{
+    namespace QualityTrack = Registration::QualityTrack;
+    const auto config = processCoreSet();
+    const double px = pixelSize(userData);
+    auto overlapEstimator = std::make_shared<Utilities::OverlapEstimator>(
+        -1, px * usableHeight(userData), px * usableWidth(userData));
+    auto nodeSelector
+        = std::make_shared<QualityTrack::NodeSelector>(config->minimumCoreOverlap(), kMaxMutualOverlap);
+    const int strategy = config->qualityTrackStrategy();
+    if (strategy == Utilities::Enums::EQualityTrackStrategy_None)
+        return nullptr;
+    const int fallbackDelay = strategy == Utilities::Enums::EQualityTrackStrategy_BRIEFandLKM
+        ? config->nFramesLKMFallbackDelay()
+        : kNoFallbackDelay;
+    auto associator
+        = std::make_shared<Registration::Matching::FeatureBased::Associator::BriefAssociatorQuality>(
+            3, config->ratioThresholdQuality(), 0.01);
+    const PoseSolverPtr solver = createCovPoseSolver(px, kPositionScale, kAngularVariance);
+    auto poseGraph = std::make_shared<QualityTrack::GraphOptimization::PoseGraph>(
+        blender, overlapEstimator, config->nFramesPerBatchOptimization(), false, 0, px);
+    return std::make_shared<QualityTrack::QualityTrackManager>(nodeSelector, associator, solver, poseGraph,
+        config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(),
+        userData.colorParams().normalizedLambda(), config->nLastImagesExcluded(), config->nAssociationsMin(),
+        config->nAssociationsMinHotspot(), config->nFramesEdgeCreationDisabled(), fallbackDelay, false, 0);
+}
+
+} // namespace Core
