@@ -1,3 +1,9 @@
+#include <device/scanner/FirmwareImage.h>
+
+#include <QString>
+
+#include <opencv2/core/mat.hpp>
+
 #include "core/core/CoreFacadeAccess.h"
 
 namespace Core {
@@ -116,6 +122,115 @@ std::string CoreFacadeAccess::getVendorName() const
 float CoreFacadeAccess::memoryUsageRatio() const
 {
     return m_core->getMemoryUsageRatio();
+}
+
+void CoreFacadeAccess::setDeviceAddress(const std::string& deviceId, int videoBitRate)
+{
+    m_core->m_deviceId = deviceId;
+    if (videoBitRate > 0)
+        m_core->m_videoBitRate = videoBitRate;
+}
+
+int CoreFacadeAccess::initializeDevice(int mouseModel, int recorderGate)
+{
+    return m_core->initializeDevice(
+        static_cast<Utilities::EMouseModel>(mouseModel), static_cast<ERecorderGate>(recorderGate));
+}
+
+int CoreFacadeAccess::initializeReplayMode(const std::string& datasetFolder, bool recordData)
+{
+    return m_core->initializeReplayMode(QString::fromStdString(datasetFolder), recordData);
+}
+
+int CoreFacadeAccess::setReplaySpeed(int percent)
+{
+    return m_core->setReplaySpeed(percent);
+}
+
+int CoreFacadeAccess::getProduct() const
+{
+    return m_core->getProduct();
+}
+
+int CoreFacadeAccess::getFirmwareVersion() const
+{
+    return m_core->getFirmwareVersion();
+}
+
+int CoreFacadeAccess::updateFirmware(
+    const std::string& file, const std::string& sha256Hex, FirmwareProgressCallback progress)
+{
+    // A digest given by the caller is checked here, before the core's HAL
+    // sends any byte of the image.
+    if (!sha256Hex.empty()) {
+        velmor::FirmwareImage image;
+        const int checked = image.load(file, sha256Hex);
+        if (checked != 0)
+            return checked;
+    }
+    return m_core->updateFirmware(file, [progress = std::move(progress)](unsigned char percent) {
+        if (progress)
+            progress(static_cast<std::uint8_t>(percent));
+    });
+}
+
+int CoreFacadeAccess::setLiveSubsamplingFactor(float factor, int dotsPerInch)
+{
+    m_core->setLiveSubsamplingFactor(factor, dotsPerInch);
+    return 0;
+}
+
+int CoreFacadeAccess::setResolution(int dotsPerInch)
+{
+    m_core->setResolution(dotsPerInch);
+    return 0;
+}
+
+int CoreFacadeAccess::getResolution() const
+{
+    return m_core->getResolution();
+}
+
+int CoreFacadeAccess::play()
+{
+    return m_core->Play();
+}
+
+int CoreFacadeAccess::saveToDisk(const std::string& folder, bool dumpGraph)
+{
+    return m_core->saveToDisk(folder, dumpGraph);
+}
+
+int CoreFacadeAccess::reset(bool resetBlenderToo)
+{
+    return m_core->reset(resetBlenderToo);
+}
+
+std::shared_ptr<const cv::Mat> CoreFacadeAccess::bake()
+{
+    std::shared_ptr<core::ImageRawManaged<core::uchar4>> baked = m_core->bake();
+    if (!baked || baked->width() == 0 || baked->height() == 0)
+        return nullptr;
+    // The matrix views the baked pixels; its deleter holds the image.
+    auto* view = new cv::Mat(static_cast<int>(baked->height()), static_cast<int>(baked->width()), CV_8UC4,
+        static_cast<void*>(baked->pixel(0, 0)), static_cast<std::size_t>(baked->bytesPerLine()));
+    return std::shared_ptr<const cv::Mat>(view, [baked](const cv::Mat* mat) { delete mat; });
+}
+
+velmor::Rect CoreFacadeAccess::bakedRect() const
+{
+    const Core::Rect rect = m_core->getSelectionRect();
+    velmor::Rect result;
+    result.x = rect.x;
+    result.y = rect.y;
+    result.width = rect.width;
+    result.height = rect.height;
+    return result;
+}
+
+float CoreFacadeAccess::rotationAngle() const
+{
+    return m_core->getRotationAngle();
 }
 
 std::shared_ptr<velmor::CoreAccess> makeCoreAccess(const std::shared_ptr<core::Configuration>& configuration,

@@ -380,6 +380,11 @@ int Core::initializeReplayMode(const QString& datasetDir, bool recordData)
     try {
         m_recorderManager = m_catalogue->loadRecorderManager(
             datasetDir, recordData ? ERecorderGate_ImageBouncer : ERecorderGate_NoRecorder, colour);
+    } catch (const Utilities::Exceptions::BaseException& e) {
+        // An engine exception carries its text as attached information, not in what().
+        coreLog().logError(kCoreLogTag, "Error loading data from disk.");
+        coreLog().logError(kCoreLogTag, "%s", e.message().c_str());
+        return Codes::CORE_INITIALIZATION_ERROR;
     } catch (const std::exception& e) {
         coreLog().logError(kCoreLogTag, "Error loading data from disk.");
         coreLog().logError(kCoreLogTag, "%s", e.what());

@@ -34,6 +34,8 @@ public:
     void cleanupGl() override { }
     std::string getVendorName() const override { return std::string(); }
     float memoryUsageRatio() const override { return 0.0F; }
+    // Nothing to open: the connection stands, and scanning fails.
+    int initializeDevice(int, int) override { return 0; }
 };
 
 struct Registry {

@@ -1,20 +1,66 @@
 #include "core/kit/StateMachine.h"
 
+#include "core/kit/Image.h"
 #include "core/kit/QuillpadData.h"
 
 #include "foundation/logging/BaseLogger.h"
 
+#include <opencv2/core.hpp>
+
+#include <memory>
+#include <string>
+
 namespace velmor {
 
 namespace {
+
 BaseLogger& logger()
 {
     return LoggerSingleton::instance();
 }
+
+struct ScanResolution {
+    int dotsPerInch;
+    float liveSubsampling;
+};
+
+// The resolution index of the scan settings: the baker's resolution, and the
+// live preview's subsampling that keeps its frames of similar size. An index
+// out of the table leaves the subsampling to the core, which refuses the
+// resolution.
+ScanResolution scanResolutionOf(int index)
+{
+    switch (index) {
+    case 1:
+        return {400, 1.0F};
+    case 2:
+        return {300, 1.5625F};
+    case 3:
+        return {200, 2.36F};
+    case 4:
+        return {100, 4.0F};
+    default:
+        return {-1, 0.0F};
+    }
+}
+
+// Whether the bake is an image the listener can take: contiguous 4-channel
+// 8-bit pixels. Anything else is logged and treated as no image.
+bool isHandable(const std::shared_ptr<const cv::Mat>& baked)
+{
+    if (!baked || baked->empty())
+        return false;
+    if (baked->type() != CV_8UC4 || !baked->isContinuous()) {
+        logger().logError(kMachineLogTag, "The baked image is not a contiguous 4-channel image");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
-// A scan's start: the core's scan loop is started for the EvStartScan that
-// entered the state. A failed start posts a stop carrying the engine-failure
+// A scan's start: the core is set to the resolution the scan asks for and its
+// scan loop started. A failed start posts a stop carrying the engine-failure
 // error, processed once ScanPaused has been entered.
 void EngineRunning::startRun()
 {
@@ -33,18 +79,25 @@ void EngineRunning::startRun()
     m_flag = start->flag;
 
     Quillpad::Data& data = outermost_context().data();
-    if (data.core->start(false) != 0) {
+    CoreAccess& core = *data.core;
+    const ScanResolution resolution = scanResolutionOf(m_settings.resolution);
+    core.setLiveSubsamplingFactor(resolution.liveSubsampling, resolution.dotsPerInch);
+    core.setResolution(resolution.dotsPerInch);
+    if (core.start(false) != 0) {
         post_event(EvStopScan::forFailure(EError_EngineFailure));
         logger().logError(kMachineLogTag, "Could not start the engine");
         return;
     }
+    if (context<Initialized>().config().replay)
+        core.play();
     data.scanning = true;
     listener->coreStateChanged(ECoreState_EngineRunning);
 }
 
-// A scan's completion, whatever leaves the state: the core is stopped and the
-// scan handed over. Without a baked image the application hears of an empty
-// scan.
+// A scan's completion, whatever leaves the state: the core is stopped, what
+// was recorded saved, and the baked image handed over. Each step goes on
+// after a failure of the one before, so that the application always hears
+// how the scan ended.
 void EngineRunning::completeRun()
 {
     CallbackListenerQuillpad* listener = context<Initialized>().listener();
@@ -53,10 +106,28 @@ void EngineRunning::completeRun()
         return;
     }
     Quillpad::Data& data = outermost_context().data();
+    CoreAccess& core = *data.core;
     data.scanning = false;
-    if (data.core->stop() != 0)
+    if (core.stop() != 0)
         logger().logError(kMachineLogTag, "Could not stop engine.");
-    listener->eventNotification(ENotif_StopEmptyScan);
+
+    std::string logFolder;
+    data.configuration->get("qp_path_dir_log", logFolder);
+    if (core.saveToDisk(logFolder, false) != 0)
+        logger().logError(kMachineLogTag, "Failed to save recorded data.");
+
+    core.reset(false);
+    const std::shared_ptr<const cv::Mat> baked = core.bake();
+    if (isHandable(baked)) {
+        const Rect selection = core.bakedRect();
+        core.reset(true);
+        // The listener copies what it keeps: this image goes when the call returns.
+        listener->scanReady(Image(baked->ptr<std::uint8_t>(0), baked->cols, baked->rows, core.getResolution(),
+            selection, core.rotationAngle()));
+    } else {
+        core.reset(true);
+        listener->eventNotification(ENotif_StopEmptyScan);
+    }
     listener->coreStateChanged(ECoreState_EngineIdle);
 }
 

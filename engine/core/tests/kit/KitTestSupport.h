@@ -7,6 +7,7 @@
 #include "core/kit/StateMachine.h"
 
 #include <boost/core/demangle.hpp>
+#include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -206,6 +208,73 @@ public:
     std::string getVendorName() const override { return "vendor-42"; }
     float memoryUsageRatio() const override { return usageRatio; }
 
+    // Set-up and completion, read back from runCalls.
+    void setDeviceAddress(const std::string& deviceId, int videoBitRate) override
+    {
+        runCalls.add("setDeviceAddress " + deviceId + " " + std::to_string(videoBitRate));
+    }
+    int initializeDevice(int mouseModel, int recorderGate) override
+    {
+        runCalls.add("initializeDevice " + std::to_string(mouseModel) + " " + std::to_string(recorderGate));
+        return initializeDeviceResult;
+    }
+    int initializeReplayMode(const std::string& folder, bool recordData) override
+    {
+        runCalls.add("initializeReplayMode " + folder + (recordData ? " true" : " false"));
+        return initializeReplayResult;
+    }
+    int setReplaySpeed(int percent) override
+    {
+        runCalls.add("setReplaySpeed " + std::to_string(percent));
+        return 0;
+    }
+    int getProduct() const override { return product; }
+    int getFirmwareVersion() const override { return firmwareVersion; }
+    int updateFirmware(
+        const std::string& file, const std::string& sha256Hex, FirmwareProgressCallback progress) override
+    {
+        runCalls.add("updateFirmware " + file + (sha256Hex.empty() ? "" : " " + sha256Hex));
+        for (std::uint8_t percent : {0, 50})
+            progress(percent);
+        return updateFirmwareResult;
+    }
+    int setLiveSubsamplingFactor(float factor, int dotsPerInch) override
+    {
+        std::ostringstream text;
+        text << "setLiveSubsamplingFactor " << factor << " " << dotsPerInch;
+        runCalls.add(text.str());
+        return 0;
+    }
+    int setResolution(int dotsPerInch) override
+    {
+        runCalls.add("setResolution " + std::to_string(dotsPerInch));
+        resolution = dotsPerInch;
+        return dotsPerInch > 0 ? 0 : 4000;
+    }
+    int getResolution() const override { return resolution; }
+    int play() override
+    {
+        runCalls.add("play");
+        return 0;
+    }
+    int saveToDisk(const std::string& folder, bool dumpGraph) override
+    {
+        runCalls.add("saveToDisk " + folder + (dumpGraph ? " true" : " false"));
+        return saveResult;
+    }
+    int reset(bool resetBlenderToo) override
+    {
+        runCalls.add(resetBlenderToo ? "reset true" : "reset false");
+        return 0;
+    }
+    std::shared_ptr<const cv::Mat> bake() override
+    {
+        runCalls.add("bake");
+        return bakedImage;
+    }
+    velmor::Rect bakedRect() const override { return selection; }
+    float rotationAngle() const override { return rotation; }
+
     // What the device layer and the scan loop would do.
     void pressButton(int buttonState)
     {
@@ -253,6 +322,19 @@ public:
     std::atomic<bool> firstValidImage{false};
     std::atomic<float> usageRatio{0.0F};
     Transcript calls;
+
+    std::atomic<int> initializeDeviceResult{0};
+    std::atomic<int> initializeReplayResult{0};
+    std::atomic<int> product{7};
+    std::atomic<int> firmwareVersion{486};
+    std::atomic<int> updateFirmwareResult{0};
+    std::atomic<int> saveResult{0};
+    std::atomic<int> resolution{-1};
+    // What bake gives; set before the scan stops.
+    std::shared_ptr<const cv::Mat> bakedImage;
+    velmor::Rect selection;
+    float rotation = 0.0F;
+    Transcript runCalls;
 
 private:
     int record(const std::string& call, int result)

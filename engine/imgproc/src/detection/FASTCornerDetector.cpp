@@ -71,7 +71,7 @@ std::pair<std::int32_t, std::int32_t> FASTCornerDetector::detect(
     buildRowIndex(pixels.rows);
     suppressNonMaxima();
     split();
-    emit(gray, out);
+    emitFeatures(gray, out);
 
     return {static_cast<std::int32_t>(m_corners.size()),
         static_cast<std::int32_t>(m_ringBrighter.size() + m_ringDarker.size())};
@@ -158,7 +158,7 @@ void FASTCornerDetector::split()
     }
 }
 
-void FASTCornerDetector::emit(const ImageWithTransform& gray, std::vector<PointFeature>& out) const
+void FASTCornerDetector::emitFeatures(const ImageWithTransform& gray, std::vector<PointFeature>& out) const
 {
     const auto& transform = gray.transform();
     out.reserve(out.size() + m_ringBrighter.size() + m_ringDarker.size());

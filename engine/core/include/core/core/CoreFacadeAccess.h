@@ -40,6 +40,26 @@ public:
     std::string getVendorName() const override;
     float memoryUsageRatio() const override;
 
+    void setDeviceAddress(const std::string& deviceId, int videoBitRate) override;
+    int initializeDevice(int mouseModel, int recorderGate) override;
+    int initializeReplayMode(const std::string& datasetFolder, bool recordData) override;
+    int setReplaySpeed(int percent) override;
+    int getProduct() const override;
+    int getFirmwareVersion() const override;
+    int updateFirmware(
+        const std::string& file, const std::string& sha256Hex, FirmwareProgressCallback progress) override;
+    int setLiveSubsamplingFactor(float factor, int dotsPerInch) override;
+    int setResolution(int dotsPerInch) override;
+    int getResolution() const override;
+    int play() override;
+    int saveToDisk(const std::string& folder, bool dumpGraph) override;
+    int reset(bool resetBlenderToo) override;
+    // The baked pixels are shared, not copied: the matrix keeps the core's
+    // image alive.
+    std::shared_ptr<const cv::Mat> bake() override;
+    velmor::Rect bakedRect() const override;
+    float rotationAngle() const override;
+
     const std::shared_ptr<Core>& core() const { return m_core; }
 
 private:

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "core/kit/Image.h"
+
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace core {
 class Configuration;
+}
+namespace cv {
+class Mat;
 }
 
 namespace velmor {
@@ -65,6 +71,85 @@ public:
     virtual std::string getVendorName() const = 0;
     // The share of memory used during a scan, 0 until the first sample.
     virtual float memoryUsageRatio() const = 0;
+
+    // Setting a connection up, then a scan's resolution and completion. The
+    // defaults answer as a core without a device layer does: 4000 for what
+    // needs a device, nothing recorded and nothing baked.
+    using FirmwareProgressCallback = std::function<void(std::uint8_t percent)>;
+    // The scanner the next initializeDevice opens (its Bluetooth address) and
+    // the video bit rate to ask of it (0 keeps the driver's).
+    virtual void setDeviceAddress(const std::string& deviceId, int videoBitRate)
+    {
+        (void)deviceId;
+        (void)videoBitRate;
+    }
+    virtual int initializeDevice(int mouseModel, int recorderGate)
+    {
+        (void)mouseModel;
+        (void)recorderGate;
+        return 4000;
+    }
+    virtual int initializeReplayMode(const std::string& datasetFolder, bool recordData)
+    {
+        (void)datasetFolder;
+        (void)recordData;
+        return 4000;
+    }
+    virtual int setReplaySpeed(int percent)
+    {
+        (void)percent;
+        return 4000;
+    }
+    // The product recorded in the device's hardware data, 0xFFFF without any.
+    virtual int getProduct() const { return 0xFFFF; }
+    virtual int getFirmwareVersion() const { return 4000; }
+    // Installs the firmware image in the file; sha256Hex, when not empty, is
+    // the digest the image must have before any of it is sent.
+    virtual int updateFirmware(
+        const std::string& file, const std::string& sha256Hex, FirmwareProgressCallback progress)
+    {
+        (void)file;
+        (void)sha256Hex;
+        (void)progress;
+        return 4000;
+    }
+
+    // A factor of 0 or less lets the core choose the live subsampling.
+    virtual int setLiveSubsamplingFactor(float factor, int dotsPerInch)
+    {
+        (void)factor;
+        (void)dotsPerInch;
+        return 4000;
+    }
+    virtual int setResolution(int dotsPerInch)
+    {
+        (void)dotsPerInch;
+        return 4000;
+    }
+    virtual int getResolution() const { return -1; }
+    // Starts the replay of the recording set up by initializeReplayMode.
+    virtual int play() { return 4000; }
+    // Writes what the scan recorded into a folder under `folder`; with
+    // nothing recorded there is nothing to write, which is no failure.
+    virtual int saveToDisk(const std::string& folder, bool dumpGraph)
+    {
+        (void)folder;
+        (void)dumpGraph;
+        return 0;
+    }
+    // Empties the pipeline after a scan, the blender too when asked.
+    virtual int reset(bool resetBlenderToo)
+    {
+        (void)resetBlenderToo;
+        return 0;
+    }
+    // Bakes what the stopped scan left in the blender: a contiguous 4-channel
+    // 8-bit image, null when the scan baked to nothing.
+    virtual std::shared_ptr<const cv::Mat> bake() { return nullptr; }
+    // The selection of the last bake in the baked image's pixels.
+    virtual Rect bakedRect() const { return Rect(); }
+    // The angle in degrees by which the page content of the last bake is rotated.
+    virtual float rotationAngle() const { return 0.0F; }
 };
 
 // Builds the engine core over the facade's engine configuration.

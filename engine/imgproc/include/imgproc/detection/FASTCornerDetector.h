@@ -60,7 +60,7 @@ private:
     void buildRowIndex(int height);
     void suppressNonMaxima();
     void split();
-    void emit(const Utilities::Types::Basic::ImageWithTransform& gray,
+    void emitFeatures(const Utilities::Types::Basic::ImageWithTransform& gray,
         std::vector<Core::CoreTypes::PointFeature>& out) const;
 
     std::vector<Corner> m_corners;

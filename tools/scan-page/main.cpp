@@ -1,0 +1,116 @@
+// scan-page: scans a page with a wireless scanner (or the in-process
+// simulator) through the engine and writes the finished image.
+//
+//     scan-page --address 00:11:22:33:44:55 --frames 300 --out ~/page.png
+//     scan-page --simulate --seconds 5 --out /tmp/page.jpg
+//
+// The engine's log and device folders go under --engine-folder, by default
+// ~/Quillpad/engine.
+
+#include "scanpage/ScanPage.h"
+
+#include <recordsession/SimulatedScanner.h>
+
+#include <boost/program_options.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+std::atomic<bool> g_interrupted{false};
+
+void onSignal(int)
+{
+    g_interrupted = true;
+}
+
+std::filesystem::path defaultEngineFolder()
+{
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : ".") / "Quillpad" / "engine";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    namespace po = boost::program_options;
+    scanpage::ScanOptions options;
+    std::string out;
+    std::string engineFolder;
+    double timeout = 60.0;
+    po::options_description description("scan-page options");
+    description.add_options()("help,h", "this text")("address,a", po::value(&options.address),
+        "the scanner's hardware address")("simulate", "scan from a scanner simulator in this process")(
+        "frames,n", po::value(&options.frames)->default_value(0), "frames to register into the page")(
+        "seconds,s", po::value(&options.seconds)->default_value(0.0),
+        "seconds to scan (when no frames are given)")(
+        "resolution,r", po::value(&options.resolution)->default_value(2), "1 to 4: 400, 300, 200 or 100 dpi")(
+        "out,o", po::value(&out), "the image file, .png, .jpg or .jpeg")("engine-folder",
+        po::value(&engineFolder), "base folder of the engine's logs (default ~/Quillpad/engine)")("timeout",
+        po::value(&timeout)->default_value(60.0),
+        "seconds to wait for each of connecting, scanning the frames and the finished page");
+    po::variables_map values;
+    try {
+        po::store(po::parse_command_line(argc, argv, description), values);
+        po::notify(values);
+    } catch (const po::error& error) {
+        std::cerr << "scan-page: " << error.what() << "\n" << description;
+        return 2;
+    }
+    if (values.count("help")) {
+        std::cout << description;
+        return 0;
+    }
+    const bool simulate = values.count("simulate") > 0;
+    if (simulate == !options.address.empty()) {
+        std::cerr << "scan-page: give either --address or --simulate\n" << description;
+        return 2;
+    }
+    if (out.empty()) {
+        std::cerr << "scan-page: give the image file with --out\n" << description;
+        return 2;
+    }
+    if (options.frames <= 0 && options.seconds <= 0.0) {
+        std::cerr << "scan-page: give a positive --frames or --seconds\n" << description;
+        return 2;
+    }
+    if (options.resolution < 1 || options.resolution > 4) {
+        std::cerr << "scan-page: --resolution is 1, 2, 3 or 4\n" << description;
+        return 2;
+    }
+    if (!(timeout > 0.0)) {
+        std::cerr << "scan-page: --timeout must be positive\n" << description;
+        return 2;
+    }
+    const auto bound = std::chrono::milliseconds(static_cast<long long>(timeout * 1000.0));
+    options.connectTimeout = options.framesTimeout = options.readyTimeout = bound;
+    options.out = out;
+    options.engineFolder = engineFolder.empty() ? defaultEngineFolder() : std::filesystem::path(engineFolder);
+    options.interrupt = &g_interrupted;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    try {
+        scanpage::checkImagePath(options.out);
+        std::unique_ptr<recordsession::SimulatedScanner> simulator;
+        if (simulate) {
+            simulator = std::make_unique<recordsession::SimulatedScanner>();
+            options.address = simulator->address();
+        }
+        const scanpage::ScanSummary summary = scanpage::scanPage(options);
+        std::cout << "scan-page: " << summary.width << " x " << summary.height << " pixels at " << summary.dpi
+                  << " dpi from " << summary.registeredFrames << " frames";
+        if (!summary.stopReason.empty())
+            std::cout << " (the scan stopped early: " << summary.stopReason << ")";
+        std::cout << ", written to " << options.out.string() << "\n";
+    } catch (const std::exception& error) {
+        std::cerr << "scan-page: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

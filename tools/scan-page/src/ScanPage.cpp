@@ -1,0 +1,270 @@
+#include "scanpage/ScanPage.h"
+
+#include "scanpage/ScanListener.h"
+
+#include <core/kit/Quillpad.h>
+#include <preproc/undis/UndistorterGpuInstall.h>
+#include <render/gl/OpenglContext.h>
+
+// Last: inside namespace Core the class Core hides the namespace of the same name.
+#include <core/core/CoreFacadeAccess.h>
+
+#if __has_include(<core/factory/CoreFactoryCatalogue.h>)
+#include <core/factory/CoreFactoryCatalogue.h>
+#define SCANPAGE_HAS_CATALOGUE 1
+#endif
+
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace scanpage {
+
+namespace {
+
+using Reports = ScanListener::Reports;
+using namespace std::chrono_literals;
+
+// The preview surface the engine draws its live view into; nobody sees it
+// here, but a scan starts only once the preview is set up.
+constexpr velmor::SurfaceSize kPreviewSize{640, 480};
+
+std::string describe(velmor::EError error)
+{
+    switch (error) {
+    case velmor::EError_EngineFailure:
+        return "the engine failed (error 2)";
+    case velmor::EError_DeviceInitialization:
+        return "the scanner could not be set up (error 3)";
+    default:
+        return "the engine reported error " + std::to_string(static_cast<int>(error));
+    }
+}
+
+// Why the engine stopped a scan on its own; empty for other notifications.
+std::string stopReason(velmor::ENotif notification)
+{
+    switch (notification) {
+    case velmor::ENotif_StopConnectionLost:
+        return "the connection to the scanner was lost";
+    case velmor::ENotif_StopLiftOff:
+        return "the scanner was lifted off the page";
+    case velmor::ENotif_StopBufferFull:
+        return "the engine ran out of memory for the scan";
+    default:
+        return std::string();
+    }
+}
+
+void failOnError(const Reports& reports, const std::string& during, const std::filesystem::path& engineFolder)
+{
+    if (!reports.errors.empty())
+        throw ScanError(during + ": " + describe(reports.errors.front()) + "; the engine log in "
+            + (engineFolder / "logs").string() + " says why");
+}
+
+// Keeps hold of the core the facade builds, to read how many frames the
+// running scan has registered.
+class CoreHolder {
+public:
+    velmor::CoreFactory factory()
+    {
+#ifdef SCANPAGE_HAS_CATALOGUE
+        auto catalogue = std::make_shared<Core::CoreFactoryCatalogue>();
+        return [this, catalogue](const std::shared_ptr<core::Configuration>& configuration) {
+            std::shared_ptr<velmor::CoreAccess> access = Core::makeCoreAccess(configuration, catalogue);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_access = access;
+            return access;
+        };
+#else
+        return {};
+#endif
+    }
+
+    static bool available()
+    {
+#ifdef SCANPAGE_HAS_CATALOGUE
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    int registeredFrames() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto access = std::dynamic_pointer_cast<Core::CoreFacadeAccess>(m_access.lock());
+        return access && access->core() ? access->core()->getFrameCounter() : 0;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::weak_ptr<velmor::CoreAccess> m_access;
+};
+
+// The calling thread's OpenGL context for the preview, destroyed on the way out.
+class PreviewContext {
+public:
+    PreviewContext()
+    {
+        if (!m_context.create())
+            throw ScanError("no OpenGL context for the engine's preview (see the engine log)");
+    }
+    ~PreviewContext() { m_context.destroy(); }
+    PreviewContext(const PreviewContext&) = delete;
+    PreviewContext& operator=(const PreviewContext&) = delete;
+
+private:
+    oal::OpenglContext m_context{false};
+};
+
+// Takes the engine down in order whatever way the scan ends.
+class EngineSession {
+public:
+    EngineSession(velmor::Quillpad& engine)
+        : m_engine(engine)
+    {
+    }
+    ~EngineSession()
+    {
+        if (m_engine.isScanning())
+            m_engine.stopScan();
+        if (m_connected)
+            m_engine.disconnectFromDevice();
+        m_engine.shutdown();
+        if (m_gl)
+            m_engine.cleanGl();
+    }
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+    void markConnected() { m_connected = true; }
+    void markGl() { m_gl = true; }
+
+private:
+    velmor::Quillpad& m_engine;
+    bool m_connected = false;
+    bool m_gl = false;
+};
+
+bool interrupted(const ScanOptions& options)
+{
+    return options.interrupt && options.interrupt->load();
+}
+
+} // namespace
+
+bool engineChainsAvailable()
+{
+    return CoreHolder::available();
+}
+
+ScanSummary scanPage(const ScanOptions& options)
+{
+    checkImagePath(options.out);
+    if (options.address.empty())
+        throw ScanError("no scanner address given");
+    if (options.frames <= 0 && options.seconds <= 0.0)
+        throw ScanError("give a positive number of frames or seconds to scan");
+    if (!CoreHolder::available())
+        throw ScanError("this build has no processing chains for the engine core, so it cannot scan");
+
+    imgproc::installUndistorterGpu();
+    ScanListener listener;
+    CoreHolder holder;
+    PreviewContext context;
+    velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
+
+    velmor::QuillpadConfig config;
+    config.listener = &listener;
+    config.fastTrackStrategy = 3;
+    config.qualityTrackStrategy = 2;
+    config.videoBitrate = 900;
+    config.deviceType = 1;
+    config.pathToDumpDir = options.engineFolder.string();
+    engine.initialize(config);
+    EngineSession session(engine);
+    failOnError(listener.snapshot(), "initialising the engine", options.engineFolder);
+    if (!listener.snapshot().reached(velmor::ECoreState_Initialized))
+        throw ScanError("the engine did not initialise");
+
+    engine.initGl(kPreviewSize, &listener);
+    session.markGl();
+    const auto draw = [&engine] { engine.draw(); };
+
+    engine.connectToDevice(options.address);
+    session.markConnected();
+    const bool ready = listener.waitFor(
+        [](const Reports& reports) {
+            return !reports.errors.empty() || reports.reached(velmor::ECoreState_EngineIdle)
+                || reports.reached(velmor::ECoreState_Disconnected);
+        },
+        options.connectTimeout);
+    failOnError(listener.snapshot(), "connecting to " + options.address, options.engineFolder);
+    if (!ready)
+        throw ScanError("the scanner at " + options.address + " did not get ready in time");
+    if (!listener.snapshot().reached(velmor::ECoreState_EngineIdle))
+        throw ScanError("the engine could not set up the scanner at " + options.address
+            + "; the engine log in " + (options.engineFolder / "logs").string() + " says why");
+
+    engine.startScan(velmor::ScanSettings{1, options.resolution}, true);
+    failOnError(listener.snapshot(), "starting the scan", options.engineFolder);
+    if (!engine.isScanning() && !listener.snapshot().reached(velmor::ECoreState_EngineRunning))
+        throw ScanError("the scan did not start");
+
+    // Scan until enough frames are in the page, the time is up, the user
+    // interrupts or the engine stops on its own.
+    const auto started = std::chrono::steady_clock::now();
+    const auto enough = [&] {
+        if (interrupted(options))
+            return true;
+        if (options.frames > 0)
+            return holder.registeredFrames() >= options.frames;
+        return std::chrono::steady_clock::now() - started >= std::chrono::duration<double>(options.seconds);
+    };
+    const auto scanTimeout = options.frames > 0
+        ? options.framesTimeout
+        : std::chrono::milliseconds(static_cast<long long>(options.seconds * 1000.0)) + 1s;
+    const bool scanned = listener.waitFor(
+        [&](const Reports& reports) {
+            return !reports.errors.empty() || !engine.isScanning() || reports.image || enough();
+        },
+        scanTimeout, draw, 33ms);
+    failOnError(listener.snapshot(), "scanning", options.engineFolder);
+    if (!scanned)
+        throw ScanError("the scan registered only " + std::to_string(holder.registeredFrames()) + " of "
+            + std::to_string(options.frames) + " frames in time");
+
+    ScanSummary summary;
+    summary.registeredFrames = holder.registeredFrames();
+    summary.vendor = engine.getVendor();
+    if (engine.isScanning())
+        engine.stopScan();
+    const bool finished = listener.waitFor(
+        [](const Reports& reports) {
+            return !reports.errors.empty() || reports.image || reports.notified(velmor::ENotif_StopEmptyScan);
+        },
+        options.readyTimeout, draw);
+    const Reports reports = listener.snapshot();
+    failOnError(reports, "finishing the scan", options.engineFolder);
+    for (velmor::ENotif notification : reports.notifications)
+        if (summary.stopReason.empty())
+            summary.stopReason = stopReason(notification);
+    if (reports.notified(velmor::ENotif_StopEmptyScan))
+        throw ScanError("the scan came back empty: no frames were blended into the page");
+    if (!finished)
+        throw ScanError("the engine did not hand over the scanned page in time");
+
+    const std::optional<velmor::Image> image = listener.takeImage();
+    if (!image || image->getSize() == 0)
+        throw ScanError("the engine handed over an empty page");
+    writeImage(*image, options.out);
+    summary.width = image->getWidth();
+    summary.height = image->getHeight();
+    summary.dpi = image->getDpi();
+    return summary;
+}
+
+} // namespace scanpage

@@ -1,0 +1,86 @@
+#include <scanpage/ScanPage.h>
+
+#include <recordsession/SimulatedScanner.h>
+#include <testsupport/TempDir.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+scanpage::ScanOptions shortScan(const testsupport::TempDir& dir, const std::string& address)
+{
+    scanpage::ScanOptions options;
+    options.address = address;
+    options.frames = 20;
+    options.resolution = 4;
+    options.engineFolder = dir / "engine";
+    options.out = dir / "scans/page.png";
+    options.connectTimeout = options.framesTimeout = options.readyTimeout = 60s;
+    return options;
+}
+
+// The simulated scanner's calibration has no colour sampling points yet, so
+// the engine cannot build its pipeline on connection; enable once it has.
+TEST(ScanPageTest, DISABLED_SimulatedScanWritesAPageWithContent)
+{
+    if (!scanpage::engineChainsAvailable())
+        GTEST_SKIP() << "this build has no processing chains for the engine core";
+    testsupport::TempDir dir;
+    recordsession::SimulatedScanner scanner;
+    const scanpage::ScanOptions options = shortScan(dir, scanner.address());
+
+    const scanpage::ScanSummary summary = scanpage::scanPage(options);
+
+    ASSERT_TRUE(fs::is_regular_file(options.out));
+    const QImage page(QString::fromStdString(options.out.string()));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), summary.width);
+    EXPECT_EQ(page.height(), summary.height);
+    // Twenty frames of a 640 x 320 sensor at 100 dpi: more than a thumbnail,
+    // far less than a poster.
+    EXPECT_GE(std::min(page.width(), page.height()), 32);
+    EXPECT_LE(std::max(page.width(), page.height()), 8000);
+    EXPECT_GE(summary.registeredFrames, options.frames);
+
+    // Not blank: the simulated page's print shows up as many distinct grey levels.
+    std::set<int> levels;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            if (qAlpha(page.pixel(x, y)) > 0)
+                levels.insert(qGray(page.pixel(x, y)));
+    EXPECT_GT(levels.size(), 16U);
+    EXPECT_TRUE(fs::exists(options.engineFolder / "logs"));
+}
+
+TEST(ScanPageTest, UnreachableScannerFailsWithAReasonAndWritesNothing)
+{
+    if (!scanpage::engineChainsAvailable())
+        GTEST_SKIP() << "this build has no processing chains for the engine core";
+    testsupport::TempDir dir;
+    recordsession::SimulatedScanner scanner; // the transport looks in its folder, where nothing listens here
+    scanpage::ScanOptions options = shortScan(dir, "02:51:50:00:00:99");
+    options.connectTimeout = 20s;
+
+    EXPECT_THROW(scanpage::scanPage(options), scanpage::ScanError);
+    EXPECT_FALSE(fs::exists(options.out));
+}
+
+TEST(ScanPageTest, RefusesAFolderAsTheImageBeforeConnecting)
+{
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "scans/page.png");
+    const scanpage::ScanOptions options = shortScan(dir, "02:51:50:00:00:99");
+    EXPECT_THROW(scanpage::scanPage(options), scanpage::ScanError);
+    EXPECT_TRUE(fs::is_directory(options.out));
+}
+
+} // namespace
