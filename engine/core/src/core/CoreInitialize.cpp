@@ -69,6 +69,9 @@ Core::Core(std::shared_ptr<core::Configuration> configuration,
 Core::~Core()
 {
     coreLog().logInfo(kCoreLogTag, "Entering ~Core()");
+    if (m_startReportThread.joinable()) {
+        m_startReportThread.join();
+    }
     // A core destroyed while scanning still ends its loop before the stages go.
     if (m_scanLoopThread.joinable()) {
         m_stopRequested = true;

@@ -144,13 +144,17 @@ int Core::start(bool livePreviewMode)
             throw Utilities::Exceptions::BaseException(
                 Codes::UNCLASSIFIED_GENERIC_ERROR, "Could not start scanLoop thread.Aborting");
         }
-        // The report thread is not joined: it holds its own copy of the
-        // callback, never the core, which may be gone before it runs.
-        std::thread([callback = m_scanStateCallback] {
+        // The report thread holds its own copy of the callback, never the
+        // core; it is joined rather than detached so that the callback's
+        // owner is still there when it runs.
+        if (m_startReportThread.joinable()) {
+            m_startReportThread.join();
+        }
+        m_startReportThread = std::thread([callback = m_scanStateCallback] {
             if (callback) {
                 callback(ScanState::EScanState_Off);
             }
-        }).detach();
+        });
         coreLog().logInfo(kCoreLogTag, "Wait for the ScanLoop to start..");
         // The loop signals also when it could not take the lock in time, so
         // the wait ends either way; the slices cover a wake-up sent before

@@ -233,6 +233,9 @@ private:
     Registration::QualityTrack::QualityTrackAbstract* m_qtFrontEnd = nullptr;
     std::shared_ptr<rendering::BlenderAbstract> m_blender;
     std::thread m_scanLoopThread;
+    // Reports the start on a thread of its own; joined before the next start
+    // and by the destructor, so the callback never outlives the core.
+    std::thread m_startReportThread;
     std::shared_ptr<TimeMachine> m_timeMachine;
     std::atomic<bool> m_loopRunning{false};
     std::atomic<bool> m_stopRequested{false};
