@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <log4cplus/initializer.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdlib>
@@ -26,7 +27,11 @@ int main(int argc, char** argv)
     platform::keychain::InMemoryKeychain keychain;
     platform::keychain::ScopedKeychain useKeychain(keychain);
 
-    QCoreApplication app(argc, argv);
+    // Widgets (the message box, windows told of locale changes) need a GUI
+    // application; without a display it runs offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("qptest"));
     ::testing::InitGoogleTest(&argc, argv);

@@ -96,6 +96,22 @@ Utilities::UserData simulatedCalibration()
     record.colorParams().setExposureTimeUs(2500);
     record.colorParams().setImagerGain(2.0);
     record.colorParams().setGains(140, 120, 100);
+    // The shading calibration: a grid of samples over the whole frame taken
+    // against a dark and a bright target, as a real scanner stores them.
+    Utilities::SamplingPointList dark;
+    Utilities::SamplingPointList bright;
+    for (short y = 0; y <= 480; y += 40) {
+        for (short x = 0; x <= 640; x += 40) {
+            Utilities::SamplingPoint sample;
+            sample.x = x;
+            sample.y = y;
+            sample.values = {{24, 24, 24}};
+            dark.push_back(sample);
+            sample.values = {{228, 228, 228}};
+            bright.push_back(sample);
+        }
+    }
+    record.colorParams().setSamplingPoints({dark, bright});
     record.sensorParams().setMetersPerMouseUnit(0.0254 / 800, 0.0254 / 800);
     record.sensorParams().setGyroDegPerStep(0.0005);
     return record;
@@ -133,6 +149,9 @@ SimulatedScanner::SimulatedScanner()
         scannersim::SimulatorConfig config;
         config.frameRate = 30;
         config.bitRate = 2000;
+        // A scanner with current firmware: the engine upgrades older ones,
+        // and no firmware image ships with a build.
+        config.device.firmwareVersion = config.device.upgradedFirmwareVersion;
         m_simulator = std::make_unique<scannersim::ScannerSimulator>(config);
         m_simulator->modify(
             [&](scannersim::CommandResponder& device) { device.memory().load(kHardwareDataAddress, block); });

@@ -28,9 +28,7 @@ scanpage::ScanOptions shortScan(const testsupport::TempDir& dir, const std::stri
     return options;
 }
 
-// The simulated scanner's calibration has no colour sampling points yet, so
-// the engine cannot build its pipeline on connection; enable once it has.
-TEST(ScanPageTest, DISABLED_SimulatedScanWritesAPageWithContent)
+TEST(ScanPageTest, SimulatedScanWritesAPageWithContent)
 {
     if (!scanpage::engineChainsAvailable())
         GTEST_SKIP() << "this build has no processing chains for the engine core";
