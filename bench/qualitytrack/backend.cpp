@@ -7,7 +7,7 @@
 // of a pass, descriptor edges made and heap allocations per frame; then the
 // time of one edge search on the newest frame.
 #include "AllocationCounter.h"
-#include "render/blend/BlenderAbstract.h"
+#include "render/blend/BlenderNull.h"
 #include "tracking/match/BriefAssociatorQuality.h"
 #include "tracking/match/VariableCovPoseSolver.h"
 #include "tracking/qualitytrack/NodeSelector.h"
@@ -46,36 +46,8 @@ constexpr double kPixel = 0.05;
 constexpr int kFramesPerLap = 40;
 constexpr double kRadius = 50.0;
 
-class DiscardingBlender : public rendering::BlenderAbstract {
-public:
-    void addCommand(const rendering::Command&) override { }
-    void removeLastFrames(int) override { }
-    void processCommands() override { }
-    void reset() override { }
-    void freeze() override { }
-    void unfreeze() override { }
-    bool isFrozen() const override { return false; }
-    void draw(int, const QMatrix4x4&) override { }
-    void cleanupGl() override { }
-    int frameCount() const override { return 0; }
-    std::optional<BoundingBox> boundingBox() const override { return std::nullopt; }
-    std::optional<PixelBoundingBox> pixelBoundingBox() const override { return std::nullopt; }
-    FrameOutline currentFrameOutline() const override { return {}; }
-    double liveSubsamplingFactor() const override { return 1.0; }
-    void setLiveSubsamplingFactor(double) override { }
-    void setNonPowerOfTwoTextures(bool) override { }
-    void setResolution(int) override { }
-    int textureFrameCount() const override { return 0; }
-    int memoryFrameCount() const override { return 0; }
-    int liveFrameBytes() const override { return 0; }
-    std::shared_ptr<core::ImageRawManaged<core::uchar4>> bake(unsigned) override { return nullptr; }
-    int bakerFrameBytes() const override { return 0; }
-    int bakerFrameCount() const override { return 0; }
-    int estimatedBakeBytes() const override { return 0; }
-    int painterType() const override { return 1; }
-    bool debugItemsEnabled() const override { return false; }
-    std::shared_ptr<rendering::BlenderQtExtensionAbstract> extension() const override { return nullptr; }
-};
+// Takes the quality track's batches and drops them.
+using DiscardingBlender = rendering::BlenderNull;
 
 cv::Mat page()
 {

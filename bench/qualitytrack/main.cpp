@@ -8,7 +8,7 @@
 // for the blender); collectCandidates for the new frame. Printed per block of
 // 1000 frames: mean and worst time of each, and heap allocations per frame.
 #include "AllocationCounter.h"
-#include "render/blend/BlenderAbstract.h"
+#include "render/blend/BlenderNull.h"
 #include "tracking/qualitytrack/OverlapEstimator.h"
 #include "tracking/qualitytrack/PoseGraph.h"
 
@@ -34,7 +34,7 @@ using Utilities::Types::Basic::pose2;
 using Clock = std::chrono::steady_clock;
 
 // Takes the batches and drops them, as a blender that draws later would.
-class DiscardingBlender : public rendering::BlenderAbstract {
+class DiscardingBlender : public rendering::BlenderNull {
 public:
     std::size_t poses = 0;
     boost::shared_ptr<rendering::Command::PoseUpdates> last;
@@ -44,32 +44,6 @@ public:
             poses += command.poseUpdates->size();
         last = command.poseUpdates;
     }
-    void removeLastFrames(int) override { }
-    void processCommands() override { }
-    void reset() override { }
-    void freeze() override { }
-    void unfreeze() override { }
-    bool isFrozen() const override { return false; }
-    void draw(int, const QMatrix4x4&) override { }
-    void cleanupGl() override { }
-    int frameCount() const override { return 0; }
-    std::optional<BoundingBox> boundingBox() const override { return std::nullopt; }
-    std::optional<PixelBoundingBox> pixelBoundingBox() const override { return std::nullopt; }
-    FrameOutline currentFrameOutline() const override { return {}; }
-    double liveSubsamplingFactor() const override { return 1.0; }
-    void setLiveSubsamplingFactor(double) override { }
-    void setNonPowerOfTwoTextures(bool) override { }
-    void setResolution(int) override { }
-    int textureFrameCount() const override { return 0; }
-    int memoryFrameCount() const override { return 0; }
-    int liveFrameBytes() const override { return 0; }
-    std::shared_ptr<core::ImageRawManaged<core::uchar4>> bake(unsigned) override { return nullptr; }
-    int bakerFrameBytes() const override { return 0; }
-    int bakerFrameCount() const override { return 0; }
-    int estimatedBakeBytes() const override { return 0; }
-    int painterType() const override { return 1; }
-    bool debugItemsEnabled() const override { return false; }
-    std::shared_ptr<rendering::BlenderQtExtensionAbstract> extension() const override { return nullptr; }
 };
 
 constexpr int kRowLength = 100;
