@@ -9,10 +9,7 @@
 // Last: inside namespace Core the class Core hides the namespace of the same name.
 #include <core/core/CoreFacadeAccess.h>
 
-#if __has_include(<core/factory/CoreFactoryCatalogue.h>)
 #include <core/factory/CoreFactoryCatalogue.h>
-#define SCANPAGE_HAS_CATALOGUE 1
-#endif
 
 #include <memory>
 #include <mutex>
@@ -70,7 +67,6 @@ class CoreHolder {
 public:
     velmor::CoreFactory factory()
     {
-#ifdef SCANPAGE_HAS_CATALOGUE
         auto catalogue = std::make_shared<Core::CoreFactoryCatalogue>();
         return [this, catalogue](const std::shared_ptr<core::Configuration>& configuration) {
             std::shared_ptr<velmor::CoreAccess> access = Core::makeCoreAccess(configuration, catalogue);
@@ -78,18 +74,6 @@ public:
             m_access = access;
             return access;
         };
-#else
-        return {};
-#endif
-    }
-
-    static bool available()
-    {
-#ifdef SCANPAGE_HAS_CATALOGUE
-        return true;
-#else
-        return false;
-#endif
     }
 
     int registeredFrames() const
@@ -156,11 +140,6 @@ bool interrupted(const ScanOptions& options)
 
 } // namespace
 
-bool engineChainsAvailable()
-{
-    return CoreHolder::available();
-}
-
 ScanSummary scanPage(const ScanOptions& options)
 {
     checkImagePath(options.out);
@@ -168,8 +147,6 @@ ScanSummary scanPage(const ScanOptions& options)
         throw ScanError("no scanner address given");
     if (options.frames <= 0 && options.seconds <= 0.0)
         throw ScanError("give a positive number of frames or seconds to scan");
-    if (!CoreHolder::available())
-        throw ScanError("this build has no processing chains for the engine core, so it cannot scan");
 
     imgproc::installUndistorterGpu();
     ScanListener listener;

@@ -30,8 +30,6 @@ scanpage::ScanOptions shortScan(const testsupport::TempDir& dir, const std::stri
 
 TEST(ScanPageTest, SimulatedScanWritesAPageWithContent)
 {
-    if (!scanpage::engineChainsAvailable())
-        GTEST_SKIP() << "this build has no processing chains for the engine core";
     testsupport::TempDir dir;
     recordsession::SimulatedScanner scanner;
     const scanpage::ScanOptions options = shortScan(dir, scanner.address());
@@ -61,8 +59,6 @@ TEST(ScanPageTest, SimulatedScanWritesAPageWithContent)
 
 TEST(ScanPageTest, UnreachableScannerFailsWithAReasonAndWritesNothing)
 {
-    if (!scanpage::engineChainsAvailable())
-        GTEST_SKIP() << "this build has no processing chains for the engine core";
     testsupport::TempDir dir;
     recordsession::SimulatedScanner scanner; // the transport looks in its folder, where nothing listens here
     scanpage::ScanOptions options = shortScan(dir, "02:51:50:00:00:99");

@@ -192,15 +192,12 @@ bool Scan::readImageBinary(const QString& path, ImageType& image)
     const auto format = static_cast<QImage::Format>(h.format);
 
     ImageType loaded;
-#if QP_SCANS_MAPPED_IMAGES
     if (pb_utilities::ConfigUi().enableMemoryMapping()) {
         const ImageType::MappedFilePtr mapped = ImageType::createFile(h.width, h.height, format);
         if (!mapped)
             return false;
         loaded = ImageType(mapped, h.width, h.height, format);
-    } else
-#endif
-    {
+    } else {
         // Qt owns the pixel buffer, so copies handed out keep it alive after
         // the scan lets go of its own.
         loaded = ImageType(QImage(h.width, h.height, format));

@@ -190,7 +190,6 @@ TEST_F(ScanManagerTest, ClearForgetsEverything)
 
 TEST_F(ScanManagerTest, MappedAndHeapReadBacksGiveTheSamePixels)
 {
-#if QP_SCANS_MAPPED_IMAGES
     const QImage image = patterned(33, 9, QImage::Format_ARGB32_Premultiplied, 4);
     for (bool mapped : {false, true}) {
         setMemoryMapping(mapped);
@@ -203,7 +202,4 @@ TEST_F(ScanManagerTest, MappedAndHeapReadBacksGiveTheSamePixels)
         EXPECT_EQ(back.isFileMapped(), mapped);
         EXPECT_EQ(back.dotsPerMeterX(), image.dotsPerMeterX());
     }
-#else
-    GTEST_SKIP() << "built without memory-mapped image storage";
-#endif
 }

@@ -51,10 +51,6 @@ struct ScanSummary {
     std::string stopReason;
 };
 
-// False when this build has no processing chains to assemble the engine
-// core from; scanPage then fails at once.
-bool engineChainsAvailable();
-
 // Scans one page and writes it to options.out. Throws ScanError with the
 // reason when the engine reports an error, a wait runs out or the file
 // cannot be written.
