@@ -135,7 +135,7 @@ TEST_F(CombinationsTest, TheSynthesizerFactoryHandsOutItsHardwareData)
 TEST_F(CombinationsTest, TheCatalogueReadsDatasetsAndRefusesStrangers)
 {
     testsupport::TempDir dir;
-    factorytest::writeDataset(dir.path() / "record", factorytest::DatasetSpec{}, *m_userData);
+    factorytest::writeDataset(dir.path() / "record", factorytest::DatasetLayout{}, *m_userData);
     const auto manager
         = m_catalogue.loadRecorderManager(QString::fromStdString((dir.path() / "record").string()), 2, false);
     EXPECT_EQ(manager->replayGate(), Core::ERecorderGate_Driver);

@@ -98,29 +98,29 @@ void writeCovPoses(
 }
 
 void writeDataset(
-    const std::filesystem::path& folder, const DatasetSpec& spec, const Utilities::UserData& userData)
+    const std::filesystem::path& folder, const DatasetLayout& layout, const Utilities::UserData& userData)
 {
     std::filesystem::create_directories(folder);
-    if (spec.writeUserData)
+    if (layout.writeUserData)
         Utilities::HardwareDataSerializer::saveToFile(
             userData, QString::fromStdString((folder / "userData.bin").string()));
-    if (spec.writeInfo) {
+    if (layout.writeInfo) {
         std::ofstream info(folder / "info.txt");
         info << "; recorded by the factory tests\n";
-        if (!spec.recorderGate.empty())
-            info << "RecorderGate=" << spec.recorderGate << '\n';
-        if (!spec.mouseModel.empty())
-            info << "MouseModel=" << spec.mouseModel << '\n';
+        if (!layout.recorderGate.empty())
+            info << "RecorderGate=" << layout.recorderGate << '\n';
+        if (!layout.mouseModel.empty())
+            info << "MouseModel=" << layout.mouseModel << '\n';
     }
     std::vector<Utilities::Types::Basic::CovPose> poses;
-    for (int i = 0; i < spec.frames; ++i) {
+    for (int i = 0; i < layout.frames; ++i) {
         cv::imwrite((folder / Hal::numberedImageName(static_cast<std::uint64_t>(i))).string(),
             cv::Mat(24, 32, CV_8UC3, cv::Scalar(10 * i, 20, 30)));
         poses.push_back(covPose(0.001 * i, 0.0, 0.0, 1e-8));
     }
     writeCovPoses(folder
-            / (spec.frameListGate == 2 ? Hal::RecordingFiles::kImageBouncerPoses
-                                       : Hal::RecordingFiles::kDriverPoses),
+            / (layout.frameListGate == 2 ? Hal::RecordingFiles::kImageBouncerPoses
+                                         : Hal::RecordingFiles::kDriverPoses),
         poses);
 }
 

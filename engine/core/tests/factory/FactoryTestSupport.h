@@ -51,7 +51,7 @@ std::shared_ptr<Utilities::PoseImage> makeFrame(int width, int height, int value
 // Writes a dataset folder: hardware data, the information file with the
 // given entries (empty text: left out) and `frames` frames in the frame
 // list of the gate (1 or 2).
-struct DatasetSpec {
+struct DatasetLayout {
     std::string recorderGate = "1";
     std::string mouseModel = "4";
     int frameListGate = 1;
@@ -60,7 +60,7 @@ struct DatasetSpec {
     bool writeInfo = true;
 };
 void writeDataset(
-    const std::filesystem::path& folder, const DatasetSpec& spec, const Utilities::UserData& userData);
+    const std::filesystem::path& folder, const DatasetLayout& layout, const Utilities::UserData& userData);
 
 // A covariance-pose file of the records.
 void writeCovPoses(

@@ -13,7 +13,7 @@
 namespace {
 
 using Core::RecorderManager;
-using factorytest::DatasetSpec;
+using factorytest::DatasetLayout;
 
 class FakeRecorder : public Utilities::RecorderAbstract {
 public:
@@ -115,12 +115,12 @@ TEST_F(RecorderManagerDatasetTest, ReadsARecordedFolderAtEitherHalGate)
     for (const int gate : {1, 2}) {
         SCOPED_TRACE(gate);
         std::filesystem::remove_all(folder());
-        DatasetSpec spec;
-        spec.recorderGate = std::to_string(gate);
-        spec.mouseModel = "7";
-        spec.frameListGate = gate;
-        spec.frames = 4;
-        factorytest::writeDataset(folder(), spec, *userData);
+        DatasetLayout layout;
+        layout.recorderGate = std::to_string(gate);
+        layout.mouseModel = "7";
+        layout.frameListGate = gate;
+        layout.frames = 4;
+        factorytest::writeDataset(folder(), layout, *userData);
 
         RecorderManager manager(folderName(), Core::ERecorderGate_ImageBouncer, true);
         EXPECT_EQ(manager.recorderGate(), Core::ERecorderGate_ImageBouncer);
@@ -141,39 +141,39 @@ TEST_F(RecorderManagerDatasetTest, ABadFolderGivesAClearError)
 {
     struct Case {
         const char* name;
-        DatasetSpec spec;
+        DatasetLayout layout;
         int code;
         std::string message;
     };
     auto with = [](auto change) {
-        DatasetSpec spec;
-        change(spec);
-        return spec;
+        DatasetLayout layout;
+        change(layout);
+        return layout;
     };
     const std::vector<Case> cases{
-        {"no hardware data", with([](DatasetSpec& s) {
+        {"no hardware data", with([](DatasetLayout& s) {
              s.writeUserData = false;
              s.writeInfo = false;
          }),
             1002, "HardwareData .bin file is not available."},
-        {"no information file", with([](DatasetSpec& s) { s.writeInfo = false; }), 1002,
+        {"no information file", with([](DatasetLayout& s) { s.writeInfo = false; }), 1002,
             "The selected record is not valid, the info file is missing."},
-        {"no gate", with([](DatasetSpec& s) { s.recorderGate.clear(); }), 6002,
+        {"no gate", with([](DatasetLayout& s) { s.recorderGate.clear(); }), 6002,
             "No dataset loaded: undefined recorderGate."},
-        {"gate not a number", with([](DatasetSpec& s) { s.recorderGate = "abc"; }), 6002,
+        {"gate not a number", with([](DatasetLayout& s) { s.recorderGate = "abc"; }), 6002,
             "Invalid setting in info.txt"},
-        {"no model", with([](DatasetSpec& s) { s.mouseModel.clear(); }), 6002,
+        {"no model", with([](DatasetLayout& s) { s.mouseModel.clear(); }), 6002,
             "No dataset loaded: undefined device model."},
-        {"model not a number", with([](DatasetSpec& s) { s.mouseModel = "4x"; }), 6002,
+        {"model not a number", with([](DatasetLayout& s) { s.mouseModel = "4x"; }), 6002,
             "Invalid setting in info.txt"},
-        {"preprocessor gate", with([](DatasetSpec& s) { s.recorderGate = "3"; }), 6002,
+        {"preprocessor gate", with([](DatasetLayout& s) { s.recorderGate = "3"; }), 6002,
             "Only ERecorderGate_Driver and ERecorderGate_ImageBouncer are supported!"},
     };
     const auto userData = factorytest::makeUserData();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder());
-        factorytest::writeDataset(folder(), c.spec, *userData);
+        factorytest::writeDataset(folder(), c.layout, *userData);
         try {
             RecorderManager manager(folderName(), 0, false);
             ADD_FAILURE() << "no exception";
@@ -188,7 +188,7 @@ TEST_F(RecorderManagerDatasetTest, DamagedFilesAreReportedByTheirReaders)
 {
     const auto userData = factorytest::makeUserData();
     // Hardware data that is no archive.
-    factorytest::writeDataset(folder(), DatasetSpec{}, *userData);
+    factorytest::writeDataset(folder(), DatasetLayout{}, *userData);
     {
         std::ofstream(folder() / "userData.bin") << "not an archive";
     }
@@ -196,7 +196,7 @@ TEST_F(RecorderManagerDatasetTest, DamagedFilesAreReportedByTheirReaders)
 
     // A frame list naming more frames than there are images.
     std::filesystem::remove_all(folder());
-    factorytest::writeDataset(folder(), DatasetSpec{}, *userData);
+    factorytest::writeDataset(folder(), DatasetLayout{}, *userData);
     std::filesystem::remove(folder() / Hal::numberedImageName(2));
     EXPECT_ANY_THROW(RecorderManager(folderName(), 0, false));
 

@@ -108,11 +108,11 @@ class ReplayChainTest : public RecordingChainTest {
 protected:
     std::shared_ptr<Core::RecorderManager> loadDataset(int gate)
     {
-        factorytest::DatasetSpec spec;
-        spec.recorderGate = std::to_string(gate);
-        spec.frameListGate = gate;
-        spec.frames = 5;
-        factorytest::writeDataset(m_dir.path() / "record", spec, *m_userData);
+        factorytest::DatasetLayout layout;
+        layout.recorderGate = std::to_string(gate);
+        layout.frameListGate = gate;
+        layout.frames = 5;
+        factorytest::writeDataset(m_dir.path() / "record", layout, *m_userData);
         return std::make_shared<Core::RecorderManager>(
             QString::fromStdString((m_dir.path() / "record").string()), Core::ERecorderGate_ImageBouncer,
             false);
