@@ -1,22 +1,13 @@
 #include "preproc/pipeline/FeatureThinning.h"
 
+#include <foundation/util/DefaultShuffle.h>
+
 #include <algorithm>
+#include <random>
 
 namespace pipeline {
 
 using Core::CoreTypes::PointFeature;
-
-std::mt19937& ThinningRandom::engine()
-{
-    static std::mt19937 engine;
-    return engine;
-}
-
-std::mutex& ThinningRandom::mutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
 
 void thinFeatures(Core::CoreTypes::PointFeatureList& features, int reference)
 {
@@ -38,8 +29,8 @@ void thinFeatures(Core::CoreTypes::PointFeatureList& features, int reference)
     // itself and the features after it. Positions past the target are cut
     // anyway, so the shuffle stops there.
     {
-        std::lock_guard<std::mutex> lock(ThinningRandom::mutex());
-        std::mt19937& random = ThinningRandom::engine();
+        Utilities::DefaultGenerator generator;
+        std::mt19937& random = generator.engine();
         for (std::size_t i = kept; i < target && i + 1 < features.size(); ++i) {
             std::uniform_int_distribution<std::size_t> draw(0, features.size() - 1 - i);
             const std::size_t offset = draw(random);
