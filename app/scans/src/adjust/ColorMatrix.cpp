@@ -77,34 +77,29 @@ void ColorMatrix::saturate(float s)
     multiply(x);
 }
 
-void ColorMatrix::rotateX(float rs, float rc)
+void ColorMatrix::rotatePlane(int a, int b, float rs, float rc)
 {
     ColorMatrix x;
-    x.m_m[1][1] = rc;
-    x.m_m[1][2] = rs;
-    x.m_m[2][1] = -rs;
-    x.m_m[2][2] = rc;
+    x.m_m[a][a] = rc;
+    x.m_m[a][b] = rs;
+    x.m_m[b][a] = -rs;
+    x.m_m[b][b] = rc;
     multiply(x);
+}
+
+void ColorMatrix::rotateX(float rs, float rc)
+{
+    rotatePlane(1, 2, rs, rc);
 }
 
 void ColorMatrix::rotateY(float rs, float rc)
 {
-    ColorMatrix x;
-    x.m_m[0][0] = rc;
-    x.m_m[0][2] = -rs;
-    x.m_m[2][0] = rs;
-    x.m_m[2][2] = rc;
-    multiply(x);
+    rotatePlane(2, 0, rs, rc);
 }
 
 void ColorMatrix::rotateZ(float rs, float rc)
 {
-    ColorMatrix x;
-    x.m_m[0][0] = rc;
-    x.m_m[0][1] = rs;
-    x.m_m[1][0] = -rs;
-    x.m_m[1][1] = rc;
-    multiply(x);
+    rotatePlane(0, 1, rs, rc);
 }
 
 void ColorMatrix::shearZ(float dx, float dy)

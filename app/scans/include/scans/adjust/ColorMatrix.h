@@ -35,5 +35,9 @@ public:
     void transformPoint(float r, float g, float b, float& outR, float& outG, float& outB) const;
 
 private:
+    // Appends a rotation in the plane of colour axes a and b: a turns
+    // towards b by the angle whose sine and cosine are rs and rc.
+    void rotatePlane(int a, int b, float rs, float rc);
+
     float m_m[4][4];
 };
