@@ -406,9 +406,10 @@ void ScannerSimulator::serveConnection(int fd)
             m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(page.cols, page.rows, scale));
         m_renderer = std::make_unique<AffineWarpRenderer>(page, scale);
     }
-    if (!m_path)
-        m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(
-            8.27 * m_config.pageDotsPerInch, 11.69 * m_config.pageDotsPerInch, scale));
+    if (!m_path) {
+        const cv::Size page = pagePictureSize(m_config.pageDotsPerInch);
+        m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(page.width, page.height, scale));
+    }
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_connected = true;

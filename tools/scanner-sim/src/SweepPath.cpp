@@ -125,6 +125,7 @@ WholePageSweep::WholePageSweep(const Parameters& parameters)
             0});
         rightward = !rightward;
     }
+    add(Leg{0, std::max(0.0, m_p.endRestSeconds), {}, at, false, 0, 0});
     m_duration = clock;
 }
 

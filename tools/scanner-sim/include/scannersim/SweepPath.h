@@ -49,6 +49,7 @@ public:
         double wobble = 0.015; // radians
         double wobblePeriod = 1.7;
         double restSeconds = 1.0; // before the first row
+        double endRestSeconds = 1.0; // after the last row, within the duration
     };
     WholePageSweep();
     explicit WholePageSweep(const Parameters& parameters);
