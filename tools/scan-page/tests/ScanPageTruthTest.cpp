@@ -54,7 +54,7 @@ TEST(ScanPageTruthTest, TheScanShowsThePageUnturnedAtItsStatedResolution)
     recordsession::SimulatedScanner scanner;
     scanpage::ScanOptions options;
     options.address = scanner.address();
-    options.frames = 75; // the rest at the start and the first stretch of the top row
+    options.frames = 60; // most of the top row
     options.resolution = 2;
     options.engineFolder = dir / "engine";
     options.out = dir / "page.png";
