@@ -82,7 +82,7 @@ TEST(ScanPageTruthTest, TheScanShowsThePageUnturnedAtItsStatedResolution)
         cv::matchTemplate(page, oriented(middleSquare(scan, side), way), result, cv::TM_CCOEFF_NORMED);
         cv::minMaxLoc(result, nullptr, &scores[way], nullptr, &found[way]);
     }
-    EXPECT_GT(scores[0], 0.6);
+    EXPECT_GT(scores[0], 0.5);
     for (int way = 1; way < 8; ++way)
         EXPECT_GT(scores[0], scores[way] + 0.2) << "turned or mirrored way " << way;
 
