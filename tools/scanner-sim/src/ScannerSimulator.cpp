@@ -400,15 +400,13 @@ void ScannerSimulator::serveConnection(int fd)
 {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     const double scale = pagePixelsPerCameraPixel(m_config.pageDotsPerInch);
-    if (!m_renderer) {
-        const cv::Mat& page = pagePicture();
-        if (!m_path)
-            m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(page.cols, page.rows, scale));
-        m_renderer = std::make_unique<AffineWarpRenderer>(page, scale);
-    }
+    if (!m_renderer)
+        m_renderer = std::make_unique<AffineWarpRenderer>(pagePicture(), scale);
     if (!m_path) {
         const cv::Size page = pagePictureSize(m_config.pageDotsPerInch);
-        m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(page.width, page.height, scale));
+        WholePageSweep::Parameters sweep = WholePageSweep::forPage(page.width, page.height, scale);
+        sweep.restSeconds = m_config.restSeconds;
+        m_path = std::make_unique<WholePageSweep>(sweep);
     }
     {
         std::lock_guard<std::mutex> lock(m_lock);
