@@ -90,8 +90,8 @@ TEST(ScanPageTruthTest, TheScanShowsThePageUnturnedAtItsStatedResolution)
     // it shows; the similarity between them has scale 1 when the stated
     // resolution is the true one.
     const cv::Point scanCorner((scan.cols - side) / 2, (scan.rows - side) / 2);
-    const cv::Rect shown = cv::Rect(found[0] - scanCorner - cv::Point(100, 100),
-                               scan.size() + cv::Size(200, 200))
+    const cv::Rect shown
+        = cv::Rect(found[0] - scanCorner - cv::Point(100, 100), scan.size() + cv::Size(200, 200))
         & cv::Rect(0, 0, page.cols, page.rows);
     const cv::Ptr<cv::ORB> orb = cv::ORB::create(3000);
     std::vector<cv::KeyPoint> scanPoints, pagePoints;

@@ -101,7 +101,8 @@ const cv::Mat& ScannerSimulator::pagePicture() const
     static const cv::Mat none;
     if (m_ownRenderer)
         return none;
-    std::call_once(m_pageDrawn, [this] { m_page = drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed); });
+    std::call_once(
+        m_pageDrawn, [this] { m_page = drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed); });
     return m_page;
 }
 
@@ -683,7 +684,7 @@ void ScannerSimulator::sendFrame(int fd)
     }
     m_viewPicture.create(width, height, CV_8UC3);
     m_renderer->render(view, m_viewPicture);
-    cv::Mat picture;
+    cv::Mat& picture = m_framePicture;
     cv::transpose(m_viewPicture, picture);
     std::uint32_t number;
     bool lifted;

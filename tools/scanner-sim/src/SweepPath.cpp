@@ -121,8 +121,8 @@ WholePageSweep::WholePageSweep(const Parameters& parameters)
                 m_p.turnTilt * outwards * (drop >= 0 ? 1 : -1)});
         }
         const double length = right - left;
-        add(Leg{0, length / std::max(1e-9, m_p.speed), {}, {rightward ? right : left, heights[row], 0}, false, 0,
-            0});
+        add(Leg{0, length / std::max(1e-9, m_p.speed), {}, {rightward ? right : left, heights[row], 0}, false,
+            0, 0});
         rightward = !rightward;
     }
     // Over the start of the top row again: from the right across all of

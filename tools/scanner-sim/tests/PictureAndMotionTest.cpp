@@ -118,7 +118,8 @@ TEST(WholePageSweep, SeesTheWholePageSmoothlyAndComesBackOverIt)
     const WholePageSweep sweep(p);
     ASSERT_GT(sweep.duration(), 10.0);
     // The camera's picture, at a quarter of the page's resolution.
-    cv::Mat seen = cv::Mat::zeros(static_cast<int>(p.pageHeight / 4), static_cast<int>(p.pageWidth / 4), CV_8U);
+    cv::Mat seen
+        = cv::Mat::zeros(static_cast<int>(p.pageHeight / 4), static_cast<int>(p.pageWidth / 4), CV_8U);
     PagePose previous = sweep.poseAt(0);
     for (double t = 0; t <= sweep.duration(); t += 1.0 / 30) {
         const PagePose pose = sweep.poseAt(t);

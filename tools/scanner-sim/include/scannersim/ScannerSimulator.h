@@ -188,7 +188,8 @@ private:
     double m_streamClock = 0; // seconds along the sweep
     MotionCounters m_motion;
     std::unique_ptr<class H264Encoder> m_encoder;
-    cv::Mat m_viewPicture;
+    cv::Mat m_viewPicture; // the camera's view, then the frame it delivers
+    cv::Mat m_framePicture;
 
     std::filesystem::path m_socketPath;
     int m_listenFd = -1;
