@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     double timeout = 60.0;
     po::options_description description("scan-page options");
     description.add_options()("help,h", "this text")("address,a", po::value(&options.address),
-        "the scanner's hardware address")("simulate", "scan from a scanner simulator in this process")("replay",
-        po::value(&replay), "scan a recording folder again (record-session, synthesize)")(
+        "the scanner's hardware address")("simulate", "scan from a scanner simulator in this process")(
+        "replay", po::value(&replay), "scan a recording folder again (record-session, synthesize)")(
         "frames,n", po::value(&options.frames)->default_value(0), "frames to register into the page")(
         "seconds,s", po::value(&options.seconds)->default_value(0.0),
         "seconds to scan (when no frames are given)")(

@@ -67,8 +67,8 @@ void checkOptions(const SessionOptions& options)
 
 // The frames, their poses and samples, and the engine's information and
 // hardware-data files, so that the engine can replay the folder.
-void writeFolder(Hal::HalRecorder& recorder, const std::shared_ptr<Utilities::UserData>& userData,
-    const fs::path& folder)
+void writeFolder(
+    Hal::HalRecorder& recorder, const std::shared_ptr<Utilities::UserData>& userData, const fs::path& folder)
 {
     try {
         recorder.saveImages(folder.string());

@@ -77,7 +77,8 @@ TEST_F(RecordSession, RecordsFramesPosesAndSensorDataTheReadersLoadBack)
     EXPECT_EQ(info.value("RecorderGate").toString(), "1");
     EXPECT_TRUE(info.contains("MouseModel"));
     Utilities::UserData userData;
-    Utilities::HardwareDataSerializer::loadFromFile(userData, QString::fromStdString(folder + "/userData.bin"));
+    Utilities::HardwareDataSerializer::loadFromFile(
+        userData, QString::fromStdString(folder + "/userData.bin"));
     EXPECT_EQ(userData.roiParams().width(), 640);
     EXPECT_EQ(userData.roiParams().height(), 320);
 }

@@ -1,7 +1,7 @@
 #include "CoreFixture.h"
 
-#include <core/core/CoreViewProjection.h>
 #include "TestDrawTarget.h"
+#include <core/core/CoreViewProjection.h>
 
 #include <render/gl/GlHeaders.h>
 #include <render/gl/OpenglContext.h>

@@ -25,12 +25,18 @@ public:
     {
         if (!m_context.isCreated())
             return;
+        m_context.makeCurrent();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &m_framebuffer);
         glDeleteRenderbuffers(1, &m_colour);
         m_context.destroy();
     }
+    DrawTarget(const DrawTarget&) = delete;
+    DrawTarget& operator=(const DrawTarget&) = delete;
+
     bool ready() const { return m_context.isCreated() && oal::hasDrawTarget(); }
+    // Binds the framebuffer again after a test unbound it.
+    void bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer); }
 
 private:
     oal::OpenglContext m_context{false};

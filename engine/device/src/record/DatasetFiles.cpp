@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace Hal {
@@ -30,28 +31,32 @@ std::string pathIn(const std::string& folder, const QString& name)
     return folder + "/" + name.toStdString();
 }
 
+// One key with the comment block that names its values.
+void appendKey(
+    std::string& text, const char* key, std::initializer_list<const char*> names, bool more, int value)
+{
+    text += std::string("; ") + key + ":\n";
+    int number = 0;
+    for (const char* name : names)
+        text += ";    " + std::to_string(number++) + ": " + name + ":\n";
+    text += more ? ";    .: ... \n" : "\n";
+    text += std::string(key) + "=" + std::to_string(value);
+}
+
 } // namespace
 
 std::string datasetInfoText(int mouseModel, int recorderGate)
 {
     std::string text;
-    text += "; MouseModel:\n";
-    text += ";    0: EMouseModel_spindrel:\n";
-    text += ";    1: EMouseModel_tarvello:\n";
-    text += ";    2: EMouseModel_thornel:\n";
-    text += ";    3: EMouseModel_pellomar:\n";
-    text += ";    4: EMouseModel_vantor:\n";
-    text += ";    .: ... \n";
-    text += "MouseModel=" + std::to_string(mouseModel);
+    appendKey(text, "MouseModel",
+        {"EMouseModel_spindrel", "EMouseModel_tarvello", "EMouseModel_thornel", "EMouseModel_pellomar",
+            "EMouseModel_vantor"},
+        true, mouseModel);
     text += "\n \n";
-    text += "; RecorderGate:\n";
-    text += ";    0: ERecorderGate_NoRecorder:\n";
-    text += ";    1: ERecorderGate_Driver:\n";
-    text += ";    2: ERecorderGate_ImageBouncer:\n";
-    text += ";    3: ERecorderGate_Preprocessor:\n";
-    text += ";    4: ERecorderGate_FastTrack:\n";
-    text += ";    5: ERecorderGate_OnlyData:\n\n";
-    text += "RecorderGate=" + std::to_string(recorderGate);
+    appendKey(text, "RecorderGate",
+        {"ERecorderGate_NoRecorder", "ERecorderGate_Driver", "ERecorderGate_ImageBouncer",
+            "ERecorderGate_Preprocessor", "ERecorderGate_FastTrack", "ERecorderGate_OnlyData"},
+        false, recorderGate);
     return text;
 }
 
