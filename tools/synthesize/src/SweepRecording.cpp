@@ -8,12 +8,14 @@
 #include <device/hal/HalAdapter.h>
 #include <device/hal/HalDummy.h>
 #include <device/hwdata/UserData.h>
+#include <device/record/DatasetFiles.h>
 #include <device/record/HalRecorder.h>
 #include <device/record/HalSynthesizer.h>
 
 #include <boost/property_tree/ptree.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -80,6 +82,28 @@ void prepareFolder(const fs::path& folder)
         throw std::runtime_error("Cannot create " + folder.string() + ": " + error.message());
 }
 
+// A shading calibration that leaves the frames as they are: the engine's
+// colour balance maps the dark samples to 0 and the bright ones to 250, and
+// synthesised frames have no shading to correct.
+Utilities::SamplingPointLists flatShading(const cv::Size& frame)
+{
+    Utilities::SamplingPointList dark;
+    Utilities::SamplingPointList bright;
+    const int step = std::max(1, std::max(frame.width, frame.height) / 16);
+    for (int y = 0; y < frame.height + step; y += step) {
+        for (int x = 0; x < frame.width + step; x += step) {
+            Utilities::SamplingPoint sample;
+            sample.x = static_cast<short>(std::min(x, frame.width));
+            sample.y = static_cast<short>(std::min(y, frame.height));
+            sample.values = {{0, 0, 0}};
+            dark.push_back(sample);
+            sample.values = {{250, 250, 250}};
+            bright.push_back(sample);
+        }
+    }
+    return {dark, bright};
+}
+
 } // namespace
 
 std::size_t writeSweepRecording(const RecordingSettings& settings)
@@ -106,6 +130,7 @@ std::size_t writeSweepRecording(const RecordingSettings& settings)
     roi.setYBaseOffset(0);
     record.setRoiParams(roi);
     record.undistortionParams().setPixelSize(settings.pixelSize);
+    record.colorParams().setSamplingPoints(flatShading(settings.frameSize));
 
     boost::property_tree::ptree motion;
     motion.put("initialPose.x", plan.initialX);
@@ -134,6 +159,8 @@ std::size_t writeSweepRecording(const RecordingSettings& settings)
     }
     recorder.stopVideo(false);
     recorder.saveData(base);
+    // The engine replays the folder with the hardware data the frames were made with.
+    Hal::saveDatasetFiles(base, record, static_cast<int>(device->getMouseModel()), Hal::DatasetGate::kDriver);
 
     Hal::CovPoseList truth;
     std::vector<std::uint64_t> timestamps;

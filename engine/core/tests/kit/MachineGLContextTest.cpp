@@ -1,6 +1,6 @@
 #include "KitFixture.h"
 
-#include "render/gl/OpenglContext.h"
+#include "core/TestDrawTarget.h"
 
 #define EGL_NO_X11 1
 #include <EGL/egl.h>
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 namespace kittest {
 namespace {
@@ -59,16 +60,9 @@ protected:
     {
         if (!eglDisplayAvailable())
             GTEST_SKIP() << "no EGL display on this machine";
-        ASSERT_TRUE(context.create());
-        ASSERT_TRUE(context.makeCurrent());
         // The view's surface: a small colour buffer to draw into and read back.
-        glGenRenderbuffers(1, &m_colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 8);
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        target.emplace();
+        ASSERT_TRUE(target->ready());
         data = std::make_unique<Quillpad::Data>(
             [this](
                 const std::shared_ptr<core::Configuration>&) -> std::shared_ptr<CoreAccess> { return core; },
@@ -87,12 +81,7 @@ protected:
             data->machine.stop();
             data.reset();
         }
-        if (context.isCreated()) {
-            context.makeCurrent();
-            glDeleteFramebuffers(1, &m_framebuffer);
-            glDeleteRenderbuffers(1, &m_colour);
-            context.destroy();
-        }
+        target.reset();
     }
 
     void gl(const boost::statechart::event_base& event) { data->glMachine.processEvent(event); }
@@ -111,13 +100,11 @@ protected:
         return colour;
     }
 
-    oal::OpenglContext context{false};
+    std::optional<coretest::DrawTarget> target;
     std::shared_ptr<ContextCheckingCore> core = std::make_shared<ContextCheckingCore>();
     RecordingListener listener;
     RecordingGlListener glListener;
     std::unique_ptr<Quillpad::Data> data;
-    GLuint m_framebuffer = 0;
-    GLuint m_colour = 0;
 };
 
 TEST_F(MachineGLContextTest, InitDrawAndCleanWorkInTheCallersContext)
@@ -140,6 +127,20 @@ TEST_F(MachineGLContextTest, InitDrawAndCleanWorkInTheCallersContext)
     EXPECT_TRUE(core->contextCurrentAtCleanup);
     EXPECT_FALSE(data->glInitialized);
     EXPECT_EQ(glListener.reports.entries(), std::vector<std::string>({"gl 2"}));
+}
+
+TEST_F(MachineGLContextTest, WithoutAFramebufferNothingIsClearedAndNoErrorLeft)
+{
+    gl(EvInitializeOpenGL(SurfaceSize{320, 200}, &glListener));
+    // The context has no surface: with no object bound there is no framebuffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1.0F, 0.5F, 0.25F, 0.0F);
+    gl(EvOpenGLDraw());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(clearColour(), (std::array<float, 4>{1.0F, 0.5F, 0.25F, 0.0F})) << "nothing was cleared";
+    // The core still gets its call, to take in the frames.
+    EXPECT_TRUE(core->calls.waitFor("drawPreview 320x200 1 true"));
+    gl(EvCleanupOpenGL());
 }
 
 TEST_F(MachineGLContextTest, AStopSeenWhileDrawingEndsTheScanBeforeTheDrawReturns)
