@@ -54,6 +54,42 @@ TEST_F(MessageServer, MessagesOfALaterStartArriveAsSignals)
     }
 }
 
+TEST_F(MessageServer, AMessageWrittenInPiecesArrivesWholeOnceTheSenderDisconnects)
+{
+    CustomApplication& app = makeApp();
+    QStringList& received = recordMessages(app);
+
+    QLocalSocket socket;
+    socket.connectToServer(app.serverPath());
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write("/home/u/Downloads/");
+    ASSERT_TRUE(socket.waitForBytesWritten(1000));
+    // The receiver reads the first piece before the second is written.
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(received.isEmpty()) << "a message was taken before the sender finished";
+    socket.write("Translate.xpak");
+    ASSERT_TRUE(socket.waitForBytesWritten(1000));
+    socket.disconnectFromServer();
+
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QStringList{QStringLiteral("/home/u/Downloads/Translate.xpak")});
+}
+
+TEST_F(MessageServer, AConnectionThatSendsNothingDeliversNothing)
+{
+    CustomApplication& app = makeApp();
+    QStringList& received = recordMessages(app);
+
+    QLocalSocket silent;
+    silent.connectToServer(app.serverPath());
+    ASSERT_TRUE(silent.waitForConnected(1000));
+    ASSERT_TRUE(send(app.serverPath(), "show"));
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    // The silent one is dropped after its wait and never becomes a message.
+    EXPECT_TRUE(waitUntil([&] { return silent.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(received, QStringList{QStringLiteral("show")});
+}
+
 TEST_F(MessageServer, AnOversizeMessageIsRefusedAndTheNextOneStillArrives)
 {
     CustomApplication& app = makeApp();

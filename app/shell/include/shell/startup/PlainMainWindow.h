@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/startup/StartupParts.h"
+
+#include <QMainWindow>
+
+class QLabel;
+
+namespace shell {
+
+// The main window until the full one with its controller is built: the
+// program's title, a line that says the program runs, and File > Quit
+// (closing the window keeps the program running, as with the full window).
+class PlainMainWindow : public QMainWindow, public ShellWindow {
+    Q_OBJECT
+public:
+    PlainMainWindow(const MainWindowArgs& args, const QString& title);
+
+    QWidget* widget() override { return this; }
+    void init() override;
+    void ocrInitialized(bool available, const QString& ocrPath) override;
+    void installXskn(const QString& path) override;
+    void showAndActivate() override;
+
+private:
+    QLabel* m_status;
+};
+
+} // namespace shell
