@@ -140,8 +140,6 @@ bool ScanApplication::initialize()
     }
     m_mainWindow->init();
     preloadOcrLanguages();
-    if (m_splashScreen)
-        m_splashScreen->finish(m_mainWindow->widget());
 
     QWidget* window = m_mainWindow->widget();
     window->setWindowFlags(window->windowFlags() & ~Qt::WindowFullscreenButtonHint);
@@ -288,6 +286,10 @@ void ScanApplication::showMainWindow()
     if (pb_utilities::ConfigUi().alwaysOnTop())
         window->setWindowFlags(window->windowFlags() | Qt::WindowStaysOnTopHint);
     window->show();
+    // The splash closes once the window it waits for is on the screen;
+    // asked before the window is shown it would only wait in vain.
+    if (m_splashScreen)
+        m_splashScreen->finish(window);
     mac::showDockIconAndActivate();
     window->activateWindow();
     window->raise();
