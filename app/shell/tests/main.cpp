@@ -1,0 +1,25 @@
+#include "keychain/InMemoryKeychain.h"
+#include "testsupport/TempDir.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <log4cplus/initializer.h>
+
+#include <cstdlib>
+
+// Windows receive the session events and the settings are read through the
+// settings classes: a GUI application (offscreen without a display), a
+// throw-away home and an in-memory keyring, so no test touches the user's
+// own settings, autostart folder or keyring.
+int main(int argc, char** argv)
+{
+    log4cplus::Initializer initializer;
+    testing::InitGoogleTest(&argc, argv);
+    testsupport::TempHome home;
+    platform::keychain::InMemoryKeychain keychain;
+    platform::keychain::ScopedKeychain useKeychain(keychain);
+    if (!std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}
