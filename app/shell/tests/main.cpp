@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <log4cplus/initializer.h>
+#include <log4cplus/logger.h>
+#include <log4cplus/nullappender.h>
 
 #include <cstdlib>
 
@@ -14,6 +16,8 @@
 int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
+    // Tests attach recorders where they read the log; the rest goes nowhere.
+    log4cplus::Logger::getRoot().addAppender(log4cplus::SharedAppenderPtr(new log4cplus::NullAppender));
     testing::InitGoogleTest(&argc, argv);
     testsupport::TempHome home;
     platform::keychain::InMemoryKeychain keychain;
