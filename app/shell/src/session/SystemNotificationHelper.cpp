@@ -31,7 +31,8 @@ SystemNotificationHelper::SystemNotificationHelper()
 SystemNotificationHelper::SystemNotificationHelper(
     std::unique_ptr<platform::session::SessionEventSource> source, Receivers receivers)
     : m_source(std::move(source))
-    , m_receivers(receivers ? std::move(receivers) : Receivers(&pb_utilities::SessionEventPoster::topLevelWidgets))
+    , m_receivers(
+          receivers ? std::move(receivers) : Receivers(&pb_utilities::SessionEventPoster::topLevelWidgets))
 {
     start();
 }
@@ -48,8 +49,8 @@ void SystemNotificationHelper::start()
         return;
     if (!m_source->start([this](ESessionEvent event) { handle(event); }))
         LOG4CPLUS_WARN(logger(),
-            "Screen lock, user switching, sleep and wake are not followed: "
-                << Logging::qstring2tstring(m_source->errorString()));
+            "Screen lock, user switching, sleep and wake are not followed: " << Logging::qstring2tstring(
+                m_source->errorString()));
 }
 
 bool SystemNotificationHelper::isObserving() const

@@ -41,7 +41,8 @@ TEST(DescriptionKeyTables, ElementsAreFoundWhereTheyNestAndUnknownOnesNowhere)
         {EDescriptionFile_Unknown, MetaInfoTags::kKeyId, QString()},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(enclosingElement(c.kind, c.element), c.enclosing) << c.kind << " " << c.element.toStdString();
+        EXPECT_EQ(enclosingElement(c.kind, c.element), c.enclosing)
+            << c.kind << " " << c.element.toStdString();
         EXPECT_EQ(isDescriptionElement(c.kind, c.element), !c.enclosing.isEmpty()) << c.element.toStdString();
     }
 }
@@ -79,7 +80,8 @@ TEST(DescriptionKeyTables, CategoryNamesReadBothWaysAndOthersAreUnknown)
 TEST(DescriptionKeyTables, OnlyTheGlobalDestinationInstallsForAllUsers)
 {
     EXPECT_TRUE(installsForAllUsers(MetaInfoTags::kKeyGlobal));
-    for (const QString& other : {MetaInfoTags::kKeyUser, QString(), QStringLiteral("Global"), QStringLiteral("all")})
+    for (const QString& other :
+        {MetaInfoTags::kKeyUser, QString(), QStringLiteral("Global"), QStringLiteral("all")})
         EXPECT_FALSE(installsForAllUsers(other)) << other.toStdString();
 }
 

@@ -133,7 +133,8 @@ TEST_F(LogindMock, LockUnlockSleepWakeAndUserSwitchingFromLogindReachTheWindows)
     helper.reset();
     bool unlocked = false;
     LogindSessionSource witness(m_connection, QString::fromLatin1(kSession));
-    ASSERT_TRUE(witness.start([&](ESessionEvent event) { unlocked = unlocked || event == ESessionEvent_Unlock; }));
+    ASSERT_TRUE(
+        witness.start([&](ESessionEvent event) { unlocked = unlocked || event == ESessionEvent_Unlock; }));
     lockScreen();
     unlockScreen();
     ASSERT_TRUE(waitUntil([&] { return unlocked; }));

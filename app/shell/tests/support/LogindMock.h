@@ -61,7 +61,8 @@ protected:
 
         m_connection = QDBusConnection::connectToBus(address, connectionName());
         ASSERT_TRUE(m_connection.isConnected());
-        ASSERT_TRUE(waitUntil([this] { return m_connection.interface()->isServiceRegistered(logind()); }, 10000))
+        ASSERT_TRUE(
+            waitUntil([this] { return m_connection.interface()->isServiceRegistered(logind()); }, 10000))
             << "the logind mock did not come up on the private bus";
 
         callMock(managerPath(), QStringLiteral("AddSession"),
@@ -140,8 +141,8 @@ private:
     // The mock's own methods; a failing call fails the test.
     void callMock(const QString& path, const QString& method, const QVariantList& arguments)
     {
-        QDBusMessage call
-            = QDBusMessage::createMethodCall(logind(), path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            logind(), path, QStringLiteral("org.freedesktop.DBus.Mock"), method);
         call.setArguments(arguments);
         const QDBusMessage reply = m_connection.call(call);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
