@@ -5,6 +5,7 @@
 #include "session/ScriptedSessionSource.h"
 #include "support/LogindMock.h"
 #include "support/RecordingAppender.h"
+#include "testsupport/Eventually.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -117,7 +118,7 @@ TEST_F(LogindMock, LockUnlockSleepWakeAndUserSwitchingFromLogindReachTheWindows)
     const auto expectNext = [&](const std::function<void()>& action, int type) {
         const size_t before = window.types.size();
         action();
-        ASSERT_TRUE(waitUntil([&] { return window.types.size() > before; })) << type;
+        ASSERT_TRUE(testsupport::eventually([&] { return window.types.size() > before; })) << type;
         EXPECT_EQ(window.types.back(), type);
     };
     expectNext([&] { lockScreen(); }, SessionLockEvent::eventType);
@@ -137,7 +138,7 @@ TEST_F(LogindMock, LockUnlockSleepWakeAndUserSwitchingFromLogindReachTheWindows)
         witness.start([&](ESessionEvent event) { unlocked = unlocked || event == ESessionEvent_Unlock; }));
     lockScreen();
     unlockScreen();
-    ASSERT_TRUE(waitUntil([&] { return unlocked; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return unlocked; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(window.types.size(), 6u) << "a destroyed helper still posted";
 }
