@@ -1,7 +1,5 @@
 #include "shell/keys/DescriptionKeyTables.h"
 
-#include "veneer/ConfigKeys.h"
-
 #include <QChar>
 
 #include <vector>
@@ -190,11 +188,6 @@ bool isPlainComponent(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-QString componentOrDefault(const QString& value, const pb_utilities::ConfigKey& key)
-{
-    return isPlainComponent(value) ? value : key.second.defaultValue().toString();
-}
-
 } // namespace
 
 QString moduleLibraryFileName(const QString& dll)
@@ -205,19 +198,3 @@ QString moduleLibraryFileName(const QString& dll)
 }
 
 } // namespace Modules
-
-QString filePreviewFolder(const QString& temporaryFolder, const QString& scansDirectory)
-{
-    QString folder = temporaryFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder + kFilePreviewFolderName + QLatin1Char('/')
-        + Modules::componentOrDefault(scansDirectory, configUi::scansDirectory);
-}
-
-QString filePreviewBasePath(
-    const QString& temporaryFolder, const QString& scansDirectory, const QString& filenamePrefix)
-{
-    return filePreviewFolder(temporaryFolder, scansDirectory) + QLatin1Char('/')
-        + Modules::componentOrDefault(filenamePrefix, configUi::filenamePrefix);
-}

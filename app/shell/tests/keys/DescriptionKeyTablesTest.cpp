@@ -91,28 +91,3 @@ TEST(DescriptionKeyTables, AModuleLibraryNameStaysInsideTheModuleFolder)
     for (const char* unsafe : {"", ".", "..", "../evil", "sub/lib", "C:\\x", "/usr/lib/x"})
         EXPECT_TRUE(moduleLibraryFileName(QString::fromLatin1(unsafe)).isEmpty()) << unsafe;
 }
-
-TEST(DescriptionKeyTables, ScanOutputGoesBelowTheFilePreviewFolderOfTheTemporaryFolder)
-{
-    struct Case {
-        const char* temporary;
-        const char* scansDirectory;
-        const char* prefix;
-        const char* basePath;
-    };
-    const Case cases[] = {
-        {"/tmp/qp-1/", "000MOUSE", "SCAN0000", "/tmp/qp-1/FilePreview_/000MOUSE/SCAN0000"},
-        {"/tmp/qp-1", "Scans", "Page", "/tmp/qp-1/FilePreview_/Scans/Page"},
-        // Values that would leave their folder fall back to the keys' defaults.
-        {"/tmp/qp-1/", "../../home", "x", "/tmp/qp-1/FilePreview_/000MOUSE/x"},
-        {"/tmp/qp-1/", "", "..", "/tmp/qp-1/FilePreview_/000MOUSE/SCAN0000"},
-        {"/tmp/qp-1/", "a/b", "../../.bashrc", "/tmp/qp-1/FilePreview_/000MOUSE/SCAN0000"},
-    };
-    for (const Case& c : cases) {
-        const QString temporary = QString::fromLatin1(c.temporary);
-        const QString base = filePreviewBasePath(
-            temporary, QString::fromLatin1(c.scansDirectory), QString::fromLatin1(c.prefix));
-        EXPECT_EQ(base, QString::fromLatin1(c.basePath)) << c.scansDirectory << " " << c.prefix;
-        EXPECT_TRUE(base.startsWith(filePreviewFolder(temporary, QString::fromLatin1(c.scansDirectory))));
-    }
-}

@@ -2,9 +2,10 @@
 
 // What the names of DescriptionKeys.h mean: which description file a root
 // element belongs to, where an element sits in its file, what a module
-// category or an installation destination stands for, and the paths that
-// are built from description and settings values. Unknown names give the
-// "unknown" answer of each lookup, never an error.
+// category or an installation destination stands for, and the library file
+// a module names. Unknown names give the "unknown" answer of each lookup,
+// never an error. (The scan output path below kFilePreviewFolderName is
+// built by Utilities::defaultScanFilePath of the application services.)
 
 #include "shell/keys/DescriptionKeys.h"
 
@@ -59,14 +60,3 @@ bool installsForAllUsers(const QString& destination);
 QString moduleLibraryFileName(const QString& dll);
 
 } // namespace Modules
-
-// The folder below which a scan's output files are first written:
-// temporary folder, "FilePreview_", a separator and the "scansDirectory"
-// setting; and the base path of those files: that folder, a separator and
-// the "filenamePrefix" setting. A setting value that is empty or would leave
-// its folder (a separator, "." or "..") is replaced by the key's default.
-// The temporary folder is expected to end in a separator; one is added when
-// it does not.
-QString filePreviewFolder(const QString& temporaryFolder, const QString& scansDirectory);
-QString filePreviewBasePath(
-    const QString& temporaryFolder, const QString& scansDirectory, const QString& filenamePrefix);

@@ -9,8 +9,8 @@
 // copies during static initialisation; they are equal everywhere.
 //
 // Lookups over these names (which file a root element belongs to, what a
-// category or a destination means, where a module's library and a scan's
-// output files lie) are in DescriptionKeyTables.h.
+// category or a destination means, which library a module names) are in
+// DescriptionKeyTables.h.
 
 #include <QString>
 
@@ -109,5 +109,6 @@ const QString kBuildNumber = QStringLiteral("build");
 } // namespace Skin
 
 // The folder directly inside the registry's temporary folder below which a
-// scan's output files are first written (see filePreviewFolder).
+// scan's output files are first written: temporary folder (which ends in a
+// separator), "FilePreview_", a separator, the "scansDirectory" setting.
 const QString kFilePreviewFolderName = QStringLiteral("FilePreview_");
