@@ -5,10 +5,8 @@
 #include "shell/startup/EngineRegistration.h"
 #include "shell/startup/PlainMainWindow.h"
 
-#include "services/session/SessionEventPoster.h"
-#include "session/LogindSessionSource.h"
-
-#include "veneer/Logger.h"
+#include "shell/firstrun/FirstRun.h"
+#include "shell/session/SystemNotificationHelper.h"
 
 #include <QCoreApplication>
 
@@ -26,9 +24,9 @@ public:
     QString windowTitle() const override { return QCoreApplication::applicationName(); }
 };
 
-class NoFirstRunDefaults : public FirstRunService {
+class FirstRunDefaults : public FirstRunService {
 public:
-    void initializeFirstRun() override { }
+    void initializeFirstRun() override { applyFirstRunDefaults(); }
 };
 
 class NoUpdater : public UpdaterService {
@@ -62,39 +60,39 @@ public:
     void onInitialized(std::function<void(bool, const QString&)>) override { }
 };
 
-// Sleep and wake from logind, posted to every top-level window. Lock,
-// unlock and user switching are the session observer's.
-class LogindSleepWake : public PowerService {
+// The session observer follows logind: screen lock, user switching, and
+// sleep and wake too, which logind reports on the same connection.
+struct SessionState {
+    SystemNotificationHelper* helper = nullptr;
+};
+
+class SessionObserverOverLogind : public SessionObserver {
 public:
-    bool registerForSleepAndWake() override
+    explicit SessionObserverOverLogind(std::shared_ptr<SessionState> state)
+        : m_state(std::move(state))
     {
-        m_source = std::make_unique<platform::session::LogindSessionSource>();
-        m_poster = std::make_unique<pb_utilities::SessionEventPoster>(*m_source);
-        pb_utilities::SessionEventPoster* poster = m_poster.get();
-        const bool started = m_source->start([poster](platform::session::ESessionEvent event) {
-            if (event == platform::session::ESessionEvent_Suspend
-                || event == platform::session::ESessionEvent_Resume)
-                poster->post(event);
-        });
-        if (!started) {
-            QLOG_WARN(Logging::Secret::getLogger("Ui.Demo"))
-                << "No sleep and wake notifications:" << m_source->errorString();
-            unregister();
-        }
-        return started;
+        m_state->helper = &m_helper;
     }
-    void unregister() override
-    {
-        if (m_source)
-            m_source->stop();
-        m_poster.reset();
-        m_source.reset();
-    }
-    ~LogindSleepWake() override { unregister(); }
+    ~SessionObserverOverLogind() override { m_state->helper = nullptr; }
 
 private:
-    std::unique_ptr<platform::session::LogindSessionSource> m_source;
-    std::unique_ptr<pb_utilities::SessionEventPoster> m_poster;
+    std::shared_ptr<SessionState> m_state;
+    SystemNotificationHelper m_helper;
+};
+
+// Sleep and wake reach the windows through the session observer; registered
+// means that it follows logind.
+class SleepWakeThroughSession : public PowerService {
+public:
+    explicit SleepWakeThroughSession(std::shared_ptr<SessionState> state)
+        : m_state(std::move(state))
+    {
+    }
+    bool registerForSleepAndWake() override { return m_state->helper && m_state->helper->isObserving(); }
+    void unregister() override { }
+
+private:
+    std::shared_ptr<SessionState> m_state;
 };
 
 class NoFirmwareWindow : public FirmwareWindowService {
@@ -108,14 +106,17 @@ StartupParts StartupParts::defaults()
 {
     StartupParts parts;
     parts.skin = std::make_unique<DefaultSkin>();
-    parts.firstRun = std::make_unique<NoFirstRunDefaults>();
+    parts.firstRun = std::make_unique<FirstRunDefaults>();
     parts.updater = std::make_unique<NoUpdater>();
     parts.packages = std::make_unique<PackageQueue>();
     parts.ocr = std::make_unique<NoOcrLibrary>();
-    parts.power = std::make_unique<LogindSleepWake>();
+    auto session = std::make_shared<SessionState>();
+    parts.power = std::make_unique<SleepWakeThroughSession>(session);
     parts.firmwareWindow = std::make_unique<NoFirmwareWindow>();
     parts.registerEngine = registerEngineParts;
-    parts.makeSessionObserver = [] { return std::make_unique<SessionObserver>(); };
+    parts.makeSessionObserver = [session]() -> std::unique_ptr<SessionObserver> {
+        return std::make_unique<SessionObserverOverLogind>(session);
+    };
     parts.makeExtensionHost = []() -> std::unique_ptr<ExtensionHost> { return std::make_unique<NoExtensionHost>(); };
     parts.makeMainWindow = [](const MainWindowArgs& args) -> std::unique_ptr<ShellWindow> {
         return std::make_unique<PlainMainWindow>(args, args.windowTitle);

@@ -1,5 +1,6 @@
 #include "shell/startup/ScanApplication.h"
 
+#include "shell/firstrun/OcrLanguages.h"
 #include "shell/instance/InstanceMessage.h"
 #include "shell/splash/StartupBanner.h"
 
@@ -247,20 +248,10 @@ void ScanApplication::selfRepairIfNeeded()
 void ScanApplication::preloadOcrLanguages()
 {
     shell::OcrService& ocr = *m_parts.ocr;
-    pb_utilities::ConfigUi settings;
-    const QStringList configured = settings.ocrLanguages();
-    const QStringList supported = ocr.supportedLanguages();
-    QStringList languages = configured;
-    // A library that offers nothing (none installed yet) says nothing about
-    // the user's choice: the setting is kept for when one is.
-    if (!supported.isEmpty()) {
-        languages.clear();
-        for (const QString& language : configured)
-            if (supported.contains(language, Qt::CaseSensitive))
-                languages << language;
-        if (languages.size() != configured.size())
-            settings.set(configUi::ocrLanguages, languages.join(QLatin1Char(',')));
-    }
+    // The setting is cut to what the library offers (and written only when
+    // something was cut); a library that offers nothing leaves it alone.
+    const QStringList languages
+        = shell::keepOfferedOcrLanguages(shell::FixedOcrLanguages(ocr.supportedLanguages()));
     QLOG_INFO(logger()) << "Preloading OCR languages: " << languages;
     ocr.setLanguages(languages);
 

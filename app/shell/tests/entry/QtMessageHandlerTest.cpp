@@ -1,7 +1,8 @@
 #include "shell/entry/QtMessageHandler.h"
 #include "shell/entry/QuitSignals.h"
 
-#include "LogRecorder.h"
+#include "support/RecordingAppender.h"
+#include "support/SharedApplication.h"
 
 #include <log4cplus/consoleappender.h>
 #include <log4cplus/layout.h>
@@ -16,7 +17,7 @@
 
 TEST(QtMessageHandler, QtMessagesReachTheMainLoggerAtTheirLevels)
 {
-    LogRecorder log;
+    RecordedLogger log("Main");
     const QtMessageHandler previous = qInstallMessageHandler(qtMessageHandler);
     qDebug() << "a debug line" << 42;
     qInfo() << "an info line";
@@ -24,18 +25,19 @@ TEST(QtMessageHandler, QtMessagesReachTheMainLoggerAtTheirLevels)
     qCritical("a critical %d", 7);
     qInstallMessageHandler(previous);
 
-    const struct {
-        const char* text;
-        int level;
-    } cases[] = {
-        {"a debug line 42", log4cplus::INFO_LOG_LEVEL},
-        {"an info line", log4cplus::INFO_LOG_LEVEL},
-        {"a warning \"quoted\"", log4cplus::WARN_LOG_LEVEL},
-        {"a critical 7", log4cplus::ERROR_LOG_LEVEL},
+    // The text, then the adapters' separating blank.
+    const std::vector<RecordingAppender::Event> expected{
+        {log4cplus::INFO_LOG_LEVEL, "a debug line 42 ", "Main"},
+        {log4cplus::INFO_LOG_LEVEL, "an info line ", "Main"},
+        {log4cplus::WARN_LOG_LEVEL, "a warning \"quoted\" ", "Main"},
+        {log4cplus::ERROR_LOG_LEVEL, "a critical 7 ", "Main"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(log.levelOf("Main", c.text), c.level) << c.text;
-    EXPECT_EQ(log.events().size(), 4u);
+    ASSERT_EQ(log.events().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log.events()[i].level, expected[i].level) << expected[i].message;
+        EXPECT_EQ(log.events()[i].message, expected[i].message);
+        EXPECT_EQ(log.events()[i].logger, expected[i].logger);
+    }
 }
 
 TEST(QtMessageHandlerDeathTest, AFatalMessageIsLoggedAtFatalThenTheProcessAborts)
@@ -55,6 +57,7 @@ TEST(QtMessageHandlerDeathTest, AFatalMessageIsLoggedAtFatalThenTheProcessAborts
 TEST(QuitSignals, ATerminationSignalQuitsTheEventLoopCleanly)
 {
     const int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    shelltest::OwnApplication own;
     for (const int number : quitSignals) {
         int argc = 1;
         char name[] = "app_shell_tests";

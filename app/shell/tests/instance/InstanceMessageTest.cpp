@@ -1,7 +1,7 @@
 #include "shell/instance/InstanceMessage.h"
 #include "shell/instance/PackageQueue.h"
 
-#include "LogRecorder.h"
+#include "support/RecordingAppender.h"
 
 #include "testsupport/TempDir.h"
 
@@ -71,7 +71,7 @@ TEST(PackageQueue, CheckedPackagesWaitForTheUserAndTheLogSaysSo)
     const QString root = QString::fromStdString(dir.path().string());
     const QString a = touch(root + QStringLiteral("/A.xpak"));
     const QString b = touch(root + QStringLiteral("/B.xskn"));
-    LogRecorder log;
+    RecordedLogger log("Ui.Demo.Packages");
 
     shell::PackageQueue queue;
     queue.installXpaksDuringSplashScreen(QString()); // nothing named
@@ -82,5 +82,6 @@ TEST(PackageQueue, CheckedPackagesWaitForTheUserAndTheLogSaysSo)
 
     EXPECT_EQ(queue.pending(), (QStringList{a, b}));
     EXPECT_TRUE(log.contains("waiting for the user to confirm its installation"));
-    EXPECT_EQ(log.levelOf("Ui.Demo.Packages", "Refused package"), log4cplus::WARN_LOG_LEVEL);
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings().front().find("Refused package"), std::string::npos);
 }

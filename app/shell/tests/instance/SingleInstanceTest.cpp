@@ -1,5 +1,7 @@
 #include "shell/instance/SingleApplicationMonkey.h"
 
+#include "support/SharedApplication.h"
+
 #include "services/application/PeerCheck.h"
 #include "testsupport/TempDir.h"
 
@@ -82,6 +84,7 @@ protected:
         m_app = std::make_unique<QCoreApplication>(m_argc, m_argv.data());
     }
 
+    shelltest::OwnApplication m_own;
     testsupport::TempHome m_home;
     std::vector<std::string> m_arguments;
     std::vector<char*> m_argv;

@@ -1,7 +1,7 @@
 #include "shell/splash/SplashScreen.h"
 #include "shell/splash/StartupBanner.h"
 
-#include "LogRecorder.h"
+#include "support/RecordingAppender.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,22 +10,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "app_shell_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
-} // namespace
-
 TEST(Splash, TheSplashIsCentredWithRoundedCornersAndStaysOnTop)
 {
-    application();
     SplashScreen splash;
     ASSERT_FALSE(splash.pixmap().isNull()) << "the splash picture is missing";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -49,9 +35,9 @@ TEST(Splash, TheBannerNamesTheProgramTheStartTimeAndTheBuild)
                        "\\d\\d:\\d\\d:\\d\\d\\ngit hash: [0-9a-f]{8}$"));
     EXPECT_TRUE(build.match(shell::buildInfoText()).hasMatch()) << shell::buildInfoText().toStdString();
 
-    LogRecorder log;
+    RecordedLogger log("Ui.Demo");
     shell::logStartupBanner(log4cplus::Logger::getInstance("Ui.Demo"));
-    const std::vector<LogRecorder::Event> events = log.events();
+    const std::vector<RecordingAppender::Event> events = log.events();
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].message, std::string(80, '=') + " ");
     EXPECT_EQ(events[3].message, events[0].message);

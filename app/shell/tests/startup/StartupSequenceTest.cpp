@@ -1,5 +1,6 @@
-#include "LogRecorder.h"
 #include "startup/StartupFakes.h"
+#include "support/RecordingAppender.h"
+#include "support/SharedApplication.h"
 
 #include "shell/startup/ScanApplication.h"
 
@@ -39,7 +40,8 @@ protected:
         m_argc = static_cast<int>(m_arguments.size());
         m_app = std::make_unique<ScanApplication>(
             QStringLiteral("StartupSequenceTestKey"), m_argc, m_argv.data(), nullptr, recordingParts(journal, script));
-        m_recorder = std::make_unique<LogRecorder>([this](const LogRecorder::Event& event) {
+        m_log = std::make_unique<RecordedLogger>("Ui.Demo");
+        m_log->onEvent([this](const RecordingAppender::Event& event) {
             const QString text = QString::fromStdString(event.message);
             static const QRegularExpression marker(QStringLiteral("^(======[A-Za-z]|Starting )"));
             if (event.logger == "Ui.Demo" && marker.match(text).hasMatch())
@@ -62,10 +64,11 @@ protected:
 
     void TearDown() override
     {
-        m_recorder.reset();
+        m_log.reset();
         m_app.reset();
     }
 
+    shelltest::OwnApplication m_own;
     testsupport::TempHome m_home;
     testsupport::TempDir m_files;
     Journal journal;
@@ -73,7 +76,7 @@ protected:
     std::vector<char*> m_argv;
     int m_argc = 0;
     std::unique_ptr<ScanApplication> m_app;
-    std::unique_ptr<LogRecorder> m_recorder;
+    std::unique_ptr<RecordedLogger> m_log;
 };
 
 std::vector<std::string> asVector(const QStringList& list)
@@ -211,9 +214,11 @@ TEST_F(StartupSequence, OcrLanguagesTheLibraryDoesNotOfferAreDroppedFromTheSetti
             QStringLiteral("English"), QStringLiteral("English"), true},
         {QStringLiteral("German,English"), {QStringLiteral("English"), QStringLiteral("German")},
             QStringLiteral("German,English"), QStringLiteral("German,English"), false},
-        {QStringLiteral("english"), {QStringLiteral("English")}, QString(), QString(), true},
+        // Nothing left: the library's English rather than no language at all.
+        {QStringLiteral("english"), {QStringLiteral("English")}, QStringLiteral("English"), QStringLiteral("English"),
+            true},
         // No OCR library installed: the user's choice is kept for when one is.
-        {QStringLiteral("German"), {}, QStringLiteral("German"), QStringLiteral("German"), false},
+        {QStringLiteral("German"), {}, QString(), QStringLiteral("German"), false},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -284,7 +289,7 @@ TEST_F(StartupSequence, MessagesOfALaterStartShowTheWindowOrReachThePackageServi
         SCOPED_TRACE(c.message.toStdString());
         if (c.call.isEmpty()) {
             EXPECT_TRUE(made.isEmpty()) << made.join(QLatin1Char(';')).toStdString();
-            EXPECT_TRUE(m_recorder->contains("Refused a message of a later start"));
+            EXPECT_TRUE(m_log->contains("Refused a message of a later start"));
         } else {
             EXPECT_EQ(made.value(0), c.call);
         }
