@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeDatabase>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -174,4 +175,58 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
     EXPECT_TRUE(ended.contains(QLatin1String("Leaving void ScanApplication::finish()")));
     const QString main = readAll(QFileInfo(uiLog()).dir().filePath(QStringLiteral("VevoVu.log")));
     EXPECT_TRUE(main.contains(QLatin1String("crash handler uninstalled...")));
+}
+
+TEST(Installation, TheDesktopOpensPackagesWithTheInstalledProgram)
+{
+    testsupport::TempDir prefix;
+    const QString root = QString::fromStdString(prefix.path().string());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(QP_CMAKE_COMMAND),
+        {QStringLiteral("--install"), QStringLiteral(QP_BINARY_DIR), QStringLiteral("--prefix"), root,
+            QStringLiteral("--component"), QStringLiteral("Unspecified")});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+
+    // The installed program resolves its own libraries, not the build's.
+    const QString program = root + QStringLiteral("/bin/quillpad");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    const QString libraries = run(QStringLiteral("ldd"), {program});
+    EXPECT_FALSE(libraries.contains(QLatin1String("not found"))) << libraries.toStdString();
+    for (const char* library : {"liblogbook.so", "libveneer.so"})
+        EXPECT_TRUE(libraries.contains(QRegularExpression(
+            QStringLiteral("%1\\S* => %2/\\S*%3/%1").arg(QLatin1String(library), QRegularExpression::escape(root),
+                QStringLiteral(QP_INSTALL_LIBDIR)))))
+            << library << " is not the installed one:\n" << libraries.toStdString();
+
+    // The desktop entry starts the program with the opened files' paths.
+    const QString entry = readAll(root + QStringLiteral("/share/applications/quillpad.desktop"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Exec=quillpad %[FU]$"), QRegularExpression::MultilineOption)
+                    .match(entry)
+                    .hasMatch())
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QLatin1String("application/x-quillpad-extension;")));
+    EXPECT_TRUE(entry.contains(QLatin1String("application/x-quillpad-skin;")));
+
+    // The shared MIME database of the prefix (built by the installation)
+    // names the package kinds, as a desktop's file manager asks it.
+    if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+        GTEST_SKIP() << "needs update-mime-database (shared-mime-info)";
+    ASSERT_TRUE(QFile::exists(root + QStringLiteral("/share/mime/mime.cache")));
+    // This process has not asked the database yet: it reads these folders.
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(root + QStringLiteral("/share")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/no-user-data")));
+    const QMimeDatabase database;
+    const struct {
+        const char* file;
+        const char* type;
+    } cases[] = {
+        {"Translate.xpak", "application/x-quillpad-extension"},
+        {"Night.xskn", "application/x-quillpad-skin"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(database.mimeTypeForFile(QString::fromLatin1(c.file), QMimeDatabase::MatchExtension).name(),
+            QString::fromLatin1(c.type))
+            << c.file;
 }
