@@ -37,6 +37,8 @@ const pb_utilities::PathsPool& paths()
 // removed is passed over.
 void wipeOldLogs()
 {
+    // The registry's folders follow the names just set.
+    pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
     const QDir folder(paths().logDir());
     const QStringList files
         = folder.entryList({QStringLiteral("*.log"), QStringLiteral("*.csv")}, QDir::Files, QDir::NoSort);

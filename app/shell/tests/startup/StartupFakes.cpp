@@ -184,8 +184,8 @@ shell::StartupParts recordingParts(Journal& journal, const Script& script)
     parts.makeExtensionHost = [log, script]() -> std::unique_ptr<shell::ExtensionHost> {
         return std::make_unique<Host>(*log, script);
     };
-    parts.makeMainWindow = [log](const shell::MainWindowArgs& args) -> std::unique_ptr<shell::ShellWindow> {
-        return std::make_unique<FakeWindow>(*log, args);
+    parts.makeMainWindow = [log, script](const shell::MainWindowArgs& args) -> std::unique_ptr<shell::ShellWindow> {
+        return std::make_unique<FakeWindow>(*log, args, script.quitWith);
     };
     parts.makeSplashScreen = [log]() -> std::unique_ptr<QSplashScreen> { return std::make_unique<FakeSplash>(*log); };
     return parts;

@@ -3,7 +3,10 @@
 #include "shell/startup/StartupParts.h"
 
 #include <QSplashScreen>
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -20,19 +23,38 @@ struct Script {
     QStringList supportedOcrLanguages{QStringLiteral("English"), QStringLiteral("German")};
     bool ocrInitialized = true;
     bool powerRegisters = true;
+    // When set, the event loop ends with this code right after it started.
+    int quitWith = -1;
 };
 
 class FakeWindow : public QWidget, public shell::ShellWindow {
 public:
-    FakeWindow(Journal& journal, const shell::MainWindowArgs& args)
+    FakeWindow(Journal& journal, const shell::MainWindowArgs& args, int quitWith = -1)
         : m_journal(journal)
+        , m_quitWith(quitWith)
     {
         setWindowTitle(args.windowTitle);
         m_journal << QStringLiteral("window.create(hidden=%1)").arg(args.startHidden);
     }
     ~FakeWindow() override { m_journal << QStringLiteral("window.delete"); }
     QWidget* widget() override { return this; }
-    void init() override { m_journal << QStringLiteral("window.init"); }
+    void init() override
+    {
+        m_journal << QStringLiteral("window.init");
+        if (m_quitWith < 0)
+            return;
+        // Start-up itself runs events (the splash waits for the window): the
+        // code is given once the program's event loop runs.
+        auto* timer = new QTimer(this);
+        const int code = m_quitWith;
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, code] {
+            if (QThread::currentThread()->loopLevel() == 0)
+                return;
+            timer->stop();
+            QCoreApplication::exit(code);
+        });
+        timer->start(10);
+    }
     void ocrInitialized(bool available, const QString&) override
     {
         m_journal << QStringLiteral("window.ocrInitialized(%1)").arg(available);
@@ -53,6 +75,7 @@ protected:
 
 private:
     Journal& m_journal;
+    int m_quitWith;
 };
 
 class FakeSplash : public QSplashScreen {
