@@ -177,6 +177,30 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
     EXPECT_TRUE(main.contains(QLatin1String("crash handler uninstalled...")));
 }
 
+TEST_F(Program, StartedInTheTrayItShowsNothingUntilALaterStartAsksForTheWindow)
+{
+    m_first.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_first.start(QStringLiteral(QP_QUILLPAD_PROGRAM), {QStringLiteral("/tray")});
+    ASSERT_TRUE(m_first.waitForStarted(10000));
+    // The event loop runs: the start-up, window display included, is over.
+    ASSERT_TRUE(eventually([&] {
+        return !uiLog().isEmpty()
+            && readAll(QFileInfo(uiLog()).dir().filePath(QStringLiteral("VevoVu.log")))
+                   .contains(QLatin1String("Scan Application will be executed"));
+    }));
+    EXPECT_TRUE(viewableWindows(QStringLiteral("Quillpad")).isEmpty()) << "a window or splash is shown";
+
+    QProcess second;
+    second.start(QStringLiteral(QP_QUILLPAD_PROGRAM), QStringList());
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(eventually([&] { return viewableWindows(QStringLiteral("Quillpad")).size() == 1; }));
+
+    m_first.terminate();
+    ASSERT_TRUE(m_first.waitForFinished(20000));
+    EXPECT_EQ(m_first.exitCode(), 0);
+}
+
 TEST(Installation, TheDesktopOpensPackagesWithTheInstalledProgram)
 {
     testsupport::TempDir prefix;
