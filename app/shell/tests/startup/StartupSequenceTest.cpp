@@ -68,6 +68,15 @@ protected:
         m_app.reset();
     }
 
+    // Ends the program started before, for the next case.
+    void stop()
+    {
+        TearDown();
+        journal.clear();
+        m_arguments.clear();
+        m_argv.clear();
+    }
+
     shelltest::OwnApplication m_own;
     testsupport::TempHome m_home;
     testsupport::TempDir m_files;
@@ -175,10 +184,7 @@ TEST_F(StartupSequence, SelfRepairRunsOnlyForAFailureAndWhenItIsSwitchedOn)
         {{QStringLiteral("ext.mail")}, true, false, QString()},
     };
     for (const auto& c : cases) {
-        TearDown();
-        journal.clear();
-        m_arguments.clear();
-        m_argv.clear();
+        stop();
         Script script;
         script.failedModules = c.failedModules;
         script.skinFailed = c.skinFailed;
@@ -221,10 +227,7 @@ TEST_F(StartupSequence, OcrLanguagesTheLibraryDoesNotOfferAreDroppedFromTheSetti
         {QStringLiteral("German"), {}, QString(), QStringLiteral("German"), false},
     };
     for (const auto& c : cases) {
-        TearDown();
-        journal.clear();
-        m_arguments.clear();
-        m_argv.clear();
+        stop();
         Script script;
         script.supportedOcrLanguages = c.supported;
         ScanApplication& app = start({}, script);
@@ -308,10 +311,7 @@ TEST_F(StartupSequence, AFileOpenedFromTheDesktopIsInstalledOnlyWhenTheCommandLi
         {{named}, named},
     };
     for (const auto& c : cases) {
-        TearDown();
-        journal.clear();
-        m_arguments.clear();
-        m_argv.clear();
+        stop();
         ScanApplication& app = start(c.arguments);
         QFileOpenEvent first(opened);
         QFileOpenEvent second(named + QStringLiteral("-later.xpak"));
