@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <cstring>
+
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace System;
@@ -129,6 +133,43 @@ TEST_F(MessageServer, AStaleSocketFileOfACrashedRunDoesNotPreventListening)
     QStringList& received = recordMessages(app);
     ASSERT_TRUE(send(app.serverPath(), "show"));
     EXPECT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+}
+
+TEST_F(MessageServer, AProcessOfAnotherUserCannotDeliverAMessage)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs to run as root to start a process of another user";
+    CustomApplication& app = makeApp();
+    QStringList& received = recordMessages(app);
+
+    // What a later start of another user would do, from a process of "nobody".
+    const QByteArray path = QFile::encodeName(app.serverPath());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            _exit(0); // refused at the door
+        (void)!write(fd, "show", 4);
+        close(fd);
+        _exit(1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0)
+        waitUntil([] { return false; }, 20);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become another user";
+    // Whether the system refused the connection or the server the peer, nothing arrives.
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(received.isEmpty()) << received.join(QLatin1Char(';')).toStdString();
+    if (WEXITSTATUS(status) == 1) {
+        EXPECT_EQ(messages(QtWarningMsg).filter(QStringLiteral("another user")).size(), 1);
+    }
 }
 
 TEST(PeerCheck, OnlyTheSameUserIsHeard)
