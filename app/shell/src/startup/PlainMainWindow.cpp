@@ -61,6 +61,12 @@ void PlainMainWindow::installXskn(const QString& path)
                         << request.path;
 }
 
+void PlainMainWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    QCoreApplication::quit();
+}
+
 void PlainMainWindow::showAndActivate()
 {
     if (isMinimized())

@@ -9,8 +9,10 @@ class QLabel;
 namespace shell {
 
 // The main window until the full one with its controller is built: the
-// program's title, a line that says the program runs, and File > Quit
-// (closing the window keeps the program running, as with the full window).
+// program's title, a line that says the program runs, and File > Quit.
+// Closing it quits the program: the full window may hide, since its tray
+// icon brings it back, but this one has no tray icon, and a program left
+// running without any window would be out of the user's reach.
 class PlainMainWindow : public QMainWindow, public ShellWindow {
     Q_OBJECT
 public:
@@ -21,6 +23,9 @@ public:
     void ocrInitialized(bool available, const QString& ocrPath) override;
     void installXskn(const QString& path) override;
     void showAndActivate() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* m_status;
