@@ -232,6 +232,8 @@ TEST(Installation, TheDesktopOpensPackagesWithTheInstalledProgram)
         << entry.toStdString();
     EXPECT_TRUE(entry.contains(QLatin1String("application/x-quillpad-extension;")));
     EXPECT_TRUE(entry.contains(QLatin1String("application/x-quillpad-skin;")));
+    EXPECT_TRUE(entry.contains(QLatin1String("\nIcon=quillpad\n")));
+    EXPECT_FALSE(QImage(root + QStringLiteral("/share/icons/hicolor/128x128/apps/quillpad.png")).isNull());
 
     // The shared MIME database of the prefix (built by the installation)
     // names the package kinds, as a desktop's file manager asks it.

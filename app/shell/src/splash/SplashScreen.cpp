@@ -12,7 +12,20 @@
 
 #include <cmath>
 
+// The pictures live in this static library; its resources must be
+// registered by hand.
+static void initSplashResources()
+{
+    Q_INIT_RESOURCE(splash);
+}
+
 namespace shell {
+
+QIcon programIcon()
+{
+    initSplashResources();
+    return QIcon(QStringLiteral(":/quillpad.png"));
+}
 
 QRegion roundedRegion(const QRect& rect, int radius)
 {
@@ -23,19 +36,12 @@ QRegion roundedRegion(const QRect& rect, int radius)
 
 } // namespace shell
 
-static void initSplashResources()
-{
-    Q_INIT_RESOURCE(splash);
-}
-
 namespace {
 
 const int kCornerRadius = 7;
 
 QPixmap splashPixmap()
 {
-    // The picture lives in this static library; its resources must be
-    // registered by hand.
     initSplashResources();
     const QString resource = QStringLiteral(":/booting_bg.png");
     const QPixmap plain(resource);

@@ -2,6 +2,7 @@
 
 #include "shell/firstrun/OcrLanguages.h"
 #include "shell/instance/InstanceMessage.h"
+#include "shell/splash/SplashScreen.h"
 #include "shell/splash/StartupBanner.h"
 
 #include "services/usage/UtilizationLogger.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QSplashScreen>
 #include <QWidget>
 
@@ -74,6 +76,7 @@ ScanApplication::ScanApplication(
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     if (Utilities::ManageScreen::instance()->isRetina())
         setAttribute(Qt::AA_UseHighDpiPixmaps);
+    setWindowIcon(shell::programIcon());
 }
 
 ScanApplication::~ScanApplication()

@@ -7,6 +7,7 @@
 #include "testsupport/TempDir.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
+#include "services/usage/UtilizationLogger.h"
 
 #include <QApplication>
 #include <QFile>
@@ -322,4 +323,18 @@ TEST_F(StartupSequence, AFileOpenedFromTheDesktopIsInstalledOnlyWhenTheCommandLi
             QStringList{QStringLiteral("packages.install(%1)").arg(c.installed)});
         app.finish();
     }
+}
+
+TEST_F(StartupSequence, WithUsageLoggingOnActivationAndDeactivationAreRecorded)
+{
+    ScanApplication& app = start({QStringLiteral("/tray")});
+    pb_utilities::ConfigUi().set(configUi::betaUtilizationLogging, true);
+    ASSERT_TRUE(app.initialize());
+    RecordedLogger usage("Utilization.Application");
+    QEvent activate(QEvent::ApplicationActivate);
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(&app, &activate);
+    QCoreApplication::sendEvent(&app, &deactivate);
+    Logging::Secret::setMeasurementEnabled(false);
+    EXPECT_EQ(usage.infos(), (std::vector<std::string>{"Activate ", "Deactivate "}));
 }

@@ -2,6 +2,7 @@
 
 #include <QSplashScreen>
 
+class QIcon;
 class QRegion;
 class QRect;
 
@@ -16,6 +17,9 @@ public:
 };
 
 namespace shell {
+
+// The program's icon (windows, the desktop entry).
+QIcon programIcon();
 
 // The region of `rect` with rounded corners of `radius`.
 QRegion roundedRegion(const QRect& rect, int radius);
