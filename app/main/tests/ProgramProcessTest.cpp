@@ -45,9 +45,10 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-// The program's windows the X server shows now: ids of viewable top-level
-// windows of class "quillpad" titled `title`.
-QStringList viewableWindows(const QString& title)
+// The windows of process `pid` that the X server shows now: ids of viewable
+// windows of class "quillpad" titled `title` (other tests may show windows
+// on the same server at the same time).
+QStringList viewableWindows(const QString& title, qint64 pid)
 {
     QStringList ids;
     const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
@@ -57,9 +58,13 @@ QStringList viewableWindows(const QString& title)
         const QRegularExpressionMatch match = line.match(row);
         if (!match.hasMatch())
             continue;
-        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), match.captured(1)});
+        const QString id = match.captured(1);
+        const QString owner = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID")});
+        if (!owner.contains(QStringLiteral(" = %1").arg(pid)))
+            continue;
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
         if (info.contains(QLatin1String("Map State: IsViewable")))
-            ids << match.captured(1);
+            ids << id;
     }
     return ids;
 }
@@ -76,8 +81,9 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("DISPLAY"))
             GTEST_SKIP() << "needs the run's X server";
-        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty())
-            GTEST_SKIP() << "needs xwininfo (x11-utils)";
+        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+            GTEST_SKIP() << "needs xwininfo and xprop (x11-utils)";
         qputenv("QT_QPA_PLATFORM", "xcb");
         // Qt insists on a private runtime folder.
         ::chmod(qgetenv("XDG_RUNTIME_DIR").constData(), 0700);
@@ -128,7 +134,7 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
     // The window is on the screen once the splash has gone.
     QStringList windows;
     ASSERT_TRUE(eventually([&] {
-        windows = viewableWindows(QStringLiteral("Quillpad"));
+        windows = viewableWindows(QStringLiteral("Quillpad"), m_first.processId());
         return windows.size() == 1 && !uiLog().isEmpty()
             && readAll(uiLog()).contains(QLatin1String("Leaving bool ScanApplication::initialize()"));
     })) << "no window of the program is shown: " << windows.join(QLatin1Char(' ')).toStdString();
@@ -160,7 +166,7 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
     EXPECT_GE(show, 0);
     EXPECT_LT(show, first);
     EXPECT_LT(first, last);
-    EXPECT_EQ(viewableWindows(QStringLiteral("Quillpad")).size(), 1) << "a second window appeared";
+    EXPECT_EQ(viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).size(), 1) << "a second window appeared";
 
     // The desktop ends the session: a clean quit.
     m_first.terminate();
@@ -188,13 +194,13 @@ TEST_F(Program, StartedInTheTrayItShowsNothingUntilALaterStartAsksForTheWindow)
             && readAll(QFileInfo(uiLog()).dir().filePath(QStringLiteral("VevoVu.log")))
                    .contains(QLatin1String("Scan Application will be executed"));
     }));
-    EXPECT_TRUE(viewableWindows(QStringLiteral("Quillpad")).isEmpty()) << "a window or splash is shown";
+    EXPECT_TRUE(viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).isEmpty()) << "a window or splash is shown";
 
     QProcess second;
     second.start(QStringLiteral(QP_QUILLPAD_PROGRAM), QStringList());
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(eventually([&] { return viewableWindows(QStringLiteral("Quillpad")).size() == 1; }));
+    EXPECT_TRUE(eventually([&] { return viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).size() == 1; }));
 
     m_first.terminate();
     ASSERT_TRUE(m_first.waitForFinished(20000));
