@@ -9,6 +9,7 @@
 #include "services/usage/UtilizationLogger.h"
 
 #include "logbook/PathsPool.h"
+#include "veneer/Exceptions.h"
 #include "veneer/Logger.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,29 @@ void wipeOldLogs()
     qDebug() << "Wiped" << files.size() << "log files in" << folder.absolutePath();
 }
 
+// The start-up sequence; an exception that escapes one of its steps ends
+// the start with exit code 1 and an orderly teardown instead of taking the
+// process down.
+bool startUp(ScanApplication& application, int& exitCode)
+{
+    const char* cause = nullptr;
+    std::string what;
+    try {
+        return application.initialize();
+    } catch (const pb_utilities::Exceptions::BaseException& e) {
+        cause = "Start-up failed: ";
+        what = pb_utilities::Exceptions::errorMessage(e);
+    } catch (const std::exception& e) {
+        cause = "Start-up failed: ";
+        what = e.what();
+    } catch (...) {
+        cause = "Start-up failed with an unknown exception.";
+    }
+    QLOG_ERROR(logger()) << cause << what.c_str();
+    exitCode = 1;
+    return false;
+}
+
 } // namespace
 
 int runProgram(int argc, char** argv, StartupParts parts)
@@ -81,7 +105,7 @@ int runProgram(int argc, char** argv, StartupParts parts)
 
         // A desktop ending the session, or "kill", asks for a clean quit.
         QuitSignals quitSignals;
-        if (application.initialize()) {
+        if (startUp(application, exitCode)) {
             QLOG_INFO(logger()) << "Scan Application will be executed...";
             exitCode = QApplication::exec();
         }

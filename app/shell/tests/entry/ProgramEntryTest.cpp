@@ -66,3 +66,24 @@ TEST(ProgramEntry, TheEventLoopsCodeIsTheExitCodeAndOnlyAQuitRemovesTheCrashHand
         EXPECT_EQ(readAll(logs + QStringLiteral("/Utilization.log.1")), QStringLiteral("previous session\n"));
     }
 }
+
+TEST(ProgramEntry, AStartUpStepThatThrowsEndsTheProgramWithExitCodeOneAndAnOrderlyTeardown)
+{
+    shelltest::OwnApplication own;
+    testsupport::TempHome home;
+    const QString logs = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillpad/logs/app");
+    Logging::Secret::configureProperties(logs, QStringLiteral(":/deployment.properties.default"));
+    RecordedLogger log("Main");
+    shelltest::Journal journal;
+    shelltest::Script script;
+    script.firstRunThrows = "the settings store is unreadable";
+    static char name[] = "quillpad";
+    char* argv[] = {name, nullptr};
+
+    EXPECT_EQ(shell::runProgram(1, argv, shelltest::recordingParts(journal, script)), 1);
+    ASSERT_EQ(log.messages(log4cplus::ERROR_LOG_LEVEL).size(), 1u);
+    EXPECT_NE(log.messages(log4cplus::ERROR_LOG_LEVEL).front().find("the settings store is unreadable"),
+        std::string::npos);
+    EXPECT_TRUE(log.contains("Scan Application is finished..."));
+    EXPECT_FALSE(log.contains("crash handler uninstalled..."));
+}

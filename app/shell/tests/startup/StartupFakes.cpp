@@ -22,14 +22,21 @@ private:
 
 class FirstRun : public shell::FirstRunService {
 public:
-    explicit FirstRun(Journal& journal)
+    FirstRun(Journal& journal, const Script& script)
         : m_journal(journal)
+        , m_script(script)
     {
     }
-    void initializeFirstRun() override { m_journal << QStringLiteral("firstRun"); }
+    void initializeFirstRun() override
+    {
+        m_journal << QStringLiteral("firstRun");
+        if (!m_script.firstRunThrows.empty())
+            throw std::runtime_error(m_script.firstRunThrows);
+    }
 
 private:
     Journal& m_journal;
+    Script m_script;
 };
 
 class Updater : public shell::UpdaterService {
@@ -172,7 +179,7 @@ shell::StartupParts recordingParts(Journal& journal, const Script& script)
 {
     shell::StartupParts parts;
     parts.skin = std::make_unique<Skin>(journal, script);
-    parts.firstRun = std::make_unique<FirstRun>(journal);
+    parts.firstRun = std::make_unique<FirstRun>(journal, script);
     parts.updater = std::make_unique<Updater>(journal);
     parts.packages = std::make_unique<Packages>(journal);
     parts.ocr = std::make_unique<Ocr>(journal, script);

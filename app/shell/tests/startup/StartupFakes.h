@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 // Fakes of the subsystems the start-up sequence calls; each writes what it
 // was asked into one journal, so that a test reads the order of the steps.
@@ -25,6 +27,8 @@ struct Script {
     bool powerRegisters = true;
     // When set, the event loop ends with this code right after it started.
     int quitWith = -1;
+    // The first-run step throws this text.
+    std::string firstRunThrows;
 };
 
 class FakeWindow : public QWidget, public shell::ShellWindow {
