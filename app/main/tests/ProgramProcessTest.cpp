@@ -147,14 +147,25 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
     QDir().mkpath(QStringLiteral(QP_TEST_OUTPUT_DIR));
     EXPECT_TRUE(image.save(QStringLiteral(QP_TEST_OUTPUT_DIR "/quillpad-main-window.png")));
 
-    // A second start hands its packages over and ends.
+    // A second start hands its packages over and ends, without touching the
+    // log folder (it neither wipes nor writes the running one's logs).
     const QString xpak = package(QStringLiteral("Translate.xpak"));
     const QString xskn = package(QStringLiteral("Night.xskn"));
+    const QDir logFolder = QFileInfo(uiLog()).dir();
+    const QFileInfoList logsBefore = logFolder.entryInfoList(QDir::Files, QDir::Name);
+    const QString mainLogBefore = readAll(logFolder.filePath(QStringLiteral("VevoVu.log")));
     QProcess second;
     second.start(QStringLiteral(QP_QUILLPAD_PROGRAM), {xpak, xskn});
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    const QFileInfoList logsAfter = logFolder.entryInfoList(QDir::Files, QDir::Name);
+    ASSERT_EQ(logsAfter.size(), logsBefore.size());
+    for (int i = 0; i < logsBefore.size(); ++i) {
+        EXPECT_EQ(logsAfter[i].fileName(), logsBefore[i].fileName());
+        EXPECT_GE(logsAfter[i].size(), logsBefore[i].size()) << logsBefore[i].fileName().toStdString();
+    }
+    EXPECT_EQ(readAll(logFolder.filePath(QStringLiteral("VevoVu.log"))), mainLogBefore);
 
     const QString received = QStringLiteral("Received message through pipe: \"%1\"");
     ASSERT_TRUE(eventually([&] { return readAll(uiLog()).contains(received.arg(xskn)); }))
