@@ -6,6 +6,7 @@
 #include "shell/startup/PlainMainWindow.h"
 
 #include "shell/firstrun/FirstRun.h"
+#include "shell/firstrun/OcrLanguages.h"
 #include "shell/session/SystemNotificationHelper.h"
 
 #include <QCoreApplication>
@@ -49,10 +50,12 @@ public:
     QStringList failedModules() const override { return QStringList(); }
 };
 
-// No OCR library is installed: it offers no language and never becomes available.
-class NoOcrLibrary : public OcrService {
+// Until the OCR library's dispatcher is there: the languages are those of
+// the recognition engine's installed trained data, and no recognition is
+// available.
+class OcrLanguagesOnly : public OcrService {
 public:
-    QStringList supportedLanguages() const override { return QStringList(); }
+    QStringList supportedLanguages() const override { return TessdataOcrLanguages().offeredOcrLanguages(); }
     void setLanguages(const QStringList&) override { }
     bool isOcrInitialized() const override { return true; }
     bool isOcrAvailable() const override { return false; }
@@ -109,7 +112,7 @@ StartupParts StartupParts::defaults()
     parts.firstRun = std::make_unique<FirstRunDefaults>();
     parts.updater = std::make_unique<NoUpdater>();
     parts.packages = std::make_unique<PackageQueue>();
-    parts.ocr = std::make_unique<NoOcrLibrary>();
+    parts.ocr = std::make_unique<OcrLanguagesOnly>();
     auto session = std::make_shared<SessionState>();
     parts.power = std::make_unique<SleepWakeThroughSession>(session);
     parts.firmwareWindow = std::make_unique<NoFirmwareWindow>();
