@@ -1,69 +1,24 @@
 #include "session/LogindSessionSource.h"
-#include "testsupport/TempDir.h"
+#include "testsupport/Eventually.h"
+#include "testsupport/PrivateBus.h"
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
-#include <QDBusVariant>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include <unistd.h>
 
 using namespace platform::session;
+using testsupport::eventually;
 
 namespace {
-
-const char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
 
 const QString kLogind = QStringLiteral("org.freedesktop.login1");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
 const QString kSessionPath = QStringLiteral("/org/freedesktop/login1/session/c1");
-const QString kMock = QStringLiteral("org.freedesktop.DBus.Mock");
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "platform_session_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-// Runs the event loop until `done` holds or `limitMs` passed.
-bool waitUntil(const std::function<bool()>& done, int limitMs = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
 
 // logind as python3-dbusmock's template plays it, on a private bus that
 // stands in for the system bus, with one active session "c1" of this user.
@@ -71,82 +26,29 @@ class MockLogind : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        application();
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        const QString python = QStringLiteral("/usr/bin/python3");
-        if (daemon.isEmpty() || !QFileInfo(python).isExecutable())
-            GTEST_SKIP() << "dbus-daemon or Debian's python3 is not installed";
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
-        if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
-            GTEST_SKIP() << "python3-dbusmock is not installed";
-
-        const QString config = QString::fromStdString((m_dir / "bus.conf").string());
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kBusConfig);
-        file.close();
-        m_bus.start(daemon,
-            {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(m_bus.waitForStarted(5000));
-        ASSERT_TRUE(m_bus.waitForReadyRead(5000));
-        const QString address = QString::fromUtf8(m_bus.readLine().trimmed());
-        ASSERT_FALSE(address.isEmpty());
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-        m_mock.setProcessEnvironment(environment);
-        m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_mock.start(python,
-            {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                QStringLiteral("logind")});
-        ASSERT_TRUE(m_mock.waitForStarted(5000));
-
-        m_connection = QDBusConnection::connectToBus(address, QStringLiteral("qp-logind"));
-        ASSERT_TRUE(m_connection.isConnected());
-        bool ready = false;
-        for (int i = 0; i < 500 && !ready; ++i) {
-            ready = m_connection.interface()->isServiceRegistered(kLogind);
-            if (!ready)
-                QThread::msleep(20);
-        }
-        ASSERT_TRUE(ready) << "the logind mock did not come up on the private bus";
-
-        QDBusMessage add
-            = QDBusMessage::createMethodCall(kLogind, kManagerPath, kMock, QStringLiteral("AddSession"));
-        add << QStringLiteral("c1") << QStringLiteral("seat0") << static_cast<uint>(getuid())
-            << QStringLiteral("tester") << true;
-        ASSERT_EQ(m_connection.call(add).type(), QDBusMessage::ReplyMessage);
-    }
-
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("qp-logind"));
-        for (QProcess* process : {&m_mock, &m_bus}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(3000)) {
-                    process->kill();
-                    process->waitForFinished(3000);
-                }
-            }
-        }
+        if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(m_bus.start()) << m_bus.errorString().toStdString();
+        ASSERT_TRUE(m_bus.startTemplate(QStringLiteral("logind"), kLogind)) << m_bus.errorString().toStdString();
+        m_connection = m_bus.connection();
+        const QDBusMessage added = m_bus.callMock(kLogind, kManagerPath, QStringLiteral("AddSession"),
+            {QStringLiteral("c1"), QStringLiteral("seat0"), static_cast<uint>(getuid()), QStringLiteral("tester"),
+                true});
+        ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
     }
 
     void callMock(const QString& path, const QString& method, const QVariantList& arguments)
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(kLogind, path, kMock, method);
-        call.setArguments(arguments);
-        const QDBusMessage reply = m_connection.call(call);
+        const QDBusMessage reply = m_bus.callMock(kLogind, path, method, arguments);
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
     void prepareForSleep(bool sleeping)
     {
-        callMock(kManagerPath, QStringLiteral("EmitSignal"),
-            {QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
-                QStringLiteral("b"), QVariant::fromValue(QVariantList{sleeping})});
+        const QDBusMessage reply = m_bus.emitSignal(kLogind, kManagerPath,
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), QStringLiteral("b"),
+            {sleeping});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 
     void setActive(bool active)
@@ -186,9 +88,7 @@ protected:
         return count;
     }
 
-    testsupport::TempDir m_dir;
-    QProcess m_bus;
-    QProcess m_mock;
+    testsupport::PrivateBus m_bus;
     QDBusConnection m_connection{QString()};
 };
 
@@ -201,21 +101,21 @@ TEST_F(MockLogind, SleepIsDelayedUntilTheObserverHeardOfIt)
     ASSERT_TRUE(source.start([&](ESessionEvent event) { seen.push_back(event); }))
         << source.errorString().toStdString();
     EXPECT_TRUE(source.holdsSleepInhibitor());
-    EXPECT_TRUE(waitUntil([&] { return heldInhibitors() == 1; }));
+    EXPECT_TRUE(eventually([&] { return heldInhibitors() == 1; }));
 
     prepareForSleep(true);
-    ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return seen.size() == 1; }));
     EXPECT_EQ(seen.back(), ESessionEvent_Suspend);
     EXPECT_FALSE(source.holdsSleepInhibitor());
-    EXPECT_TRUE(waitUntil([&] { return heldInhibitors() == 0; })) << "the inhibitor outlived the report";
+    EXPECT_TRUE(eventually([&] { return heldInhibitors() == 0; })) << "the inhibitor outlived the report";
 
     prepareForSleep(false);
-    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+    ASSERT_TRUE(eventually([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen.back(), ESessionEvent_Resume);
     EXPECT_TRUE(source.holdsSleepInhibitor());
 
     source.stop();
-    EXPECT_TRUE(waitUntil([&] { return heldInhibitors() == 0; }));
+    EXPECT_TRUE(eventually([&] { return heldInhibitors() == 0; }));
 }
 
 TEST_F(MockLogind, LockAndActivityOfTheSessionAreReported)
@@ -226,14 +126,14 @@ TEST_F(MockLogind, LockAndActivityOfTheSessionAreReported)
         << source.errorString().toStdString();
 
     callSession(QStringLiteral("Lock"));
-    ASSERT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return seen.size() == 1; }));
     callSession(QStringLiteral("Unlock"));
-    ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+    ASSERT_TRUE(eventually([&] { return seen.size() == 2; }));
     setActive(true); // no change: nothing to report
     setActive(false);
-    ASSERT_TRUE(waitUntil([&] { return seen.size() == 3; }));
+    ASSERT_TRUE(eventually([&] { return seen.size() == 3; }));
     setActive(true);
-    ASSERT_TRUE(waitUntil([&] { return seen.size() == 4; }));
+    ASSERT_TRUE(eventually([&] { return seen.size() == 4; }));
 
     EXPECT_EQ(seen,
         (std::vector<ESessionEvent>{
@@ -241,8 +141,7 @@ TEST_F(MockLogind, LockAndActivityOfTheSessionAreReported)
 
     source.stop();
     callSession(QStringLiteral("Lock"));
-    waitUntil([] { return false; }, 200);
-    EXPECT_EQ(seen.size(), 4u) << "a stopped source reported";
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return seen.size() == 4u; })) << "a stopped source reported";
 }
 
 TEST_F(MockLogind, AnUnknownSessionIsAClearError)

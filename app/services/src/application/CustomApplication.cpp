@@ -2,6 +2,8 @@
 
 #include "services/application/PeerCheck.h"
 
+#include "application/InstanceMessageReader.h"
+
 #include "veneer/ConfigUi.h"
 #include "veneer/Exceptions.h"
 #include "veneer/Logger.h"
@@ -99,42 +101,25 @@ QString CustomApplication::serverPath() const
 
 void CustomApplication::receiveMessage()
 {
-    QLocalSocket* socket = m_localServer->nextPendingConnection();
-    if (!socket)
-        return;
-    // The socket is done with once this message was read, whatever it held.
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    while (QLocalSocket* socket = m_localServer->nextPendingConnection()) {
+        // The socket is done with once its message was read, whatever it held.
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
 
-    const std::optional<uid_t> peer = peerUid(socket->socketDescriptor());
-    if (!isPeerAllowed(peer, getuid())) {
-        qWarning() << "Refused a message from a process of another user, uid"
-                   << (peer ? QString::number(*peer) : QStringLiteral("unknown"));
-        socket->abort();
-        socket->deleteLater();
-        return;
+        const std::optional<uid_t> peer = peerUid(socket->socketDescriptor());
+        if (!isPeerAllowed(peer, getuid())) {
+            qWarning() << "Refused a message from a process of another user, uid"
+                       << (peer ? QString::number(*peer) : QStringLiteral("unknown"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // The message is whatever the sender wrote before it disconnected: a
+        // path written in several pieces arrives whole.
+        readInstanceMessage(socket, kMessageWaitMs, [this](const QString& message) {
+            QLOG_INFO(logger()) << "Received message through pipe:" << message;
+            Q_EMIT signalMessageAvailable(message);
+        });
     }
-
-    // One byte more than the limit shows an oversize message without taking
-    // more of it into memory.
-    socket->setReadBufferSize(kMaxInstanceMessageBytes + 1);
-    if (!socket->bytesAvailable() && !socket->waitForReadyRead(kMessageWaitMs)) {
-        qWarning() << socket->errorString();
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    const QByteArray bytes = socket->read(kMaxInstanceMessageBytes + 1);
-    if (bytes.size() > kMaxInstanceMessageBytes) {
-        qWarning() << "Refused a message longer than" << kMaxInstanceMessageBytes << "bytes";
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-
-    const QString message = decodeInstanceMessage(bytes);
-    QLOG_INFO(logger()) << "Received message through pipe:" << message;
-    Q_EMIT signalMessageAvailable(message);
-    socket->disconnectFromServer();
 }
 
 bool CustomApplication::notify(QObject* receiver, QEvent* event)

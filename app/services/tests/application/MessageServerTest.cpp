@@ -7,7 +7,11 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 
+#include <cstring>
+
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace System;
@@ -54,6 +58,42 @@ TEST_F(MessageServer, MessagesOfALaterStartArriveAsSignals)
     }
 }
 
+TEST_F(MessageServer, AMessageWrittenInPiecesArrivesWholeOnceTheSenderDisconnects)
+{
+    CustomApplication& app = makeApp();
+    QStringList& received = recordMessages(app);
+
+    QLocalSocket socket;
+    socket.connectToServer(app.serverPath());
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write("/home/u/Downloads/");
+    ASSERT_TRUE(socket.waitForBytesWritten(1000));
+    // The receiver reads the first piece before the second is written.
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(received.isEmpty()) << "a message was taken before the sender finished";
+    socket.write("Translate.xpak");
+    ASSERT_TRUE(socket.waitForBytesWritten(1000));
+    socket.disconnectFromServer();
+
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    EXPECT_EQ(received, QStringList{QStringLiteral("/home/u/Downloads/Translate.xpak")});
+}
+
+TEST_F(MessageServer, AConnectionThatSendsNothingDeliversNothing)
+{
+    CustomApplication& app = makeApp();
+    QStringList& received = recordMessages(app);
+
+    QLocalSocket silent;
+    silent.connectToServer(app.serverPath());
+    ASSERT_TRUE(silent.waitForConnected(1000));
+    ASSERT_TRUE(send(app.serverPath(), "show"));
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+    // The silent one is dropped after its wait and never becomes a message.
+    EXPECT_TRUE(waitUntil([&] { return silent.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(received, QStringList{QStringLiteral("show")});
+}
+
 TEST_F(MessageServer, AnOversizeMessageIsRefusedAndTheNextOneStillArrives)
 {
     CustomApplication& app = makeApp();
@@ -93,6 +133,43 @@ TEST_F(MessageServer, AStaleSocketFileOfACrashedRunDoesNotPreventListening)
     QStringList& received = recordMessages(app);
     ASSERT_TRUE(send(app.serverPath(), "show"));
     EXPECT_TRUE(waitUntil([&] { return !received.isEmpty(); }));
+}
+
+TEST_F(MessageServer, AProcessOfAnotherUserCannotDeliverAMessage)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs to run as root to start a process of another user";
+    CustomApplication& app = makeApp();
+    QStringList& received = recordMessages(app);
+
+    // What a later start of another user would do, from a process of "nobody".
+    const QByteArray path = QFile::encodeName(app.serverPath());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            _exit(0); // refused at the door
+        (void)!write(fd, "show", 4);
+        close(fd);
+        _exit(1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0)
+        waitUntil([] { return false; }, 20);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "could not become another user";
+    // Whether the system refused the connection or the server the peer, nothing arrives.
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(received.isEmpty()) << received.join(QLatin1Char(';')).toStdString();
+    if (WEXITSTATUS(status) == 1) {
+        EXPECT_EQ(messages(QtWarningMsg).filter(QStringLiteral("another user")).size(), 1);
+    }
 }
 
 TEST(PeerCheck, OnlyTheSameUserIsHeard)

@@ -28,6 +28,8 @@ constexpr int kRecorderGateImageBouncer = 2;
 
 // The device answers 3015 when it cannot be opened as the scanner it claims to be.
 constexpr int kDeviceInitializationRefused = 3015;
+// The core has no scanner layer to open a device with.
+constexpr int kNoScannerLayer = 3005;
 
 // Firmware up to this version lacks what the engine needs of the wireless scanner.
 constexpr int kLastFirmwareNeedingUpgrade = 485;
@@ -143,7 +145,7 @@ void Connected::setUpDevice(const EvConnectToDevice& event)
         const int result = core.initializeDevice(
             model, config.recordFrames ? kRecorderGateImageBouncer : kRecorderGateNone);
         if (result != 0) {
-            if (result == kDeviceInitializationRefused)
+            if (result == kDeviceInitializationRefused || result == kNoScannerLayer)
                 listener->errorNotification(EError_DeviceInitialization);
             post_event(EvDisconnectFromDevice());
             logger().logError(kMachineLogTag, "Could not initialize engine with device");

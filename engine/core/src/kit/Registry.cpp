@@ -1,6 +1,8 @@
 #include "core/kit/CoreAccess.h"
 #include "core/kit/Quillpad.h"
 
+#include "foundation/logging/BaseLogger.h"
+
 #include <mutex>
 
 namespace velmor {
@@ -8,6 +10,8 @@ namespace velmor {
 namespace {
 
 constexpr int kCoreGenericError = 4000;
+// The device layer's "no hardware found".
+constexpr int kNoScannerLayer = 3005;
 
 // The core of a process that registered none: it has no device, so device and
 // scan operations fail and nothing ever runs.
@@ -34,8 +38,14 @@ public:
     void cleanupGl() override { }
     std::string getVendorName() const override { return std::string(); }
     float memoryUsageRatio() const override { return 0.0F; }
-    // Nothing to open: the connection stands, and scanning fails.
-    int initializeDevice(int, int) override { return 0; }
+    // Without a scanner layer nothing can be opened: a connection that
+    // pretended to stand would show the user a scanner that is not there.
+    int initializeDevice(int, int) override
+    {
+        LoggerSingleton::instance().logError("./quillpad_kit/registry",
+            "No scanner layer: this engine has no core that can open a scanner");
+        return kNoScannerLayer;
+    }
 };
 
 struct Registry {

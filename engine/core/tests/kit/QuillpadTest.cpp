@@ -292,28 +292,32 @@ TEST_F(QuillpadTest, DestructionWhileBusyEndsCleanly)
     EXPECT_FALSE(core->loopRunning);
 }
 
-TEST(QuillpadWithoutCoreTest, RunsOverACoreWithoutDevice)
+TEST(QuillpadWithoutCoreTest, NoScannerIsConnectedWithoutAScannerLayer)
 {
-    Quillpad::Parts parts;
-    parts.coreFactory
-        = [](const std::shared_ptr<core::Configuration>&) { return std::shared_ptr<CoreAccess>(); };
-    WorkingFolder folder;
-    RecordingListener listener;
-    {
-        Quillpad engine(parts);
-        QuillpadConfig config;
-        config.listener = &listener;
-        engine.initialize(config);
-        engine.connectToDevice("x");
-        ASSERT_TRUE(listener.reports.waitFor("core 5"));
-        engine.initGl(SurfaceSize{4, 4}, nullptr);
-        engine.startScan(ScanSettings(), false);
-        EXPECT_FALSE(engine.isScanning());
-        EXPECT_FLOAT_EQ(engine.getFreeMemoryRatio(), 1.0F);
+    // Both ways of having no core: none registered, and a factory giving none.
+    const Quillpad::Parts cases[] = {
+        Quillpad::Parts{[](const std::shared_ptr<core::Configuration>&) { return makeCoreWithoutDevice(); }, {}},
+        Quillpad::Parts{[](const std::shared_ptr<core::Configuration>&) { return std::shared_ptr<CoreAccess>(); }, {}},
+    };
+    for (const Quillpad::Parts& parts : cases) {
+        WorkingFolder folder;
+        RecordingListener listener;
+        testsupport::RecordingLog log;
+        {
+            Quillpad engine(parts);
+            QuillpadConfig config;
+            config.listener = &listener;
+            engine.initialize(config);
+            engine.connectToDevice("x");
+            ASSERT_TRUE(listener.reports.waitFor("core 3"));
+            engine.initGl(SurfaceSize{4, 4}, nullptr);
+            engine.startScan(ScanSettings(), false);
+            EXPECT_FALSE(engine.isScanning());
+            EXPECT_EQ(engine.getVendor(), std::string());
+        }
+        EXPECT_THAT(listener.all(), ElementsAre("core 2", "error 3", "core 3", "core 1"));
+        EXPECT_TRUE(log.contains("No scanner layer")) << "the log does not say why";
     }
-    EXPECT_THAT(listener.all(),
-        ElementsAre(
-            "core 2", "core 4", "core 5", "core 7", "event 102", "core 5", "error 2", "core 3", "core 1"));
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#include "shell/entry/QtMessageHandler.h"
+#include "shell/entry/QuitSignals.h"
+
+#include "support/RecordingAppender.h"
+#include "support/SharedApplication.h"
+
+#include <log4cplus/consoleappender.h>
+#include <log4cplus/layout.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+TEST(QtMessageHandler, QtMessagesReachTheMainLoggerAtTheirLevels)
+{
+    RecordedLogger log("Main");
+    const QtMessageHandler previous = qInstallMessageHandler(qtMessageHandler);
+    qDebug() << "a debug line" << 42;
+    qInfo() << "an info line";
+    qWarning() << "a warning" << QStringLiteral("quoted");
+    qCritical("a critical %d", 7);
+    qInstallMessageHandler(previous);
+
+    // The text, then the adapters' separating blank.
+    const std::vector<RecordingAppender::Event> expected{
+        {log4cplus::INFO_LOG_LEVEL, "a debug line 42 ", "Main"},
+        {log4cplus::INFO_LOG_LEVEL, "an info line ", "Main"},
+        {log4cplus::WARN_LOG_LEVEL, "a warning \"quoted\" ", "Main"},
+        {log4cplus::ERROR_LOG_LEVEL, "a critical 7 ", "Main"},
+    };
+    ASSERT_EQ(log.events().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(log.events()[i].level, expected[i].level) << expected[i].message;
+        EXPECT_EQ(log.events()[i].message, expected[i].message);
+        EXPECT_EQ(log.events()[i].logger, expected[i].logger);
+    }
+}
+
+TEST(QtMessageHandlerDeathTest, AFatalMessageIsLoggedAtFatalThenTheProcessAborts)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            log4cplus::SharedAppenderPtr console(new log4cplus::ConsoleAppender(true, true));
+            console->setLayout(std::make_unique<log4cplus::PatternLayout>("%p %c: %m%n"));
+            log4cplus::Logger::getInstance("Main").addAppender(console);
+            qInstallMessageHandler(qtMessageHandler);
+            qFatal("the end %s", "now");
+        },
+        "FATAL Main: the end now");
+}
+
+TEST(QuitSignals, ATerminationSignalQuitsTheEventLoopCleanly)
+{
+    const int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    shelltest::OwnApplication own;
+    for (const int number : quitSignals) {
+        int argc = 1;
+        char name[] = "app_shell_tests";
+        char* argv[] = {name, nullptr};
+        QCoreApplication app(argc, argv);
+        shell::QuitSignals quit;
+        ASSERT_TRUE(quit.isInstalled());
+        QTimer::singleShot(0, [number] { ::raise(number); });
+        // Ends the loop with a failure code should the signal not arrive.
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(3); });
+        EXPECT_EQ(app.exec(), 0) << number;
+    }
+}
