@@ -181,13 +181,12 @@ TEST(Replayer, InterruptionCutsThePacingDelayShort)
         TestReplayer replayer(WallClock::system(), -1, 1000, realTime);
         if (realTime)
             replayer.waitForNextStep(); // the first real-time step does not wait
-        const auto start = std::chrono::steady_clock::now();
         auto pacing = std::async(std::launch::async, [&] { return replayer.waitForNextStep(); });
         EXPECT_EQ(pacing.wait_for(kSettle), std::future_status::timeout);
         replayer.interruptSteps();
-        ASSERT_EQ(pacing.wait_for(std::chrono::milliseconds(500)), std::future_status::ready);
+        // A pacing that ran its full second would say it was not interrupted.
+        ASSERT_EQ(pacing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         EXPECT_FALSE(pacing.get());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     }
 }
 

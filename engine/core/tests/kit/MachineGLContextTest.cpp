@@ -1,6 +1,6 @@
 #include "KitFixture.h"
 
-#include "render/gl/OpenglContext.h"
+#include "testsupport/GlTestContext.h"
 
 #define EGL_NO_X11 1
 #include <EGL/egl.h>
@@ -10,29 +10,12 @@
 #include <GL/glext.h>
 
 #include <array>
-#include <cstring>
 
 namespace kittest {
 namespace {
 
 using namespace velmor;
 using Reports = std::vector<std::string>;
-
-// Whether this machine gives an EGL display (surfaceless or the default one).
-bool eglDisplayAvailable()
-{
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    EGLDisplay display = EGL_NO_DISPLAY;
-    if (clientExtensions && std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay)
-            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    }
-    if (display == EGL_NO_DISPLAY)
-        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
-}
 
 // Notes, at each preview call, whether the caller's context was current.
 class ContextCheckingCore : public ScriptedCore {
@@ -53,14 +36,13 @@ public:
 
 // The live preview drawn into a context of the test's own, as the view's
 // OpenGL thread would hand it to the engine.
-class MachineGLContextTest : public ::testing::Test {
+class MachineGLContextTest : public testsupport::GlTest {
 protected:
     void SetUp() override
     {
-        if (!eglDisplayAvailable())
-            GTEST_SKIP() << "no EGL display on this machine";
-        ASSERT_TRUE(context.create());
-        ASSERT_TRUE(context.makeCurrent());
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The view's surface: a small colour buffer to draw into and read back.
         glGenRenderbuffers(1, &m_colour);
         glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
@@ -87,12 +69,12 @@ protected:
             data->machine.stop();
             data.reset();
         }
-        if (context.isCreated()) {
-            context.makeCurrent();
+        if (m_context.isCreated()) {
+            m_context.makeCurrent();
             glDeleteFramebuffers(1, &m_framebuffer);
             glDeleteRenderbuffers(1, &m_colour);
-            context.destroy();
         }
+        GlTest::TearDown();
     }
 
     void gl(const boost::statechart::event_base& event) { data->glMachine.processEvent(event); }
@@ -111,7 +93,6 @@ protected:
         return colour;
     }
 
-    oal::OpenglContext context{false};
     std::shared_ptr<ContextCheckingCore> core = std::make_shared<ContextCheckingCore>();
     RecordingListener listener;
     RecordingGlListener glListener;

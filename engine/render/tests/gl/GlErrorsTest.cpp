@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "render/gl/Extensions.h"
 #include "render/gl/GlErrors.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 
 constexpr const char* kErrorsTag = "./rendering/opengl/errors";
 
