@@ -5,6 +5,7 @@
 #include "device/scanner/FirmwareImage.h"
 #include "foundation/json/Configuration.h"
 #include "veneer/ErrorCodes.h"
+#include "testsupport/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -151,8 +152,8 @@ TEST_F(HalVantorSim, StopDuringTheFirstImageWaitReturnsPromptly)
         Hal::ImageSlot image;
         return hal->getFrontImage(image, false, true);
     });
-    std::this_thread::sleep_for(400ms);
-    EXPECT_EQ(waiting.wait_for(0ms), std::future_status::timeout); // lifted: still waiting
+    EXPECT_TRUE(testsupport::keepsHolding(
+        [&] { return waiting.wait_for(0ms) == std::future_status::timeout; }, 400ms)) << "lifted: still waiting";
     hal->requestStop();
     ASSERT_EQ(waiting.wait_for(2s), std::future_status::ready);
     EXPECT_EQ(waiting.get(), pb_utilities::ErrorCodes::HAL_STOP_REQUESTED);

@@ -6,6 +6,7 @@
 #include "scannersim/ScannerSimulator.h"
 #include "testsupport/RecordingLog.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,7 @@ struct Delivered {
     _mouse_data side;
 };
 
-template <class Predicate> bool eventually(Predicate predicate, std::chrono::milliseconds limit = 5s)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using testsupport::eventually;
 
 scannersim::SimulatorConfig simulatorConfig()
 {

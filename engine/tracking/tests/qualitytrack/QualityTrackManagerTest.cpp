@@ -80,7 +80,9 @@ TEST_F(QualityTrackManagerTest, DestroyingWhileBusyEndsPromptlyAndDropsTheQueue)
     });
     ASSERT_EQ(destroyed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     destroyed.get();
-    EXPECT_LT(parts.poseGraph->lastNodeId(), unsigned(kRepeats * frames.size()));
+    // The last frame never became a node: the queue was dropped (perhaps
+    // before any frame was taken, when the machine is busy).
+    EXPECT_FALSE(parts.poseGraph->hasNode(unsigned(kRepeats * frames.size())));
 }
 
 } // namespace
