@@ -206,14 +206,12 @@ TEST_F(SessionFixture, ReportsLinkLossOnceAfterTheSilenceLimit)
     std::this_thread::sleep_for(200ms); // what was under way has arrived
 
     clock.now += 4;
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(lostCount, 0);
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return lostCount == 0; }, 100ms)) << "lost before its time";
     EXPECT_EQ(session_link_lost(0), 0);
     clock.now += 1;
     ASSERT_TRUE(eventually([&] { return lostCount > 0; }));
     clock.now += 10;
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(lostCount, 1);
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return lostCount == 1; }, 100ms)) << "lost twice";
     EXPECT_EQ(lostState, 0);
     EXPECT_EQ(session_link_lost(0), 1);
     EXPECT_TRUE(log.contains("connection no data, lost"));
