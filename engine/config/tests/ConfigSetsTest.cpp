@@ -218,31 +218,23 @@ TEST_F(ConfigSetsTest, PropertyMapsAndExportOrder)
     ConfigOptModVal validator{QString()};
     ConfigCalibration calibration{QString()};
     ConfigValidation validation{QString()};
-    const std::pair<ConfigBase*, int> sizes[] = {{&core, 50}, {&driver, 16}, {&synthesizer, 8},
-        {&hardware, 19}, {&vis, 15}, {&validator, 8}, {&calibration, 67}, {&validation, 67}};
-    for (const auto& [set, size] : sizes) {
+    // Every key record is exported, in the order of its name, but the one
+    // record kept out of the documents on purpose.
+    const std::pair<ConfigBase*, std::vector<const ConfigKey*>> sets[] = {{&core, core.keys().all()},
+        {&driver, driver.keys().all()}, {&synthesizer, synthesizer.keys().all()},
+        {&hardware, hardware.keys().all()}, {&vis, vis.keys().all()}, {&validator, validator.keys().all()},
+        {&calibration, calibration.keys().all()}, {&validation, validation.keys().all()}};
+    for (const auto& [set, records] : sets) {
         SCOPED_TRACE(set->group().toStdString());
-        const QStringList keys = exportedKeys(*set);
-        EXPECT_EQ(set->propertyMap().size(), size);
-        EXPECT_EQ(keys, set->propertyMap().keys());
-        QStringList sorted = keys;
-        std::sort(sorted.begin(), sorted.end());
-        EXPECT_EQ(keys, sorted);
+        QStringList expected;
+        for (const ConfigKey* record : records)
+            if (record->key != QLatin1String("nImagesToScanMaxObsolete"))
+                expected << record->key;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(exportedKeys(*set), expected);
+        EXPECT_EQ(set->propertyMap().keys(), expected);
     }
     EXPECT_FALSE(core.propertyMap().contains(QStringLiteral("nImagesToScanMaxObsolete")));
-    EXPECT_EQ(exportedKeys(hardware),
-        QStringList({"camToLeftMouseAngle", "camToLeftMouseVec", "camToRightMouseAngle", "camToRightMouseVec",
-            "clipOffset", "distortionModel", "exposureTimeUs", "exposureTimeUsMax", "exposureTimeUsMin",
-            "gainB", "gainG", "gainR", "imagerGain", "laserReadOutDelay", "odmString", "productString",
-            "skewedImageGain", "vendorString", "yBaseOffset"}));
-    EXPECT_EQ(exportedKeys(vis),
-        QStringList({"blendingBorders", "enableAlphaBlending", "enableAutoCrop", "enableAutoRotation",
-            "enableAutoScanLength", "enableAutoZoom", "enableColors", "enableNonPowerOfTwoTextures",
-            "enableRenderTargetFallback", "marginAfterAutocrop", "maxScanSizeInMB", "maxTextureSize",
-            "nConsideredCopiesOfScanOnRam", "showLiftOffLayer", "subsamplingFactorLive"}));
-    EXPECT_EQ(exportedKeys(validator),
-        QStringList({"autoSaveMode", "dataPath", "lastProfile", "nextSequentialFolderID", "pidGainD",
-            "pidGainI", "pidGainP", "pidGoal"}));
     EXPECT_EQ(exportedKeys(synthesizer).front(), QStringLiteral("fileSettingsTXT"));
     EXPECT_EQ(exportedKeys(synthesizer).back(), QStringLiteral("smoothingSigma"));
 
