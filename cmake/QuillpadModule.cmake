@@ -1,3 +1,6 @@
+set(QP_WHOLE_TEST_TIMEOUT 1200 CACHE STRING
+  "Timeout in seconds of one whole test executable run as one process")
+
 # qp_add_module(<target> [STATIC|SHARED] [PUBLIC deps...] [PRIVATE deps...])
 #   One module = one library target from the folder's include/ and src/ trees
 #   (sources found recursively, so adding a file needs no CMake edit).
@@ -34,7 +37,8 @@ endfunction()
 
 # qp_add_module_tests(<module target> [extra deps...])
 #   tests/*.cpp (recursively) become one executable <module>_tests; each test
-#   runs in its own process, labelled with the module's name. A tests/main.cpp
+#   runs in its own process, labelled with the module's name, and the whole
+#   executable runs once more in one process as <module>_tests.whole. A tests/main.cpp
 #   replaces GoogleTest's default main (for modules that need a Qt application
 #   object or the log4cplus initialiser). tests/data is available to the tests
 #   through the QP_TEST_DATA_DIR definition.
@@ -63,6 +67,12 @@ function(qp_add_module_tests module)
   gtest_discover_tests(${test_target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT})
+  # The whole executable once more as one process, so that a test leaving
+  # state behind (settings, logger configuration, singletons) for the next
+  # one fails here instead of only when someone runs the binary by hand.
+  add_test(NAME ${test_target}.whole COMMAND ${test_target})
+  set_tests_properties(${test_target}.whole PROPERTIES
+    LABELS ${module} TIMEOUT ${QP_WHOLE_TEST_TIMEOUT})
 endfunction()
 
 # qp_add_fuzzer(<name> <source> [deps...]): a libFuzzer target, built only

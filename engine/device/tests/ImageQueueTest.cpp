@@ -1,4 +1,5 @@
 #include "SensorTestSupport.h"
+#include "testsupport/Eventually.h"
 
 #include <device/queue/ImageQueue.h>
 
@@ -299,7 +300,8 @@ TEST_F(ImageQueueFixture, UnblockMakesTheNextTimedDequeueReturnNothing)
 
     // A waiting dequeue sees the unblock within a step.
     auto consumer = std::async(std::launch::async, [&] { return queue.dequeue(5000); });
-    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(testsupport::keepsHolding(
+        [&] { return consumer.wait_for(0ms) == std::future_status::timeout; }, 20ms));
     queue.unblock();
     ASSERT_EQ(consumer.wait_for(2s), std::future_status::ready);
     EXPECT_FALSE(consumer.get());

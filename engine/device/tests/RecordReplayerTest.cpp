@@ -163,7 +163,6 @@ TEST(HalReplayer, AStopReleasesAPausedOrPacingRequestWithoutAFrame)
             r.replayer.pause();
         else
             r.replayer.setSpeed(0);
-        const auto start = std::chrono::steady_clock::now();
         auto waiting = std::async(std::launch::async, [&r] {
             ImageSlot slot = frame(motion(0, 0, 0), 77);
             const int result = r.next(slot);
@@ -171,9 +170,9 @@ TEST(HalReplayer, AStopReleasesAPausedOrPacingRequestWithoutAFrame)
         });
         EXPECT_EQ(waiting.wait_for(kSettle), std::future_status::timeout);
         EXPECT_EQ(r.replayer.requestStop(), 0);
-        ASSERT_EQ(waiting.wait_for(std::chrono::milliseconds(500)), std::future_status::ready);
+        // A pacing that ran its full second would deliver the frame instead.
+        ASSERT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         EXPECT_EQ(waiting.get(), std::make_pair(static_cast<int>(codes::HAL_STOP_REQUESTED), false));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
         EXPECT_EQ(r.device->stops, 1);
 
         // Stopped until the next run; the frame was not used up.

@@ -193,8 +193,14 @@ TEST_F(ScannerMemory, CleaningErasesOnlyTheHead)
 TEST_F(ScannerMemory, ProductProfiles)
 {
     using Utilities::Enums;
-    ASSERT_EQ(velmor::selectProductProfile(Enums::EProduct_KORA_WIRELESS), 0);
     Utilities::ConfigManager* manager = Utilities::ConfigManager::instance();
+    // The manager is the process's: the next test finds the profile it had.
+    struct RestoreProfile {
+        Utilities::ConfigManager* manager;
+        QString name;
+        ~RestoreProfile() { manager->setProfile(name); }
+    } restore{manager, manager->getCurrentProfile()};
+    ASSERT_EQ(velmor::selectProductProfile(Enums::EProduct_KORA_WIRELESS), 0);
     EXPECT_EQ(manager->getCurrentProfile(), "EProduct_KORA_WIRELESS");
     EXPECT_EQ(manager->getConfigDriver()->liftoffSensitivityLaser(), 101);
 

@@ -4,6 +4,7 @@
 // simulator listens on a socket in a fresh folder, session 0 talks to it with
 // short time limits, and the link's silence clock is the test's own.
 
+#include "testsupport/Eventually.h"
 #include "HwdataTestSupport.h"
 
 #include "bluetooth/TransportSettings.h"
@@ -29,16 +30,7 @@ using namespace std::chrono_literals;
 // The id a host uses for the simulator: the simulator's address prefix.
 constexpr const char* kSimulatorId = "02:51:50:00:00:07";
 
-template <class Predicate> bool eventually(Predicate predicate, std::chrono::milliseconds limit = 5000ms)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using testsupport::eventually;
 
 class SilenceClock : public device::link::LinkClock {
 public:

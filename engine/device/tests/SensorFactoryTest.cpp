@@ -28,6 +28,10 @@ class SensorFactoryFixture : public hwdatatest::ConfigHome {
 protected:
     SensorFactoryFixture()
     {
+        // The built-in driver settings: an earlier test of the run may have
+        // opened a scanner, which selects its product's profile.
+        m_profile = manager()->getCurrentProfile();
+        manager()->setProfile(QStringLiteral("default"));
         Utilities::SensorParams& sensor = record.sensorParams();
         sensor.setMetersPerMouseUnit(2e-5, 3e-5);
         sensor.setCamToLeftMouseVec(-0.01, 0.002);
@@ -44,7 +48,14 @@ protected:
         return CovMatrix3::diagonal(sx * sx, sy * sy, sphi * sphi);
     }
 
+    ~SensorFactoryFixture() override { manager()->setProfile(m_profile); }
+
+    static Utilities::ConfigManager* manager() { return GenericSingleton<Utilities::ConfigManager>::instance(); }
+
     Utilities::UserData record;
+
+private:
+    QString m_profile;
 };
 
 TEST_F(SensorFactoryFixture, LaserAndGyroSensorFromTheRecordAndTheDriverSettings)

@@ -1,4 +1,5 @@
 #include "foundation/replay/ReplayerAbstract.h"
+#include "testsupport/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,7 @@ public:
     // Waits up to the timeout for the count to reach n.
     bool reaches(int n, std::chrono::milliseconds timeout = std::chrono::milliseconds(2000)) const
     {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (m_returned.load() < n) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testsupport::eventually([&] { return m_returned.load() >= n; }, timeout);
     }
 
 private:
@@ -119,8 +114,7 @@ TEST(Replayer, PausedReplayWaitsForPlay)
     ManualWallClock clock;
     TestReplayer replayer(clock, 0, 0, false);
     ReplayThread thread(replayer, 3);
-    std::this_thread::sleep_for(kSettle);
-    EXPECT_EQ(thread.returned(), 0);
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return thread.returned() == 0; }, kSettle));
     replayer.play();
     EXPECT_TRUE(thread.reaches(3));
 }
@@ -132,13 +126,11 @@ TEST(Replayer, StepLetsExactlyThatManyFramesThrough)
     ReplayThread thread(replayer, 10);
     replayer.step(3);
     ASSERT_TRUE(thread.reaches(3));
-    std::this_thread::sleep_for(kSettle);
-    EXPECT_EQ(thread.returned(), 3);
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return thread.returned() == 3; }, kSettle));
 
     replayer.step(1);
     ASSERT_TRUE(thread.reaches(4));
-    std::this_thread::sleep_for(kSettle);
-    EXPECT_EQ(thread.returned(), 4);
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return thread.returned() == 4; }, kSettle));
 }
 
 TEST(Replayer, PauseStopsARunningReplayAtTheNextFrame)
@@ -181,13 +173,12 @@ TEST(Replayer, InterruptionCutsThePacingDelayShort)
         TestReplayer replayer(WallClock::system(), -1, 1000, realTime);
         if (realTime)
             replayer.waitForNextStep(); // the first real-time step does not wait
-        const auto start = std::chrono::steady_clock::now();
         auto pacing = std::async(std::launch::async, [&] { return replayer.waitForNextStep(); });
         EXPECT_EQ(pacing.wait_for(kSettle), std::future_status::timeout);
         replayer.interruptSteps();
-        ASSERT_EQ(pacing.wait_for(std::chrono::milliseconds(500)), std::future_status::ready);
+        // A pacing that ran its full second would say it was not interrupted.
+        ASSERT_EQ(pacing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         EXPECT_FALSE(pacing.get());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "veneer/Logger.h"
 
 #include "logbook/PathsPool.h"
+#include "testsupport/FreshProcess.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,55 +35,59 @@ const char* const kFilePattern = R"(^\d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d\.\d{3} \[
 
 TEST(Logger, DeploymentConfigurationWritesTheApplicationLogFiles)
 {
-    testsupport::TempDir dir;
-    const QString logs = q(dir / "logs");
-    const QString property = QStringLiteral(":/deployment.properties.default");
-    ASSERT_FALSE(Logging::isStandardConfigured());
-    EXPECT_TRUE(Logging::logDirectory().isEmpty());
+    QP_IN_FRESH_PROCESS([&] {
+        testsupport::TempDir dir;
+        const QString logs = q(dir / "logs");
+        const QString property = QStringLiteral(":/deployment.properties.default");
+        ASSERT_FALSE(Logging::isStandardConfigured());
+        EXPECT_TRUE(Logging::logDirectory().isEmpty());
 
-    Logging::Secret::configureProperties(logs, property);
-    ASSERT_TRUE(Logging::isStandardConfigured());
-    EXPECT_EQ(Logging::logDirectory(), logs);
-    for (const char* name : {"Core.log", "System.log", "VevoVu.log", "Ui.log", "Ocr.log", "nImages.csv"})
-        EXPECT_TRUE(QFile::exists(logs + "/" + name)) << name;
-    EXPECT_TRUE(QDir(logs + "/old_Reports").exists());
+        Logging::Secret::configureProperties(logs, property);
+        ASSERT_TRUE(Logging::isStandardConfigured());
+        EXPECT_EQ(Logging::logDirectory(), logs);
+        for (const char* name : {"Core.log", "System.log", "VevoVu.log", "Ui.log", "Ocr.log", "nImages.csv"})
+            EXPECT_TRUE(QFile::exists(logs + "/" + name)) << name;
+        EXPECT_TRUE(QDir(logs + "/old_Reports").exists());
 
-    LOG4CPLUS_DEBUG(Logging::Secret::getLogger(L"Ui.Updater.StandardDownloader"), "below Ui");
-    LOG4CPLUS_DEBUG(Logging::Secret::getLogger("Utilities.Helper"), "below Utilities, at WARN");
-    LOG4CPLUS_INFO(Logging::Secret::getLogger("Utilities.MemmapImage"), "memmap");
-    LOG4CPLUS_INFO(Logging::Secret::getLogger("Main"), "main line");
+        LOG4CPLUS_DEBUG(Logging::Secret::getLogger(L"Ui.Updater.StandardDownloader"), "below Ui");
+        LOG4CPLUS_DEBUG(Logging::Secret::getLogger("Utilities.Helper"), "below Utilities, at WARN");
+        LOG4CPLUS_INFO(Logging::Secret::getLogger("Utilities.MemmapImage"), "memmap");
+        LOG4CPLUS_INFO(Logging::Secret::getLogger("Main"), "main line");
 
-    const QString ui = readAll(logs + "/Ui.log");
-    EXPECT_TRUE(QRegularExpression(
-        kFilePattern + QStringLiteral(R"(DEBUG - Updater\.StandardDownloader - below Ui$)"),
-        QRegularExpression::MultilineOption)
-                    .match(ui)
-                    .hasMatch())
-        << ui.toStdString();
-    EXPECT_TRUE(ui.contains("INFO  - Utilities.MemmapImage - memmap"));
-    const QString core = readAll(logs + "/Core.log");
-    EXPECT_FALSE(core.contains("below Utilities"));
-    EXPECT_TRUE(core.contains(QRegularExpression(R"(INFO  - Utilities.MemmapImage {0,} - memmap)")))
-        << core.toStdString();
-    EXPECT_TRUE(readAll(logs + "/VevoVu.log").contains("INFO  - Main - main line"));
+        const QString ui = readAll(logs + "/Ui.log");
+        EXPECT_TRUE(QRegularExpression(
+            kFilePattern + QStringLiteral(R"(DEBUG - Updater\.StandardDownloader - below Ui$)"),
+            QRegularExpression::MultilineOption)
+                        .match(ui)
+                        .hasMatch())
+            << ui.toStdString();
+        EXPECT_TRUE(ui.contains("INFO  - Utilities.MemmapImage - memmap"));
+        const QString core = readAll(logs + "/Core.log");
+        EXPECT_FALSE(core.contains("below Utilities"));
+        EXPECT_TRUE(core.contains(QRegularExpression(R"(INFO  - Utilities.MemmapImage {0,} - memmap)")))
+            << core.toStdString();
+        EXPECT_TRUE(readAll(logs + "/VevoVu.log").contains("INFO  - Main - main line"));
+    });
 }
 
 TEST(Logger, TheCopyLiesInThePrivateTemporaryFolderWithTheLogFolderFilledIn)
 {
-    testsupport::TempDir dir;
-    const QString logs = q(dir / "logs");
-    Logging::Secret::configureProperties(logs, ":/deployment.properties.default");
-    const QString copyPath = tempDir() + "deployment.properties.default";
-    const QString copy = readAll(copyPath);
-    ASSERT_FALSE(copy.isEmpty());
-    EXPECT_FALSE(copy.contains("$LOGDIR$"));
-    EXPECT_FALSE(copy.contains('\r'));
-    EXPECT_TRUE(copy.contains("log4cplus.appender.UiFile.File=" + logs + "/Ui.log\n"));
+    QP_IN_FRESH_PROCESS([&] {
+        testsupport::TempDir dir;
+        const QString logs = q(dir / "logs");
+        Logging::Secret::configureProperties(logs, ":/deployment.properties.default");
+        const QString copyPath = tempDir() + "deployment.properties.default";
+        const QString copy = readAll(copyPath);
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_FALSE(copy.contains("$LOGDIR$"));
+        EXPECT_FALSE(copy.contains('\r'));
+        EXPECT_TRUE(copy.contains("log4cplus.appender.UiFile.File=" + logs + "/Ui.log\n"));
 
-    // A second call does nothing: the copy is not written again.
-    ASSERT_TRUE(QFile::remove(copyPath));
-    Logging::Secret::configureProperties(logs, ":/deployment.properties.default");
-    EXPECT_FALSE(QFile::exists(copyPath));
+        // A second call does nothing: the copy is not written again.
+        ASSERT_TRUE(QFile::remove(copyPath));
+        Logging::Secret::configureProperties(logs, ":/deployment.properties.default");
+        EXPECT_FALSE(QFile::exists(copyPath));
+    });
 }
 
 TEST(Logger, PlaceholderCopyReplacesEveryOccurrenceAndWritesForwardSlashes)
@@ -102,46 +107,50 @@ TEST(Logger, PlaceholderCopyReplacesEveryOccurrenceAndWritesForwardSlashes)
 
 TEST(Logger, MissingArgumentsOrPropertyFileLeaveLoggingInactive)
 {
-    testsupport::TempDir dir;
-    const struct {
-        QString folder;
-        QString file;
-        const char* reason;
-    } cases[] = {
-        {q(dir / "logs"), "", "!!! loggerConfigFile is empty."},
-        {"", ":/deployment.properties.default", "!!! logDirectory is invalid."},
-        {q(dir / "logs"), q(dir / "missing.properties"), "!!! Unable to prepare the logging config file."},
-    };
-    for (const auto& c : cases) {
-        testing::internal::CaptureStderr();
-        Logging::Secret::configureProperties(c.folder, c.file);
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("!!! Logging::configureProperties():\n"), std::string::npos) << err;
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_NE(err.find("!!! The logging system will be inactive.\n"), std::string::npos) << err;
-        EXPECT_FALSE(Logging::isStandardConfigured());
-        EXPECT_TRUE(Logging::logDirectory().isEmpty());
-    }
+    QP_IN_FRESH_PROCESS([&] {
+        testsupport::TempDir dir;
+        const struct {
+            QString folder;
+            QString file;
+            const char* reason;
+        } cases[] = {
+            {q(dir / "logs"), "", "!!! loggerConfigFile is empty."},
+            {"", ":/deployment.properties.default", "!!! logDirectory is invalid."},
+            {q(dir / "logs"), q(dir / "missing.properties"), "!!! Unable to prepare the logging config file."},
+        };
+        for (const auto& c : cases) {
+            testing::internal::CaptureStderr();
+            Logging::Secret::configureProperties(c.folder, c.file);
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("!!! Logging::configureProperties():\n"), std::string::npos) << err;
+            EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+            EXPECT_NE(err.find("!!! The logging system will be inactive.\n"), std::string::npos) << err;
+            EXPECT_FALSE(Logging::isStandardConfigured());
+            EXPECT_TRUE(Logging::logDirectory().isEmpty());
+        }
+    });
 }
 
 TEST(Logger, CopyThatCannotBeWrittenLeavesLoggingUnconfiguredAndIsRetried)
 {
-    testsupport::TempDir dir;
-    const QString logs = q(dir / "logs");
-    // A folder in the way of the copy makes writing it fail.
-    const QString blocker = tempDir() + "deployment.properties.default";
-    ASSERT_TRUE(QDir().mkpath(blocker));
+    QP_IN_FRESH_PROCESS([&] {
+        testsupport::TempDir dir;
+        const QString logs = q(dir / "logs");
+        // A folder in the way of the copy makes writing it fail.
+        const QString blocker = tempDir() + "deployment.properties.default";
+        ASSERT_TRUE(QDir().mkpath(blocker));
 
-    testing::internal::CaptureStderr();
-    Logging::Secret::configureProperties(logs, ":/deployment.properties.default");
-    testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(Logging::isStandardConfigured());
-    EXPECT_TRUE(Logging::logDirectory().isEmpty());
+        testing::internal::CaptureStderr();
+        Logging::Secret::configureProperties(logs, ":/deployment.properties.default");
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(Logging::isStandardConfigured());
+        EXPECT_TRUE(Logging::logDirectory().isEmpty());
 
-    ASSERT_TRUE(QDir(blocker).removeRecursively());
-    Logging::Secret::configureProperties(logs, ":/deployment.properties.default");
-    EXPECT_TRUE(Logging::isStandardConfigured());
-    EXPECT_TRUE(QFile::exists(logs + "/Ui.log"));
+        ASSERT_TRUE(QDir(blocker).removeRecursively());
+        Logging::Secret::configureProperties(logs, ":/deployment.properties.default");
+        EXPECT_TRUE(Logging::isStandardConfigured());
+        EXPECT_TRUE(QFile::exists(logs + "/Ui.log"));
+    });
 }
 
 TEST(Logger, BothBuiltInPropertyFilesAreResourcesWithWindowsLineEnds)

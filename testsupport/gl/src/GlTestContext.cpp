@@ -1,9 +1,5 @@
 #include "testsupport/GlTestContext.h"
 
-#define EGL_NO_X11 1
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
 #include <cstring>
 
 namespace testsupport {

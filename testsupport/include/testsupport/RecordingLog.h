@@ -3,15 +3,64 @@
 // Header-only, for the tests of modules that link engine_foundation.
 
 #include "foundation/logging/BaseLogger.h"
+#include "logviewer/Client.h"
 
 #include <boost/signals2/connection.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+class RecordingLog;
+
+namespace detail {
+
+// The recorders alive now; the logger's client tells them every message once
+// the logger has been initialised (it no longer caches then).
+struct LogRecorders {
+    std::mutex lock;
+    std::vector<RecordingLog*> recorders;
+};
+inline LogRecorders& logRecorders()
+{
+    static LogRecorders instance;
+    return instance;
+}
+inline void tellRecorders(int level, const char* tag, const char* text);
+
+// The platform's client with every message also told to the recorders, so
+// that a test run as one process still hears levels and tags after an
+// earlier test initialised the process's logger.
+class TeeClient : public logviewer::Client {
+public:
+    TeeClient() : m_client(logviewer::createClient()) { }
+    bool setBufferFile(const std::string& path, std::string* error) override
+    {
+        return m_client->setBufferFile(path, error);
+    }
+    void setOptions(unsigned options) override { m_client->setOptions(options); }
+    void log(const char* tag, int level, const char* text) override
+    {
+        m_client->log(tag, level, text);
+        tellRecorders(level, tag, text);
+    }
+    void flush() override { m_client->flush(); }
+
+private:
+    std::unique_ptr<logviewer::Client> m_client;
+};
+
+// Installed before any test runs: init() attaches the client it finds then.
+inline const bool kTeeClientInstalled = [] {
+    LoggerSingleton::instance().setClientFactory([] { return std::make_unique<TeeClient>(); });
+    return true;
+}();
+
+} // namespace detail
 
 // Records what the engine logger logs while the object lives: every text on
 // the log-line signal, and (while the logger is not initialised, as in unit
@@ -37,8 +86,18 @@ public:
             std::lock_guard<std::mutex> lock(m_lock);
             m_lines.push_back(std::move(text));
         });
+        if (&m_logger == &LoggerSingleton::instance()) {
+            std::lock_guard<std::mutex> lock(detail::logRecorders().lock);
+            detail::logRecorders().recorders.push_back(this);
+        }
     }
-    ~RecordingLog() { m_connection.disconnect(); }
+    ~RecordingLog()
+    {
+        m_connection.disconnect();
+        std::lock_guard<std::mutex> lock(detail::logRecorders().lock);
+        auto& recorders = detail::logRecorders().recorders;
+        recorders.erase(std::remove(recorders.begin(), recorders.end(), this), recorders.end());
+    }
     RecordingLog(const RecordingLog&) = delete;
     RecordingLog& operator=(const RecordingLog&) = delete;
 
@@ -73,8 +132,8 @@ public:
         return std::find(all.begin(), all.end(), text) != all.end();
     }
 
-    // Messages with level and tag logged since construction; empty once the
-    // logger has been initialised (it no longer caches).
+    // Messages with level and tag logged since construction: from the
+    // logger's cache while it is not initialised, from its client after.
     std::vector<Message> messages()
     {
         std::vector<BaseLogger::CachedMessage> cached;
@@ -110,6 +169,13 @@ public:
     std::vector<std::string> infos() { return texts(BaseLogger::ELevel_Info); }
 
 private:
+    friend void detail::tellRecorders(int level, const char* tag, const char* text);
+    void told(int level, const char* tag, const char* text)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_messages.push_back({level, tag, text});
+    }
+
     void dropCached()
     {
         std::vector<BaseLogger::CachedMessage> dropped;
@@ -136,5 +202,14 @@ inline std::vector<std::string> takeLogged(int level)
             texts.emplace_back(std::string(message.tag) + ": " + message.text);
     return texts;
 }
+
+namespace detail {
+inline void tellRecorders(int level, const char* tag, const char* text)
+{
+    std::lock_guard<std::mutex> lock(logRecorders().lock);
+    for (RecordingLog* recorder : logRecorders().recorders)
+        recorder->told(level, tag, text);
+}
+} // namespace detail
 
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testsupport/Eventually.h"
 #include "CoreTestChain.h"
 
 #include <device/hal/HalDummy.h>
@@ -34,16 +35,10 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
     }
-    // Waits at most two seconds for the code.
+    // Waits, within a bound, for the code.
     bool waitFor(Core::ScanState::EScanState code) const
     {
-        for (int i = 0; i < 400; ++i) {
-            if (contains(code)) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return testsupport::eventually([&] { return contains(code); });
     }
 
 private:
@@ -51,16 +46,10 @@ private:
     std::vector<Core::ScanState::EScanState> m_codes;
 };
 
-// Waits at most two seconds until the scan loop has ended by itself.
+// Waits, within a bound, until the scan loop has ended by itself.
 inline bool waitForLoopEnd(const Core::Core& core)
 {
-    for (int i = 0; i < 400; ++i) {
-        if (!core.isLoopRunning(nullptr)) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return testsupport::eventually([&] { return !core.isLoopRunning(nullptr); });
 }
 
 inline Core::HalFactory::Pointer dummyHalFactory()

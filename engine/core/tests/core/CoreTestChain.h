@@ -4,6 +4,7 @@
 // what it is sent, a fast track and a preprocessor that follow a script, a
 // recording control, and a factory and catalogue that hand out these.
 
+#include <atomic>
 #include <core/core/CoreFactoryAbstract.h>
 #include <core/core/CoreFactoryCatalogueAbstract.h>
 #include <core/core/CoreRecorderManagerAbstract.h>
@@ -178,7 +179,8 @@ public:
     void reset() override { ++m_resets; }
     void setGammaEnhancementEnabled(bool) override { }
 
-    int m_processed = 0;
+    // Counted on the scan loop's thread, read by the test's.
+    std::atomic<int> m_processed{0};
     int m_resets = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testsupport/Eventually.h"
 #include "core/kit/CallbackListenerOpenGL.h"
 #include "core/kit/CallbackListenerQuillpad.h"
 #include "core/kit/CoreAccess.h"
@@ -29,13 +30,7 @@ inline constexpr std::chrono::seconds kWaitBound{5};
 // Polls the condition until it holds or the bound has passed; true when it holds.
 inline bool eventually(const std::function<bool()>& condition)
 {
-    const Clock::time_point deadline = Clock::now() + kWaitBound;
-    while (!condition()) {
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return testsupport::eventually(condition, kWaitBound);
 }
 
 // A list of texts that threads append to and tests wait on.

@@ -1,6 +1,7 @@
 #include "KitFixture.h"
 
 #include "core/TestDrawTarget.h"
+#include "testsupport/GlTestContext.h"
 
 #define EGL_NO_X11 1
 #include <EGL/egl.h>
@@ -10,7 +11,6 @@
 #include <GL/glext.h>
 
 #include <array>
-#include <cstring>
 #include <optional>
 
 namespace kittest {
@@ -18,22 +18,6 @@ namespace {
 
 using namespace velmor;
 using Reports = std::vector<std::string>;
-
-// Whether this machine gives an EGL display (surfaceless or the default one).
-bool eglDisplayAvailable()
-{
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    EGLDisplay display = EGL_NO_DISPLAY;
-    if (clientExtensions && std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay)
-            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    }
-    if (display == EGL_NO_DISPLAY)
-        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
-}
 
 // Notes, at each preview call, whether the caller's context was current.
 class ContextCheckingCore : public ScriptedCore {
@@ -58,8 +42,7 @@ class MachineGLContextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!eglDisplayAvailable())
-            GTEST_SKIP() << "no EGL display on this machine";
+        QP_REQUIRE_EGL();
         // The view's surface: a small colour buffer to draw into and read back.
         target.emplace();
         ASSERT_TRUE(target->ready());

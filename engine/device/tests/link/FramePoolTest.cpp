@@ -1,4 +1,5 @@
 #include "device/link/FramePool.h"
+#include "testsupport/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,7 @@ TEST_F(PoolFixture, TheProducerBlocksWhileEverySlotIsHeldAndGoesOnOnARelease)
         EXPECT_EQ(producer.put(kBytes, 1, EPutFlag_NewFrame | EPutFlag_Complete, 0, nullptr), 0);
         done = true;
     });
-    std::this_thread::sleep_for(50ms);
-    EXPECT_FALSE(done);
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return !done; }, 50ms)) << "put into a full pool";
     EXPECT_EQ(consumer.release(), 0);
     fourth.join();
     EXPECT_TRUE(done);
@@ -99,8 +99,7 @@ TEST_F(PoolFixture, TheConsumerBlocksUntilAFrameIsPublished)
 {
     std::atomic<const frame_slot*> got{nullptr};
     std::thread waiter([&] { got = consumer.waitFront(5s); });
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(got.load(), nullptr);
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return got.load() == nullptr; }, 50ms));
     producer.put(kBytes, 2, EPutFlag_NewFrame | EPutFlag_Complete, 0, nullptr);
     waiter.join();
     ASSERT_NE(got.load(), nullptr);

@@ -1,60 +1,12 @@
 #pragma once
 
-#include "render/gl/OpenglContext.h"
+#include "testsupport/GlTestContext.h"
 
-#define EGL_NO_X11 1
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-
-#include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
 #include <cmath>
-#include <cstring>
 
 namespace gputest {
-
-// Whether this machine gives an EGL display at all. Only then may a GPU test
-// skip; any other failure is a fault.
-inline bool eglDisplayAvailable()
-{
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    EGLDisplay display = EGL_NO_DISPLAY;
-    if (clientExtensions && std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay)
-            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    }
-    if (display == EGL_NO_DISPLAY)
-        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    return display != EGL_NO_DISPLAY && eglInitialize(display, nullptr, nullptr) == EGL_TRUE;
-}
-
-#define QP_REQUIRE_EGL()                                                                                     \
-    do {                                                                                                     \
-        if (!::gputest::eglDisplayAvailable())                                                               \
-            GTEST_SKIP() << "no EGL display on this machine";                                                \
-    } while (0)
-
-// A test with an engine context of its own current on the test's thread.
-class ContextTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QP_REQUIRE_EGL();
-        ASSERT_TRUE(m_context.create());
-    }
-    void TearDown() override
-    {
-        if (m_context.isCreated()) {
-            m_context.makeCurrent();
-            m_context.destroy();
-        }
-    }
-
-    oal::OpenglContext m_context{false};
-};
 
 // value = 3 * column + row + offset in every colour channel, alpha 255:
 // linear, so that bilinear sampling at any position is known exactly.

@@ -27,7 +27,7 @@ void setIdentityMaps(IPC_Remap& remap)
     remap.setMaps(cv::Mat::eye(3, 3, CV_64F), cv::Mat::eye(3, 3, CV_64F), cv::Mat::zeros(1, 5, CV_64F));
 }
 
-class IpcRemapTest : public gputest::ContextTest {
+class IpcRemapTest : public testsupport::GlTest {
 protected:
     // Renders the input's region of interest into an output of the given
     // size and reads it back.
@@ -120,22 +120,19 @@ TEST_F(IpcRemapTest, StretchScalesSourceColumnsAboutTheFirstColumn)
     }
 }
 
-TEST_F(IpcRemapTest, FragmentShaderHoldsTheColourCodeOnlyWithColourImages)
+TEST_F(IpcRemapTest, EachCombinationOfBinarisingAndColourImagesDrawsItsOwnResult)
 {
+    enum class Result { Input, InputPlusTwenty, BlackAndWhite };
     struct Case {
         bool binarize;
         bool colourImages;
-        bool declarations;
-        std::string ending;
+        Result result;
     };
-    const std::string plainEnding = "gl_FragColor = texture2D(inputTexture, coord);\n;}\n";
-    const std::string colourEnding = "gl_FragColor = vec4(color.r, color.g, color.b, 1.0);\n}\n";
-    const std::string binaryEnding = "gl_FragColor = vec4(value, value, value, 1.0);\n}\n";
     const Case cases[] = {
-        {false, false, false, plainEnding},
-        {false, true, true, colourEnding},
-        {true, false, false, binaryEnding},
-        {true, true, true, binaryEnding},
+        {false, false, Result::Input},
+        {false, true, Result::InputPlusTwenty},
+        {true, false, Result::BlackAndWhite},
+        {true, true, Result::BlackAndWhite},
     };
     const cv::Mat input = gputest::columnRamp(kRows, kColumns, 4);
     for (const Case& c : cases) {
@@ -145,18 +142,27 @@ TEST_F(IpcRemapTest, FragmentShaderHoldsTheColourCodeOnlyWithColourImages)
         setIdentityMaps(remap);
         if (c.colourImages)
             remap.setColorCorrectionMaps(cv::Mat(kRows, kColumns, CV_32FC3, cv::Scalar::all(1)),
-                cv::Mat(kRows, kColumns, CV_32FC3, cv::Scalar::all(0)));
-        render(remap, input);
+                cv::Mat(kRows, kColumns, CV_32FC3, cv::Scalar::all(20)));
+        const cv::Mat output = render(remap, input);
         ASSERT_TRUE(remap.hasProgram()) << remap.fragmentSource();
-        const std::string& source = remap.fragmentSource();
-        EXPECT_EQ(source.find("uniform sampler2D textureSlope;") != std::string::npos, c.declarations);
-        EXPECT_EQ(source.find("uniform float dispIntercept;") != std::string::npos, c.declarations);
         EXPECT_EQ(remap.hasColorCorrection(), c.colourImages);
-        ASSERT_GE(source.size(), c.ending.size());
-        EXPECT_EQ(source.substr(source.size() - c.ending.size()), c.ending);
-        EXPECT_NE(
-            source.find("stretchedCoords.x = (stretchedCoords.x - 0.5)*stretch + 0.5;"), std::string::npos);
-        EXPECT_NE(remap.vertexSource().find("   vTextureCoord = aTextureCoord;\n"), std::string::npos);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kColumns; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const int in = input.at<cv::Vec4b>(y, x)[k];
+                    const int out = output.at<cv::Vec4b>(y, x)[k];
+                    switch (c.result) {
+                    case Result::Input:
+                        ASSERT_NEAR(out, in, 1) << "pixel " << x << ", " << y;
+                        break;
+                    case Result::InputPlusTwenty:
+                        ASSERT_NEAR(out, std::min(in + 20, 255), 2) << "pixel " << x << ", " << y;
+                        break;
+                    case Result::BlackAndWhite:
+                        ASSERT_TRUE(out == 0 || out == 255) << "pixel " << x << ", " << y << " is " << out;
+                        break;
+                    }
+                }
     }
 }
 

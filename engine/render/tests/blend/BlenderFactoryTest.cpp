@@ -1,4 +1,4 @@
-#include "../gl/GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "render/blend/Blender.h"
 #include "render/blend/BlenderFactory.h"
@@ -73,7 +73,7 @@ TEST(BlenderFactory, AutomaticTypeWithoutContextChoosesQt)
     EXPECT_TRUE(log.contains("No valid context is available."));
 }
 
-class BlenderFactoryGl : public gltest::GlTest { };
+class BlenderFactoryGl : public testsupport::GlTest { };
 
 TEST_F(BlenderFactoryGl, AutomaticTypeWithContextChoosesOpenGl)
 {

@@ -52,12 +52,12 @@ Command::PoseUpdate at(std::uint64_t id, double x, double y, double phi = 0.0)
     return Command::PoseUpdate{id, x, y, phi, 0};
 }
 
-class BlenderTest : public gltest::GlTest {
+class BlenderTest : public testsupport::GlTest {
 protected:
     void TearDown() override
     {
         m_blender.reset(); // its textures go while the context is current
-        gltest::GlTest::TearDown();
+        testsupport::GlTest::TearDown();
     }
 
     // Frames of kSize pixels of kPixel; a large minimum translation makes

@@ -64,7 +64,7 @@ TEST(BlendingUtilsTest, WithoutAContextNothingIsOffered)
     EXPECT_EQ(figures.memory.mainMemory, -1);
 }
 
-class BlendingUtilsGlTest : public gltest::GlTest { };
+class BlendingUtilsGlTest : public testsupport::GlTest { };
 
 TEST_F(BlendingUtilsGlTest, EveryQueuedErrorIsLoggedWithTheLabel)
 {

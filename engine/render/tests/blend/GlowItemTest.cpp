@@ -57,7 +57,7 @@ TEST(GlowItemTest, ResetHoldsTheLevelForTenUpdates)
     EXPECT_EQ(glow.level(), 1);
 }
 
-class GlowItemGlTest : public gltest::GlTest { };
+class GlowItemGlTest : public testsupport::GlTest { };
 
 TEST_F(GlowItemGlTest, RingsAreDrawnOutsideTheOutlineInTheLevelColour)
 {

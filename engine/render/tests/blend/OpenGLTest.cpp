@@ -24,7 +24,7 @@ using Utilities::Types::Basic::pose2;
 constexpr const char* kPainterTag = "./rendering/blending/Core.Blender.OpenGL";
 constexpr double kPi = 3.14159265358979323846;
 
-class OpenGLPainterTest : public gltest::GlTest {
+class OpenGLPainterTest : public testsupport::GlTest {
 protected:
     void TearDown() override
     {
@@ -35,7 +35,7 @@ protected:
         }
         m_references.clear();
         m_painter.reset();
-        gltest::GlTest::TearDown();
+        testsupport::GlTest::TearDown();
     }
 
     OpenGL& painter(int width, int height, bool colour, bool nonPowerOfTwo, int maxTextureSize = 0)

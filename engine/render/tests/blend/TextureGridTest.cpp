@@ -41,7 +41,7 @@ TEST(TextureGridLayoutTest, CellsPerSideHalvedWhileEven)
     }
 }
 
-class TextureGridTest : public gltest::GlTest { };
+class TextureGridTest : public testsupport::GlTest { };
 
 TEST_F(TextureGridTest, TextureIsThePowerOfTwoAboveItsCells)
 {

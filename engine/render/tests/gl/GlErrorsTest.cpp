@@ -1,4 +1,5 @@
-#include "GlTestContext.h"
+#include "testsupport/FreshProcess.h"
+#include "testsupport/GlTestContext.h"
 
 #include "render/gl/Extensions.h"
 #include "render/gl/GlErrors.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 
 constexpr const char* kErrorsTag = "./rendering/opengl/errors";
 
@@ -109,43 +110,47 @@ TEST_F(GlErrorsGlTest, StateCheckWantsBlendingOffAndABlackTransparentClearColour
 
 TEST_F(GlErrorsGlTest, ExtensionsLoadOnceFromTheCurrentContext)
 {
-    testsupport::RecordingLog log;
-    EXPECT_FALSE(oal::Extensions::isLoaded());
-    oal::Extensions::init();
-    EXPECT_TRUE(oal::Extensions::isLoaded());
-    const std::vector<std::string> list = oal::Extensions::extensionList();
-    EXPECT_TRUE(oal::hasExtension(list, "GL_ARB_pixel_buffer_object"));
-    EXPECT_EQ(list, oal::splitExtensionString(oal::Extensions::extensionString()));
-    EXPECT_NE(oal::Extensions::glActiveTexture, nullptr);
-    EXPECT_NE(oal::Extensions::glMapBuffer, nullptr);
-    EXPECT_NE(oal::Extensions::glUnmapBuffer, nullptr);
-    EXPECT_NE(oal::Extensions::glBlitFramebuffer, nullptr);
-    EXPECT_FALSE(oal::Extensions::supportsEglImage()) << "a GL reports no EGL extensions";
+    QP_IN_FRESH_PROCESS([&] {
+        testsupport::RecordingLog log;
+        EXPECT_FALSE(oal::Extensions::isLoaded());
+        oal::Extensions::init();
+        EXPECT_TRUE(oal::Extensions::isLoaded());
+        const std::vector<std::string> list = oal::Extensions::extensionList();
+        EXPECT_TRUE(oal::hasExtension(list, "GL_ARB_pixel_buffer_object"));
+        EXPECT_EQ(list, oal::splitExtensionString(oal::Extensions::extensionString()));
+        EXPECT_NE(oal::Extensions::glActiveTexture, nullptr);
+        EXPECT_NE(oal::Extensions::glMapBuffer, nullptr);
+        EXPECT_NE(oal::Extensions::glUnmapBuffer, nullptr);
+        EXPECT_NE(oal::Extensions::glBlitFramebuffer, nullptr);
+        EXPECT_FALSE(oal::Extensions::supportsEglImage()) << "a GL reports no EGL extensions";
 
-    // Another context does not reload the table.
-    oal::OpenglContext other(false);
-    ASSERT_TRUE(other.create());
-    oal::Extensions::init();
-    EXPECT_EQ(oal::Extensions::extensionList(), list);
-    other.destroy();
-    m_context.makeCurrent();
-    EXPECT_TRUE(log.warnings().empty());
+        // Another context does not reload the table.
+        oal::OpenglContext other(false);
+        ASSERT_TRUE(other.create());
+        oal::Extensions::init();
+        EXPECT_EQ(oal::Extensions::extensionList(), list);
+        other.destroy();
+        m_context.makeCurrent();
+        EXPECT_TRUE(log.warnings().empty());
+    });
 }
 
 TEST(GlErrorsNoContextTest, ExtensionsWithoutAContextStayEmptyForGood)
 {
-    testsupport::RecordingLog log;
-    oal::Extensions::init();
-    EXPECT_TRUE(log.has(
-        BaseLogger::ELevel_Warning, "./rendering/opengl/glextensions", "OpenGL extensions not available!!!"));
-    EXPECT_TRUE(oal::Extensions::extensionList().empty());
-    QP_REQUIRE_EGL();
-    oal::OpenglContext context(false);
-    ASSERT_TRUE(context.create());
-    oal::Extensions::init();
-    EXPECT_TRUE(oal::Extensions::extensionList().empty());
-    EXPECT_FALSE(oal::Extensions::supportsEglImage());
-    context.destroy();
+    QP_IN_FRESH_PROCESS([&] {
+        testsupport::RecordingLog log;
+        oal::Extensions::init();
+        EXPECT_TRUE(log.has(
+            BaseLogger::ELevel_Warning, "./rendering/opengl/glextensions", "OpenGL extensions not available!!!"));
+        EXPECT_TRUE(oal::Extensions::extensionList().empty());
+        QP_REQUIRE_EGL();
+        oal::OpenglContext context(false);
+        ASSERT_TRUE(context.create());
+        oal::Extensions::init();
+        EXPECT_TRUE(oal::Extensions::extensionList().empty());
+        EXPECT_FALSE(oal::Extensions::supportsEglImage());
+        context.destroy();
+    });
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 using gltest::Rgba;
 
 const std::string kFragment

@@ -15,7 +15,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 using gltest::Rgba;
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

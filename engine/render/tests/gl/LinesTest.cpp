@@ -11,7 +11,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 using gltest::Rgba;
 
 const Rgba kBackground{255, 255, 255, 0};

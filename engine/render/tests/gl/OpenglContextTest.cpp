@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "render/gl/GlHeaders.h"
 #include "render/gl/OpenglContext.h"

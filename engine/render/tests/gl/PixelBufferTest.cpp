@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "foundation/image/ImageRawManaged.h"
 #include "render/gl/PixelBuffer.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 
 TEST(PixelBufferTest, SetupComputesRowsAndSize)
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 using gltest::Rgba;
 
 struct Extent {

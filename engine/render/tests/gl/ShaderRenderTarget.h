@@ -3,7 +3,7 @@
 // Draws into a small texture through a frame buffer object and reads the
 // pixels back, for the tests of programs and geometry.
 
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "foundation/image/ImageRawManaged.h"
 #include "render/gl/FrameBufferObject.h"

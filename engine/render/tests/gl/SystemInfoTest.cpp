@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "render/gl/GlHeaders.h"
 #include "render/gl/SystemInfo.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 
 TEST(SystemInfoTest, MainMemoryFromTheKernelReport)
 {

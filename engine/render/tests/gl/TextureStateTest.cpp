@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "foundation/image/ImageRawManaged.h"
 #include "render/gl/Texture2D.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 
 constexpr const char* kTextureTag = "./rendering/opengl/texture";
 constexpr const char* kTexture2dTag = "./rendering/opengl/texture2d";

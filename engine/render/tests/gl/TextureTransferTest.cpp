@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "foundation/image/ImageRawManaged.h"
 #include "foundation/image/ImageRawRef.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 
 template <typename T>
 std::shared_ptr<core::ImageRawManaged<T>> patternImage(

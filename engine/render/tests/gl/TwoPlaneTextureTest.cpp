@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "render/gl/Texture2D.h"
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 
 // A frame of a gray plane followed by a chroma plane, as video decoders give
 // them; 52 stands for a chroma plane of interleaved pairs at half the height,

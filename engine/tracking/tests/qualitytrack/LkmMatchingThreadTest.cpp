@@ -1,4 +1,5 @@
 #include "../match/SyntheticFrames.h"
+#include "testsupport/Eventually.h"
 
 #include <tracking/match/LucasKanadeMatcherMobile.h>
 #include <tracking/qualitytrack/LkmMatchingThread.h>
@@ -353,12 +354,7 @@ TEST(LkmMatchingThread, ClosesALoopWithTheAreaMatcher)
             synthetic::kPixel),
         requests, results, kWindow);
     boost::optional<LkmResult> result;
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!result && std::chrono::steady_clock::now() < deadline) {
-        result = results.tryPopFront();
-        if (!result)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testsupport::eventually([&] { return bool(result = results.tryPopFront()); }, kPatience);
     thread.stop();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->firstId, 3);

@@ -4,6 +4,7 @@
 #include "tracking/match/LucasKanadeMatcherMobile.h"
 #include "tracking/qualitytrack/AreaMatcherLoopClosing.h"
 #include "tracking/qualitytrack/QualityTrackManager.h"
+#include "testsupport/Eventually.h"
 
 #include <QFileInfo>
 
@@ -80,7 +81,9 @@ TEST_F(QualityTrackManagerTest, DestroyingWhileBusyEndsPromptlyAndDropsTheQueue)
     });
     ASSERT_EQ(destroyed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     destroyed.get();
-    EXPECT_LT(parts.poseGraph->lastNodeId(), unsigned(kRepeats * frames.size()));
+    // The last frame never became a node: the queue was dropped (perhaps
+    // before any frame was taken, when the machine is busy).
+    EXPECT_FALSE(parts.poseGraph->hasNode(unsigned(kRepeats * frames.size())));
 }
 
 } // namespace
@@ -105,12 +108,7 @@ TEST(AreaMatcherLoopClosing, AnAttemptComesBackAsAClosedLoop)
     channel.requestMatch(first, second, CovPose(guess, CovMatrix3::diagonal(1e-4, 1e-4, 1e-4)));
 
     std::optional<LoopClosingChannel::Closure> closure;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!closure && std::chrono::steady_clock::now() < deadline) {
-        closure = channel.takeClosure();
-        if (!closure)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    testsupport::eventually([&] { return bool(closure = channel.takeClosure()); }, std::chrono::seconds(20));
     ASSERT_TRUE(closure);
     EXPECT_EQ(closure->firstId, 3);
     EXPECT_EQ(closure->secondId, 4);

@@ -8,6 +8,9 @@
 
 #include "render/gl/OpenglContext.h"
 
+#define EGL_NO_X11 1
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <gtest/gtest.h>
 
 namespace testsupport {
