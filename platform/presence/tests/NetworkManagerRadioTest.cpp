@@ -1,0 +1,94 @@
+#include "presence/NetworkManagerRadio.h"
+
+#include "testsupport/PrivateBus.h"
+
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <gtest/gtest.h>
+
+using platform::presence::NetworkManagerRadio;
+
+namespace {
+
+const QString kNetworkManager = QStringLiteral("org.freedesktop.NetworkManager");
+const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
+
+// NetworkManager as python3-dbusmock's networkmanager template plays it.
+class NetworkManagerRadioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(m_bus.start()) << m_bus.errorString().toStdString();
+        ASSERT_TRUE(m_bus.startTemplate(QStringLiteral("networkmanager"), kNetworkManager))
+            << m_bus.errorString().toStdString();
+    }
+
+    // What the daemon itself holds, read past the code under test.
+    bool daemonSaysEnabled()
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(kNetworkManager, kManagerPath,
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        call << kNetworkManager << QStringLiteral("WirelessEnabled");
+        const QDBusMessage reply = m_bus.connection().call(call);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return !reply.arguments().isEmpty()
+            && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+    }
+
+    testsupport::PrivateBus m_bus;
+};
+
+TEST_F(NetworkManagerRadioTest, readsAndSwitchesTheWirelessSwitch)
+{
+    NetworkManagerRadio radio(m_bus.connection());
+    bool on = false;
+    std::string error;
+    ASSERT_TRUE(radio.readEnabled(on, error)) << error;
+    EXPECT_TRUE(on);
+
+    ASSERT_TRUE(radio.setEnabled(false, error)) << error;
+    EXPECT_FALSE(daemonSaysEnabled());
+    ASSERT_TRUE(radio.readEnabled(on, error)) << error;
+    EXPECT_FALSE(on);
+
+    ASSERT_TRUE(radio.setEnabled(true, error)) << error;
+    EXPECT_TRUE(daemonSaysEnabled());
+}
+
+TEST_F(NetworkManagerRadioTest, aRefusalComesBackWithTheDaemonsError)
+{
+    // As NetworkManager answers when polkit says no.
+    const QDBusMessage refused = m_bus.callMock(kNetworkManager, kManagerPath, QStringLiteral("AddMethod"),
+        {QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"), QStringLiteral("ssv"),
+            QString(),
+            QStringLiteral("raise dbus.exceptions.DBusException('Not authorized to control networking.', "
+                           "name='org.freedesktop.NetworkManager.PermissionDenied')")});
+    ASSERT_EQ(refused.type(), QDBusMessage::ReplyMessage) << refused.errorMessage().toStdString();
+
+    NetworkManagerRadio radio(m_bus.connection());
+    std::string error;
+    EXPECT_FALSE(radio.setEnabled(false, error));
+    EXPECT_NE(error.find("PermissionDenied"), std::string::npos) << error;
+    EXPECT_TRUE(daemonSaysEnabled());
+}
+
+TEST(NetworkManagerRadioWithoutDaemon, saysWhyItCannotReadOrSwitch)
+{
+    if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    testsupport::PrivateBus bus;
+    ASSERT_TRUE(bus.start()) << bus.errorString().toStdString();
+    NetworkManagerRadio radio(bus.connection(), 1000);
+    bool on = true;
+    std::string error;
+    EXPECT_FALSE(radio.readEnabled(on, error));
+    EXPECT_TRUE(on) << "left as it was";
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(radio.setEnabled(false, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
