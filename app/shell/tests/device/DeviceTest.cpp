@@ -1,4 +1,4 @@
-#include "device/Recorders.h"
+#include "device/PassRecorder.h"
 
 #include "presence/ScriptedPresence.h"
 #include "shell/device/Device.h"
@@ -16,70 +16,6 @@
 using platform::presence::ScriptedPresenceSource;
 
 namespace {
-
-// One pass of the monitor as the callback and the wait saw it.
-struct Pass {
-    Reports reports;
-    unsigned wait;
-    bool operator==(const Pass& other) const { return reports == other.reports && wait == other.wait; }
-};
-
-void PrintTo(const Pass& pass, std::ostream* out)
-{
-    *out << ::testing::PrintToString(pass.reports) << " then " << pass.wait << " s";
-}
-
-// Runs a monitor over the scripted stack for `passes` passes. The waits cost
-// nothing; after pass n (from 1) the script's action for n, if any, changes
-// the stack, as the user would between two looks of the monitor.
-class PassRecorder {
-public:
-    using Script = std::map<int, std::function<void()>>;
-
-    PassRecorder(std::shared_ptr<ScriptedPresenceSource> source, int passes, Script script = {})
-        : m_passes(passes)
-        , m_script(std::move(script))
-        , m_device(std::move(source), [this](unsigned seconds) { endPass(seconds); })
-    {
-        m_device.setCallback([this](EDeviceState state) { m_current.push_back(state); });
-    }
-
-    std::vector<Pass> run()
-    {
-        m_device.start(true);
-        EXPECT_TRUE(
-            testsupport::eventually([&] { return m_done.size() >= static_cast<std::size_t>(m_passes); }));
-        m_device.stop(false);
-        return m_done.values();
-    }
-
-    Device& device() { return m_device; }
-
-private:
-    // On the monitor thread.
-    void endPass(unsigned seconds)
-    {
-        m_done.push({m_current, seconds});
-        m_current.clear();
-        const int pass = static_cast<int>(m_done.size());
-        const auto action = m_script.find(pass);
-        if (action != m_script.end())
-            action->second();
-        if (pass >= m_passes)
-            m_device.requestStop();
-    }
-
-    int m_passes;
-    Script m_script;
-    Reports m_current;
-    Recorded<Pass> m_done;
-    Device m_device;
-};
-
-const Pass kOff{{1}, 1};
-const Pass kNoScanner{{2, 3}, 2};
-const Pass kAttempt{{2, 5, 7, 9}, 3};
-const Pass kOutOfReach{{2, 5, 6}, 2};
 
 struct Situation {
     const char* name;
