@@ -1,5 +1,6 @@
 #include "presence/BluezPresenceSource.h"
 
+#include "presence/testing/PresenceMocks.h"
 #include "testsupport/PrivateBus.h"
 
 #include <QDBusMessage>
@@ -12,8 +13,6 @@ using platform::presence::PairedDevice;
 
 namespace {
 
-const QString kBluez = QStringLiteral("org.bluez");
-
 // BlueZ as python3-dbusmock's bluez5 template plays it, on a private bus.
 class BluezPresenceSourceTest : public ::testing::Test {
 protected:
@@ -22,41 +21,18 @@ protected:
         if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(m_bus.start()) << m_bus.errorString().toStdString();
-        ASSERT_TRUE(m_bus.startTemplate(QStringLiteral("bluez5"), kBluez))
-            << m_bus.errorString().toStdString();
+        ASSERT_TRUE(m_bluez.start()) << m_bus.errorString().toStdString();
     }
 
-    // The template's own helpers (AddAdapter, PairDevice, ...) are on
-    // org.bluez.Mock; the generic ones (UpdateProperties) on dbusmock's.
-    void mock(const QString& method, const QVariantList& arguments)
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            kBluez, QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
-        call.setArguments(arguments);
-        expectReply(m_bus.connection().call(call));
-    }
-    static void expectReply(const QDBusMessage& reply)
-    {
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-    void addAdapter(const QString& name)
-    {
-        mock(QStringLiteral("AddAdapter"), {name, QStringLiteral("host")});
-    }
-    void setPowered(const QString& adapter, bool powered)
-    {
-        expectReply(m_bus.callMock(kBluez, QStringLiteral("/org/bluez/") + adapter,
-            QStringLiteral("UpdateProperties"),
-            {QStringLiteral("org.bluez.Adapter1"), QVariantMap{{QStringLiteral("Powered"), powered}}}));
-    }
+    void addAdapter(const QString& name) { m_bluez.addAdapter(name); }
+    void setPowered(const QString& adapter, bool powered) { m_bluez.setPowered(adapter, powered); }
     void addDevice(const QString& adapter, const QString& address, const QString& name, bool paired)
     {
-        mock(QStringLiteral("AddDevice"), {adapter, address, name});
-        if (paired)
-            mock(QStringLiteral("PairDevice"), {adapter, address, 0});
+        m_bluez.addDevice(adapter, address, name, paired);
     }
 
     testsupport::PrivateBus m_bus;
+    platform::presence::mocks::BluezMock m_bluez{m_bus};
 };
 
 std::vector<std::pair<std::string, std::string>> namesAndAddresses(const std::vector<PairedDevice>& devices)
@@ -110,12 +86,12 @@ TEST_F(BluezPresenceSourceTest, readsTheConnectionOfADeviceAfresh)
     ASSERT_EQ(devices.size(), 1u);
 
     EXPECT_FALSE(source.isConnected(devices[0]));
-    mock(QStringLiteral("ConnectDevice"), {QStringLiteral("hci0"), QStringLiteral("22:00:00:00:00:02")});
+    m_bluez.setConnected(QStringLiteral("hci0"), QStringLiteral("22:00:00:00:00:02"), true);
     EXPECT_TRUE(source.isConnected(devices[0]));
-    mock(QStringLiteral("DisconnectDevice"), {QStringLiteral("hci0"), QStringLiteral("22:00:00:00:00:02")});
+    m_bluez.setConnected(QStringLiteral("hci0"), QStringLiteral("22:00:00:00:00:02"), false);
     EXPECT_FALSE(source.isConnected(devices[0]));
 
-    mock(QStringLiteral("RemoveAdapterWithDevices"), {QStringLiteral("hci0")});
+    m_bluez.removeAdapterWithDevices(QStringLiteral("hci0"));
     EXPECT_FALSE(source.isConnected(devices[0])) << "a device that is gone is not connected";
     EXPECT_FALSE(source.isConnected(PairedDevice{"x", "x", "not a path"}));
 }

@@ -1,5 +1,6 @@
 #include "presence/NetworkManagerRadio.h"
 
+#include "presence/testing/PresenceMocks.h"
 #include "testsupport/PrivateBus.h"
 
 #include <QDBusMessage>
@@ -10,9 +11,6 @@ using platform::presence::NetworkManagerRadio;
 
 namespace {
 
-const QString kNetworkManager = QStringLiteral("org.freedesktop.NetworkManager");
-const QString kManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
-
 // NetworkManager as python3-dbusmock's networkmanager template plays it.
 class NetworkManagerRadioTest : public ::testing::Test {
 protected:
@@ -21,23 +19,13 @@ protected:
         if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(m_bus.start()) << m_bus.errorString().toStdString();
-        ASSERT_TRUE(m_bus.startTemplate(QStringLiteral("networkmanager"), kNetworkManager))
-            << m_bus.errorString().toStdString();
+        ASSERT_TRUE(m_networkManager.start()) << m_bus.errorString().toStdString();
     }
 
-    // What the daemon itself holds, read past the code under test.
-    bool daemonSaysEnabled()
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(kNetworkManager, kManagerPath,
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        call << kNetworkManager << QStringLiteral("WirelessEnabled");
-        const QDBusMessage reply = m_bus.connection().call(call);
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        return !reply.arguments().isEmpty()
-            && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
-    }
+    bool daemonSaysEnabled() { return m_networkManager.wirelessEnabled(); }
 
     testsupport::PrivateBus m_bus;
+    platform::presence::mocks::NetworkManagerMock m_networkManager{m_bus};
 };
 
 TEST_F(NetworkManagerRadioTest, readsAndSwitchesTheWirelessSwitch)
@@ -59,13 +47,7 @@ TEST_F(NetworkManagerRadioTest, readsAndSwitchesTheWirelessSwitch)
 
 TEST_F(NetworkManagerRadioTest, aRefusalComesBackWithTheDaemonsError)
 {
-    // As NetworkManager answers when polkit says no.
-    const QDBusMessage refused = m_bus.callMock(kNetworkManager, kManagerPath, QStringLiteral("AddMethod"),
-        {QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"), QStringLiteral("ssv"),
-            QString(),
-            QStringLiteral("raise dbus.exceptions.DBusException('Not authorized to control networking.', "
-                           "name='org.freedesktop.NetworkManager.PermissionDenied')")});
-    ASSERT_EQ(refused.type(), QDBusMessage::ReplyMessage) << refused.errorMessage().toStdString();
+    m_networkManager.refuseChanges();
 
     NetworkManagerRadio radio(m_bus.connection());
     std::string error;

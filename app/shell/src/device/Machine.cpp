@@ -31,16 +31,30 @@ Machine::Machine(SharedData* shared)
         boost::lock_guard<boost::mutex> lock(m_mutex);
         m_stateMachine = boost::make_shared<StateMachine>(shared);
     }
-    m_shared->monitorCallback = [this](EDeviceState report) { handleMonitorReport(report); };
+    m_shared->monitorCallback = MonitorLink{this};
     m_shared->device.setCallback(m_shared->monitorCallback);
 }
 
 Machine::~Machine()
 {
+    if (isMonitorLinkedHere()) {
+        // Its next report would reach a machine that is gone.
+        Device& device = m_shared->device;
+        device.stop(device.isHeld());
+        device.setCallback(Device::Callback());
+        m_shared->monitorCallback.clear();
+    }
     boost::lock_guard<boost::mutex> lock(m_mutex);
     // A dying machine does not restart the monitor on leaving the connected
     // state: the monitor's callback may still lead here.
     m_stateMachine.reset();
+}
+
+bool Machine::isMonitorLinkedHere() const
+{
+    const Device::Callback callback = m_shared->device.callback();
+    const MonitorLink* link = callback.target<MonitorLink>();
+    return link != nullptr && link->machine == this;
 }
 
 void Machine::postEvent(const boost::statechart::event_base& event)

@@ -27,12 +27,13 @@ protected:
     {
         shared.stateCallback = [this](EDeviceState state) { reports.push(state); };
         shared.connectToDevice = [this](const std::string& address) { connects.push(address); };
-        // The test plays the monitor unless it starts it: leaving the
-        // connected state does not start it either.
-        shared.device.stop(true);
     }
 
     using SharedData = pb_statemachine::SharedData;
+
+    // The test plays the monitor: the real one, which leaving the connected
+    // state starts, only waits.
+    void monitorPlayedByTest() { shared.device.setCallback(Device::Callback()); }
 
     testsupport::TempDir folder{"qp-device"};
     std::shared_ptr<platform::presence::ScriptedPresenceSource> presence

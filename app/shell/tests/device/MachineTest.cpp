@@ -77,6 +77,7 @@ TEST_P(MachineTransitions, reportEveryEntryAndExitInOrder)
     const Case& c = GetParam();
     RecordedWarnings warnings("Ui.Demo.PrivateMachine");
     Machine machine(&shared);
+    monitorPlayedByTest();
     play(machine, c.before);
     reports.take();
     warnings.take();
@@ -123,6 +124,7 @@ TEST_F(MachineFixture, anUnconsumedEventNamesItselfAndTheActiveState)
 {
     RecordedWarnings warnings("Ui.Demo.PrivateMachine");
     Machine machine(&shared);
+    monitorPlayedByTest();
     play(machine, kPairing);
     play(machine, BluetoothOn);
     const std::vector<std::string> expected{
@@ -141,6 +143,7 @@ TEST_F(MachineFixture, observationsOutsideTheTableChangeNothingAndLogNothing)
 {
     RecordedWarnings warnings("Ui.Demo.PrivateMachine");
     Machine machine(&shared);
+    monitorPlayedByTest();
     for (const int value : {0, 4, 8, 10, 11, 12, 13, -1})
         machine.handleMonitorReport(static_cast<EDeviceState>(value));
     EXPECT_TRUE(reports.take().empty());
@@ -155,6 +158,7 @@ TEST_F(MachineFixture, eachAttemptAsksTheEngineToConnectToTheScannersAddress)
     presence->setPaired({{"Quillpad 5X", "00:11:22:33:44:55", false}});
     ASSERT_EQ(shared.device.findPairedDevice(), 0);
     Machine machine(&shared);
+    monitorPlayedByTest();
     play(machine, kConnecting);
     play(machine, {Attempt, Attempt});
     EXPECT_EQ(connects.take(), (std::vector<std::string>{"00:11:22:33:44:55", "00:11:22:33:44:55"}));
@@ -167,6 +171,7 @@ TEST_F(MachineFixture, withoutAStateCallbackTheMachineMovesAlikeSilently)
 {
     shared.stateCallback.clear();
     Machine machine(&shared);
+    monitorPlayedByTest();
     play(machine, kReady);
     shared.stateCallback = [this](EDeviceState state) { reports.push(state); };
     play(machine, ScanStarted);
@@ -180,6 +185,7 @@ TEST_F(MachineFixture, anEntryActionThatThrowsEndsTheMachineAndReachesThePoster)
             throw std::runtime_error("window gone");
     };
     Machine machine(&shared);
+    monitorPlayedByTest();
     play(machine, kSearching);
     EXPECT_THROW(play(machine, InReach), std::runtime_error);
     RecordedWarnings warnings("Ui.Demo.PrivateMachine");
@@ -228,6 +234,7 @@ TEST_F(MachineFixture, wifiIsOffWhileScanningOnEveryWayOut)
         SCOPED_TRACE(way.name);
         {
             Machine machine(&shared);
+            monitorPlayedByTest();
             play(machine, kScanning);
             EXPECT_FALSE(radio->isOn());
             EXPECT_TRUE(QFile::exists(record)) << "the state before the scan is on disk while Wi-Fi is off";
@@ -236,6 +243,24 @@ TEST_F(MachineFixture, wifiIsOffWhileScanningOnEveryWayOut)
         EXPECT_TRUE(radio->isOn());
         EXPECT_FALSE(QFile::exists(record));
     }
+}
+
+TEST_F(MachineFixture, aMachineDestroyedWhileItsMonitorReportsStopsTheMonitorFirst)
+{
+    presence->setPowered(true);
+    presence->setPaired({{"Quillpad 5X", "00:11:22:33:44:55", false}});
+    auto machine = std::make_unique<Machine>(&shared);
+    shared.device.start(true);
+    ASSERT_TRUE(testsupport::eventually([&] { return connects.size() >= 1; }));
+    machine.reset();
+    EXPECT_FALSE(shared.device.isRunning());
+    EXPECT_TRUE(shared.device.callback().empty());
+
+    // The next machine takes the monitor over as usual.
+    Machine next(&shared);
+    connects.take();
+    shared.device.start(true);
+    EXPECT_TRUE(testsupport::eventually([&] { return connects.size() >= 1; }));
 }
 
 } // namespace

@@ -2,17 +2,15 @@
 
 #include "presence/BluezPresenceSource.h"
 #include "presence/ScriptedPresence.h"
+#include "presence/testing/PresenceMocks.h"
 #include "shell/device/Machine.h"
 #include "testsupport/PrivateBus.h"
 #include "testsupport/TempDir.h"
-
-#include <QDBusMessage>
 
 using platform::presence::ScriptedPresenceSource;
 
 namespace {
 
-const QString kBluez = QStringLiteral("org.bluez");
 const std::string kScanner = "00:11:22:33:44:55";
 
 // What the user does to the host's Bluetooth between two looks of the
@@ -44,50 +42,31 @@ class BluezMockStack : public Stack {
 public:
     explicit BluezMockStack(testsupport::PrivateBus& bus)
         : m_bus(bus)
+        , m_bluez(bus)
     {
-        helper(QStringLiteral("AddAdapter"), {QStringLiteral("hci0"), QStringLiteral("host")});
-        setPowered(false);
-        helper(QStringLiteral("AddDevice"),
-            {QStringLiteral("hci0"), QStringLiteral("00:00:00:00:00:01"), QStringLiteral("Phone")});
-        helper(
-            QStringLiteral("PairDevice"), {QStringLiteral("hci0"), QStringLiteral("00:00:00:00:00:01"), 0});
+        m_bluez.addAdapter(QStringLiteral("hci0"));
+        m_bluez.setPowered(QStringLiteral("hci0"), false);
+        m_bluez.addDevice(
+            QStringLiteral("hci0"), QStringLiteral("00:00:00:00:00:01"), QStringLiteral("Phone"), true);
     }
     std::shared_ptr<platform::presence::PresenceSource> source() override
     {
         return std::make_shared<platform::presence::BluezPresenceSource>(m_bus.connection());
     }
-    void powerOn() override { setPowered(true); }
+    void powerOn() override { m_bluez.setPowered(QStringLiteral("hci0"), true); }
     void pairScanner() override
     {
-        const QString address = QString::fromStdString(kScanner);
-        helper(QStringLiteral("AddDevice"), {QStringLiteral("hci0"), address, QStringLiteral("Quillpad 5X")});
-        helper(QStringLiteral("PairDevice"), {QStringLiteral("hci0"), address, 0});
+        m_bluez.addDevice(
+            QStringLiteral("hci0"), QString::fromStdString(kScanner), QStringLiteral("Quillpad 5X"), true);
     }
     void connectScanner() override
     {
-        helper(QStringLiteral("ConnectDevice"), {QStringLiteral("hci0"), QString::fromStdString(kScanner)});
+        m_bluez.setConnected(QStringLiteral("hci0"), QString::fromStdString(kScanner), true);
     }
 
 private:
-    void helper(const QString& method, const QVariantList& arguments)
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            kBluez, QStringLiteral("/"), QStringLiteral("org.bluez.Mock"), method);
-        call.setArguments(arguments);
-        expectReply(m_bus.connection().call(call));
-    }
-    void setPowered(bool powered)
-    {
-        expectReply(
-            m_bus.callMock(kBluez, QStringLiteral("/org/bluez/hci0"), QStringLiteral("UpdateProperties"),
-                {QStringLiteral("org.bluez.Adapter1"), QVariantMap{{QStringLiteral("Powered"), powered}}}));
-    }
-    static void expectReply(const QDBusMessage& reply)
-    {
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-
     testsupport::PrivateBus& m_bus;
+    platform::presence::mocks::BluezMock m_bluez;
 };
 
 // What the monitor saw, pass by pass, and what the machine made of it.
@@ -104,8 +83,7 @@ protected:
         if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(m_bus.start()) << m_bus.errorString().toStdString();
-        ASSERT_TRUE(m_bus.startTemplate(QStringLiteral("bluez5"), kBluez))
-            << m_bus.errorString().toStdString();
+        ASSERT_TRUE(platform::presence::mocks::BluezMock(m_bus).start()) << m_bus.errorString().toStdString();
     }
 
     // The user switches Bluetooth on, pairs the scanner, and after the

@@ -2,6 +2,7 @@
 
 #include "presence/NetworkManagerRadio.h"
 #include "presence/ScriptedPresence.h"
+#include "presence/testing/PresenceMocks.h"
 #include "shell/device/Events.h"
 #include "shell/device/Machine.h"
 #include "shell/device/WifiSwitch.h"
@@ -10,8 +11,6 @@
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -211,9 +210,7 @@ protected:
         if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(m_bus.start()) << m_bus.errorString().toStdString();
-        ASSERT_TRUE(m_bus.startTemplate(
-            QStringLiteral("networkmanager"), QStringLiteral("org.freedesktop.NetworkManager")))
-            << m_bus.errorString().toStdString();
+        ASSERT_TRUE(m_networkManager.start()) << m_bus.errorString().toStdString();
     }
 
     pb_statemachine::SharedData::Parts sharedParts()
@@ -223,18 +220,7 @@ protected:
                 [] { return true; }}};
     }
 
-    // What NetworkManager holds, read past the code under test.
-    bool wirelessEnabled()
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.NetworkManager"),
-            QStringLiteral("/org/freedesktop/NetworkManager"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        call << QStringLiteral("org.freedesktop.NetworkManager") << QStringLiteral("WirelessEnabled");
-        const QDBusMessage reply = m_bus.connection().call(call);
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-        return !reply.arguments().isEmpty()
-            && reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
-    }
+    bool wirelessEnabled() { return m_networkManager.wirelessEnabled(); }
 
     void setWirelessEnabled(bool on)
     {
@@ -253,13 +239,14 @@ protected:
     }
 
     testsupport::PrivateBus m_bus;
+    platform::presence::mocks::NetworkManagerMock m_networkManager{m_bus};
 };
 
 TEST_F(WifiOnNetworkManager, isOffDuringTheScanAndOnAfterIt)
 {
     pb_statemachine::SharedData shared(sharedParts());
-    shared.device.stop(true);
     pb_statemachine::Machine machine(&shared);
+    shared.device.setCallback(Device::Callback()); // the test plays the monitor
     ASSERT_TRUE(wirelessEnabled());
     toScanning(machine);
     EXPECT_FALSE(wirelessEnabled());
@@ -272,8 +259,8 @@ TEST_F(WifiOnNetworkManager, isOnAgainAtTheNextStartAfterTheProgramWasKilledDuri
 {
     {
         pb_statemachine::SharedData shared(sharedParts());
-        shared.device.stop(true);
         pb_statemachine::Machine machine(&shared);
+        shared.device.setCallback(Device::Callback()); // the test plays the monitor
         toScanning(machine);
         ASSERT_FALSE(wirelessEnabled());
         ASSERT_TRUE(QFile::copy(record, record + ".kept"));

@@ -72,6 +72,7 @@ public:
     // Assign before the first start; the thread takes the current callback at
     // the beginning of each pass.
     void setCallback(Callback callback);
+    Callback callback() const { return currentCallback(); }
     // The address of the scanner found last (empty before the first find).
     std::string address() const;
 

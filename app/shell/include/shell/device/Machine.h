@@ -33,7 +33,8 @@ public:
     // NetworkDisabled without a report.
     explicit Machine(SharedData* shared);
     // Leaves the active states (their exit actions run) without starting the
-    // monitor again; does not stop the monitor.
+    // monitor again. A monitor that still reports to this machine is stopped
+    // first (keeping its hold) and left without a callback.
     ~Machine();
 
     // Processes the event at once on the calling thread. An exception from an
@@ -48,6 +49,12 @@ public:
     void stop();
 
 private:
+    // The monitor's callback into a machine, recognisable by its target.
+    struct MonitorLink {
+        Machine* machine;
+        void operator()(EDeviceState report) const { machine->handleMonitorReport(report); }
+    };
+    bool isMonitorLinkedHere() const;
     void process(const boost::statechart::event_base& event, bool fromMonitor);
 
     SharedData* m_shared;
