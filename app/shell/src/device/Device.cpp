@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,9 +129,11 @@ int Device::isBluetoothOn()
 
 int Device::findPairedDevice()
 {
+    // Asked outside the lock: the stack may take its time to answer.
+    std::vector<platform::presence::PairedDevice> paired = m_source->pairedDevices();
     std::lock_guard<std::mutex> lock(m_addressMutex);
     m_scanner.reset();
-    for (platform::presence::PairedDevice& device : m_source->pairedDevices()) {
+    for (platform::presence::PairedDevice& device : paired) {
         if (hasProductPrefix(device)) {
             m_address = device.address;
             m_scanner = std::move(device);

@@ -49,7 +49,9 @@ WifiSwitch::WifiSwitch(Parts parts)
 
 WifiSwitch::~WifiSwitch()
 {
-    // Every way out of the program passes here; Wi-Fi is not left off.
+    // Every way out of the program passes here; Wi-Fi is not left off. The
+    // window that shows notices may be gone by now: a refusal is only logged.
+    setRefusalNotice(Notice());
     restorePower();
 }
 

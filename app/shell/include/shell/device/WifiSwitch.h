@@ -25,7 +25,9 @@
 //
 // A refusal (NetworkManager, polkit) is logged and handed once per switch to
 // the refusal notice, which the main window shows; scanning goes on either
-// way. The notice runs on the thread that changed the scanning state.
+// way. The notice runs on the thread that changed the scanning state, also
+// while the machine stops during the program's shutdown: hand the message on
+// queued (to a window held through a QPointer), never into a window directly.
 class WifiSwitch {
 public:
     using Notice = std::function<void(const QString& message)>;
