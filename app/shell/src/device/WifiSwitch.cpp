@@ -1,0 +1,174 @@
+#include "shell/device/WifiSwitch.h"
+
+#include "presence/NetworkManagerRadio.h"
+#include "services/settings/ConfigManager.h"
+#include "veneer/ConfigUi.h"
+#include "veneer/Logger.h"
+#include "veneer/QLogger.h"
+
+#include <QCoreApplication>
+
+#include <utility>
+
+namespace {
+
+log4cplus::Logger& logger()
+{
+    static log4cplus::Logger instance = Logging::Secret::getLogger("Ui.Quillpad.Device");
+    return instance;
+}
+
+bool userAvoidsInterference()
+{
+    if (const auto ui = pb_utilities::ConfigManager::instance()->getConfigUi())
+        return ui->enableWifiInterferenceDetection();
+    return pb_utilities::ConfigUi().enableWifiInterferenceDetection();
+}
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+WifiSwitch::WifiSwitch()
+    : WifiSwitch(Parts())
+{
+}
+
+WifiSwitch::WifiSwitch(Parts parts)
+    : m_radio(
+        parts.radio ? std::move(parts.radio) : std::make_shared<platform::presence::NetworkManagerRadio>())
+    , m_saved(std::move(parts.stateFile))
+    , m_avoidInterference(
+          parts.avoidInterference ? std::move(parts.avoidInterference) : userAvoidsInterference)
+{
+    restoreAfterCrash();
+}
+
+WifiSwitch::~WifiSwitch()
+{
+    // Every way out of the program passes here; Wi-Fi is not left off. The
+    // window that shows notices may be gone by now: a refusal is only logged.
+    setRefusalNotice(Notice());
+    restorePower();
+}
+
+void WifiSwitch::setRefusalNotice(Notice notice)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_notice = std::move(notice);
+}
+
+bool WifiSwitch::wasOn() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_wasOn;
+}
+
+bool WifiSwitch::isPowerOn()
+{
+    bool on = false;
+    std::string error;
+    return m_radio->readEnabled(on, error) && on;
+}
+
+void WifiSwitch::restoreAfterCrash()
+{
+    switch (m_saved.read()) {
+    case SavedWifiState::ERecord_None:
+        return;
+    case SavedWifiState::ERecord_Unreadable:
+        QLOG_WARN(logger()) << "Ignoring a Wi-Fi record this program did not write:" << m_saved.path();
+        m_saved.remove();
+        return;
+    case SavedWifiState::ERecord_WasOn:
+        QLOG_INFO(logger()) << "Wi-Fi was left off by a scan that did not end; switching it on again";
+        m_switchedOff = true;
+        switchOn("at start-up");
+        return;
+    }
+}
+
+void WifiSwitch::switchOffForScanning()
+{
+    QString notice;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bool on = false;
+        std::string error;
+        if (!m_radio->readEnabled(on, error)) {
+            QLOG_WARN(logger()) << "Wi-Fi state unknown, left as it is for the scan:" << fromUtf8(error);
+            m_wasOn = false;
+            return;
+        }
+        m_wasOn = on;
+        if (!on || !m_avoidInterference())
+            return;
+        // The record first: if the program dies during the scan, the next
+        // start knows to switch Wi-Fi on again.
+        if (!m_saved.saveWasOn()) {
+            QLOG_WARN(logger()) << "Wi-Fi stays on for the scan:" << m_saved.errorString();
+            return;
+        }
+        if (m_radio->setEnabled(false, error)) {
+            m_switchedOff = true;
+            return;
+        }
+        m_saved.remove();
+        QLOG_WARN(logger()) << "Wi-Fi could not be switched off for scanning:" << fromUtf8(error);
+        if (!m_noticeGiven && m_notice) {
+            m_noticeGiven = true;
+            notice = QCoreApplication::translate("WifiSwitch",
+                "Wi-Fi could not be switched off for the scan (%1). Scanning goes on with Wi-Fi on.")
+                         .arg(fromUtf8(error));
+        }
+    }
+    refused(notice);
+}
+
+void WifiSwitch::restorePower()
+{
+    QString notice;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_switchedOff || switchOn("after scanning"))
+            return;
+        if (!m_noticeGiven && m_notice) {
+            m_noticeGiven = true;
+            notice = QCoreApplication::translate("WifiSwitch",
+                "Wi-Fi could not be switched on again after the scan. Please switch it on in the system "
+                "settings.");
+        }
+    }
+    refused(notice);
+}
+
+// Under m_mutex (or from the constructor).
+bool WifiSwitch::switchOn(const char* when)
+{
+    bool on = false;
+    std::string error;
+    if (m_radio->readEnabled(on, error) && on) {
+        // Switched on by the user meanwhile: nothing of ours to undo.
+    } else if (!m_radio->setEnabled(true, error)) {
+        QLOG_WARN(logger()) << "Wi-Fi could not be switched on again" << when << ":" << fromUtf8(error);
+        return false;
+    }
+    m_switchedOff = false;
+    if (!m_saved.remove())
+        QLOG_WARN(logger()) << m_saved.errorString();
+    return true;
+}
+
+void WifiSwitch::refused(const QString& message)
+{
+    Notice notice;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        notice = m_notice;
+    }
+    if (!message.isEmpty() && notice)
+        notice(message);
+}
