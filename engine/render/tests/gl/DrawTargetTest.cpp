@@ -1,4 +1,4 @@
-#include "GlTestContext.h"
+#include "testsupport/GlTestContext.h"
 
 #include "render/gl/DrawTarget.h"
 #include "render/gl/GlHeaders.h"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using gltest::GlTest;
+using testsupport::GlTest;
 
 class DrawTargetTest : public GlTest { };
 
