@@ -2,11 +2,14 @@
 #include "core/core/MemoryCheck.h"
 #include "core/core/OffState.h"
 #include "core/core/RenderResourceConfigurator.h"
+#include "core/core/ScanContext.h"
+#include "core/core/ScanPass.h"
 #include "core/core/ScanningState.h"
 #include "core/core/TimeMachine.h"
 
 #include <config/ConfigCore.h>
 #include <config/ConfigVis.h>
+#include <config/Enums.h>
 #include <device/hwdata/UserData.h>
 #include <foundation/exceptions/BaseException.h>
 #include <foundation/replay/RecorderAbstract.h>
@@ -20,7 +23,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <set>
 
 // Last: inside namespace Core the class Core hides the namespace for the
 // headers that name Core::... types.
@@ -35,10 +37,24 @@ namespace Codes = pb_utilities::ErrorCodes;
 namespace {
 
 constexpr std::int64_t kKeepAwakeIntervalMs = 10000;
-constexpr int kFirstValidImage = 3013;
 constexpr std::chrono::milliseconds kHandshakeLockTimeout{1000};
 
 constexpr float kSqrt2 = 1.4142135f;
+
+// The products with optics of their own take the subsampling factor from a
+// fixed table rather than from their optical module.
+bool hasFixedSubsamplingTable(int product)
+{
+    switch (product) {
+    case Utilities::Enums::EProduct_KY_HTX100:
+    case Utilities::Enums::EProduct_Passport:
+    case Utilities::Enums::EProduct_KY_HTX150:
+    case Utilities::Enums::EProduct_ZEMO_WIRED:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -92,8 +108,7 @@ int Core::start(bool livePreviewMode)
 
     m_frameCounter = 0;
     m_memoryCheck->reset();
-    const bool fixedTable
-        = m_userData && std::set<int>{0, 3, 5, 11}.count(m_userData->infoParams().product()) != 0;
+    const bool fixedTable = m_userData && hasFixedSubsamplingTable(m_userData->infoParams().product());
     ObsoleteConfigurator::Input input;
     input.memoryOverride = -1;
     input.maxScanPixels = m_configVis->maxScanSizeInMB() * 1048576 / 4;
@@ -231,8 +246,7 @@ void Core::runPasses()
     m_scanState->changeState(ScanState::EScanState_Scanning);
 
     ScanStatistics statistics;
-    boost::optional<Utilities::PoseImage> frame;
-    std::shared_ptr<Utilities::PipelineImage> image;
+    ScanPass pass;
     while (!m_stopRequested) {
         const std::int64_t liftOffStart = m_liftOffStartMs;
         if (liftOffStart >= 0 && nowMs() - liftOffStart > m_liftOffTimeoutMs) {
@@ -244,12 +258,9 @@ void Core::runPasses()
             keepAwakeStart = nowMs();
         }
 
-        // A state may replace itself during its own call; this keeps it alive.
-        const std::shared_ptr<ScanState> state = m_scanState;
-        frame = boost::none;
-        const int rc = state->getFrontImage(frame);
+        const int rc = runOnePass(*this, m_livePreviewMode, pass);
         m_lastError = rc;
-        if (rc == kFirstValidImage) {
+        if (rc == Codes::HAL_FIRST_IMAGE_DELIVERED) {
             m_firstValidImage = true;
         } else if (rc == Codes::HAL_LIFT_OFF_AT_START_ERROR) {
             notifyScanState(ScanState::EScanState_LiftOffAtStart);
@@ -262,15 +273,7 @@ void Core::runPasses()
             break;
         }
 
-        image.reset();
-        if (frame) {
-            m_scanState->preprocess(*frame, image);
-            m_hal->skipImage();
-        }
-        {
-            const std::shared_ptr<ScanState> current = m_scanState;
-            current->registrateImage(m_livePreviewMode);
-        }
+        const std::shared_ptr<Utilities::PipelineImage>& image = pass.image;
         if (image) {
             fillStatistics(*image, statistics);
             if (m_memoryCheck->check(statistics)) {
@@ -426,7 +429,7 @@ std::int64_t Core::setMemoryLimitOverride(std::int64_t bytes)
 
 ScanState::EScanState Core::getScanState() const
 {
-    return ScanState::s_scanState;
+    return m_scanContext.scanState;
 }
 
 // What the scan states see of the core.
@@ -442,7 +445,7 @@ void Core::setScanState(std::shared_ptr<ScanState> state)
     if (!m_scanStateCallback) {
         return;
     }
-    const ScanState::EScanState code = ScanState::s_scanState;
+    const ScanState::EScanState code = m_scanContext.scanState;
     m_scanStateCallback(code);
     if (code == ScanState::EScanState_Scanning) {
         m_liftOffStartMs = -1;

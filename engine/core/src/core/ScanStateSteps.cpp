@@ -32,9 +32,9 @@ void forwardTrackedPose(
 {
     const std::int32_t previousFrame = previous ? previous->frameNumber() : 0;
     switch (image.getPoseLabel()) {
-    case 1:
-    case 2:
-    case 3: {
+    case EPoseLabel_BinaryDescriptors:
+    case EPoseLabel_Accepted:
+    case EPoseLabel_LucasKanade: {
         std::uint64_t elapsed = 0;
         if (previous)
             elapsed = static_cast<std::uint32_t>(static_cast<std::uint32_t>(image.timestamp())
@@ -42,10 +42,10 @@ void forwardTrackedPose(
         forwardPose(hal, {previousFrame, image.frameNumber(), image.timestamp(), elapsed, image.pose().pose});
         break;
     }
-    case kPoseLabelNotMeasured:
+    case EPoseLabel_NotMeasured:
         forwardPose(hal, {previousFrame, image.frameNumber(), image.timestamp(), 0, Hal::invalidPose});
         break;
-    case kPoseLabelFirstFrame:
+    case EPoseLabel_FirstFrame:
         forwardPose(hal, {0, image.frameNumber(), image.timestamp(), 0, image.pose().pose});
         break;
     default:

@@ -20,13 +20,11 @@ namespace Core::ScanStateSteps {
 
 inline constexpr const char* kLogTag = "./desk/core/Core.Core.ScanState";
 
-// Engine error code of a lift-off with nothing to find the scanner's place against.
-inline constexpr int kLiftOffError = 3003;
-
-// Pose labels of tracked frames.
-inline constexpr std::int32_t kPoseLabelFirstFrame = Registration::FastTrack::EPoseLabel_FirstFrame;
-inline constexpr std::int32_t kPoseLabelNotMeasured = Registration::FastTrack::EPoseLabel_NotMeasured;
-inline constexpr std::int32_t kPoseLabelMatched = Registration::FastTrack::EPoseLabel_BinaryDescriptors;
+using Registration::FastTrack::EPoseLabel_Accepted;
+using Registration::FastTrack::EPoseLabel_BinaryDescriptors;
+using Registration::FastTrack::EPoseLabel_FirstFrame;
+using Registration::FastTrack::EPoseLabel_LucasKanade;
+using Registration::FastTrack::EPoseLabel_NotMeasured;
 
 // A displacement as the HAL's motion predictor takes it back.
 struct ForwardedPose {
