@@ -2,11 +2,6 @@
 
 namespace Hal {
 
-LiftOffDetector& LiftOffDetector::processWide()
-{
-    static LiftOffDetector detector;
-    return detector;
-}
 
 std::int32_t LiftOffDetector::step(std::int32_t sampleId, bool good, bool rotating)
 {

@@ -156,15 +156,15 @@ TEST(EdgeSearchSteps, TurnsCycleThroughBothSidesAndNeverGiveZero)
         {9, {3 * s, 2 * s, s, -s, -2 * s, -3 * s, -4 * s, 4 * s}},
     };
     for (const auto& c : cases) {
-        restart();
+        TurnSequences turns;
         for (std::size_t i = 0; i < c.turns.size(); ++i)
-            EXPECT_FLOAT_EQ(nextAngleStep(c.level), c.turns[i]) << "level " << c.level << " draw " << i;
+            EXPECT_FLOAT_EQ(turns.nextAngleStep(c.level), c.turns[i]) << "level " << c.level << " draw " << i;
     }
 
-    restart();
+    TurnSequences turns;
     const float hotspot[] = {0.0f, -s, s, 0.0f, -s};
     for (float expected : hotspot)
-        EXPECT_FLOAT_EQ(nextHotspotTurn(), expected);
+        EXPECT_FLOAT_EQ(turns.nextHotspotTurn(), expected);
 }
 
 } // namespace
