@@ -3,7 +3,9 @@
 #include <device/hal/HalAbstract.h>
 #include <device/sensors/TrackedPose.h>
 #include <foundation/logging/BaseLogger.h>
+#include <core/core/ScanStateHost.h>
 #include <render/blend/BlenderAbstract.h>
+#include <veneer/ErrorCodes.h>
 
 namespace Core::ScanStateSteps {
 
@@ -52,6 +54,13 @@ void forwardTrackedPose(
         LoggerSingleton::instance().logError(kLogTag, "invalid EPoseLabel");
         break;
     }
+}
+
+void refuseFullQualityTrack(ScanStateHost& host)
+{
+    LoggerSingleton::instance().logError(
+        kLogTag, "The quality track does not keep up: its queue stayed full. Stop the scan.");
+    host.raiseScanError(pb_utilities::ErrorCodes::CORE_BUFFER_FULL);
 }
 
 void postInsert(rendering::BlenderAbstract& blender, const CoreTypes::FeatureImage& image)

@@ -16,6 +16,10 @@ class BlenderAbstract;
 
 // Steps the scan states share: feeding tracked poses back to the device
 // layer and pasting frames into the live image.
+namespace Core {
+class ScanStateHost;
+}
+
 namespace Core::ScanStateSteps {
 
 inline constexpr const char* kLogTag = "./desk/core/Core.Core.ScanState";
@@ -48,5 +52,9 @@ void forwardTrackedPose(
     Hal::HalAbstract& hal, const CoreTypes::FeatureImage& image, const CoreTypes::FeatureImage* previous);
 
 void postInsert(rendering::BlenderAbstract& blender, const CoreTypes::FeatureImage& image);
+
+// The quality track stayed full and refused a frame: the scan ends as with
+// a full buffer, after the current pass.
+void refuseFullQualityTrack(ScanStateHost& host);
 
 } // namespace Core::ScanStateSteps

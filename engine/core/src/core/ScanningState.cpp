@@ -110,7 +110,8 @@ void ScanningState::registrateImage(bool livePreviewMode)
             blender.addCommand(debug);
         }
         if (Registration::QualityTrack::QualityTrackAbstract* qualityTrack = host.qualityTrack())
-            qualityTrack->insert(*image, false);
+            if (!qualityTrack->insert(*image, false))
+                refuseFullQualityTrack(host);
     }
 
     // A frame at the book border that matched nothing: the scanner has left

@@ -65,7 +65,8 @@ void SearchHotspotState::registrateImage(bool)
     const std::shared_ptr<CoreTypes::FeatureImage> query = queue.back();
     if (counting) {
         host.addRegisteredFrames(1);
-        qualityTrack->insert(*query, true);
+        if (!qualityTrack->insert(*query, true))
+            refuseFullQualityTrack(host);
     }
     forwardUnmeasured(host.hal(), *query);
 

@@ -151,10 +151,15 @@ public:
     int loopClosed = 0;
     int lastProcessed = 0;
     bool hotspots = true;
+    // False: the quality track is full and refuses every frame.
+    bool accepting = true;
 
-    void insert(Core::CoreTypes::FeatureImage& image, bool hotspotQuery) override
+    bool insert(Core::CoreTypes::FeatureImage& image, bool hotspotQuery) override
     {
+        if (!accepting)
+            return false;
         inserts.push_back({image.frameNumber(), hotspotQuery});
+        return true;
     }
     void reset() override { }
     unsigned rollback(unsigned count) override { return count; }

@@ -7,6 +7,7 @@
 #include <core/core/SearchHotspotState.h>
 
 #include <testsupport/RecordingLog.h>
+#include <veneer/ErrorCodes.h>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,19 @@ TEST_F(ScanStateTest, OffStateStartsScanningOnTheFirstRequest)
     EXPECT_FALSE(frame);
     EXPECT_NE(dynamic_cast<Core::ScanningState*>(host.state.get()), nullptr);
     EXPECT_EQ(host.reports, std::vector<int>{ScanState::EScanState_Scanning});
+}
+
+TEST_F(ScanStateTest, AQualityTrackThatStaysFullEndsTheScanAsAFullBuffer)
+{
+    startScanning();
+    queueFrames(1, 2);
+    EXPECT_EQ(pass(), 0);
+    EXPECT_EQ(host.raisedError, 0);
+
+    host.qualityTrackStage->accepting = false;
+    EXPECT_EQ(pass(), 0);
+    EXPECT_EQ(host.raisedError, pb_utilities::ErrorCodes::CORE_BUFFER_FULL);
+    EXPECT_TRUE(host.stopRequested);
 }
 
 TEST_F(ScanStateTest, UnknownStateCodeChangesNothing)
