@@ -40,9 +40,11 @@ template <class Predicate> bool eventually(Predicate predicate, std::chrono::mil
     return true;
 }
 
-class SilenceClock : public device::link::LinkClock {
+class SilenceClock : public oal::MonotonicClock {
 public:
-    std::int64_t wholeSeconds() const override { return now.load(); }
+    std::uint64_t ticks() const override { return static_cast<std::uint64_t>(now.load()) * 1000000000u; }
+    oal::ClockTimebase timebase() const override { return {1, 1}; }
+    // Whole seconds.
     std::atomic<std::int64_t> now{1000};
 };
 

@@ -95,7 +95,7 @@ void session_set_transport_factory(int session, TransportFactory factory)
         s->transportFactory = std::move(factory);
 }
 
-void session_set_clock(int session, const LinkClock* clock)
+void session_set_clock(int session, const oal::MonotonicClock* clock)
 {
     if (DeviceSession* s = sessionAt(session))
         s->clock = clock;
@@ -421,7 +421,7 @@ int session_link_lost(int session)
         return 1;
     if (state != ELinkState_Open)
         return 0;
-    return s->linkClock().wholeSeconds() - s->lastData.load() > s->timings.silenceLimitSeconds ? 1 : 0;
+    return wholeSeconds(s->linkClock()) - s->lastData.load() > s->timings.silenceLimitSeconds ? 1 : 0;
 }
 
 bool status_line_changed(int session)

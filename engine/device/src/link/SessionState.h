@@ -63,7 +63,7 @@ struct DeviceSession {
 
     // Hooks, kept across resets.
     TransportFactory transportFactory;
-    const LinkClock* clock = nullptr;
+    const oal::MonotonicClock* clock = nullptr;
     LinkTimings timings;
 
     // Callbacks taken at start.
@@ -74,7 +74,7 @@ struct DeviceSession {
     std::string statusLine;
     bool statusChanged = false;
 
-    const LinkClock& linkClock() const { return clock != nullptr ? *clock : SteadyLinkClock::instance(); }
+    const oal::MonotonicClock& linkClock() const { return clock != nullptr ? *clock : oal::systemMonotonicClock(); }
     bool stopRequested() const { return streamState.load() != EStreamState_Running; }
     void setStatus(const std::string& text);
 };

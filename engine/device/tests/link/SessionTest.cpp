@@ -19,9 +19,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class FakeClock : public LinkClock {
+class FakeClock : public oal::MonotonicClock {
 public:
-    std::int64_t wholeSeconds() const override { return now.load(); }
+    std::uint64_t ticks() const override { return static_cast<std::uint64_t>(now.load()) * 1000000000u; }
+    oal::ClockTimebase timebase() const override { return {1, 1}; }
+    // Whole seconds.
     std::atomic<std::int64_t> now{1000};
 };
 

@@ -47,7 +47,7 @@ void set_raw_message_callback(RawMessageCallback callback);
 // Test and tool hooks: the transport, clock and time limits of a session,
 // taken at its next start. A null factory or clock restores the default.
 void session_set_transport_factory(int session, TransportFactory factory);
-void session_set_clock(int session, const LinkClock* clock);
+void session_set_clock(int session, const oal::MonotonicClock* clock);
 void session_set_timings(int session, const LinkTimings& timings);
 
 // Zeroes the session (not the thread handles); refused (-1) while it runs.
