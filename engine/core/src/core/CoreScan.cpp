@@ -41,21 +41,6 @@ constexpr std::chrono::milliseconds kHandshakeLockTimeout{1000};
 
 constexpr float kSqrt2 = 1.4142135f;
 
-// The products with optics of their own take the subsampling factor from a
-// fixed table rather than from their optical module.
-bool hasFixedSubsamplingTable(int product)
-{
-    switch (product) {
-    case Utilities::Enums::EProduct_KY_HTX100:
-    case Utilities::Enums::EProduct_Passport:
-    case Utilities::Enums::EProduct_KY_HTX150:
-    case Utilities::Enums::EProduct_ZEMO_WIRED:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 float Core::subsamplingFactorFor(int resolution, bool fixedTable, double subsamplingFactorOM)
@@ -108,7 +93,7 @@ int Core::start(bool livePreviewMode)
 
     m_frameCounter = 0;
     m_memoryCheck->reset();
-    const bool fixedTable = m_userData && hasFixedSubsamplingTable(m_userData->infoParams().product());
+    const bool fixedTable = m_userData && Utilities::Enums::hasOwnOptics(m_userData->infoParams().product());
     ObsoleteConfigurator::Input input;
     input.memoryOverride = -1;
     input.maxScanPixels = m_configVis->maxScanSizeInMB() * 1048576 / 4;

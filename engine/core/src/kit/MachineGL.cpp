@@ -7,6 +7,7 @@
 #include "core/core/ScanState.h"
 
 #include "foundation/logging/BaseLogger.h"
+#include "veneer/ErrorCodes.h"
 
 #include <GL/gl.h>
 
@@ -26,9 +27,6 @@ constexpr int kScanStateBufferFull = Core::ScanState::EScanState_BufferFull;
 constexpr int kScanStateConnectionLost = Core::ScanState::EScanState_ConnectionLost;
 constexpr int kScanStateFirstValidImage = Core::ScanState::EScanState_FirstValidImage;
 
-// Engine error codes the draw step looks for.
-constexpr int kDeviceLiftOff = 3003;
-constexpr int kCoreBufferFull = 4009;
 
 } // namespace
 
@@ -84,11 +82,11 @@ sc::result OpenGLInitialized::react(const EvOpenGLDraw&)
         core->drawPreview(m_width, m_height, m_level, true);
     } else if (!m_errorReported) {
         int scanState = -1;
-        if (lastError == kCoreBufferFull)
+        if (lastError == pb_utilities::ErrorCodes::CORE_BUFFER_FULL)
             scanState = kScanStateBufferFull;
         else if (core->isConnectionLost())
             scanState = kScanStateConnectionLost;
-        else if (lastError == kDeviceLiftOff)
+        else if (lastError == pb_utilities::ErrorCodes::HAL_LIFT_OFF_ERROR)
             scanState = kScanStateLiftoffError;
         if (scanState >= 0) {
             m_errorReported = true;

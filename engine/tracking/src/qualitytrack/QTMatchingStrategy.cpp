@@ -3,6 +3,7 @@
 #include "GraphImageFields.h"
 #include "config/ConfigCore.h"
 #include "config/ConfigManager.h"
+#include "tracking/fasttrack/FastTrackAbstract.h"
 #include "tracking/qualitytrack/PoseGraph.h"
 
 #include <algorithm>
@@ -115,13 +116,13 @@ void QTMatchingStrategy::insertFrame(int id, int poseLabel)
     m_tip = id;
     m_framesSinceLoop += 1;
     switch (poseLabel) {
-    case -1:
-    case 0:
+    case FastTrack::EPoseLabel_FirstFrame:
+    case FastTrack::EPoseLabel_NotMeasured:
         return;
-    case 3:
+    case FastTrack::EPoseLabel_LucasKanade:
         grow(m_lkmSectors, id);
         return;
-    case 1:
+    case FastTrack::EPoseLabel_BinaryDescriptors:
         grow(m_briefSectors, id);
         addHotspotUnlessCovered(id);
         return;
