@@ -1,9 +1,9 @@
 #include "ScanStateSteps.h"
 
+#include <core/core/ScanStateHost.h>
 #include <device/hal/HalAbstract.h>
 #include <device/sensors/TrackedPose.h>
 #include <foundation/logging/BaseLogger.h>
-#include <core/core/ScanStateHost.h>
 #include <render/blend/BlenderAbstract.h>
 #include <veneer/ErrorCodes.h>
 

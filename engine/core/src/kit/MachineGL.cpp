@@ -27,7 +27,6 @@ constexpr int kScanStateBufferFull = Core::ScanState::EScanState_BufferFull;
 constexpr int kScanStateConnectionLost = Core::ScanState::EScanState_ConnectionLost;
 constexpr int kScanStateFirstValidImage = Core::ScanState::EScanState_FirstValidImage;
 
-
 } // namespace
 
 StateMachineGL::StateMachineGL(Quillpad::Data* data)

@@ -146,7 +146,7 @@ void runStreamThread(DeviceSession& s)
     // the order a caller sees.
     s.linkState = opened >= 0 ? ELinkState_Open : ELinkState_Lost;
     linkLog(kTagStream, opened >= 0 ? "access open: success" : "access open: failed");
-    publishLinkOpenResult(opened >= 0 ? 1 : 0);
+    s.openResult->publish(opened >= 0 ? 1 : 0);
     if (opened < 0)
         waitForStop(s);
     else

@@ -89,7 +89,8 @@ SensorKY::SensorKY(const SensorKYParams& params, std::shared_ptr<PosePredictorBa
 
 SensorKY::SensorKY(
     const SensorKYParams& params, std::shared_ptr<PosePredictorBase> predictor, LiftOffDetector& liftOff)
-    : SensorKY(params, std::move(predictor), std::shared_ptr<LiftOffDetector>(std::shared_ptr<void>(), &liftOff))
+    : SensorKY(
+        params, std::move(predictor), std::shared_ptr<LiftOffDetector>(std::shared_ptr<void>(), &liftOff))
 {
 }
 

@@ -23,7 +23,8 @@ std::shared_ptr<FeatureImage> PreprocessorRecorder::process(Utilities::PoseImage
         return result;
 
     const ImageWithTransform& image = result->image();
-    const ImageWithTransform copy(Utilities::recordedCopy(image.image(), m_copyPixels), image.transform(), image.tagA(), 0);
+    const ImageWithTransform copy(
+        Utilities::recordedCopy(image.image(), m_copyPixels), image.transform(), image.tagA(), 0);
     m_recorded.push_back(std::make_shared<FeatureImage>(copy, result->pose(), result->getPoseLabel(),
         result->frameNumber(), result->timestamp(), result->getAuxLabel(), result->getPoseHintKind(),
         result->getFeatures(), ImageWithTransform()));

@@ -22,8 +22,8 @@ void FastTrackRecorder::track(const FeatureImagePtr& image)
         return;
 
     const ImageWithTransform& frameImage = image->image();
-    const ImageWithTransform copy(
-        Utilities::recordedCopy(frameImage.image(), m_copyPixels), frameImage.transform(), frameImage.tagA(), 0);
+    const ImageWithTransform copy(Utilities::recordedCopy(frameImage.image(), m_copyPixels),
+        frameImage.transform(), frameImage.tagA(), 0);
     m_recorded.push_back(std::make_shared<FeatureImage>(copy, image->pose(), image->getPoseLabel(),
         image->frameNumber(), image->timestamp(), image->getAuxLabel(), image->getPoseHintKind(),
         image->getFeatures(), ImageWithTransform()));

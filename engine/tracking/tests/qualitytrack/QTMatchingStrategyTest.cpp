@@ -25,7 +25,6 @@ std::vector<int> ids(const std::set<int>& set)
 
 class QTMatchingStrategyTest : public testing::Test {
 protected:
-
     // A strategy without a pose graph: every descriptor-tracked frame is a
     // hotspot of no features.
     static QTMatchingStrategy strategy(int edgeGap = 5, int lkmDelay = 5)

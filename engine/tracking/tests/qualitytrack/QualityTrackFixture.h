@@ -77,7 +77,6 @@ struct QualityTrackParts {
     static constexpr int kAssociationsMinHotspot = 7;
     static constexpr int kEdgeCreationDisabled = 5;
     static constexpr int kLkmFallbackDelay = 5;
-
 };
 
 // Front end and back end over their queues, with the back end driven pass by
