@@ -22,8 +22,6 @@ std::uint64_t bytes(std::int32_t count, std::int32_t size)
 
 } // namespace
 
-float MemoryCheck::s_nextSampleRatio = kFirstSampleRatio;
-
 MemoryCheck::MemoryCheck()
     : MemoryCheck([] { return oal::SystemInfo().freePhysicalMemory(); })
 {
@@ -31,6 +29,7 @@ MemoryCheck::MemoryCheck()
 
 MemoryCheck::MemoryCheck(FreeMemorySource freeMemory)
     : m_freeMemory(std::move(freeMemory))
+    , m_nextSampleRatio(kFirstSampleRatio)
 {
 }
 
@@ -80,9 +79,9 @@ bool MemoryCheck::check(const ScanStatistics& statistics)
     const float ratio = currentRatio();
     if (ratio >= 1.0f)
         return true;
-    if (ratio >= s_nextSampleRatio) {
+    if (ratio >= m_nextSampleRatio) {
         takeFurtherSample();
-        s_nextSampleRatio += kSampleRatioStep;
+        m_nextSampleRatio += kSampleRatioStep;
     }
     return false;
 }
@@ -133,7 +132,7 @@ void MemoryCheck::takeFirstSample()
         m_limit = share;
     m_samples.push_back({m_limit, kNoUsage, -1.0f});
     m_initialized = true;
-    s_nextSampleRatio = kFirstSampleRatio;
+    m_nextSampleRatio = kFirstSampleRatio;
 }
 
 void MemoryCheck::takeFurtherSample()

@@ -68,8 +68,8 @@ private:
     mutable std::mutex m_mutex;
 
     // Usage ratio at which the limit is revised next: 50 %, 60 %, ... of
-    // the current limit. One per process; touched only inside check.
-    static float s_nextSampleRatio;
+    // the current limit; set afresh by the first sample of each scan.
+    float m_nextSampleRatio;
 };
 
 } // namespace Core
