@@ -37,7 +37,6 @@ namespace Codes = pb_utilities::ErrorCodes;
 namespace {
 
 constexpr std::int64_t kKeepAwakeIntervalMs = 10000;
-constexpr std::chrono::milliseconds kHandshakeLockTimeout{1000};
 
 constexpr float kSqrt2 = 1.4142135f;
 
@@ -132,7 +131,7 @@ int Core::start(bool livePreviewMode)
     }
 
     {
-        std::unique_lock<std::timed_mutex> lock(m_loopMutex);
+        std::unique_lock<std::mutex> lock(m_loopMutex);
         if (m_scanLoopThread.joinable()) {
             m_scanLoopThread.join();
         }
@@ -156,9 +155,7 @@ int Core::start(bool livePreviewMode)
             }
         });
         coreLog().logInfo(kCoreLogTag, "Wait for the ScanLoop to start..");
-        // The loop signals also when it could not take the lock in time, so
-        // the wait ends either way; the slices cover a wake-up sent before
-        // this thread waited.
+        // The slices cover a wake-up sent before this thread waited.
         while (!m_loopSignalled) {
             m_loopStarted.wait_for(lock, std::chrono::milliseconds(50));
         }
@@ -182,20 +179,12 @@ void Core::scanLoop()
     coreLog().logInfo(kCoreLogTag, "ScanLoop started.");
 
     {
-        std::unique_lock<std::timed_mutex> lock(m_loopMutex, std::defer_lock);
-        const bool locked = lock.try_lock_for(kHandshakeLockTimeout);
+        // Start holds the lock only while it sets the loop up, and releases
+        // it while it waits for this signal.
+        std::lock_guard<std::mutex> lock(m_loopMutex);
         m_loopSignalled = true;
-        if (locked) {
-            lock.unlock();
-        }
-        m_loopStarted.notify_one();
-        if (!locked) {
-            coreLog().logError(kCoreLogTag, "ScanLoop thread synchronization error.");
-            m_lastError = Codes::CORE_GENERIC_ERROR;
-            m_stopRequested = true;
-            notifyScanState(ScanState::EScanState_Error);
-        }
     }
+    m_loopStarted.notify_one();
 
     try {
         runPasses();

@@ -51,7 +51,7 @@ TEST_F(CoreTest, aScanPullsFramesThroughTheChainUntilStopped)
     int lastError = -1;
     EXPECT_FALSE(core.isLoopRunning(&lastError));
     EXPECT_EQ(lastError, 0);
-    EXPECT_GE(factory->preprocessor->m_processed, 5);
+    EXPECT_GE(factory->preprocessor->m_processed.load(), 5);
     EXPECT_GE(core.getFrameCounter(), 5);
     EXPECT_TRUE(reports.waitFor(ScanState::EScanState_Off));
     EXPECT_TRUE(reports.contains(ScanState::EScanState_Scanning));
@@ -69,10 +69,10 @@ TEST_F(CoreTest, aLivePreviewTurnsIntoAScanWithoutARestart)
 {
     ASSERT_EQ(initializeScripted(), 0);
     ASSERT_EQ(core.start(true), 0);
-    for (int i = 0; i < 400 && factory->preprocessor->m_processed < 5; ++i) {
+    for (int i = 0; i < 400 && factory->preprocessor->m_processed.load() < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_GE(factory->preprocessor->m_processed, 5);
+    EXPECT_GE(factory->preprocessor->m_processed.load(), 5);
     EXPECT_EQ(factory->blender->inserted(), 0);
     EXPECT_EQ(core.getFrameCounter(), 0);
 

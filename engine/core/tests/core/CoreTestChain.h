@@ -20,6 +20,7 @@
 #include <tracking/qualitytrack/QualityTrackAbstract.h>
 #include <tracking/qualitytrack/QualityTrackManager.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -178,7 +179,8 @@ public:
     void reset() override { ++m_resets; }
     void setGammaEnhancementEnabled(bool) override { }
 
-    int m_processed = 0;
+    // Counted on the scan-loop thread, read by the test's.
+    std::atomic<int> m_processed{0};
     int m_resets = 0;
 };
 

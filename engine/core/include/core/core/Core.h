@@ -255,8 +255,8 @@ private:
     std::atomic<bool> m_livePreviewMode{false};
     std::atomic<bool> m_connectionLost{false};
     // Start handshake: start waits until the loop has signalled.
-    std::timed_mutex m_loopMutex;
-    std::condition_variable_any m_loopStarted;
+    std::mutex m_loopMutex;
+    std::condition_variable m_loopStarted;
     std::atomic<bool> m_loopSignalled{false};
     std::unique_ptr<MemoryCheck> m_memoryCheck;
     std::int64_t m_memoryLimitOverride = -1;
