@@ -67,9 +67,10 @@ public:
     // |gyroDz| above which a laser that reports no motion is not believed.
     static constexpr std::int32_t kStillLaserGyroLimit = 90;
 
-    // The sensor shares the detector with the other sensors of its factory.
+    // The sensor shares the detector with the other sensors of its factory;
+    // without one it has a detector of its own.
     SensorKY(const SensorKYParams& params, std::shared_ptr<PosePredictorBase> predictor,
-        std::shared_ptr<LiftOffDetector> liftOff);
+        std::shared_ptr<LiftOffDetector> liftOff = nullptr);
     // The caller keeps the detector alive as long as the sensor.
     SensorKY(
         const SensorKYParams& params, std::shared_ptr<PosePredictorBase> predictor, LiftOffDetector& liftOff);
