@@ -154,6 +154,7 @@ Result decodePlain(const Clip& clip)
 Result decodeThroughSession(const Clip& clip)
 {
     using namespace device::link;
+    SessionLayer layer;
     const int frames = static_cast<int>(clip.accessUnits.size());
     std::mutex lock;
     std::condition_variable done;
@@ -161,7 +162,7 @@ Result decodeThroughSession(const Clip& clip)
     std::uint64_t allocated = 0;
     Clock::time_point started;
     Clock::time_point finished;
-    set_frame_callback([&](const std::uint8_t*, int, int, const _mouse_data&) {
+    layer.set_frame_callback([&](const std::uint8_t*, int, int, const _mouse_data&) {
         const int n = ++delivered;
         if (n == kWarmUp) {
             allocations::start();
@@ -174,23 +175,23 @@ Result decodeThroughSession(const Clip& clip)
             done.notify_all();
         }
     });
-    session_set_transport_factory(0, [&](const std::string&) {
+    layer.session_set_transport_factory(0, [&](const std::string&) {
         auto transport = std::make_unique<bluetooth::BufferTransport>();
         transport->feed(clip.linkBytes);
         return transport;
     });
-    session_reset(0);
-    set_decoder_frame_size(0, kWidth, kHeight);
-    link_open_result_clear();
-    nativeStartByMac("00-00-00-00-00-01", 0);
-    link_open_result_wait(std::chrono::seconds(5));
+    layer.session_reset(0);
+    layer.set_decoder_frame_size(0, kWidth, kHeight);
+    layer.link_open_result_clear();
+    layer.nativeStartByMac("00-00-00-00-00-01", 0);
+    layer.link_open_result_wait(std::chrono::seconds(5));
     {
         std::unique_lock<std::mutex> guard(lock);
         done.wait_for(guard, std::chrono::seconds(120), [&] { return delivered.load() >= frames; });
     }
-    const SessionStatistics statistics = session_statistics(0);
-    NativeExit(0);
-    set_frame_callback(nullptr);
+    const SessionStatistics statistics = layer.session_statistics(0);
+    layer.NativeExit(0);
+    layer.set_frame_callback(nullptr);
     Result result;
     result.fps = (frames - kWarmUp) / std::chrono::duration<double>(finished - started).count();
     result.allocationsPerFrame = static_cast<double>(allocated) / (frames - kWarmUp);

@@ -63,6 +63,19 @@ QString Enums::vendorToString(int value)
     return toString("EVendor", value);
 }
 
+bool Enums::hasOwnOptics(int product)
+{
+    switch (product) {
+    case EProduct_KY_HTX100:
+    case EProduct_Passport:
+    case EProduct_KY_HTX150:
+    case EProduct_ZEMO_WIRED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int Enums::scannerTypeOfProduct(int product)
 {
     switch (product) {

@@ -52,7 +52,7 @@ TEST_F(HalSoak, StreamsWithoutLosingFramesOrGrowing)
     configuration->set("qp_path_dir_hal", (halDir.path() / "hal").string());
     storeInScanner(hardwareDataBlock(scannerRecord()));
 
-    HalVantor hal(0, false, false, configuration, false, kSimulatorId);
+    HalVantor hal(0, false, false, configuration, false, kSimulatorId, makeApi());
     ASSERT_EQ(hal.open(Hal::ProductProfile(), false), 0);
     ASSERT_EQ(hal.startVideo(), 0);
 

@@ -32,7 +32,8 @@ protected:
 
     std::unique_ptr<HalVantor> openHal()
     {
-        auto hal = std::make_unique<HalVantor>(0, false, false, configuration, false, kSimulatorId);
+        auto hal
+            = std::make_unique<HalVantor>(0, false, false, configuration, false, kSimulatorId, makeApi());
         EXPECT_EQ(hal->open(Hal::ProductProfile(), false), 0);
         return hal;
     }
@@ -89,7 +90,7 @@ TEST_F(HalVantorSim, DataThatFailsItsSignatureIsNotUsed)
     QByteArray block;
     ASSERT_EQ(Utilities::HardwareDataBlock::frame(archive + signature, block), 0);
     storeInScanner(std::vector<std::uint8_t>(block.begin(), block.end()));
-    HalVantor hal(0, false, false, configuration, false, kSimulatorId);
+    HalVantor hal(0, false, false, configuration, false, kSimulatorId, makeApi());
     EXPECT_EQ(hal.open(Hal::ProductProfile(), false), 3009);
     EXPECT_FALSE(hal.isOpen());
     EXPECT_TRUE(fs::is_empty(halDir.path() / "hal"));

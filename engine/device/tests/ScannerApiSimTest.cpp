@@ -74,7 +74,7 @@ void onFrame(const velmor::FrameRecord* frame, int)
 class ScannerApiSim : public SimulatorFixture {
 protected:
     ScannerApiSim()
-        : api(std::make_shared<MosaixVantor>())
+        : api(makeApi())
     {
         heard = &m_heard;
         api->setStateCallback(onState);

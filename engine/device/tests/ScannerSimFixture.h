@@ -10,6 +10,8 @@
 #include "bluetooth/TransportSettings.h"
 #include "device/link/LinkTimings.h"
 #include "device/link/Session.h"
+#include "device/scanner/MosaixVantor.h"
+#include "device/scanner/ScannerLink.h"
 #include "scannersim/ScannerSimulator.h"
 #include "testsupport/RecordingLog.h"
 #include "testsupport/TempDir.h"
@@ -32,9 +34,11 @@ constexpr const char* kSimulatorId = "02:51:50:00:00:07";
 
 using testsupport::eventually;
 
-class SilenceClock : public device::link::LinkClock {
+class SilenceClock : public oal::MonotonicClock {
 public:
-    std::int64_t wholeSeconds() const override { return now.load(); }
+    std::uint64_t ticks() const override { return static_cast<std::uint64_t>(now.load()) * 1000000000u; }
+    oal::ClockTimebase timebase() const override { return {1, 1}; }
+    // Whole seconds.
     std::atomic<std::int64_t> now{1000};
 };
 
@@ -63,9 +67,8 @@ protected:
         timings.videoSwitchTimeout = 2000ms;
         timings.connectTimeout = 3000ms;
         timings.stopTimeout = 5000ms;
-        device::link::session_set_timings(0, timings);
-        device::link::session_set_clock(0, &clock);
-        device::link::session_set_transport_factory(0, nullptr);
+        layer->session_set_timings(0, timings);
+        layer->session_set_clock(0, &clock);
     }
 
     ~SimulatorFixture() override
@@ -74,9 +77,15 @@ protected:
             for (const auto& line : log.lines())
                 std::printf("log: %s\n", line.c_str());
         // Whatever the test left running ends before the clock goes away.
-        device::link::NativeExit(0);
-        device::link::session_set_clock(0, nullptr);
+        layer->NativeExit(0);
+        layer->session_set_clock(0, nullptr);
         simulator->stop();
+    }
+
+    // The scanner API over session 0 of the fixture's session layer.
+    std::shared_ptr<velmor::MosaixVantor> makeApi()
+    {
+        return std::make_shared<velmor::MosaixVantor>(velmor::makeSessionLink(layer));
     }
 
     // A scanner of another kind in place of the first.
@@ -106,6 +115,8 @@ protected:
     testsupport::RecordingLog log;
     testsupport::TempDir socketDir{"qp-scanner-sim"};
     SilenceClock clock;
+    // After the clock: the layer's sessions end before the clock goes away.
+    std::shared_ptr<device::link::SessionLayer> layer = std::make_shared<device::link::SessionLayer>();
     std::unique_ptr<scannersim::ScannerSimulator> simulator;
 };
 

@@ -86,6 +86,20 @@ TEST_F(SensorFactoryFixture, LaserAndGyroSensorFromTheRecordAndTheDriverSettings
     EXPECT_NE(again, sensor);
 }
 
+TEST_F(SensorFactoryFixture, SensorsOfOneFactoryShareTheLiftOffStateOthersDoNot)
+{
+    SensorFactoryKY factory;
+    const auto first = std::dynamic_pointer_cast<SensorKY>(factory.createSensor(record));
+    const auto second = std::dynamic_pointer_cast<SensorKY>(factory.createSensor(record));
+    const auto other = std::dynamic_pointer_cast<SensorKY>(SensorFactoryKY().createSensor(record));
+    ASSERT_TRUE(first && second && other);
+
+    // A bad sample lifts the scanner for every sensor of the same HAL.
+    first->liftOffDetector().step(2, false, false);
+    EXPECT_NE(second->liftOffDetector().state(), LiftOffDetector::ELiftState_OnPage);
+    EXPECT_EQ(other->liftOffDetector().state(), LiftOffDetector::ELiftState_OnPage);
+}
+
 TEST_F(SensorFactoryFixture, ZeroScalingsAreReportedAndTheSensorIsStillBuilt)
 {
     record.sensorParams().setMetersPerMouseUnit(0.0, 3e-5);

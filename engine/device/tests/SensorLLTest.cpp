@@ -286,8 +286,8 @@ TEST(SensorLaserChecker, IdleLaserBesideAMovingOneIsFlaggedStuck)
     EXPECT_EQ(checker.updateStuckState(9, 9, 20, 20), 0);
     EXPECT_FALSE(flags.laser1Stuck);
 
-    // The flags belong to the process, not to the checker: a new checker
-    // reports them before its history is full.
+    // The flags outlive the checker: a new checker sharing them reports them
+    // before its history is full.
     flags.laser2Stuck = true;
     LaserCheckerGeometric fresh(0.4, flags);
     EXPECT_EQ(fresh.updateStuckState(0, 0, 0, 0), LaserCheckerBase::EStuckBit_SecondLaser);

@@ -1,5 +1,7 @@
 #include "scans/blend/GlowItem.h"
 
+#include <render/blend/SpeedGlowLevel.h>
+
 #include <QGraphicsScene>
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,22 +46,7 @@ GlowItem::GlowItem(QGraphicsItem* parent, QGraphicsScene* scene)
 
 int GlowItem::nextLevel(int current, float x)
 {
-    switch (current) {
-    case 0:
-        return x > 0.75f ? 1 : 0;
-    case 1:
-        if (x > 0.85f)
-            return 2;
-        return x < 0.5f ? 0 : 1;
-    case 2:
-        return x < 0.75f ? 1 : 2;
-    case 3:
-        if (x < 0.5f)
-            return 0;
-        return x < 0.75f ? 1 : 2;
-    default:
-        return current;
-    }
+    return nextSpeedGlowLevel(current, x);
 }
 
 void GlowItem::setValue(float x)

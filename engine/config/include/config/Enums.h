@@ -172,6 +172,10 @@ public:
     // The EScannerType of an EProduct value; 65535 for values outside the
     // product table.
     static int scannerTypeOfProduct(int product);
+    // The products with optics of their own (KY_HTX100, Passport, KY_HTX150
+    // and the wired ZEMO): their frames are gamma-enhanced and their live
+    // subsampling comes from a fixed table.
+    static bool hasOwnOptics(int product);
 
     static int defaultFastTrackStrategy() { return EFastTrackStrategy_BRIEFandLKM; }
     static int defaultQualityTrackStrategy() { return EQualityTrackStrategy_BRIEFandLKM; }

@@ -2,11 +2,14 @@
 #include "core/core/MemoryCheck.h"
 #include "core/core/OffState.h"
 #include "core/core/RenderResourceConfigurator.h"
+#include "core/core/ScanContext.h"
+#include "core/core/ScanPass.h"
 #include "core/core/ScanningState.h"
 #include "core/core/TimeMachine.h"
 
 #include <config/ConfigCore.h>
 #include <config/ConfigVis.h>
+#include <config/Enums.h>
 #include <device/hwdata/UserData.h>
 #include <foundation/exceptions/BaseException.h>
 #include <foundation/replay/RecorderAbstract.h>
@@ -20,7 +23,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <set>
 
 // Last: inside namespace Core the class Core hides the namespace for the
 // headers that name Core::... types.
@@ -35,8 +37,6 @@ namespace Codes = pb_utilities::ErrorCodes;
 namespace {
 
 constexpr std::int64_t kKeepAwakeIntervalMs = 10000;
-constexpr int kFirstValidImage = 3013;
-constexpr std::chrono::milliseconds kHandshakeLockTimeout{1000};
 
 constexpr float kSqrt2 = 1.4142135f;
 
@@ -92,8 +92,7 @@ int Core::start(bool livePreviewMode)
 
     m_frameCounter = 0;
     m_memoryCheck->reset();
-    const bool fixedTable
-        = m_userData && std::set<int>{0, 3, 5, 11}.count(m_userData->infoParams().product()) != 0;
+    const bool fixedTable = m_userData && Utilities::Enums::hasOwnOptics(m_userData->infoParams().product());
     ObsoleteConfigurator::Input input;
     input.memoryOverride = -1;
     input.maxScanPixels = m_configVis->maxScanSizeInMB() * 1048576 / 4;
@@ -134,7 +133,7 @@ int Core::start(bool livePreviewMode)
     }
 
     {
-        std::unique_lock<std::timed_mutex> lock(m_loopMutex);
+        std::unique_lock<std::mutex> lock(m_loopMutex);
         if (m_scanLoopThread.joinable()) {
             m_scanLoopThread.join();
         }
@@ -158,9 +157,7 @@ int Core::start(bool livePreviewMode)
             }
         });
         coreLog().logInfo(kCoreLogTag, "Wait for the ScanLoop to start..");
-        // The loop signals also when it could not take the lock in time, so
-        // the wait ends either way; the slices cover a wake-up sent before
-        // this thread waited.
+        // The slices cover a wake-up sent before this thread waited.
         while (!m_loopSignalled) {
             m_loopStarted.wait_for(lock, std::chrono::milliseconds(50));
         }
@@ -184,20 +181,12 @@ void Core::scanLoop()
     coreLog().logInfo(kCoreLogTag, "ScanLoop started.");
 
     {
-        std::unique_lock<std::timed_mutex> lock(m_loopMutex, std::defer_lock);
-        const bool locked = lock.try_lock_for(kHandshakeLockTimeout);
+        // Start holds the lock only while it sets the loop up, and releases
+        // it while it waits for this signal.
+        std::lock_guard<std::mutex> lock(m_loopMutex);
         m_loopSignalled = true;
-        if (locked) {
-            lock.unlock();
-        }
-        m_loopStarted.notify_one();
-        if (!locked) {
-            coreLog().logError(kCoreLogTag, "ScanLoop thread synchronization error.");
-            m_lastError = Codes::CORE_GENERIC_ERROR;
-            m_stopRequested = true;
-            notifyScanState(ScanState::EScanState_Error);
-        }
     }
+    m_loopStarted.notify_one();
 
     try {
         runPasses();
@@ -233,8 +222,7 @@ void Core::runPasses()
     m_scanState->changeState(ScanState::EScanState_Scanning);
 
     ScanStatistics statistics;
-    boost::optional<Utilities::PoseImage> frame;
-    std::shared_ptr<Utilities::PipelineImage> image;
+    ScanPass pass;
     while (!m_stopRequested) {
         const std::int64_t liftOffStart = m_liftOffStartMs;
         if (liftOffStart >= 0 && nowMs() - liftOffStart > m_liftOffTimeoutMs) {
@@ -246,12 +234,9 @@ void Core::runPasses()
             keepAwakeStart = nowMs();
         }
 
-        // A state may replace itself during its own call; this keeps it alive.
-        const std::shared_ptr<ScanState> state = m_scanState;
-        frame = boost::none;
-        const int rc = state->getFrontImage(frame);
+        const int rc = runOnePass(*this, m_livePreviewMode, pass);
         m_lastError = rc;
-        if (rc == kFirstValidImage) {
+        if (rc == Codes::HAL_FIRST_IMAGE_DELIVERED) {
             m_firstValidImage = true;
         } else if (rc == Codes::HAL_LIFT_OFF_AT_START_ERROR) {
             notifyScanState(ScanState::EScanState_LiftOffAtStart);
@@ -264,15 +249,7 @@ void Core::runPasses()
             break;
         }
 
-        image.reset();
-        if (frame) {
-            m_scanState->preprocess(*frame, image);
-            m_hal->skipImage();
-        }
-        {
-            const std::shared_ptr<ScanState> current = m_scanState;
-            current->registrateImage(m_livePreviewMode);
-        }
+        const std::shared_ptr<Utilities::PipelineImage>& image = pass.image;
         if (image) {
             fillStatistics(*image, statistics);
             if (m_memoryCheck->check(statistics)) {
@@ -428,7 +405,7 @@ std::int64_t Core::setMemoryLimitOverride(std::int64_t bytes)
 
 ScanState::EScanState Core::getScanState() const
 {
-    return ScanState::s_scanState;
+    return m_scanContext.scanState;
 }
 
 // What the scan states see of the core.
@@ -444,7 +421,7 @@ void Core::setScanState(std::shared_ptr<ScanState> state)
     if (!m_scanStateCallback) {
         return;
     }
-    const ScanState::EScanState code = ScanState::s_scanState;
+    const ScanState::EScanState code = m_scanContext.scanState;
     m_scanStateCallback(code);
     if (code == ScanState::EScanState_Scanning) {
         m_liftOffStartMs = -1;

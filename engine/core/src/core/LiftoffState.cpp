@@ -2,10 +2,12 @@
 
 #include "ScanStateSteps.h"
 
+#include <core/core/ScanContext.h>
 #include <core/core/ScanStateHost.h>
 #include <device/hal/FrameLabels.h>
 #include <device/hal/HalAbstract.h>
 #include <foundation/logging/BaseLogger.h>
+#include <veneer/ErrorCodes.h>
 
 namespace Core {
 
@@ -15,8 +17,7 @@ LiftoffState::LiftoffState(ScanState* previous)
     : ScanState(previous->core())
 {
     LoggerSingleton::instance().logInfo(kLogTag, "Entering LiftoffState(ScanState *scanState)");
-    s_stateType = EScanState_Liftoff;
-    s_scanState = EScanState_Liftoff;
+    context().enter(EScanState_Liftoff);
 }
 
 int LiftoffState::getFrontImage(boost::optional<Utilities::PoseImage>& frame)
@@ -30,7 +31,7 @@ int LiftoffState::getFrontImage(boost::optional<Utilities::PoseImage>& frame)
     // Nothing to find the scanner's place against: the scan ends here.
     if (!qualityTrack->hasBriefSectors()) {
         host.requestStop();
-        return kLiftOffError;
+        return pb_utilities::ErrorCodes::HAL_LIFT_OFF_ERROR;
     }
     const int rc = host.hal().getFrontImage(frame, true, true);
     if (frame && rc == 0) {
@@ -44,7 +45,7 @@ int LiftoffState::getFrontImage(boost::optional<Utilities::PoseImage>& frame)
 void LiftoffState::preprocess(const Utilities::PoseImage&, std::shared_ptr<Utilities::PipelineImage>&)
 {
     // Frames taken in the air are dropped.
-    s_imageQueue.clear();
+    context().imageQueue.clear();
 }
 
 } // namespace Core

@@ -29,6 +29,7 @@ MemoryCheck::MemoryCheck()
 
 MemoryCheck::MemoryCheck(FreeMemorySource freeMemory)
     : m_freeMemory(std::move(freeMemory))
+    , m_nextSampleRatio(kFirstSampleRatio)
 {
 }
 

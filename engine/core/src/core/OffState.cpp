@@ -2,6 +2,8 @@
 
 #include "ScanStateSteps.h"
 
+#include <core/core/ScanContext.h>
+
 #include <foundation/logging/BaseLogger.h>
 
 namespace Core {
@@ -12,9 +14,8 @@ OffState::OffState(ScanStateHost* core)
     : ScanState(core)
 {
     LoggerSingleton::instance().logInfo(kLogTag, "Entering OffState(Core* core)");
-    s_stateType = EScanState_Off;
-    s_scanState = EScanState_Off;
-    s_imageQueue.clear();
+    context().enter(EScanState_Off);
+    context().imageQueue.clear();
 }
 
 OffState::OffState(ScanState* previous)
@@ -22,9 +23,8 @@ OffState::OffState(ScanState* previous)
 {
     LoggerSingleton::instance().logInfo(kLogTag, "Entering OffState(ScanState* scanState )");
     LoggerSingleton::instance().logInfo(kLogTag, "Entering OffState(Core* core)");
-    s_stateType = EScanState_Off;
-    s_scanState = EScanState_Off;
-    s_imageQueue.clear();
+    context().enter(EScanState_Off);
+    context().imageQueue.clear();
 }
 
 int OffState::getFrontImage(boost::optional<Utilities::PoseImage>& frame)

@@ -2,6 +2,7 @@
 
 #include <core/core/LiftoffState.h>
 #include <core/core/OffState.h>
+#include <core/core/ScanContext.h>
 #include <core/core/ScanStateHost.h>
 #include <core/core/ScanningState.h>
 #include <core/core/SearchHotspotState.h>
@@ -10,13 +11,14 @@
 
 namespace Core {
 
-int ScanState::s_stateType = 0;
-ScanState::EScanState ScanState::s_scanState = ScanState::EScanState_Off;
-ScanState::ImageQueue ScanState::s_imageQueue;
-
 ScanState::ScanState(ScanStateHost* core)
     : m_core(core)
 {
+}
+
+ScanContext& ScanState::context() const
+{
+    return m_core->scanContext();
 }
 
 int ScanState::getFrontImage(boost::optional<Utilities::PoseImage>& frame)
@@ -39,7 +41,7 @@ void ScanState::preprocessIntoQueue(
     std::shared_ptr<CoreTypes::FeatureImage> image = m_core->preprocessor().process(frame);
     out = image;
     if (image)
-        s_imageQueue.push_back(std::move(image));
+        context().imageQueue.push_back(std::move(image));
 }
 
 void ScanState::changeState(int code)

@@ -1,9 +1,11 @@
 #include "ScanStateSteps.h"
 
+#include <core/core/ScanStateHost.h>
 #include <device/hal/HalAbstract.h>
 #include <device/sensors/TrackedPose.h>
 #include <foundation/logging/BaseLogger.h>
 #include <render/blend/BlenderAbstract.h>
+#include <veneer/ErrorCodes.h>
 
 namespace Core::ScanStateSteps {
 
@@ -32,9 +34,9 @@ void forwardTrackedPose(
 {
     const std::int32_t previousFrame = previous ? previous->frameNumber() : 0;
     switch (image.getPoseLabel()) {
-    case 1:
-    case 2:
-    case 3: {
+    case EPoseLabel_BinaryDescriptors:
+    case EPoseLabel_Accepted:
+    case EPoseLabel_LucasKanade: {
         std::uint64_t elapsed = 0;
         if (previous)
             elapsed = static_cast<std::uint32_t>(static_cast<std::uint32_t>(image.timestamp())
@@ -42,16 +44,23 @@ void forwardTrackedPose(
         forwardPose(hal, {previousFrame, image.frameNumber(), image.timestamp(), elapsed, image.pose().pose});
         break;
     }
-    case kPoseLabelNotMeasured:
+    case EPoseLabel_NotMeasured:
         forwardPose(hal, {previousFrame, image.frameNumber(), image.timestamp(), 0, Hal::invalidPose});
         break;
-    case kPoseLabelFirstFrame:
+    case EPoseLabel_FirstFrame:
         forwardPose(hal, {0, image.frameNumber(), image.timestamp(), 0, image.pose().pose});
         break;
     default:
         LoggerSingleton::instance().logError(kLogTag, "invalid EPoseLabel");
         break;
     }
+}
+
+void refuseFullQualityTrack(ScanStateHost& host)
+{
+    LoggerSingleton::instance().logError(
+        kLogTag, "The quality track does not keep up: its queue stayed full. Stop the scan.");
+    host.raiseScanError(pb_utilities::ErrorCodes::CORE_BUFFER_FULL);
 }
 
 void postInsert(rendering::BlenderAbstract& blender, const CoreTypes::FeatureImage& image)

@@ -16,17 +16,19 @@ class BlenderAbstract;
 
 // Steps the scan states share: feeding tracked poses back to the device
 // layer and pasting frames into the live image.
+namespace Core {
+class ScanStateHost;
+}
+
 namespace Core::ScanStateSteps {
 
 inline constexpr const char* kLogTag = "./desk/core/Core.Core.ScanState";
 
-// Engine error code of a lift-off with nothing to find the scanner's place against.
-inline constexpr int kLiftOffError = 3003;
-
-// Pose labels of tracked frames.
-inline constexpr std::int32_t kPoseLabelFirstFrame = Registration::FastTrack::EPoseLabel_FirstFrame;
-inline constexpr std::int32_t kPoseLabelNotMeasured = Registration::FastTrack::EPoseLabel_NotMeasured;
-inline constexpr std::int32_t kPoseLabelMatched = Registration::FastTrack::EPoseLabel_BinaryDescriptors;
+using Registration::FastTrack::EPoseLabel_Accepted;
+using Registration::FastTrack::EPoseLabel_BinaryDescriptors;
+using Registration::FastTrack::EPoseLabel_FirstFrame;
+using Registration::FastTrack::EPoseLabel_LucasKanade;
+using Registration::FastTrack::EPoseLabel_NotMeasured;
 
 // A displacement as the HAL's motion predictor takes it back.
 struct ForwardedPose {
@@ -50,5 +52,9 @@ void forwardTrackedPose(
     Hal::HalAbstract& hal, const CoreTypes::FeatureImage& image, const CoreTypes::FeatureImage* previous);
 
 void postInsert(rendering::BlenderAbstract& blender, const CoreTypes::FeatureImage& image);
+
+// The quality track stayed full and refused a frame: the scan ends as with
+// a full buffer, after the current pass.
+void refuseFullQualityTrack(ScanStateHost& host);
 
 } // namespace Core::ScanStateSteps

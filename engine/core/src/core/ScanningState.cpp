@@ -2,6 +2,7 @@
 
 #include "ScanStateSteps.h"
 
+#include <core/core/ScanContext.h>
 #include <core/core/ScanStateHost.h>
 #include <device/hal/FrameLabels.h>
 #include <device/hal/HalAbstract.h>
@@ -36,14 +37,13 @@ ScanningState::ScanningState(ScanState* previous)
     : ScanState(previous->core())
 {
     LoggerSingleton::instance().logInfo(kLogTag, "Entering ScanningState(ScanState *scanState)");
-    s_stateType = EScanState_Scanning;
-    s_scanState = EScanState_Scanning;
+    context().enter(EScanState_Scanning);
 }
 
 int ScanningState::getFrontImage(boost::optional<Utilities::PoseImage>& frame)
 {
     // A frame waiting for registration is registered before the next is fetched.
-    if (!s_imageQueue.empty()) {
+    if (!context().imageQueue.empty()) {
         frame = boost::none;
         return 0;
     }
@@ -65,17 +65,20 @@ void ScanningState::preprocess(
 
 void ScanningState::registrateImage(bool livePreviewMode)
 {
+    // Kept apart from `this`: a lift-off below releases this state.
+    ScanContext& shared = context();
+    ScanContext::ImageQueue& queue = shared.imageQueue;
     if (livePreviewMode) {
-        s_imageQueue.clear();
+        queue.clear();
         return;
     }
-    if (s_imageQueue.empty()) {
+    if (queue.empty()) {
         LoggerSingleton::instance().logError(kLogTag, "The image queue is empty! This should never happen");
         return;
     }
     ScanStateHost& host = *m_core;
-    std::shared_ptr<CoreTypes::FeatureImage> image = s_imageQueue.front();
-    s_imageQueue.erase(s_imageQueue.begin());
+    std::shared_ptr<CoreTypes::FeatureImage> image = queue.front();
+    queue.erase(queue.begin());
 
     image->setAuxLabel(0);
     if (image->pose().pose == Hal::invalidPose) {
@@ -88,7 +91,7 @@ void ScanningState::registrateImage(bool livePreviewMode)
     host.fastTrack().track(image);
     const std::int32_t label = image->getPoseLabel();
     const Utilities::Types::Basic::pose2 tracked
-        = (label == kPoseLabelNotMeasured || label == kPoseLabelFirstFrame)
+        = (label == EPoseLabel_NotMeasured || label == EPoseLabel_FirstFrame)
         ? Utilities::Types::Basic::pose2{0.0, 0.0, 0.0}
         : image->pose().pose;
 
@@ -107,16 +110,17 @@ void ScanningState::registrateImage(bool livePreviewMode)
             blender.addCommand(debug);
         }
         if (Registration::QualityTrack::QualityTrackAbstract* qualityTrack = host.qualityTrack())
-            qualityTrack->insert(*image, false);
+            if (!qualityTrack->insert(*image, false))
+                refuseFullQualityTrack(host);
     }
 
     // A frame at the book border that matched nothing: the scanner has left
     // the page sideways, treated like a lift-off.
-    if (label != kPoseLabelMatched && image->getPoseHintKind() != 0) {
+    if (label != EPoseLabel_BinaryDescriptors && image->getPoseHintKind() != 0) {
         LoggerSingleton::instance().logInfo(kLogTag, "BookBorder and no match found -> liftoff.");
         qDebug() << "BookBorder and no match found -> liftoff.";
         liftOff(*this, host);
-        s_scanState = EScanState_SearchHotspot;
+        shared.scanState = EScanState_SearchHotspot;
     }
 }
 

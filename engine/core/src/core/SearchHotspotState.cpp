@@ -2,6 +2,7 @@
 
 #include "ScanStateSteps.h"
 
+#include <core/core/ScanContext.h>
 #include <core/core/ScanStateHost.h>
 #include <device/hal/FrameLabels.h>
 #include <device/hal/HalAbstract.h>
@@ -17,8 +18,7 @@ SearchHotspotState::SearchHotspotState(ScanState* previous)
     : ScanState(previous->core())
 {
     LoggerSingleton::instance().logInfo(kLogTag, "Entering SearchHotspotState(ScanState *scanState)");
-    s_stateType = EScanState_SearchHotspot;
-    s_scanState = EScanState_SearchHotspot;
+    context().enter(EScanState_SearchHotspot);
 }
 
 int SearchHotspotState::getFrontImage(boost::optional<Utilities::PoseImage>& frame)
@@ -28,12 +28,12 @@ int SearchHotspotState::getFrontImage(boost::optional<Utilities::PoseImage>& fra
         return rc;
     const Hal::FrameLabels labels = Hal::FrameLabels::of(*frame);
     if (labels.isLiftOff()) {
-        s_scanState = EScanState_Liftoff;
+        context().scanState = EScanState_Liftoff;
         changeState(EScanState_Liftoff);
         return rc;
     }
     if (labels.auxLabel == 0)
-        s_scanState = EScanState_SearchHotspot;
+        context().scanState = EScanState_SearchHotspot;
     return rc;
 }
 
@@ -51,7 +51,8 @@ void SearchHotspotState::registrateImage(bool)
         host.requestStop();
         return;
     }
-    if (s_imageQueue.empty()) {
+    ScanContext::ImageQueue& queue = context().imageQueue;
+    if (queue.empty()) {
         LoggerSingleton::instance().logError(kLogTag, "The image queue is empty! This should never happen");
         return;
     }
@@ -61,27 +62,28 @@ void SearchHotspotState::registrateImage(bool)
 
     // The newest frame asks where it belongs; the queue keeps every frame
     // since the touch-down, so tracking can restart from the one found.
-    const std::shared_ptr<CoreTypes::FeatureImage> query = s_imageQueue.back();
+    const std::shared_ptr<CoreTypes::FeatureImage> query = queue.back();
     if (counting) {
         host.addRegisteredFrames(1);
-        qualityTrack->insert(*query, true);
+        if (!qualityTrack->insert(*query, true))
+            refuseFullQualityTrack(host);
     }
     forwardUnmeasured(host.hal(), *query);
 
     const int loopClosed = qualityTrack->lastRegisteredId();
     const int lastProcessed = qualityTrack->lastProcessedId();
-    int oldest = s_imageQueue.front()->frameNumber();
+    int oldest = queue.front()->frameNumber();
 
     if (loopClosed == 0 || loopClosed < oldest) {
         // No loop closed for the queued frames: drop those the quality track
         // has already answered for. The newest frame always stays, even when
         // the answers ran ahead of the queue.
         int removed = 0;
-        while (oldest < lastProcessed && s_imageQueue.size() > 1) {
-            s_imageQueue.erase(s_imageQueue.begin());
+        while (oldest < lastProcessed && queue.size() > 1) {
+            queue.erase(queue.begin());
             ++removed;
-            forwardUnmeasured(host.hal(), *s_imageQueue.front());
-            oldest = s_imageQueue.front()->frameNumber();
+            forwardUnmeasured(host.hal(), *queue.front());
+            oldest = queue.front()->frameNumber();
         }
         if (counting)
             host.addRegisteredFrames(-removed);
@@ -90,10 +92,10 @@ void SearchHotspotState::registrateImage(bool)
 
     qDebug() << "Core:: loopClosed at " << loopClosed;
     if (counting)
-        host.addRegisteredFrames(-static_cast<int>(s_imageQueue.size()));
-    while (s_imageQueue.size() > 1 && s_imageQueue.front()->frameNumber() < loopClosed)
-        s_imageQueue.erase(s_imageQueue.begin());
-    const std::shared_ptr<CoreTypes::FeatureImage> found = s_imageQueue.front();
+        host.addRegisteredFrames(-static_cast<int>(queue.size()));
+    while (queue.size() > 1 && queue.front()->frameNumber() < loopClosed)
+        queue.erase(queue.begin());
+    const std::shared_ptr<CoreTypes::FeatureImage> found = queue.front();
 
     // Tracking restarts from the place found.
     found->setAuxLabel(0);
@@ -103,7 +105,7 @@ void SearchHotspotState::registrateImage(bool)
         postInsert(host.blender(), *found);
     forwardUnmeasured(host.hal(), *found);
 
-    s_imageQueue.clear();
+    queue.clear();
     changeState(EScanState_Scanning);
 }
 

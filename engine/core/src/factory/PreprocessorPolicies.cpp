@@ -6,6 +6,7 @@
 #include <config/ConfigCore.h>
 #include <config/ConfigDriver.h>
 #include <config/ConfigManager.h>
+#include <config/Enums.h>
 #include <device/hwdata/UserData.h>
 #include <foundation/image/CvBridge.h>
 #include <imgproc/processing/Conversions.h>
@@ -79,8 +80,7 @@ ColorBalancerPtr NurbsColorBalancerPolicy::createColorBalancer(
 
 bool GammaEnhancerPolicy::productUsesGamma(int product)
 {
-    // KY_HTX100, Passport, KY_HTX150 and the wired ZEMO.
-    return product == 0 || product == 3 || product == 5 || product == 11;
+    return Utilities::Enums::hasOwnOptics(product);
 }
 
 std::shared_ptr<pipeline::GammaEnhancerAbstract> GammaEnhancerPolicy::createGammaEnhancer(

@@ -8,6 +8,7 @@
 
 #include "foundation/logging/BaseLogger.h"
 #include "render/gl/DrawTarget.h"
+#include "veneer/ErrorCodes.h"
 
 #include <GL/gl.h>
 
@@ -26,12 +27,6 @@ constexpr int kScanStateLiftoffError = Core::ScanState::EScanState_LiftoffError;
 constexpr int kScanStateBufferFull = Core::ScanState::EScanState_BufferFull;
 constexpr int kScanStateConnectionLost = Core::ScanState::EScanState_ConnectionLost;
 constexpr int kScanStateFirstValidImage = Core::ScanState::EScanState_FirstValidImage;
-
-// Engine error codes the draw step looks for.
-constexpr int kDeviceLiftOff = 3003;
-constexpr int kCoreBufferFull = 4009;
-// A replay handed out its last frame.
-constexpr int kReplayEnded = 3006;
 
 } // namespace
 
@@ -93,11 +88,12 @@ sc::result OpenGLInitialized::react(const EvOpenGLDraw&)
         int scanState = -1;
         // The end of a replayed recording ends the scan as a full buffer
         // does: the page is complete with what there was.
-        if (lastError == kCoreBufferFull || lastError == kReplayEnded)
+        if (lastError == pb_utilities::ErrorCodes::CORE_BUFFER_FULL
+            || lastError == pb_utilities::ErrorCodes::HAL_NO_MORE_IMAGES_ERROR)
             scanState = kScanStateBufferFull;
         else if (core->isConnectionLost())
             scanState = kScanStateConnectionLost;
-        else if (lastError == kDeviceLiftOff)
+        else if (lastError == pb_utilities::ErrorCodes::HAL_LIFT_OFF_ERROR)
             scanState = kScanStateLiftoffError;
         if (scanState >= 0) {
             m_errorReported = true;

@@ -69,7 +69,7 @@ TEST_F(CoreTest, aLivePreviewTurnsIntoAScanWithoutARestart)
 {
     ASSERT_EQ(initializeScripted(), 0);
     ASSERT_EQ(core.start(true), 0);
-    EXPECT_TRUE(testsupport::eventually([&] { return factory->preprocessor->m_processed >= 5; }));
+    EXPECT_TRUE(testsupport::eventually([&] { return factory->preprocessor->m_processed.load() >= 5; }));
     EXPECT_EQ(factory->blender->inserted(), 0);
     EXPECT_EQ(core.getFrameCounter(), 0);
 

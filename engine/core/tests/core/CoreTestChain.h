@@ -21,6 +21,7 @@
 #include <tracking/qualitytrack/QualityTrackAbstract.h>
 #include <tracking/qualitytrack/QualityTrackManager.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>

@@ -2,6 +2,7 @@
 
 // Scripted stages for driving the scan states without a device or threads.
 
+#include <core/core/ScanContext.h>
 #include <core/core/ScanState.h>
 #include <core/core/ScanStateHost.h>
 
@@ -150,10 +151,15 @@ public:
     int loopClosed = 0;
     int lastProcessed = 0;
     bool hotspots = true;
+    // False: the quality track is full and refuses every frame.
+    bool accepting = true;
 
-    void insert(Core::CoreTypes::FeatureImage& image, bool hotspotQuery) override
+    bool insert(Core::CoreTypes::FeatureImage& image, bool hotspotQuery) override
     {
+        if (!accepting)
+            return false;
         inserts.push_back({image.frameNumber(), hotspotQuery});
+        return true;
     }
     void reset() override { }
     unsigned rollback(unsigned count) override { return count; }
@@ -195,8 +201,10 @@ public:
     std::unique_ptr<ScriptedQualityTrack> qualityTrackStage = std::make_unique<ScriptedQualityTrack>();
     RecordingBlender blenderStage;
 
+    Core::ScanContext context;
     std::shared_ptr<Core::ScanState> state;
     std::vector<int> reports;
+    int raisedError = 0;
     int frameCounter = 0;
     bool stopRequested = false;
     bool sensorsCalibration = false;
@@ -218,11 +226,19 @@ public:
     bool isSensorsCalibration() const override { return sensorsCalibration; }
     void addRegisteredFrames(int delta) override { frameCounter += delta; }
     void requestStop() override { stopRequested = true; }
+    void raiseScanError(int code) override
+    {
+        if (raisedError == 0)
+            raisedError = code;
+        stopRequested = true;
+    }
     void setScanState(std::shared_ptr<Core::ScanState> next) override
     {
         state = std::move(next);
-        reports.push_back(Core::ScanState::s_scanState);
+        reports.push_back(context.scanState);
     }
+    std::shared_ptr<Core::ScanState> currentScanState() override { return state; }
+    Core::ScanContext& scanContext() override { return context; }
 };
 
 } // namespace scanstate_test

@@ -2,10 +2,12 @@
 
 #include <core/core/LiftoffState.h>
 #include <core/core/OffState.h>
+#include <core/core/ScanPass.h>
 #include <core/core/ScanningState.h>
 #include <core/core/SearchHotspotState.h>
 
 #include <testsupport/RecordingLog.h>
+#include <veneer/ErrorCodes.h>
 
 #include <gtest/gtest.h>
 
@@ -27,16 +29,8 @@ protected:
     // One pass of the scan loop: fetch, preprocess, register.
     int pass(bool livePreview = false)
     {
-        // As the scan loop does, no reference is held: a state that changes
-        // is released inside its own call.
-        boost::optional<Utilities::PoseImage> frame;
-        const int rc = host.state->getFrontImage(frame);
-        if (frame) {
-            std::shared_ptr<Utilities::PipelineImage> out;
-            host.state->preprocess(*frame, out);
-        }
-        host.state->registrateImage(livePreview);
-        return rc;
+        Core::ScanPass scanPass;
+        return Core::runOnePass(host, livePreview, scanPass);
     }
 
     void queueFrames(int first, int last, const Hal::FrameLabels& labels = {})
@@ -62,16 +56,29 @@ protected:
 
 TEST_F(ScanStateTest, OffStateStartsScanningOnTheFirstRequest)
 {
-    ScanState::s_imageQueue.push_back(std::make_shared<Core::CoreTypes::FeatureImage>());
+    host.context.imageQueue.push_back(std::make_shared<Core::CoreTypes::FeatureImage>());
     host.state = std::make_shared<Core::OffState>(&host);
-    EXPECT_TRUE(ScanState::s_imageQueue.empty());
-    EXPECT_EQ(ScanState::s_stateType, ScanState::EScanState_Off);
+    EXPECT_TRUE(host.context.imageQueue.empty());
+    EXPECT_EQ(host.context.stateType.load(), ScanState::EScanState_Off);
 
     boost::optional<Utilities::PoseImage> frame = deviceFrame(1);
     EXPECT_EQ(host.state->getFrontImage(frame), 0);
     EXPECT_FALSE(frame);
     EXPECT_NE(dynamic_cast<Core::ScanningState*>(host.state.get()), nullptr);
     EXPECT_EQ(host.reports, std::vector<int>{ScanState::EScanState_Scanning});
+}
+
+TEST_F(ScanStateTest, AQualityTrackThatStaysFullEndsTheScanAsAFullBuffer)
+{
+    startScanning();
+    queueFrames(1, 2);
+    EXPECT_EQ(pass(), 0);
+    EXPECT_EQ(host.raisedError, 0);
+
+    host.qualityTrackStage->accepting = false;
+    EXPECT_EQ(pass(), 0);
+    EXPECT_EQ(host.raisedError, pb_utilities::ErrorCodes::CORE_BUFFER_FULL);
+    EXPECT_TRUE(host.stopRequested);
 }
 
 TEST_F(ScanStateTest, UnknownStateCodeChangesNothing)
@@ -95,7 +102,7 @@ TEST_F(ScanStateTest, ScanningRegistersFramesAndHandsThemOn)
     ASSERT_EQ(host.qualityTrackStage->inserts.size(), 3u);
     EXPECT_FALSE(host.qualityTrackStage->inserts[0].hotspotQuery);
     EXPECT_EQ(host.frameCounter, 3);
-    EXPECT_TRUE(ScanState::s_imageQueue.empty());
+    EXPECT_TRUE(host.context.imageQueue.empty());
 
     const rendering::Command& insert = host.blenderStage.commands.back();
     EXPECT_EQ(insert.timestamp, timestampOf(3));
@@ -226,7 +233,7 @@ TEST_F(ScanStateTest, LivePreviewRegistersNothing)
     EXPECT_EQ(host.frameCounter, 0);
     EXPECT_TRUE(host.blenderStage.commands.empty());
     EXPECT_TRUE(host.fastTrackStage.tracked.empty());
-    EXPECT_TRUE(ScanState::s_imageQueue.empty());
+    EXPECT_TRUE(host.context.imageQueue.empty());
     EXPECT_TRUE(host.halStage.frames.empty());
 }
 
@@ -273,7 +280,7 @@ TEST_F(ScanStateTest, LiftOffRollsBackAndWaitsInTheAir)
     EXPECT_TRUE(log.has(BaseLogger::ELevel_Info, "./desk/core/Core.Core.ScanState", "Roll back 2 images."));
     // The lifted frame is dropped, not registered.
     EXPECT_EQ(host.fastTrackStage.tracked, (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(ScanState::s_imageQueue.empty());
+    EXPECT_TRUE(host.context.imageQueue.empty());
 }
 
 TEST_F(ScanStateTest, BookBorderFrameWithoutMatchLiftsOffAndReportsTheSearch)
@@ -291,7 +298,7 @@ TEST_F(ScanStateTest, BookBorderFrameWithoutMatchLiftsOffAndReportsTheSearch)
     pass();
     EXPECT_NE(dynamic_cast<Core::LiftoffState*>(host.state.get()), nullptr);
     EXPECT_EQ(host.reports, std::vector<int>{ScanState::EScanState_Liftoff});
-    EXPECT_EQ(ScanState::s_scanState, ScanState::EScanState_SearchHotspot);
+    EXPECT_EQ(host.context.scanState.load(), ScanState::EScanState_SearchHotspot);
     EXPECT_EQ(host.rollBacks, 1);
     // The border frame itself was registered before the roll back.
     EXPECT_EQ(host.blenderStage.insertedFrames(), (std::vector<int>{1, 2}));
@@ -310,7 +317,7 @@ TEST_F(ScanStateTest, LiftoffDropsFramesUntilTheScannerTouchesDown)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(pass(), 0);
     EXPECT_NE(dynamic_cast<Core::LiftoffState*>(host.state.get()), nullptr);
-    EXPECT_TRUE(ScanState::s_imageQueue.empty());
+    EXPECT_TRUE(host.context.imageQueue.empty());
     EXPECT_TRUE(host.reports.empty());
 
     host.halStage.frames.push_back(deviceFrame(4));
@@ -355,9 +362,9 @@ TEST_F(ScanStateTest, HotspotSearchTrimsAnsweredFramesWhileNoLoopIsClosed)
     host.qualityTrackStage->lastProcessed = 103;
     pass();
 
-    ASSERT_EQ(ScanState::s_imageQueue.size(), 2u);
-    EXPECT_EQ(ScanState::s_imageQueue.front()->frameNumber(), 103);
-    EXPECT_EQ(ScanState::s_imageQueue.back()->frameNumber(), 104);
+    ASSERT_EQ(host.context.imageQueue.size(), 2u);
+    EXPECT_EQ(host.context.imageQueue.front()->frameNumber(), 103);
+    EXPECT_EQ(host.context.imageQueue.back()->frameNumber(), 104);
     // Each pass asks where its newest frame belongs.
     std::vector<int> queries;
     for (const ScriptedQualityTrack::Insert& insert : host.qualityTrackStage->inserts) {
@@ -393,7 +400,7 @@ TEST_F(ScanStateTest, HotspotSearchResumesScanningWhereTheLoopClosed)
 
     EXPECT_NE(dynamic_cast<Core::ScanningState*>(host.state.get()), nullptr);
     EXPECT_EQ(host.reports, std::vector<int>{ScanState::EScanState_Scanning});
-    EXPECT_TRUE(ScanState::s_imageQueue.empty());
+    EXPECT_TRUE(host.context.imageQueue.empty());
     // Tracking restarts from the frame the loop closed at.
     EXPECT_EQ(host.fastTrackStage.tracked, std::vector<int>{102});
     EXPECT_EQ(host.fastTrackStage.resets, 2);
@@ -428,8 +435,8 @@ TEST_F(ScanStateTest, HotspotSearchKeepsItsNewestFrameWhenAnswersRunAhead)
     host.qualityTrackStage->lastProcessed = 500;
     queueFrames(102, 102);
     pass();
-    ASSERT_EQ(ScanState::s_imageQueue.size(), 1u);
-    EXPECT_EQ(ScanState::s_imageQueue.front()->frameNumber(), 102);
+    ASSERT_EQ(host.context.imageQueue.size(), 1u);
+    EXPECT_EQ(host.context.imageQueue.front()->frameNumber(), 102);
 
     host.qualityTrackStage->loopClosed = 400;
     pass();

@@ -14,7 +14,7 @@ using coretest::ScriptedFastTrack;
 
 class ScriptedFrontEnd : public Core::Registration::QualityTrack::QualityTrackAbstract {
 public:
-    void insert(Core::CoreTypes::FeatureImage&, bool) override { }
+    bool insert(Core::CoreTypes::FeatureImage&, bool) override { return true; }
     void reset() override { }
     unsigned rollback(unsigned count) override
     {

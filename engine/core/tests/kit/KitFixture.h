@@ -34,13 +34,13 @@ public:
 
     ~KitFixture() override
     {
+        // The event thread ends before the hooks go: they are read there.
+        if (data)
+            data->machine.stop();
         // The tests' hooks refer to their locals, gone by now.
         listener.onCoreState = nullptr;
         listener.onEvent = nullptr;
-        if (data) {
-            data->machine.stop();
-            data.reset();
-        }
+        data.reset();
     }
 
     velmor::QuillpadConfig configWithListener()

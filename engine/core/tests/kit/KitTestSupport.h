@@ -88,17 +88,19 @@ private:
 class RecordingListener : public velmor::CallbackListenerQuillpad {
 public:
     void errorNotification(velmor::EError error) override { reports.add("error " + std::to_string(error)); }
+    // The hook runs before the report is recorded: a test that has seen the
+    // report knows the hook is done with its locals.
     void eventNotification(velmor::ENotif notification) override
     {
-        reports.add("event " + std::to_string(notification));
         if (onEvent)
             onEvent(notification);
+        reports.add("event " + std::to_string(notification));
     }
     void coreStateChanged(velmor::ECoreState state) override
     {
-        reports.add("core " + std::to_string(state));
         if (onCoreState)
             onCoreState(state);
+        reports.add("core " + std::to_string(state));
     }
     void firmwareUpgradeProgress(std::uint8_t percent) override
     {

@@ -7,8 +7,6 @@
 #include "core/kit/FirmwareSettleTime.h"
 
 #include "bluetooth/TransportSettings.h"
-#include "device/link/LinkTimings.h"
-#include "device/link/Session.h"
 #include "device/scanner/FirmwareImage.h"
 #include "device/scanner/MosaixVantor.h"
 #include "foundation/json/Configuration.h"
@@ -118,8 +116,8 @@ protected:
             data->machine.stop();
             data.reset();
         }
+        // The core's HAL owns the scanner's session: it ends with the core.
         core.reset();
-        device::link::NativeExit(0);
         if (simulator)
             simulator->stop();
         setFirmwareSettleTime(1000ms);
@@ -130,14 +128,6 @@ protected:
         bluetooth::TransportSettings settings;
         settings.socketFolder = socketDir.path();
         bluetooth::setTransportSettings(settings);
-        device::link::LinkTimings timings;
-        timings.replyTimeout = 1000ms;
-        timings.ackTimeout = 2000ms;
-        timings.commandSlotTimeout = 2000ms;
-        timings.videoSwitchTimeout = 2000ms;
-        timings.connectTimeout = 3000ms;
-        timings.stopTimeout = 5000ms;
-        device::link::session_set_timings(0, timings);
 
         scannersim::SimulatorConfig config;
         config.device.firmwareVersion = firmwareVersion;

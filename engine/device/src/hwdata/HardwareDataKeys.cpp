@@ -1,37 +1,29 @@
 #include "device/hwdata/HardwareDataKeys.h"
 
-#include <QFileInfo>
+#include <foundation/util/InstalledHook.h>
 
-#include <mutex>
+#include <QFileInfo>
 
 namespace Utilities {
 
 namespace {
 
-std::mutex& settingsLock()
+InstalledHook<HardwareDataKeySettings>& installedSettings()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-HardwareDataKeySettings& installedSettings()
-{
-    static HardwareDataKeySettings settings;
-    return settings;
+    static InstalledHook<HardwareDataKeySettings> hook;
+    return hook;
 }
 
 } // namespace
 
 void setHardwareDataKeySettings(const HardwareDataKeySettings& settings)
 {
-    std::lock_guard<std::mutex> guard(settingsLock());
-    installedSettings() = settings;
+    installedSettings().install(settings);
 }
 
 HardwareDataKeySettings hardwareDataKeySettings()
 {
-    std::lock_guard<std::mutex> guard(settingsLock());
-    return installedSettings();
+    return installedSettings().current();
 }
 
 bool isPublicKeyConfigured(const HardwareDataKeySettings& settings)

@@ -25,8 +25,8 @@ std::uint32_t getBigEndian(const std::uint8_t* in)
     return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) | in[3];
 }
 
-int simple(
-    std::uint32_t id, std::uint32_t p0 = 0, std::uint32_t p1 = 0, std::uint32_t p2 = 0, std::uint32_t p3 = 0)
+int simple(SessionLayer& layer, std::uint32_t id, std::uint32_t p0 = 0, std::uint32_t p1 = 0,
+    std::uint32_t p2 = 0, std::uint32_t p3 = 0)
 {
     CommandRecord command;
     command.id = id;
@@ -34,7 +34,7 @@ int simple(
     command.params[1] = p1;
     command.params[2] = p2;
     command.params[3] = p3;
-    return send_command(command);
+    return send_command(layer, command);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ std::size_t encodeCommand(const CommandRecord& command, std::uint8_t* buffer)
     return total;
 }
 
-int send_command(const CommandRecord& command)
+int send_command(SessionLayer& layer, const CommandRecord& command)
 {
     // Buffers of the caller's own: commands from two threads cannot spoil
     // each other's bytes (the link itself lets one through at a time).
@@ -66,7 +66,7 @@ int send_command(const CommandRecord& command)
     }
     std::uint8_t ack[kMaxAckSize];
     std::size_t ackLength = 0;
-    if (UDC_req_ack(kCommandSession, commandBuffer, total, ack, sizeof ack, &ackLength, false) != 0)
+    if (layer.UDC_req_ack(kCommandSession, commandBuffer, total, ack, sizeof ack, &ackLength, false) != 0)
         return -1;
     if (ackLength > kMaxAckSize) {
         linkLog(kTagCommand, "[ERROR]: ack_buf overflow.");
@@ -114,71 +114,73 @@ int send_command(const CommandRecord& command)
     }
 }
 
-int register_write(std::uint32_t reg, std::uint32_t value)
+int register_write(SessionLayer& layer, std::uint32_t reg, std::uint32_t value)
 {
-    return simple(ECommandId_RegisterWrite, reg, value);
+    return simple(layer, ECommandId_RegisterWrite, reg, value);
 }
 
-int register_read(std::uint32_t reg)
+int register_read(SessionLayer& layer, std::uint32_t reg)
 {
-    return simple(ECommandId_RegisterRead, reg);
+    return simple(layer, ECommandId_RegisterRead, reg);
 }
 
-int sensor_param_write(std::uint32_t id, std::uint32_t value)
+int sensor_param_write(SessionLayer& layer, std::uint32_t id, std::uint32_t value)
 {
-    return simple(ECommandId_SensorParamWrite, id, value);
+    return simple(layer, ECommandId_SensorParamWrite, id, value);
 }
 
-int command6_write(std::uint32_t value)
+int command6_write(SessionLayer& layer, std::uint32_t value)
 {
-    return simple(ECommandId_Command6, value);
+    return simple(layer, ECommandId_Command6, value);
 }
 
-int roi_write(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height)
+int roi_write(
+    SessionLayer& layer, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height)
 {
-    set_decoder_frame_size(kCommandSession, static_cast<int>(width), static_cast<int>(height));
-    return simple(ECommandId_RoiWrite, x, y, width, height);
+    layer.set_decoder_frame_size(kCommandSession, static_cast<int>(width), static_cast<int>(height));
+    return simple(layer, ECommandId_RoiWrite, x, y, width, height);
 }
 
-int command8_write(std::uint32_t selector, std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d)
+int command8_write(SessionLayer& layer, std::uint32_t selector, std::uint8_t a, std::uint8_t b,
+    std::uint8_t c, std::uint8_t d)
 {
     if (selector == 3)
-        return simple(ECommandId_Command8, std::uint32_t{a} * 65536 + std::uint32_t{b} * 256 + c,
+        return simple(layer, ECommandId_Command8, std::uint32_t{a} * 65536 + std::uint32_t{b} * 256 + c,
             std::uint32_t{d} * 16777216u);
-    return simple(ECommandId_Command8, selector);
+    return simple(layer, ECommandId_Command8, selector);
 }
 
-int device_value_read()
+int device_value_read(SessionLayer& layer)
 {
-    return simple(ECommandId_ValueRead, 0);
+    return simple(layer, ECommandId_ValueRead, 0);
 }
 
-int firmware_version_read()
+int firmware_version_read(SessionLayer& layer)
 {
-    return simple(ECommandId_ValueRead, 1);
+    return simple(layer, ECommandId_ValueRead, 1);
 }
 
-int firmware_upgrade_start()
+int firmware_upgrade_start(SessionLayer& layer)
 {
-    return simple(ECommandId_Firmware, 0);
+    return simple(layer, ECommandId_Firmware, 0);
 }
 
-int firmware_upgrade_put(const std::uint8_t* bytes, std::size_t length)
+int firmware_upgrade_put(SessionLayer& layer, const std::uint8_t* bytes, std::size_t length)
 {
     CommandRecord command;
     command.id = ECommandId_Firmware;
     command.params[0] = 1;
     command.payload = bytes;
     command.payloadLength = length;
-    return send_command(command);
+    return send_command(layer, command);
 }
 
-int firmware_upgrade_end()
+int firmware_upgrade_end(SessionLayer& layer)
 {
-    return simple(ECommandId_Firmware, 2);
+    return simple(layer, ECommandId_Firmware, 2);
 }
 
-int memory_write(std::uint32_t offset, const std::uint8_t* data, std::size_t length)
+int memory_write(SessionLayer& layer, std::uint32_t offset, const std::uint8_t* data, std::size_t length)
 {
     if (offset % kMemoryAlignment != 0) {
         linkLog(kTagCommand, "[ERROR]: offset param of memory_write() must be 0x1000 aligned!");
@@ -195,7 +197,7 @@ int memory_write(std::uint32_t offset, const std::uint8_t* data, std::size_t len
         command.params[1] = static_cast<std::uint32_t>(kMaxCommandPayload);
         command.payload = data + done;
         command.payloadLength = kMaxCommandPayload;
-        if (send_command(command) != 0) {
+        if (send_command(layer, command) != 0) {
             linkLog(kTagCommand, "[ERROR]: memory_write ack error");
             return -1;
         }
@@ -209,10 +211,10 @@ int memory_write(std::uint32_t offset, const std::uint8_t* data, std::size_t len
     command.params[1] = static_cast<std::uint32_t>(length - done);
     command.payload = data + done;
     command.payloadLength = length - done;
-    return send_command(command);
+    return send_command(layer, command);
 }
 
-int memory_read(std::uint32_t offset, std::uint8_t* destination, std::size_t length)
+int memory_read(SessionLayer& layer, std::uint32_t offset, std::uint8_t* destination, std::size_t length)
 {
     std::size_t done = 0;
     while (done < length) {
@@ -223,7 +225,7 @@ int memory_read(std::uint32_t offset, std::uint8_t* destination, std::size_t len
         command.params[1] = static_cast<std::uint32_t>(chunk);
         command.destination = destination + done;
         command.capacity = chunk;
-        if (send_command(command) != static_cast<int>(chunk)) {
+        if (send_command(layer, command) != static_cast<int>(chunk)) {
             linkLog(kTagCommand, "[ERROR]: memory_read ack error.");
             return -1;
         }

@@ -15,17 +15,9 @@ int replyCodeFor(int requestType)
 }
 } // namespace
 
-std::int64_t SteadyLinkClock::wholeSeconds() const
+std::int64_t wholeSeconds(const oal::MonotonicClock& clock)
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-SteadyLinkClock& SteadyLinkClock::instance()
-{
-    static SteadyLinkClock clock;
-    return clock;
+    return oal::clockNowNanoseconds(clock) / 1000000000;
 }
 
 LinkProtocol::LinkProtocol(

@@ -9,23 +9,12 @@ namespace device::link {
 
 namespace {
 
-DeviceSession g_sessions[kSessionCount];
-
-struct ProcessCallbacks {
+struct Callbacks {
     std::mutex lock;
     FrameCallback frame;
     ConnectionLostCallback lost;
     RawMessageCallback raw;
 };
-ProcessCallbacks g_callbacks;
-
-struct LinkOpenResult {
-    std::mutex lock;
-    std::condition_variable published;
-    bool set = false;
-    int result = 0;
-};
-LinkOpenResult g_linkOpen;
 
 std::shared_ptr<LinkProtocol> runningLink(DeviceSession& s)
 {
@@ -35,9 +24,38 @@ std::shared_ptr<LinkProtocol> runningLink(DeviceSession& s)
 
 } // namespace
 
-DeviceSession* sessionAt(int session)
+struct SessionLayer::State {
+    DeviceSession sessions[kSessionCount];
+    Callbacks callbacks;
+    LinkOpenResult linkOpen;
+};
+
+SessionLayer::SessionLayer()
+    : m_state(std::make_unique<State>())
 {
-    return session >= 0 && session < kSessionCount ? &g_sessions[session] : nullptr;
+    for (DeviceSession& s : m_state->sessions)
+        s.openResult = &m_state->linkOpen;
+}
+
+SessionLayer::~SessionLayer()
+{
+    bool abandoned = false;
+    for (int session = 0; session < kSessionCount; ++session) {
+        DeviceSession& s = m_state->sessions[session];
+        if (!s.abandoned && (s.streamThread || s.decodeThread))
+            NativeExit(session);
+        abandoned = abandoned || s.abandoned;
+    }
+    // Threads that outlived their session still use its state: it stays.
+    if (abandoned) {
+        linkLog(kTagSession, "session layer ends with threads still running: its state is kept");
+        m_state.release();
+    }
+}
+
+DeviceSession* SessionLayer::sessionAt(int session)
+{
+    return session >= 0 && session < kSessionCount ? &m_state->sessions[session] : nullptr;
 }
 
 void DeviceSession::setStatus(const std::string& text)
@@ -48,66 +66,68 @@ void DeviceSession::setStatus(const std::string& text)
     statusChanged = true;
 }
 
-void publishLinkOpenResult(int result)
+void LinkOpenResult::publish(int value)
 {
-    std::lock_guard<std::mutex> lock(g_linkOpen.lock);
-    g_linkOpen.set = true;
-    g_linkOpen.result = result;
-    g_linkOpen.published.notify_all();
+    std::lock_guard<std::mutex> guard(lock);
+    set = true;
+    result = value;
+    published.notify_all();
 }
 
-void link_open_result_clear()
+void SessionLayer::link_open_result_clear()
 {
-    std::lock_guard<std::mutex> lock(g_linkOpen.lock);
-    g_linkOpen.set = false;
-    g_linkOpen.result = 0;
+    LinkOpenResult& linkOpen = m_state->linkOpen;
+    std::lock_guard<std::mutex> lock(linkOpen.lock);
+    linkOpen.set = false;
+    linkOpen.result = 0;
 }
 
-int link_open_result_wait(std::chrono::milliseconds timeout)
+int SessionLayer::link_open_result_wait(std::chrono::milliseconds timeout)
 {
-    std::unique_lock<std::mutex> lock(g_linkOpen.lock);
-    if (!g_linkOpen.published.wait_for(lock, timeout, [] { return g_linkOpen.set; }))
+    LinkOpenResult& linkOpen = m_state->linkOpen;
+    std::unique_lock<std::mutex> lock(linkOpen.lock);
+    if (!linkOpen.published.wait_for(lock, timeout, [&] { return linkOpen.set; }))
         return -1;
-    return g_linkOpen.result;
+    return linkOpen.result;
 }
 
-void set_frame_callback(FrameCallback callback)
+void SessionLayer::set_frame_callback(FrameCallback callback)
 {
-    std::lock_guard<std::mutex> lock(g_callbacks.lock);
-    g_callbacks.frame = std::move(callback);
+    std::lock_guard<std::mutex> lock(m_state->callbacks.lock);
+    m_state->callbacks.frame = std::move(callback);
 }
 
-void set_connection_lost_callback(ConnectionLostCallback callback)
+void SessionLayer::set_connection_lost_callback(ConnectionLostCallback callback)
 {
-    std::lock_guard<std::mutex> lock(g_callbacks.lock);
-    g_callbacks.lost = std::move(callback);
+    std::lock_guard<std::mutex> lock(m_state->callbacks.lock);
+    m_state->callbacks.lost = std::move(callback);
 }
 
-void set_raw_message_callback(RawMessageCallback callback)
+void SessionLayer::set_raw_message_callback(RawMessageCallback callback)
 {
-    std::lock_guard<std::mutex> lock(g_callbacks.lock);
-    g_callbacks.raw = std::move(callback);
+    std::lock_guard<std::mutex> lock(m_state->callbacks.lock);
+    m_state->callbacks.raw = std::move(callback);
 }
 
-void session_set_transport_factory(int session, TransportFactory factory)
+void SessionLayer::session_set_transport_factory(int session, TransportFactory factory)
 {
     if (DeviceSession* s = sessionAt(session))
         s->transportFactory = std::move(factory);
 }
 
-void session_set_clock(int session, const LinkClock* clock)
+void SessionLayer::session_set_clock(int session, const oal::MonotonicClock* clock)
 {
     if (DeviceSession* s = sessionAt(session))
         s->clock = clock;
 }
 
-void session_set_timings(int session, const LinkTimings& timings)
+void SessionLayer::session_set_timings(int session, const LinkTimings& timings)
 {
     if (DeviceSession* s = sessionAt(session))
         s->timings = timings;
 }
 
-int session_reset(int session)
+int SessionLayer::session_reset(int session)
 {
     DeviceSession* s = sessionAt(session);
     if (s == nullptr || s->abandoned)
@@ -141,8 +161,7 @@ int session_reset(int session)
     return 0;
 }
 
-namespace {
-int startSession(const char* address, int port, const char* name, int session)
+int SessionLayer::startSession(const char* address, int port, const char* name, int session)
 {
     DeviceSession* s = sessionAt(session);
     if (s == nullptr || s->abandoned || address == nullptr)
@@ -167,10 +186,10 @@ int startSession(const char* address, int port, const char* name, int session)
         s->decode.stopState = EStreamState_Running;
         s->streamEnded = false;
         s->decodeEnded = false;
-        std::lock_guard<std::mutex> callbacks(g_callbacks.lock);
-        s->frameCallback = g_callbacks.frame;
-        s->lostCallback = g_callbacks.lost;
-        s->rawCallback = g_callbacks.raw;
+        std::lock_guard<std::mutex> callbacks(m_state->callbacks.lock);
+        s->frameCallback = m_state->callbacks.frame;
+        s->lostCallback = m_state->callbacks.lost;
+        s->rawCallback = m_state->callbacks.raw;
     }
     s->producerPool.init(kProducerSlotSize, kPoolSlots);
     s->decode.consumerPool.init(0, kPoolSlots);
@@ -188,7 +207,7 @@ int startSession(const char* address, int port, const char* name, int session)
             s->started = false;
         }
         // No link will open: say so instead of leaving the caller waiting.
-        publishLinkOpenResult(0);
+        s->openResult->publish(0);
         return -1;
     }
     try {
@@ -201,27 +220,25 @@ int startSession(const char* address, int port, const char* name, int session)
             std::lock_guard<std::mutex> lock(s->lock);
             s->streamEnded = true;
         }
-        publishLinkOpenResult(0);
+        s->openResult->publish(0);
         NativeExit(session);
         return -1;
     }
     return 0;
 }
 
-} // namespace
-
-int nativeStart(const char* address, int port, int, int session)
+int SessionLayer::nativeStart(const char* address, int port, int, int session)
 {
     return startSession(address, port, "", session);
 }
 
-int nativeStartByMac(const char* address, int session)
+int SessionLayer::nativeStartByMac(const char* address, int session)
 {
     linkLog(kTagSession, "nativeStartByMac");
     return startSession(address, 1, "Quillpad", session);
 }
 
-int NativeExit(int session)
+int SessionLayer::NativeExit(int session)
 {
     DeviceSession* s = sessionAt(session);
     if (s == nullptr)
@@ -264,8 +281,8 @@ int NativeExit(int session)
     return 0;
 }
 
-int UDC_req_ack(int session, const std::uint8_t* command, std::size_t length, std::uint8_t* reply,
-    std::size_t capacity, std::size_t* replyLength, bool noWait)
+int SessionLayer::UDC_req_ack(int session, const std::uint8_t* command, std::size_t length,
+    std::uint8_t* reply, std::size_t capacity, std::size_t* replyLength, bool noWait)
 {
     DeviceSession* s = sessionAt(session);
     std::shared_ptr<LinkProtocol> link = s ? runningLink(*s) : nullptr;
@@ -278,7 +295,7 @@ int UDC_req_ack(int session, const std::uint8_t* command, std::size_t length, st
     return link->exchangeCommand(command, length, reply, capacity, replyLength, noWait);
 }
 
-int session_queue_command(const std::uint8_t* command, std::size_t length, int session)
+int SessionLayer::session_queue_command(const std::uint8_t* command, std::size_t length, int session)
 {
     DeviceSession* s = sessionAt(session);
     if (s == nullptr || length > kMaxSendPayload)
@@ -294,14 +311,14 @@ int session_queue_command(const std::uint8_t* command, std::size_t length, int s
     return 0;
 }
 
-int session_queue_push(int session, const std::uint8_t* bytes, std::size_t length)
+int SessionLayer::session_queue_push(int session, const std::uint8_t* bytes, std::size_t length)
 {
     DeviceSession* s = sessionAt(session);
     std::shared_ptr<LinkProtocol> link = s ? runningLink(*s) : nullptr;
     return link && link->placePush(bytes, length) ? 1 : 0;
 }
 
-int param_request(int session, const char* name, int value, int type, ReplyCallback callback)
+int SessionLayer::param_request(int session, const char* name, int value, int type, ReplyCallback callback)
 {
     DeviceSession* s = sessionAt(session);
     if (s == nullptr || name == nullptr)
@@ -340,58 +357,58 @@ int param_request(int session, const char* name, int value, int type, ReplyCallb
     return answer == 0 ? 0 : -1;
 }
 
-int param_set(int session, const char* name, int value)
+int SessionLayer::param_set(int session, const char* name, int value)
 {
     return param_request(session, name, value, ERequestType_Set, nullptr);
 }
 
-int param_query(int session, const char* name, ReplyCallback callback)
+int SessionLayer::param_query(int session, const char* name, ReplyCallback callback)
 {
     return param_request(session, name, 0, ERequestType_Query, callback);
 }
 
-int set_frame_size(int width, int height, int session)
+int SessionLayer::set_frame_size(int width, int height, int session)
 {
     return param_request(session, "FrameSize", width * 65536 + height, ERequestType_Set, nullptr);
 }
 
-int set_frame_rate(int rate, int session)
+int SessionLayer::set_frame_rate(int rate, int session)
 {
     return param_request(session, "FrameRate", rate, ERequestType_Set, nullptr);
 }
 
-int set_bit_rate(int rate, int session)
+int SessionLayer::set_bit_rate(int rate, int session)
 {
     linkLog(kTagSession, "setbitrate: %d", rate);
     return param_request(session, "BitRate", rate, ERequestType_Set, nullptr);
 }
 
-int set_infrared(int value, int session)
+int SessionLayer::set_infrared(int value, int session)
 {
     return param_request(session, "Infrared", value, ERequestType_Set, nullptr);
 }
 
-int set_record(int value, int session)
+int SessionLayer::set_record(int value, int session)
 {
     return param_request(session, "Record", value, ERequestType_Set, nullptr);
 }
 
-int set_duplex(int session, int value)
+int SessionLayer::set_duplex(int session, int value)
 {
     return param_request(session, "DuplexA", value, ERequestType_Set, nullptr);
 }
 
-int start_video(int session)
+int SessionLayer::start_video(int session)
 {
     return param_request(session, "StartAV", 0, ERequestType_VideoOn, nullptr);
 }
 
-int stop_video(int session)
+int SessionLayer::stop_video(int session)
 {
     return param_request(session, "StopAV", 0, ERequestType_VideoOff, nullptr);
 }
 
-void set_decoder_frame_size(int session, int width, int height)
+void SessionLayer::set_decoder_frame_size(int session, int width, int height)
 {
     if (DeviceSession* s = sessionAt(session)) {
         s->decode.frameWidth = width / 16 * 16;
@@ -399,14 +416,14 @@ void set_decoder_frame_size(int session, int width, int height)
     }
 }
 
-void decoder_frame_size(int session, int& width, int& height)
+void SessionLayer::decoder_frame_size(int session, int& width, int& height)
 {
     DeviceSession* s = sessionAt(session);
     width = s ? s->decode.frameWidth.load() : 0;
     height = s ? s->decode.frameHeight.load() : 0;
 }
 
-int session_link_lost(int session)
+int SessionLayer::session_link_lost(int session)
 {
     DeviceSession* s = sessionAt(session);
     if (s == nullptr)
@@ -421,10 +438,10 @@ int session_link_lost(int session)
         return 1;
     if (state != ELinkState_Open)
         return 0;
-    return s->linkClock().wholeSeconds() - s->lastData.load() > s->timings.silenceLimitSeconds ? 1 : 0;
+    return wholeSeconds(s->linkClock()) - s->lastData.load() > s->timings.silenceLimitSeconds ? 1 : 0;
 }
 
-bool status_line_changed(int session)
+bool SessionLayer::status_line_changed(int session)
 {
     DeviceSession* s = sessionAt(session);
     if (s == nullptr)
@@ -433,7 +450,7 @@ bool status_line_changed(int session)
     return s->statusChanged;
 }
 
-std::string status_line_take(int session)
+std::string SessionLayer::status_line_take(int session)
 {
     DeviceSession* s = sessionAt(session);
     if (s == nullptr)
@@ -443,14 +460,14 @@ std::string status_line_take(int session)
     return s->statusLine;
 }
 
-int device_info_received(int session)
+int SessionLayer::device_info_received(int session)
 {
     DeviceSession* s = sessionAt(session);
     std::shared_ptr<LinkProtocol> link = s ? runningLink(*s) : nullptr;
     return link && link->deviceInfoReceived() ? 1 : 0;
 }
 
-int device_info_list_count(int session, int list)
+int SessionLayer::device_info_list_count(int session, int list)
 {
     DeviceSession* s = sessionAt(session);
     std::shared_ptr<LinkProtocol> link = s ? runningLink(*s) : nullptr;
@@ -460,7 +477,7 @@ int device_info_list_count(int session, int list)
     return static_cast<int>(std::min<std::uint32_t>(link->deviceInfo().lists[list].count, 20));
 }
 
-std::int64_t device_info_list_value(int session, int list, int index)
+std::int64_t SessionLayer::device_info_list_value(int session, int list, int index)
 {
     DeviceSession* s = sessionAt(session);
     std::shared_ptr<LinkProtocol> link = s ? runningLink(*s) : nullptr;
@@ -473,7 +490,7 @@ std::int64_t device_info_list_value(int session, int list, int index)
     return info.lists[list].values[index];
 }
 
-SessionStatistics session_statistics(int session)
+SessionStatistics SessionLayer::session_statistics(int session)
 {
     SessionStatistics statistics;
     if (DeviceSession* s = sessionAt(session)) {
@@ -483,7 +500,7 @@ SessionStatistics session_statistics(int session)
     return statistics;
 }
 
-std::uint64_t session_frames_decoded(int session)
+std::uint64_t SessionLayer::session_frames_decoded(int session)
 {
     DeviceSession* s = sessionAt(session);
     return s ? s->decode.framesTotal.load() : 0;

@@ -30,6 +30,16 @@ struct DecodeContext {
     int session = 0;
 };
 
+// The open result a session's stream thread publishes, one for the layer.
+struct LinkOpenResult {
+    std::mutex lock;
+    std::condition_variable published;
+    bool set = false;
+    int result = 0;
+
+    void publish(int value);
+};
+
 struct DeviceSession {
     int number = 0;
     // Guards the link pointer, the pre-start lists and the status line.
@@ -61,9 +71,12 @@ struct DeviceSession {
     bool decodeEnded = true; // under lock
     bool abandoned = false; // threads outlived NativeExit
 
+    // Where the stream thread publishes its open result.
+    LinkOpenResult* openResult = nullptr;
+
     // Hooks, kept across resets.
     TransportFactory transportFactory;
-    const LinkClock* clock = nullptr;
+    const oal::MonotonicClock* clock = nullptr;
     LinkTimings timings;
 
     // Callbacks taken at start.
@@ -74,18 +87,16 @@ struct DeviceSession {
     std::string statusLine;
     bool statusChanged = false;
 
-    const LinkClock& linkClock() const { return clock != nullptr ? *clock : SteadyLinkClock::instance(); }
+    const oal::MonotonicClock& linkClock() const
+    {
+        return clock != nullptr ? *clock : oal::systemMonotonicClock();
+    }
     bool stopRequested() const { return streamState.load() != EStreamState_Running; }
     void setStatus(const std::string& text);
 };
 
-DeviceSession* sessionAt(int session);
-
 // Thread bodies.
 void runStreamThread(DeviceSession& session);
 void runDecodeThread(DeviceSession& session);
-
-// The process-wide link open result.
-void publishLinkOpenResult(int result);
 
 } // namespace device::link

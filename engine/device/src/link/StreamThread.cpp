@@ -53,15 +53,15 @@ void handleEvent(DeviceSession& s, LinkProtocol& link, std::uint32_t flags)
 
 void runLink(DeviceSession& s, LinkProtocol& link)
 {
-    const LinkClock& clock = s.linkClock();
-    const std::int64_t startTime = clock.wholeSeconds();
+    const oal::MonotonicClock& clock = s.linkClock();
+    const std::int64_t startTime = wholeSeconds(clock);
     std::int64_t mark = startTime;
     s.lastData = startTime;
     bool sawFirstFrame = false;
     bool droppingFrame = false;
     std::uint32_t flags = 0;
     while (true) {
-        const std::int64_t now = clock.wholeSeconds();
+        const std::int64_t now = wholeSeconds(clock);
         if (now != mark) {
             mark = now;
             const std::uint64_t bits = link.takeReceivedBits();
@@ -146,7 +146,7 @@ void runStreamThread(DeviceSession& s)
     // the order a caller sees.
     s.linkState = opened >= 0 ? ELinkState_Open : ELinkState_Lost;
     linkLog(kTagStream, opened >= 0 ? "access open: success" : "access open: failed");
-    publishLinkOpenResult(opened >= 0 ? 1 : 0);
+    s.openResult->publish(opened >= 0 ? 1 : 0);
     if (opened < 0)
         waitForStop(s);
     else

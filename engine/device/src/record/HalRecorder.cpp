@@ -2,6 +2,8 @@
 
 #include "device/hal/FrameLabels.h"
 
+#include <foundation/replay/RecordedCopy.h>
+
 #include <stdexcept>
 #include <utility>
 
@@ -26,18 +28,7 @@ int HalRecorder::getFrontImage(ImageSlot& image, bool noDrop, bool blocking)
 
     // Decodes a still encoded frame; the caller's frame keeps the decoded image.
     const SharedIplImage& source = image->getImage().image();
-    SharedIplImage copy;
-    if (source) {
-        if (m_copyPixels && source.data()) {
-            // Not from the image pool: a recording holds every frame of a
-            // scan, and the pool would keep that many idle buffers for good.
-            copy = SharedIplImage::create(source.width(), source.height(), source.depth(), source.channels());
-            source.mat().copyTo(copy.mat());
-        } else {
-            copy = SharedIplImage::createHeader(nullptr, source.width(), source.height(), source.depth(),
-                source.channels(), source.bytesPerLine());
-        }
-    }
+    const SharedIplImage copy = Utilities::recordedCopy(source, m_copyPixels);
     m_recorded.push_back(std::make_shared<Utilities::PoseImage>(makePoseImage(copy, image->pose(),
         image->frameNumber(), image->timestamp(), FrameLabels(), image->getSensorData())));
     return result;

@@ -59,21 +59,20 @@ std::int32_t truncated(double value)
 
 } // namespace
 
-LaserStuckFlags& LaserStuckFlags::processWide()
+LaserCheckerBase::LaserCheckerBase(std::shared_ptr<LaserStuckFlags> flags)
+    : m_flags(flags ? std::move(flags) : std::make_shared<LaserStuckFlags>())
 {
-    static LaserStuckFlags flags;
-    return flags;
 }
 
 LaserCheckerBase::LaserCheckerBase(LaserStuckFlags& flags)
-    : m_flags(flags)
+    : LaserCheckerBase(std::shared_ptr<LaserStuckFlags>(std::shared_ptr<void>(), &flags))
 {
 }
 
 std::int32_t LaserCheckerBase::flagBits() const
 {
-    return (m_flags.laser1Stuck ? EStuckBit_FirstLaser : 0)
-        | (m_flags.laser2Stuck ? EStuckBit_SecondLaser : 0);
+    return (m_flags->laser1Stuck ? EStuckBit_FirstLaser : 0)
+        | (m_flags->laser2Stuck ? EStuckBit_SecondLaser : 0);
 }
 
 bool LaserCheckerBase::stuckAfter(
@@ -95,11 +94,17 @@ std::int32_t LaserCheckerBase::updateStuckState(double ax, double ay, double bx,
     if (!m_laser1XHistory.full())
         return flagBits();
 
-    m_flags.laser1Stuck = stuckAfter(
-        m_flags.laser1Stuck, m_laser1XHistory, m_laser1YHistory, m_laser2XHistory, m_laser2YHistory);
-    m_flags.laser2Stuck = stuckAfter(
-        m_flags.laser2Stuck, m_laser2XHistory, m_laser2YHistory, m_laser1XHistory, m_laser1YHistory);
+    m_flags->laser1Stuck = stuckAfter(
+        m_flags->laser1Stuck, m_laser1XHistory, m_laser1YHistory, m_laser2XHistory, m_laser2YHistory);
+    m_flags->laser2Stuck = stuckAfter(
+        m_flags->laser2Stuck, m_laser2XHistory, m_laser2YHistory, m_laser1XHistory, m_laser1YHistory);
     return flagBits();
+}
+
+LaserCheckerGeometric::LaserCheckerGeometric(double threshold, std::shared_ptr<LaserStuckFlags> flags)
+    : LaserCheckerBase(std::move(flags))
+    , m_threshold(threshold)
+{
 }
 
 LaserCheckerGeometric::LaserCheckerGeometric(double threshold, LaserStuckFlags& flags)

@@ -2,15 +2,9 @@
 
 namespace Hal {
 
-LiftOffDetector& LiftOffDetector::processWide()
-{
-    static LiftOffDetector detector;
-    return detector;
-}
-
 std::int32_t LiftOffDetector::step(std::int32_t sampleId, bool good, bool rotating)
 {
-    // The process's second sample, when it does not see the page, counts as
+    // The sample with id 1, when it does not see the page, counts as
     // lifted after rotating, so one good sample brings the scanner down.
     if (!good && sampleId == 1) {
         m_state = ELiftState_LiftedRotating;

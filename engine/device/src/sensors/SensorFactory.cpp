@@ -62,7 +62,7 @@ std::shared_ptr<SensorBase> SensorFactoryKY::createSensor(const Utilities::UserD
     params.liftoffSensitivityLaser = driver->liftoffSensitivityLaser();
     params.liftoffSensitivityRot = driver->liftoffSensitivityRot();
 
-    return std::make_shared<SensorKY>(params, std::make_shared<PosePredictorKY>());
+    return std::make_shared<SensorKY>(params, std::make_shared<PosePredictorKY>(), m_liftOff);
 }
 
 std::shared_ptr<SensorBase> SensorFactoryLL::createSensor(const Utilities::UserData& userData)
@@ -83,7 +83,8 @@ std::shared_ptr<SensorBase> SensorFactoryLL::createSensor(const Utilities::UserD
         LoggerSingleton::instance().logError(kFactoryTag, "Laser scaling is null!");
     params.liftoffSensitivityLaser = driver->liftoffSensitivityLaser();
 
-    auto checker = std::make_shared<LaserCheckerGeometric>(double(driver->laserCheckerThreshold()));
+    auto checker
+        = std::make_shared<LaserCheckerGeometric>(double(driver->laserCheckerThreshold()), m_laserFlags);
     checker->setGeometry(params.leftOffsetX, params.leftOffsetY, params.rightOffsetX, params.rightOffsetY);
     return std::make_shared<SensorLL>(
         params, std::make_shared<PoseEstimatorLL>(params), checker, std::make_shared<PosePredictorLL>());

@@ -77,13 +77,20 @@ std::string SensorDataKY::dataLine() const
     return sampleDataLine(m_id, m_timestamp, {m_laserDx, m_laserDy, m_laserSq, m_gyroDx, m_gyroDy, m_gyroDz});
 }
 
-SensorKY::SensorKY(
-    const SensorKYParams& params, std::shared_ptr<PosePredictorBase> predictor, LiftOffDetector& liftOff)
+SensorKY::SensorKY(const SensorKYParams& params, std::shared_ptr<PosePredictorBase> predictor,
+    std::shared_ptr<LiftOffDetector> liftOff)
     : SensorBase(std::move(predictor))
     , m_params(params)
     , m_singleOffsetX(float(params.sensorOffsetX))
     , m_singleOffsetY(float(params.sensorOffsetY))
-    , m_liftOff(liftOff)
+    , m_liftOff(liftOff ? std::move(liftOff) : std::make_shared<LiftOffDetector>())
+{
+}
+
+SensorKY::SensorKY(
+    const SensorKYParams& params, std::shared_ptr<PosePredictorBase> predictor, LiftOffDetector& liftOff)
+    : SensorKY(
+        params, std::move(predictor), std::shared_ptr<LiftOffDetector>(std::shared_ptr<void>(), &liftOff))
 {
 }
 

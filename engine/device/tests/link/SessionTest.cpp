@@ -20,9 +20,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class FakeClock : public LinkClock {
+class FakeClock : public oal::MonotonicClock {
 public:
-    std::int64_t wholeSeconds() const override { return now.load(); }
+    std::uint64_t ticks() const override { return static_cast<std::uint64_t>(now.load()) * 1000000000u; }
+    oal::ClockTimebase timebase() const override { return {1, 1}; }
+    // Whole seconds.
     std::atomic<std::int64_t> now{1000};
 };
 
@@ -47,6 +49,7 @@ scannersim::SimulatorConfig simulatorConfig()
 // Session 0 against an in-process simulator on a socket in a fresh folder.
 class SessionFixture : public ::testing::Test {
 protected:
+    SessionLayer layer;
     SessionFixture()
         : simulator(simulatorConfig())
     {
@@ -60,19 +63,20 @@ protected:
         timings.videoSwitchTimeout = 1s;
         timings.connectTimeout = 2s;
         timings.stopTimeout = 5s;
-        session_set_timings(0, timings);
-        session_set_clock(0, nullptr);
-        session_set_transport_factory(0, nullptr);
-        set_frame_callback([this](const std::uint8_t* bgr, int width, int height, const _mouse_data& side) {
-            Delivered d{scannersim::readFrameStamp(bgr, width, height), width, height, side};
-            std::lock_guard<std::mutex> lock(deliveredLock);
-            delivered.push_back(d);
-        });
-        set_connection_lost_callback([this](int state) {
+        layer.session_set_timings(0, timings);
+        layer.session_set_clock(0, nullptr);
+        layer.session_set_transport_factory(0, nullptr);
+        layer.set_frame_callback(
+            [this](const std::uint8_t* bgr, int width, int height, const _mouse_data& side) {
+                Delivered d{scannersim::readFrameStamp(bgr, width, height), width, height, side};
+                std::lock_guard<std::mutex> lock(deliveredLock);
+                delivered.push_back(d);
+            });
+        layer.set_connection_lost_callback([this](int state) {
             lostState = state;
             ++lostCount;
         });
-        set_raw_message_callback([this](const std::uint8_t* bytes, unsigned length) {
+        layer.set_raw_message_callback([this](const std::uint8_t* bytes, unsigned length) {
             std::lock_guard<std::mutex> lock(deliveredLock);
             raw.assign(bytes, bytes + length);
         });
@@ -83,21 +87,21 @@ protected:
         if (::testing::Test::HasFailure())
             for (const auto& line : log.lines())
                 std::printf("log: %s\n", line.c_str());
-        NativeExit(0);
-        set_frame_callback(nullptr);
-        set_connection_lost_callback(nullptr);
-        set_raw_message_callback(nullptr);
-        session_set_clock(0, nullptr);
+        layer.NativeExit(0);
+        layer.set_frame_callback(nullptr);
+        layer.set_connection_lost_callback(nullptr);
+        layer.set_raw_message_callback(nullptr);
+        layer.session_set_clock(0, nullptr);
         simulator.stop();
     }
 
     bool connect(int width = 640, int height = 320)
     {
-        EXPECT_EQ(session_reset(0), 0);
-        set_frame_size(width, height, 0);
-        link_open_result_clear();
-        EXPECT_EQ(nativeStartByMac(address.c_str(), 0), 0);
-        return link_open_result_wait(3s) == 1;
+        EXPECT_EQ(layer.session_reset(0), 0);
+        layer.set_frame_size(width, height, 0);
+        layer.link_open_result_clear();
+        EXPECT_EQ(layer.nativeStartByMac(address.c_str(), 0), 0);
+        return layer.link_open_result_wait(3s) == 1;
     }
 
     std::size_t deliveredCount()
@@ -139,42 +143,42 @@ protected:
 TEST_F(SessionFixture, OpensWithTheInformationHandshakeThenSendsQueuedRequests)
 {
     ASSERT_TRUE(connect());
-    EXPECT_TRUE(eventually([] { return device_info_received(0) == 1; }));
-    EXPECT_EQ(device_info_list_count(0, 2), 3);
-    EXPECT_EQ(device_info_list_value(0, 2, 1), 1000);
-    EXPECT_EQ(device_info_list_value(0, 2, 3), -1);
+    EXPECT_TRUE(eventually([&] { return layer.device_info_received(0) == 1; }));
+    EXPECT_EQ(layer.device_info_list_count(0, 2), 3);
+    EXPECT_EQ(layer.device_info_list_value(0, 2, 1), 1000);
+    EXPECT_EQ(layer.device_info_list_value(0, 2, 3), -1);
     EXPECT_TRUE(eventually([&] { return simulator.parameter("FrameSize").has_value(); }));
     const auto requests = simulator.requests();
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[0], std::make_pair(8, std::string("AllInfo=1")));
     EXPECT_EQ(requests[1], std::make_pair(6, std::string("FrameSize=2800140")));
     EXPECT_TRUE(log.contains("access open: success"));
-    EXPECT_EQ(session_link_lost(0), 0);
-    EXPECT_EQ(NativeExit(0), 0);
+    EXPECT_EQ(layer.session_link_lost(0), 0);
+    EXPECT_EQ(layer.NativeExit(0), 0);
     EXPECT_TRUE(log.contains("NativeExit: all threads exited"));
 }
 
 TEST_F(SessionFixture, DeliversDecodedPicturesEachWithItsOwnSideData)
 {
     ASSERT_TRUE(connect());
-    EXPECT_EQ(start_video(0), 0);
+    EXPECT_EQ(layer.start_video(0), 0);
     simulator.turnWheel(-1);
     ASSERT_TRUE(eventually([&] { return deliveredCount() >= 30; }));
-    EXPECT_EQ(stop_video(0), 0);
+    EXPECT_EQ(layer.stop_video(0), 0);
     EXPECT_TRUE(log.contains("restart 264 frm:640 * 320"));
     expectPicturesMatchTheirSideData(640, 320);
-    EXPECT_GE(session_frames_decoded(0), 30u);
-    EXPECT_TRUE(eventually([] { return status_line_changed(0); }));
+    EXPECT_GE(layer.session_frames_decoded(0), 30u);
+    EXPECT_TRUE(eventually([&] { return layer.status_line_changed(0); }));
 }
 
 TEST_F(SessionFixture, APictureOfAnotherSizeThanRequestedGoesOnWithItsOwnSize)
 {
     ASSERT_TRUE(connect(640, 480));
     ASSERT_TRUE(eventually([&] { return simulator.parameter("FrameSize").has_value(); }));
-    set_decoder_frame_size(0, 640, 320); // what the consumer asked for
-    ASSERT_EQ(start_video(0), 0);
+    layer.set_decoder_frame_size(0, 640, 320); // what the consumer asked for
+    ASSERT_EQ(layer.start_video(0), 0);
     ASSERT_TRUE(eventually([&] { return deliveredCount() >= 5; }));
-    EXPECT_EQ(stop_video(0), 0);
+    EXPECT_EQ(layer.stop_video(0), 0);
     // The stream's own size, each picture still matching its side data.
     expectPicturesMatchTheirSideData(640, 480);
     EXPECT_FALSE(log.contains("skipped"));
@@ -182,12 +186,12 @@ TEST_F(SessionFixture, APictureOfAnotherSizeThanRequestedGoesOnWithItsOwnSize)
 
 TEST_F(SessionFixture, AStartQueuedBeforeTheLinkRunsReturnsAtOnceAndIsSentInTurn)
 {
-    ASSERT_EQ(session_reset(0), 0);
-    set_frame_size(640, 320, 0);
-    EXPECT_EQ(start_video(0), 0);
-    link_open_result_clear();
-    ASSERT_EQ(nativeStartByMac(address.c_str(), 0), 0);
-    ASSERT_EQ(link_open_result_wait(3s), 1);
+    ASSERT_EQ(layer.session_reset(0), 0);
+    layer.set_frame_size(640, 320, 0);
+    EXPECT_EQ(layer.start_video(0), 0);
+    layer.link_open_result_clear();
+    ASSERT_EQ(layer.nativeStartByMac(address.c_str(), 0), 0);
+    ASSERT_EQ(layer.link_open_result_wait(3s), 1);
     ASSERT_TRUE(eventually([&] { return deliveredCount() >= 3; }));
     const auto requests = simulator.requests();
     ASSERT_GE(requests.size(), 3u);
@@ -198,9 +202,9 @@ TEST_F(SessionFixture, AStartQueuedBeforeTheLinkRunsReturnsAtOnceAndIsSentInTurn
 TEST_F(SessionFixture, ReportsLinkLossOnceAfterTheSilenceLimit)
 {
     FakeClock clock;
-    session_set_clock(0, &clock);
+    layer.session_set_clock(0, &clock);
     ASSERT_TRUE(connect());
-    ASSERT_EQ(start_video(0), 0);
+    ASSERT_EQ(layer.start_video(0), 0);
     ASSERT_TRUE(eventually([&] { return deliveredCount() >= 3; }));
     scannersim::FaultPlan silent;
     silent.silent = true;
@@ -209,15 +213,15 @@ TEST_F(SessionFixture, ReportsLinkLossOnceAfterTheSilenceLimit)
 
     clock.now += 4;
     EXPECT_TRUE(testsupport::keepsHolding([&] { return lostCount == 0; }, 100ms)) << "lost before its time";
-    EXPECT_EQ(session_link_lost(0), 0);
+    EXPECT_EQ(layer.session_link_lost(0), 0);
     clock.now += 1;
     ASSERT_TRUE(eventually([&] { return lostCount > 0; }));
     clock.now += 10;
     EXPECT_TRUE(testsupport::keepsHolding([&] { return lostCount == 1; }, 100ms)) << "lost twice";
     EXPECT_EQ(lostState, 0);
-    EXPECT_EQ(session_link_lost(0), 1);
+    EXPECT_EQ(layer.session_link_lost(0), 1);
     EXPECT_TRUE(log.contains("connection no data, lost"));
-    EXPECT_EQ(NativeExit(0), 0);
+    EXPECT_EQ(layer.NativeExit(0), 0);
 }
 
 TEST_F(SessionFixture, AFailedOpenIsReportedAndTheSessionEndsCleanly)
@@ -225,10 +229,11 @@ TEST_F(SessionFixture, AFailedOpenIsReportedAndTheSessionEndsCleanly)
     simulator.stop();
     EXPECT_FALSE(connect());
     EXPECT_TRUE(log.contains("access open: failed"));
-    EXPECT_EQ(session_link_lost(0), 1);
-    EXPECT_EQ(UDC_req_ack(0, reinterpret_cast<const std::uint8_t*>("x"), 1, nullptr, 0, nullptr, false), -1);
+    EXPECT_EQ(layer.session_link_lost(0), 1);
+    EXPECT_EQ(
+        layer.UDC_req_ack(0, reinterpret_cast<const std::uint8_t*>("x"), 1, nullptr, 0, nullptr, false), -1);
     EXPECT_TRUE(log.contains("[ERROR]:The session has not been started.UDC_req_ack not allowed yet."));
-    EXPECT_EQ(NativeExit(0), 0);
+    EXPECT_EQ(layer.NativeExit(0), 0);
 }
 
 TEST_F(SessionFixture, ButtonsAndRawMessagesComeThroughTheStreamThread)
@@ -254,9 +259,9 @@ TEST_F(SessionFixture, CommandsAreChunkedAndTheirAcknowledgementsChecked)
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>(i * 7);
     int before = simulator.commandsReceived();
-    EXPECT_EQ(memory_write(0x1000, data.data(), 968), 0);
+    EXPECT_EQ(memory_write(layer, 0x1000, data.data(), 968), 0);
     EXPECT_EQ(simulator.commandsReceived() - before, 2);
-    EXPECT_EQ(memory_write(0x2000, data.data(), 485), 0);
+    EXPECT_EQ(memory_write(layer, 0x2000, data.data(), 485), 0);
     EXPECT_EQ(simulator.commandsReceived() - before, 4);
     simulator.inspect([&](const scannersim::CommandResponder& device) {
         EXPECT_TRUE(std::equal(data.begin(), data.begin() + 968, device.memory().bytes().begin() + 0x1000));
@@ -265,40 +270,40 @@ TEST_F(SessionFixture, CommandsAreChunkedAndTheirAcknowledgementsChecked)
     });
 
     before = simulator.commandsReceived();
-    EXPECT_EQ(memory_write(0x1008, data.data(), 8), -1);
+    EXPECT_EQ(memory_write(layer, 0x1008, data.data(), 8), -1);
     EXPECT_TRUE(log.contains("[ERROR]: offset param of memory_write() must be 0x1000 aligned!"));
     EXPECT_EQ(simulator.commandsReceived(), before);
 
     std::vector<std::uint8_t> back(1000, 0);
-    EXPECT_EQ(memory_read(0x1000, back.data(), 1000), 1000);
+    EXPECT_EQ(memory_read(layer, 0x1000, back.data(), 1000), 1000);
     EXPECT_EQ(simulator.commandsReceived() - before, 3); // 496 + 496 + 8
     EXPECT_TRUE(std::equal(data.begin(), data.begin() + 968, back.begin()));
     EXPECT_EQ(back[968], 0xFF);
 
-    EXPECT_EQ(register_write(2, 77), 0);
-    EXPECT_EQ(register_read(2), 77);
-    EXPECT_EQ(sensor_param_write(5, 8000), 0);
-    EXPECT_EQ(firmware_version_read(), 430);
+    EXPECT_EQ(register_write(layer, 2, 77), 0);
+    EXPECT_EQ(register_read(layer, 2), 77);
+    EXPECT_EQ(sensor_param_write(layer, 5, 8000), 0);
+    EXPECT_EQ(firmware_version_read(layer), 430);
 
     std::vector<std::uint8_t> image(1000, 0x5A);
-    EXPECT_EQ(firmware_upgrade_start(), 0);
+    EXPECT_EQ(firmware_upgrade_start(layer), 0);
     before = simulator.commandsReceived();
-    EXPECT_EQ(firmware_upgrade_put(image.data(), 485), -1);
+    EXPECT_EQ(firmware_upgrade_put(layer, image.data(), 485), -1);
     EXPECT_TRUE(log.contains("[ERROR]: cmd_buf overflow."));
     EXPECT_EQ(simulator.commandsReceived(), before);
-    EXPECT_EQ(firmware_upgrade_put(image.data(), 400), 0);
-    EXPECT_EQ(firmware_upgrade_put(image.data() + 400, 400), 0);
-    EXPECT_EQ(firmware_upgrade_put(image.data() + 800, 200), 0);
-    EXPECT_EQ(firmware_upgrade_end(), 0);
-    EXPECT_EQ(firmware_version_read(), 486);
+    EXPECT_EQ(firmware_upgrade_put(layer, image.data(), 400), 0);
+    EXPECT_EQ(firmware_upgrade_put(layer, image.data() + 400, 400), 0);
+    EXPECT_EQ(firmware_upgrade_put(layer, image.data() + 800, 200), 0);
+    EXPECT_EQ(firmware_upgrade_end(layer), 0);
+    EXPECT_EQ(firmware_version_read(layer), 486);
     simulator.inspect(
         [&](const scannersim::CommandResponder& device) { EXPECT_EQ(device.firmwareImage(), image); });
-    EXPECT_EQ(firmware_upgrade_end(), -1); // no upgrade under way: status 1
+    EXPECT_EQ(firmware_upgrade_end(layer), -1); // no upgrade under way: status 1
 
-    EXPECT_EQ(roi_write(0, 80, 640, 320), 0);
+    EXPECT_EQ(roi_write(layer, 0, 80, 640, 320), 0);
     int width = 0;
     int height = 0;
-    decoder_frame_size(0, width, height);
+    layer.decoder_frame_size(0, width, height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 320);
     EXPECT_EQ(simulator.streamSize(), std::make_pair(640, 320));
@@ -322,17 +327,17 @@ TEST_F(SessionFixture, WrongOrMissingAcknowledgementsFailTheCommandOnly)
              Case{"wrong magic", wrongMagic, "[ERROR]: get wrong ack."},
              Case{"no acknowledgement", dropOne, "ACK timed out"}}) {
         simulator.setFaults(c.faults);
-        EXPECT_EQ(register_read(1), -1) << c.name;
+        EXPECT_EQ(register_read(layer, 1), -1) << c.name;
         EXPECT_TRUE(log.contains(c.message)) << c.name;
         simulator.setFaults({});
-        EXPECT_EQ(register_write(1, 5), 0) << c.name;
-        EXPECT_EQ(register_read(1), 5) << c.name;
+        EXPECT_EQ(register_write(layer, 1, 5), 0) << c.name;
+        EXPECT_EQ(register_read(layer, 1), 5) << c.name;
     }
     scannersim::FaultPlan oversize;
     oversize.oversizeAckData = true;
     simulator.setFaults(oversize);
     std::uint8_t buffer[16];
-    EXPECT_EQ(memory_read(0, buffer, sizeof buffer), -1);
+    EXPECT_EQ(memory_read(layer, 0, buffer, sizeof buffer), -1);
     EXPECT_TRUE(log.contains("[ERROR]: ack data length"));
     EXPECT_TRUE(log.contains("[ERROR]: memory_read ack error."));
 }
@@ -344,16 +349,16 @@ TEST_F(SessionFixture, RefusedOrUnansweredVideoSwitchesFailAndTheNextOneWorks)
     scannersim::FaultPlan refuse;
     refuse.refuseRequests = true;
     simulator.setFaults(refuse);
-    EXPECT_EQ(start_video(0), -1);
+    EXPECT_EQ(layer.start_video(0), -1);
 
     scannersim::FaultPlan ignore;
     ignore.ignoreRequests = true;
     simulator.setFaults(ignore);
-    EXPECT_EQ(start_video(0), -1);
+    EXPECT_EQ(layer.start_video(0), -1);
 
     simulator.setFaults({});
     std::this_thread::sleep_for(timings.replyTimeout);
-    EXPECT_EQ(start_video(0), 0);
+    EXPECT_EQ(layer.start_video(0), 0);
     EXPECT_TRUE(eventually([&] { return deliveredCount() >= 3; }));
 }
 
@@ -364,15 +369,15 @@ TEST_F(SessionFixture, AMissingOrShortInformationBlockHoldsNothingUp)
     simulator.setFaults(faults);
     ASSERT_TRUE(connect());
     EXPECT_TRUE(eventually([&] { return simulator.parameter("FrameSize").has_value(); }));
-    EXPECT_EQ(device_info_received(0), 0);
-    EXPECT_EQ(NativeExit(0), 0);
+    EXPECT_EQ(layer.device_info_received(0), 0);
+    EXPECT_EQ(layer.NativeExit(0), 0);
 
     faults.omitInfoBlock = false;
     faults.shortInfoBlock = true;
     simulator.setFaults(faults);
     ASSERT_TRUE(connect());
-    EXPECT_TRUE(eventually([] { return device_info_received(0) == 1; }));
-    EXPECT_EQ(device_info_list_count(0, 0), 0);
+    EXPECT_TRUE(eventually([&] { return layer.device_info_received(0) == 1; }));
+    EXPECT_EQ(layer.device_info_list_count(0, 0), 0);
 }
 
 // Stream faults: the link keeps its step, every picture keeps its own side
@@ -389,13 +394,13 @@ TEST_P(StreamFaultTest, IsSurvivedWithoutLosingStep)
 {
     simulator.setFaults(GetParam().faults);
     ASSERT_TRUE(connect());
-    ASSERT_EQ(start_video(0), 0);
+    ASSERT_EQ(layer.start_video(0), 0);
     ASSERT_TRUE(eventually([&] { return deliveredCount() >= 20; }, 10s));
     if (GetParam().logged != nullptr) {
         EXPECT_TRUE(log.contains(GetParam().logged));
     }
     expectPicturesMatchTheirSideData(640, 320);
-    EXPECT_EQ(NativeExit(0), 0);
+    EXPECT_EQ(layer.NativeExit(0), 0);
 }
 
 scannersim::FaultPlan plan(void (*set)(scannersim::FaultPlan&))
@@ -424,8 +429,9 @@ TEST(SessionScripted, ARefusedPieceIsDroppedAndTheLinkKeepsBeingRead)
 {
     using namespace test;
     testsupport::RecordingLog log;
+    SessionLayer layer;
     bluetooth::BufferTransport* channel = nullptr;
-    session_set_transport_factory(0, [&](const std::string&) {
+    layer.session_set_transport_factory(0, [&](const std::string&) {
         auto transport = std::make_unique<bluetooth::BufferTransport>();
         channel = transport.get();
         transport->feed(bytes(packet(9, entry("AllInfo", std::string(716, '\0')))));
@@ -439,16 +445,16 @@ TEST(SessionScripted, ARefusedPieceIsDroppedAndTheLinkKeepsBeingRead)
         transport->feed(bytes(packet(18, entry("ButtonDown", "2"))));
         return transport;
     });
-    session_reset(0);
-    link_open_result_clear();
-    ASSERT_EQ(nativeStartByMac("00-1b-dc-0f-22-ab", 0), 0);
-    ASSERT_EQ(link_open_result_wait(2s), 1);
+    layer.session_reset(0);
+    layer.link_open_result_clear();
+    ASSERT_EQ(layer.nativeStartByMac("00-1b-dc-0f-22-ab", 0), 0);
+    ASSERT_EQ(layer.link_open_result_wait(2s), 1);
     EXPECT_TRUE(eventually([&] { return log.contains("BUTTON 2 is down"); }));
     EXPECT_TRUE(log.contains("get bad first frame"));
     EXPECT_TRUE(log.contains("data add fail:-6, 0, 4"));
     EXPECT_TRUE(log.contains("data add fail:-5, 0, 4000"));
-    EXPECT_EQ(NativeExit(0), 0);
-    session_set_transport_factory(0, nullptr);
+    EXPECT_EQ(layer.NativeExit(0), 0);
+    layer.session_set_transport_factory(0, nullptr);
     (void)channel;
 }
 

@@ -1,34 +1,13 @@
 #include "preproc/pipeline/PreprocessorRecorder.h"
 
 #include <device/record/RecordingFolder.h>
-
-#include <opencv2/core/core_c.h>
+#include <foundation/replay/RecordedCopy.h>
 
 namespace pipeline {
 
 using Core::CoreTypes::FeatureImage;
-using Utilities::Types::Basic::EDeleterKind_IplImageHeaderDeleter;
 using Utilities::Types::Basic::ImageWithTransform;
 using Utilities::Types::Basic::SharedIplImage;
-
-namespace {
-
-SharedIplImage copyOf(const SharedIplImage& image, bool copyPixels)
-{
-    if (!image)
-        return SharedIplImage();
-    if (copyPixels) {
-        SharedIplImage copy
-            = SharedIplImage::create(image.width(), image.height(), image.depth(), image.channels());
-        image.mat().copyTo(copy.mat());
-        return copy;
-    }
-    IplImage* header
-        = cvCreateImageHeader(cvSize(image.width(), image.height()), image.depth(), image.channels());
-    return SharedIplImage(header, EDeleterKind_IplImageHeaderDeleter);
-}
-
-} // namespace
 
 PreprocessorRecorder::PreprocessorRecorder(
     std::shared_ptr<PreprocessorAbstract> preprocessor, bool copyPixels)
@@ -44,7 +23,8 @@ std::shared_ptr<FeatureImage> PreprocessorRecorder::process(Utilities::PoseImage
         return result;
 
     const ImageWithTransform& image = result->image();
-    const ImageWithTransform copy(copyOf(image.image(), m_copyPixels), image.transform(), image.tagA(), 0);
+    const ImageWithTransform copy(
+        Utilities::recordedCopy(image.image(), m_copyPixels), image.transform(), image.tagA(), 0);
     m_recorded.push_back(std::make_shared<FeatureImage>(copy, result->pose(), result->getPoseLabel(),
         result->frameNumber(), result->timestamp(), result->getAuxLabel(), result->getPoseHintKind(),
         result->getFeatures(), ImageWithTransform()));

@@ -1,37 +1,27 @@
 #include "preproc/undis/UndistorterGpuBuilder.h"
 
-#include <mutex>
-#include <utility>
+#include <foundation/util/InstalledHook.h>
 
 namespace imgproc {
 
 namespace {
 
-std::mutex& builderLock()
+InstalledHook<UndistorterGpuBuilder>& installedBuilder()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-UndistorterGpuBuilder& installedBuilder()
-{
-    static UndistorterGpuBuilder builder;
-    return builder;
+    static InstalledHook<UndistorterGpuBuilder> hook;
+    return hook;
 }
 
 } // namespace
 
 UndistorterGpuBuilder setUndistorterGpuBuilder(UndistorterGpuBuilder builder)
 {
-    std::lock_guard<std::mutex> lock(builderLock());
-    std::swap(installedBuilder(), builder);
-    return builder;
+    return installedBuilder().install(std::move(builder));
 }
 
 UndistorterGpuBuilder undistorterGpuBuilder()
 {
-    std::lock_guard<std::mutex> lock(builderLock());
-    return installedBuilder();
+    return installedBuilder().current();
 }
 
 } // namespace imgproc

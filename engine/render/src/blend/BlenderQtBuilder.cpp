@@ -1,37 +1,27 @@
 #include "render/blend/BlenderQtBuilder.h"
 
-#include <mutex>
-#include <utility>
+#include <foundation/util/InstalledHook.h>
 
 namespace rendering {
 
 namespace {
 
-std::mutex& builderLock()
+InstalledHook<BlenderQtBuilder>& installedBuilder()
 {
-    static std::mutex lock;
-    return lock;
-}
-
-BlenderQtBuilder& installedBuilder()
-{
-    static BlenderQtBuilder builder;
-    return builder;
+    static InstalledHook<BlenderQtBuilder> hook;
+    return hook;
 }
 
 } // namespace
 
 BlenderQtBuilder setBlenderQtBuilder(BlenderQtBuilder builder)
 {
-    std::lock_guard<std::mutex> lock(builderLock());
-    std::swap(installedBuilder(), builder);
-    return builder;
+    return installedBuilder().install(std::move(builder));
 }
 
 BlenderQtBuilder blenderQtBuilder()
 {
-    std::lock_guard<std::mutex> lock(builderLock());
-    return installedBuilder();
+    return installedBuilder().current();
 }
 
 } // namespace rendering

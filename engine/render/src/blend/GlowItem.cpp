@@ -1,5 +1,6 @@
 #include "render/blend/GlowItem.h"
 
+#include "render/blend/SpeedGlowLevel.h"
 #include "render/gl/GlHeaders.h"
 
 #include <algorithm>
@@ -40,27 +41,8 @@ void GlowItem::update(const float matrix[16], const float corners[8], boost::opt
 
 void GlowItem::advance(boost::optional<double> speed)
 {
-    if (speed && m_hold == 0) {
-        const double x = *speed;
-        switch (m_level) {
-        case 0:
-            if (x > 0.75)
-                m_level = 1;
-            break;
-        case 1:
-            if (x > 0.85)
-                m_level = 2;
-            else if (x < 0.5)
-                m_level = 0;
-            break;
-        case 2:
-            if (x < 0.75)
-                m_level = 1;
-            break;
-        default:
-            break;
-        }
-    }
+    if (speed && m_hold == 0)
+        m_level = nextSpeedGlowLevel(m_level, *speed);
     m_hold = m_hold > 0 ? m_hold - 1 : 0;
 }
 

@@ -13,8 +13,11 @@ namespace oal {
 
 namespace {
 
-char g_lastError[kGlslErrorCapacity];
-bool g_hasError = false;
+// A compile or link error belongs to the thread whose call failed: the
+// engine's GPU context and the application's views compile on threads of
+// their own.
+thread_local char g_lastError[kGlslErrorCapacity];
+thread_local bool g_hasError = false;
 
 // Programs in use belong to the context current on a thread: one stack per thread.
 thread_local GLuint g_programStack[kGlslProgramStackCapacity];

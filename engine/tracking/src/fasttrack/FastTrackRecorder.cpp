@@ -1,34 +1,13 @@
 #include "tracking/fasttrack/FastTrackRecorder.h"
 
 #include <device/record/RecordingFolder.h>
-
-#include <opencv2/core/core_c.h>
+#include <foundation/replay/RecordedCopy.h>
 
 namespace Core {
 
 using Core::CoreTypes::FeatureImage;
-using Utilities::Types::Basic::EDeleterKind_IplImageHeaderDeleter;
 using Utilities::Types::Basic::ImageWithTransform;
 using Utilities::Types::Basic::SharedIplImage;
-
-namespace {
-
-SharedIplImage copyOf(const SharedIplImage& image, bool copyPixels)
-{
-    if (!image)
-        return SharedIplImage();
-    if (copyPixels) {
-        SharedIplImage copy
-            = SharedIplImage::create(image.width(), image.height(), image.depth(), image.channels());
-        image.mat().copyTo(copy.mat());
-        return copy;
-    }
-    IplImage* header
-        = cvCreateImageHeader(cvSize(image.width(), image.height()), image.depth(), image.channels());
-    return SharedIplImage(header, EDeleterKind_IplImageHeaderDeleter);
-}
-
-} // namespace
 
 FastTrackRecorder::FastTrackRecorder(Registration::FastTrack::FastTrackPtr tracker, bool copyPixels)
     : FastTrackAdapter(std::move(tracker))
@@ -43,8 +22,8 @@ void FastTrackRecorder::track(const FeatureImagePtr& image)
         return;
 
     const ImageWithTransform& frameImage = image->image();
-    const ImageWithTransform copy(
-        copyOf(frameImage.image(), m_copyPixels), frameImage.transform(), frameImage.tagA(), 0);
+    const ImageWithTransform copy(Utilities::recordedCopy(frameImage.image(), m_copyPixels),
+        frameImage.transform(), frameImage.tagA(), 0);
     m_recorded.push_back(std::make_shared<FeatureImage>(copy, image->pose(), image->getPoseLabel(),
         image->frameNumber(), image->timestamp(), image->getAuxLabel(), image->getPoseHintKind(),
         image->getFeatures(), ImageWithTransform()));

@@ -4,27 +4,12 @@
 
 namespace Core::Registration::QualityTrack::EdgeSearchSteps {
 
-namespace {
-
-struct State {
-    int counters[kMaxLevel + 1] = {0, 0, 0, 0, 0};
-    int hotspotCounter = 0;
-};
-
-State& state()
-{
-    static State s;
-    return s;
-}
-
-} // namespace
-
-float nextAngleStep(int level)
+float TurnSequences::nextAngleStep(int level)
 {
     if (level <= 0)
         return 0.0f;
     const int d = std::min(level, kMaxLevel);
-    int& counter = state().counters[d];
+    int& counter = m_counters[d];
     counter = (counter + 1) % (2 * d + 1);
     // The middle of the cycle would be no turn at all: take the next value.
     if (counter == d)
@@ -32,16 +17,11 @@ float nextAngleStep(int level)
     return static_cast<float>((d - counter) * kAngleStep);
 }
 
-float nextHotspotTurn()
+float TurnSequences::nextHotspotTurn()
 {
-    int& counter = state().hotspotCounter;
+    int& counter = m_hotspotCounter;
     counter = (counter + 1) % 3;
     return static_cast<float>((1 - counter) * kAngleStep);
-}
-
-void restart()
-{
-    state() = State();
 }
 
 } // namespace Core::Registration::QualityTrack::EdgeSearchSteps

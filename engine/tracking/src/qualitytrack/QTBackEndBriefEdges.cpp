@@ -118,7 +118,7 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
             covariances.push_back(m_poseGraph->relativeCovariance(
                 static_cast<unsigned>(candidate.image->getId()), static_cast<unsigned>(id)));
     } else {
-        hotspotTurn = EdgeSearchSteps::nextHotspotTurn();
+        hotspotTurn = m_turns.nextHotspotTurn();
         if (hotspotTurn == 0.0f) {
             m_hotspotCandidates = m_strategy->getHotspots(false);
             if (m_hotspotCandidates.empty())
@@ -162,7 +162,7 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
             for (int j = 0; j <= steps && !produced; ++j) {
                 double angle = working.relativePose.phi;
                 if (j > 0)
-                    angle += EdgeSearchSteps::nextAngleStep(level);
+                    angle += m_turns.nextAngleStep(level);
                 if (!existingNode)
                     angle += hotspotTurn;
                 for (int attempt = 0; attempt < attempts; ++attempt) {

@@ -8,16 +8,23 @@ namespace Core::Registration::QualityTrack {
 
 QTFrontEnd::QTFrontEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
     std::condition_variable* finalizeCondition)
+    : QTFrontEnd(requests, results, finalizeMutex, finalizeCondition, QueueLimits())
+{
+}
+
+QTFrontEnd::QTFrontEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
+    std::condition_variable* finalizeCondition, const QueueLimits& limits)
     : m_requests(requests)
     , m_results(results)
     , m_finalizeMutex(finalizeMutex)
     , m_finalizeCondition(finalizeCondition)
+    , m_limits(limits)
 {
     if (!m_requests || !m_results || !m_finalizeMutex || !m_finalizeCondition)
         throw std::invalid_argument("QTFrontEnd needs its queues and hand-shake");
 }
 
-void QTFrontEnd::insert(Core::CoreTypes::FeatureImage& image, bool hotspot)
+bool QTFrontEnd::insert(Core::CoreTypes::FeatureImage& image, bool hotspot)
 {
     image.smoothGrayImage();
     const auto& frame = image.image();
@@ -28,16 +35,24 @@ void QTFrontEnd::insert(Core::CoreTypes::FeatureImage& image, bool hotspot)
         frame.transform(), static_cast<std::int64_t>(image.timestamp()), tag, -offset.x, -offset.y,
         image.getFeatures());
 
+    bool accepted = true;
     if (!hotspot) {
-        m_requests->push(
+        accepted = pushInsert(
             std::make_shared<QTInsertRequest>(graphImage, image.pose(), image.getPoseLabel(), -1));
     } else if (m_nextSequence > m_acknowledgedSequence) {
         // Every hotspot insert until the next answer carries the same number;
         // the back end matches only the newest of them.
-        m_requests->push(std::make_shared<QTInsertRequest>(
+        accepted = pushInsert(std::make_shared<QTInsertRequest>(
             graphImage, image.pose(), image.getPoseLabel(), m_nextSequence));
     }
     drainResults();
+    return accepted;
+}
+
+bool QTFrontEnd::pushInsert(const QualityTrackRequestPtr& request)
+{
+    return m_requests->pushWithin(request, m_limits.waitingRequests,
+        boost::posix_time::milliseconds(static_cast<long>(m_limits.roomWait.count())));
 }
 
 void QTFrontEnd::drainResults()

@@ -3,6 +3,7 @@
 #include "GraphImageFields.h"
 #include "config/ConfigCore.h"
 #include "config/ConfigManager.h"
+#include "tracking/fasttrack/FastTrackAbstract.h"
 #include "tracking/qualitytrack/PoseGraph.h"
 
 #include <algorithm>
@@ -17,20 +18,6 @@ namespace {
 
 using Sector = QTMatchingStrategy::Sector;
 using HotspotStore = QTMatchingStrategy::HotspotStore;
-
-// Shared by the process: the hotspots a search has not handed out yet, and
-// the countdown that spaces random targets.
-struct SharedState {
-    bool pendingFilled = false;
-    HotspotStore pending;
-    int countdown = 0;
-};
-
-SharedState& shared()
-{
-    static SharedState state;
-    return state;
-}
 
 void markAround(Sector& sector, int centre, int width)
 {
@@ -129,13 +116,13 @@ void QTMatchingStrategy::insertFrame(int id, int poseLabel)
     m_tip = id;
     m_framesSinceLoop += 1;
     switch (poseLabel) {
-    case -1:
-    case 0:
+    case FastTrack::EPoseLabel_FirstFrame:
+    case FastTrack::EPoseLabel_NotMeasured:
         return;
-    case 3:
+    case FastTrack::EPoseLabel_LucasKanade:
         grow(m_lkmSectors, id);
         return;
-    case 1:
+    case FastTrack::EPoseLabel_BinaryDescriptors:
         grow(m_briefSectors, id);
         addHotspotUnlessCovered(id);
         return;
@@ -235,9 +222,9 @@ std::optional<QTMatchingStrategy::Target> QTMatchingStrategy::nextMatchingTarget
         return std::nullopt;
     // After a long stretch without loops, every third call offers a random
     // frame between the last loop (plus the gap) and the tip.
-    if (shared().countdown-- > 0)
+    if (m_randomCountdown-- > 0)
         return std::nullopt;
-    shared().countdown = 2;
+    m_randomCountdown = 2;
     const double r = std::rand() * (1.0 / 2147483648.0);
     return Target(EMatcher_Brief, m_lastLoopId + a + static_cast<int>(r * (m_tip - a - m_lastLoopId)));
 }
@@ -245,18 +232,17 @@ std::optional<QTMatchingStrategy::Target> QTMatchingStrategy::nextMatchingTarget
 std::vector<std::pair<int, int>> QTMatchingStrategy::getHotspots(bool includeTip)
 {
     const int limit = m_hotspotLimit();
-    SharedState& state = shared();
 
     HotspotStore candidates = m_hotspots;
-    if (!state.pendingFilled) {
-        state.pending = m_hotspots;
-        state.pendingFilled = true;
+    if (!m_pendingFilled) {
+        m_pending = m_hotspots;
+        m_pendingFilled = true;
     }
     if (includeTip)
         candidates.insert({m_tip, featureCountOf(m_tip)});
     else
-        candidates = state.pending;
-    state.pending.clear();
+        candidates = m_pending;
+    m_pending.clear();
 
     std::vector<std::pair<int, int>> out;
     if (!candidates.empty()) {
@@ -269,7 +255,7 @@ std::vector<std::pair<int, int>> QTMatchingStrategy::getHotspots(bool includeTip
             byCount.erase(byCount.begin());
         }
     }
-    state.pending = std::move(candidates);
+    m_pending = std::move(candidates);
     return out;
 }
 
@@ -295,11 +281,6 @@ void QTMatchingStrategy::print(std::ostream& out) const
     printSectors(out, m_briefSectors);
     out << "LKM sectors:\n";
     printSectors(out, m_lkmSectors);
-}
-
-void QTMatchingStrategy::resetSharedState()
-{
-    shared() = SharedState();
 }
 
 } // namespace Core::Registration::QualityTrack

@@ -54,6 +54,39 @@ TEST_F(QTFrontEndTest, InsertQueuesTheFrameSharingItsPixelsAndFeatures)
     EXPECT_TRUE(requests.empty());
 }
 
+TEST_F(QTFrontEndTest, AFullQueueRefusesFramesButNeverControlRequests)
+{
+    QTFrontEnd bounded(
+        &requests, &results, &finalizeMutex, &finalizeCondition, {2, std::chrono::milliseconds(0)});
+    EXPECT_TRUE(bounded.insert(*frames[0].image, false));
+    EXPECT_TRUE(bounded.insert(*frames[1].image, true));
+    // The back end has taken nothing: the next frame, hotspot or not, is refused.
+    EXPECT_FALSE(bounded.insert(*frames[2].image, false));
+    EXPECT_FALSE(bounded.insert(*frames[3].image, true));
+    EXPECT_EQ(requests.size(), 2u);
+
+    bounded.rollback(1);
+    bounded.cancelPending();
+    EXPECT_EQ(requests.size(), 4u);
+
+    // Once the back end has caught up, frames go in again.
+    requests.clear();
+    EXPECT_TRUE(bounded.insert(*frames[2].image, false));
+    EXPECT_EQ(takeInsert()->image.getId(), 3);
+}
+
+TEST_F(QTFrontEndTest, AnInsertIntoAFullQueueWaitsForTheBackEndToMakeRoom)
+{
+    QTFrontEnd bounded(&requests, &results, &finalizeMutex, &finalizeCondition, {1, std::chrono::minutes(1)});
+    ASSERT_TRUE(bounded.insert(*frames[0].image, false));
+    auto waiting = std::async(std::launch::async, [&] { return bounded.insert(*frames[1].image, false); });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(20)), std::future_status::timeout);
+
+    EXPECT_EQ(takeInsert()->image.getId(), 1);
+    EXPECT_TRUE(waiting.get());
+    EXPECT_EQ(takeInsert()->image.getId(), 2);
+}
+
 TEST_F(QTFrontEndTest, CountersFollowTheAnswersAndHotspotSequencesAdvanceOnlyWhenConnected)
 {
     EXPECT_EQ(frontEnd.lastRegisteredId(), 0);
@@ -156,15 +189,15 @@ TEST(EdgeSearchSteps, TurnsCycleThroughBothSidesAndNeverGiveZero)
         {9, {3 * s, 2 * s, s, -s, -2 * s, -3 * s, -4 * s, 4 * s}},
     };
     for (const auto& c : cases) {
-        restart();
+        TurnSequences turns;
         for (std::size_t i = 0; i < c.turns.size(); ++i)
-            EXPECT_FLOAT_EQ(nextAngleStep(c.level), c.turns[i]) << "level " << c.level << " draw " << i;
+            EXPECT_FLOAT_EQ(turns.nextAngleStep(c.level), c.turns[i]) << "level " << c.level << " draw " << i;
     }
 
-    restart();
+    TurnSequences turns;
     const float hotspot[] = {0.0f, -s, s, 0.0f, -s};
     for (float expected : hotspot)
-        EXPECT_FLOAT_EQ(nextHotspotTurn(), expected);
+        EXPECT_FLOAT_EQ(turns.nextHotspotTurn(), expected);
 }
 
 } // namespace

@@ -25,8 +25,6 @@ std::vector<int> ids(const std::set<int>& set)
 
 class QTMatchingStrategyTest : public testing::Test {
 protected:
-    void SetUp() override { QTMatchingStrategy::resetSharedState(); }
-
     // A strategy without a pose graph: every descriptor-tracked frame is a
     // hotspot of no features.
     static QTMatchingStrategy strategy(int edgeGap = 5, int lkmDelay = 5)
@@ -203,7 +201,6 @@ TEST_F(QTMatchingStrategyTest, RollbackCutsSectorsLoopAndHotspots)
 
 TEST(QTMatchingStrategyHotspots, NewestThenMostFeaturesThenTheRestWithoutTheTip)
 {
-    QTMatchingStrategy::resetSharedState();
     // Frames far apart from each other, so each becomes a hotspot.
     auto graph = std::make_shared<PoseGraph>(
         nullptr, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, false, 0, 0.001);

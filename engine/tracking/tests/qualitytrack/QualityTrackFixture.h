@@ -77,12 +77,6 @@ struct QualityTrackParts {
     static constexpr int kAssociationsMinHotspot = 7;
     static constexpr int kEdgeCreationDisabled = 5;
     static constexpr int kLkmFallbackDelay = 5;
-
-    QualityTrackParts()
-    {
-        QTMatchingStrategy::resetSharedState();
-        EdgeSearchSteps::restart();
-    }
 };
 
 // Front end and back end over their queues, with the back end driven pass by

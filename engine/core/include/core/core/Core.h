@@ -5,6 +5,7 @@
 #include "core/core/CoreHalFactory.h"
 #include "core/core/CoreKeepAwake.h"
 #include "core/core/CoreRecorderManagerAbstract.h"
+#include "core/core/ScanContext.h"
 #include "core/core/ScanState.h"
 #include "core/core/ScanStateHost.h"
 #include "core/core/ScanStatistics.h"
@@ -207,10 +208,13 @@ private:
     void addRegisteredFrames(int delta) override { m_frameCounter += delta; }
     void requestStop() override { m_stopRequested = true; }
     void setScanState(std::shared_ptr<ScanState> state) override;
+    std::shared_ptr<ScanState> currentScanState() override { return m_scanState; }
+    ScanContext& scanContext() override { return m_scanContext; }
 
-    // Ends the running scan from another thread with `code` as its error;
-    // the first error raised wins over what the loop's last pass returned.
-    void raiseScanError(int code);
+    // Ends the running scan, also from another thread, with `code` as its
+    // error; the first error raised wins over what the loop's last pass
+    // returned.
+    void raiseScanError(int code) override;
     void drawGlow(const QMatrix4x4& matrix);
     void scanLoop();
     void runPasses();
@@ -251,8 +255,8 @@ private:
     std::atomic<bool> m_livePreviewMode{false};
     std::atomic<bool> m_connectionLost{false};
     // Start handshake: start waits until the loop has signalled.
-    std::timed_mutex m_loopMutex;
-    std::condition_variable_any m_loopStarted;
+    std::mutex m_loopMutex;
+    std::condition_variable m_loopStarted;
     std::atomic<bool> m_loopSignalled{false};
     std::unique_ptr<MemoryCheck> m_memoryCheck;
     std::int64_t m_memoryLimitOverride = -1;
@@ -271,6 +275,8 @@ private:
     std::int32_t m_slowDrawCount = 0;
     std::int32_t m_drawCentreX = 0;
     std::int32_t m_drawCentreY = 0;
+    // What the scan states share; m_scanState touches it while it lives.
+    ScanContext m_scanContext;
     std::shared_ptr<ScanState> m_scanState;
     QByteArray m_fullSerial;
     ScanStateCallback m_scanStateCallback;

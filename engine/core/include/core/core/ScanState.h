@@ -10,6 +10,7 @@
 
 namespace Core {
 
+class ScanContext;
 class ScanStateHost;
 
 // One phase of a hand scan. The scan loop hands every step (fetch a frame,
@@ -50,20 +51,13 @@ public:
 
     // Builds the state for `code` (0 off, 1 scanning, 2 lift-off, 3 hotspot
     // search) and installs it at the host, which releases this state: after
-    // the call a state touches only the shared data and its arguments. Any
+    // the call a state touches only the scan context and its arguments. Any
     // other code changes nothing.
     void changeState(int code);
 
     ScanStateHost* core() const { return m_core; }
-
-    // Shared by all states, one copy in the process; not locked: the OpenGL
-    // thread reads s_scanState and tolerates a stale value.
-    // Which state was constructed last (0 off ... 3 hotspot search).
-    static int s_stateType;
-    // What the host reports on the next state change.
-    static EScanState s_scanState;
-    // Preprocessed frames waiting for registration, oldest first.
-    static ImageQueue s_imageQueue;
+    // What the states of this core share (the host owns it).
+    ScanContext& context() const;
 
 protected:
     explicit ScanState(ScanStateHost* core);

@@ -18,6 +18,7 @@ class BlenderAbstract;
 
 namespace Core {
 
+class ScanContext;
 class ScanState;
 
 // What a scan state needs of the engine core it works for: the stages of
@@ -44,9 +45,16 @@ public:
     virtual void addRegisteredFrames(int delta) = 0;
     // Ends the scan loop after the current pass.
     virtual void requestStop() = 0;
+    // Ends the scan loop after the current pass with `code` as the scan's
+    // error (the first error raised wins).
+    virtual void raiseScanError(int code) = 0;
     // Installs `state` as the current one (releasing the previous), then
-    // reports ScanState::s_scanState through the scan-state callback.
+    // reports the scan context's scanState through the scan-state callback.
     virtual void setScanState(std::shared_ptr<ScanState> state) = 0;
+    // The state installed last; null before the first.
+    virtual std::shared_ptr<ScanState> currentScanState() = 0;
+    // What the states of this core share.
+    virtual ScanContext& scanContext() = 0;
 };
 
 } // namespace Core

@@ -5,8 +5,11 @@
 
 // The scanner's binary commands: a 28-byte big-endian header and payload,
 // tunnelled through the link, answered by an acknowledgement of at most 512
-// bytes. Every function returns -1 on failure. Commands go to session 0.
+// bytes. Every function returns -1 on failure. Commands go to session 0 of
+// the layer given.
 namespace device::link {
+
+class SessionLayer;
 
 constexpr std::uint32_t kCommandMagic = 0xFFFFFF00;
 constexpr std::uint32_t kAckMagic = 0xFFFFFF01;
@@ -50,24 +53,25 @@ std::size_t encodeCommand(const CommandRecord& command, std::uint8_t* buffer);
 
 // One exchange: the result the acknowledgement gives (status 0 is 0, status
 // 1 is -1, another status is returned as it is; a value; a data length).
-int send_command(const CommandRecord& command);
+int send_command(SessionLayer& layer, const CommandRecord& command);
 
-int register_write(std::uint32_t reg, std::uint32_t value);
-int register_read(std::uint32_t reg);
-int sensor_param_write(std::uint32_t id, std::uint32_t value);
-int command6_write(std::uint32_t value);
+int register_write(SessionLayer& layer, std::uint32_t reg, std::uint32_t value);
+int register_read(SessionLayer& layer, std::uint32_t reg);
+int sensor_param_write(SessionLayer& layer, std::uint32_t id, std::uint32_t value);
+int command6_write(SessionLayer& layer, std::uint32_t value);
 // Also sets session 0's decoder frame size for the next restart.
-int roi_write(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
-int command8_write(
-    std::uint32_t selector, std::uint8_t a = 0, std::uint8_t b = 0, std::uint8_t c = 0, std::uint8_t d = 0);
-int device_value_read();
-int firmware_version_read();
-int firmware_upgrade_start();
-int firmware_upgrade_put(const std::uint8_t* bytes, std::size_t length);
-int firmware_upgrade_end();
+int roi_write(
+    SessionLayer& layer, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
+int command8_write(SessionLayer& layer, std::uint32_t selector, std::uint8_t a = 0, std::uint8_t b = 0,
+    std::uint8_t c = 0, std::uint8_t d = 0);
+int device_value_read(SessionLayer& layer);
+int firmware_version_read(SessionLayer& layer);
+int firmware_upgrade_start(SessionLayer& layer);
+int firmware_upgrade_put(SessionLayer& layer, const std::uint8_t* bytes, std::size_t length);
+int firmware_upgrade_end(SessionLayer& layer);
 // Writes at a 0x1000-aligned offset in chunks the device appends; 0 or -1.
-int memory_write(std::uint32_t offset, const std::uint8_t* data, std::size_t length);
+int memory_write(SessionLayer& layer, std::uint32_t offset, const std::uint8_t* data, std::size_t length);
 // Reads in chunks of at most 496 bytes; `length` or -1.
-int memory_read(std::uint32_t offset, std::uint8_t* destination, std::size_t length);
+int memory_read(SessionLayer& layer, std::uint32_t offset, std::uint8_t* destination, std::size_t length);
 
 } // namespace device::link

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <foundation/clock/MonotonicClock.h>
+
 #include <chrono>
 #include <cstdint>
 
@@ -23,17 +25,8 @@ struct LinkTimings {
     int silenceLimitSeconds = 5;
 };
 
-// The whole-second clock of the silence rule; tests drive their own.
-class LinkClock {
-public:
-    virtual ~LinkClock() = default;
-    virtual std::int64_t wholeSeconds() const = 0;
-};
-
-class SteadyLinkClock : public LinkClock {
-public:
-    std::int64_t wholeSeconds() const override;
-    static SteadyLinkClock& instance();
-};
+// The silence rule counts whole seconds of a monotonic clock (the system's
+// unless a test hands in its own).
+std::int64_t wholeSeconds(const oal::MonotonicClock& clock);
 
 } // namespace device::link

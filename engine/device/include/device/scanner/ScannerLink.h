@@ -69,9 +69,14 @@ public:
 
 } // namespace velmor
 
+namespace device::link {
+class SessionLayer;
+}
+
 namespace velmor {
 
-// Session 0 of the process's device session layer.
-std::shared_ptr<ScannerLink> makeSessionLink();
+// Session 0 of a device session layer: the one given (tests configure its
+// timings, clock and transport), else one of the link's own.
+std::shared_ptr<ScannerLink> makeSessionLink(std::shared_ptr<device::link::SessionLayer> layer = nullptr);
 
 } // namespace velmor

@@ -3,16 +3,15 @@
 #include <boost/circular_buffer.hpp>
 
 #include <cstdint>
+#include <memory>
 
 namespace Hal {
 
-// Which lasers are flagged stuck. The scanner has one such state for the
-// whole process, shared by every checker and never reset.
+// Which lasers are flagged stuck. One such state serves every checker its
+// sensor factory builds (one factory per HAL); it is never reset.
 struct LaserStuckFlags {
     bool laser1Stuck = false;
     bool laser2Stuck = false;
-
-    static LaserStuckFlags& processWide();
 };
 
 // Judges the two lasers of the two-laser sensor.
@@ -23,7 +22,10 @@ public:
         EStuckBit_SecondLaser = 0x2,
     };
 
-    explicit LaserCheckerBase(LaserStuckFlags& flags = LaserStuckFlags::processWide());
+    // The checker shares the flags with the other checkers of its factory.
+    explicit LaserCheckerBase(std::shared_ptr<LaserStuckFlags> flags);
+    // The caller keeps the flags alive as long as the checker.
+    explicit LaserCheckerBase(LaserStuckFlags& flags);
     virtual ~LaserCheckerBase() = default;
     LaserCheckerBase(const LaserCheckerBase&) = delete;
     LaserCheckerBase& operator=(const LaserCheckerBase&) = delete;
@@ -50,14 +52,15 @@ private:
     History m_laser2XHistory{3};
     History m_laser1YHistory{3};
     History m_laser2YHistory{3};
-    LaserStuckFlags& m_flags;
+    const std::shared_ptr<LaserStuckFlags> m_flags;
 };
 
 // The rigid-motion check: the two displacements must agree along the line
 // through the two sensors, which a rigid motion keeps at its length.
 class LaserCheckerGeometric : public LaserCheckerBase {
 public:
-    explicit LaserCheckerGeometric(double threshold, LaserStuckFlags& flags = LaserStuckFlags::processWide());
+    LaserCheckerGeometric(double threshold, std::shared_ptr<LaserStuckFlags> flags);
+    LaserCheckerGeometric(double threshold, LaserStuckFlags& flags);
 
     void setGeometry(double leftX, double leftY, double rightX, double rightY) override;
     bool check(double ax, double ay, double bx, double by) const override;

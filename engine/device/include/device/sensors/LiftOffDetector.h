@@ -9,9 +9,10 @@ namespace Hal {
 // consecutive good sample is the first one reported on the page, unless the
 // scanner rotated while lifted, in which case the first good sample is.
 //
-// The scanner's detector is one process-wide state, shared by every
-// laser-and-gyro sample of every scan in the order the samples are made;
-// it is never reset. Only the frame-delivering thread steps it.
+// One detector serves every laser-and-gyro sensor its sensor factory builds
+// (one factory per HAL), so it sees every sample of every scan of that HAL
+// in the order the samples are made; it is never reset. Only the
+// frame-delivering thread steps it.
 class LiftOffDetector {
 public:
     enum ELiftState : std::int32_t {
@@ -19,8 +20,6 @@ public:
         ELiftState_Lifted = 1,
         ELiftState_LiftedRotating = 2,
     };
-
-    static LiftOffDetector& processWide();
 
     // One sample: good when its laser quality reaches the laser threshold;
     // rotating when abs(gyroDy) exceeds the rotation threshold. Returns the

@@ -67,15 +67,20 @@ public:
     // |gyroDz| above which a laser that reports no motion is not believed.
     static constexpr std::int32_t kStillLaserGyroLimit = 90;
 
+    // The sensor shares the detector with the other sensors of its factory;
+    // without one it has a detector of its own.
     SensorKY(const SensorKYParams& params, std::shared_ptr<PosePredictorBase> predictor,
-        LiftOffDetector& liftOff = LiftOffDetector::processWide());
+        std::shared_ptr<LiftOffDetector> liftOff = nullptr);
+    // The caller keeps the detector alive as long as the sensor.
+    SensorKY(
+        const SensorKYParams& params, std::shared_ptr<PosePredictorBase> predictor, LiftOffDetector& liftOff);
 
     Utilities::Types::Basic::CovPose estimatePose(std::uint64_t time) override;
     std::shared_ptr<SensorDataBase> createSensorData(const Utilities::_MouseData& previous,
         const Utilities::_MouseData& current, std::int32_t flags, std::int32_t lastPoseLabel) override;
 
     const SensorKYParams& params() const { return m_params; }
-    LiftOffDetector& liftOffDetector() const { return m_liftOff; }
+    LiftOffDetector& liftOffDetector() const { return *m_liftOff; }
 
 private:
     const SensorKYParams m_params;
@@ -84,7 +89,7 @@ private:
     // trip of the two doubles when it is written inline.
     const float m_singleOffsetX;
     const float m_singleOffsetY;
-    LiftOffDetector& m_liftOff;
+    const std::shared_ptr<LiftOffDetector> m_liftOff;
 };
 
 } // namespace Hal

@@ -6,6 +6,7 @@
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/locks.hpp>
 #include <boost/thread/mutex.hpp>
+#include <boost/thread/thread_time.hpp>
 
 #include <cstddef>
 #include <deque>
@@ -32,9 +33,10 @@ template <typename T, typename A> struct ContainerTraits<boost::circular_buffer<
 // boost::circular_buffer it holds at most its capacity and a push into a full
 // queue drops the oldest item.
 //
-// Each push wakes one taker. Takers wait on their own condition, and callers of
+// Each push wakes one taker. Takers wait on their own condition, callers of
 // waitUntilEmpty on another one that every removal leaving the queue empty
-// (and clear) signals, so neither kind can swallow the other's wake-up.
+// (and clear) signals, and bounded pushers on a third that every removal
+// signals, so no kind can swallow another's wake-up.
 template <typename T, typename C = std::deque<T>> class LockedQueue {
 public:
     using Item = T;
@@ -59,6 +61,23 @@ public:
         boost::lock_guard<boost::mutex> lock(m_lock);
         m_items.push_back(item);
         m_pushed.notify_one();
+    }
+
+    // Pushes only while fewer than `limit` items are queued, waiting at most
+    // `timeout` for a taker to make room. False, with nothing queued, when
+    // there was no room in time.
+    virtual bool pushWithin(const T& item, std::size_t limit, const boost::posix_time::time_duration& timeout)
+    {
+        boost::unique_lock<boost::mutex> lock(m_lock);
+        if (m_items.size() >= limit) {
+            const boost::system_time deadline = boost::get_system_time() + timeout;
+            while (m_items.size() >= limit)
+                if (!m_taken.timed_wait(lock, deadline) && m_items.size() >= limit)
+                    return false;
+        }
+        m_items.push_back(item);
+        m_pushed.notify_one();
+        return true;
     }
 
     virtual boost::optional<T> tryPopFront()
@@ -146,6 +165,7 @@ public:
         boost::lock_guard<boost::mutex> lock(m_lock);
         m_items.clear();
         m_drained.notify_all();
+        m_taken.notify_all();
     }
 
 private:
@@ -159,8 +179,7 @@ private:
     {
         T item = m_items.front();
         m_items.pop_front();
-        if (m_items.empty())
-            m_drained.notify_all();
+        tookLocked();
         return item;
     }
 
@@ -168,13 +187,21 @@ private:
     {
         T item = m_items.back();
         m_items.pop_back();
+        tookLocked();
+        return item;
+    }
+
+    void tookLocked()
+    {
         if (m_items.empty())
             m_drained.notify_all();
-        return item;
+        m_taken.notify_one();
     }
 
     C m_items;
     mutable boost::mutex m_lock;
     boost::condition_variable m_pushed;
     boost::condition_variable m_drained;
+    // Signalled by every removal, for pushers waiting for room.
+    boost::condition_variable m_taken;
 };

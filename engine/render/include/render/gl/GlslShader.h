@@ -6,8 +6,8 @@
 #include <memory>
 
 // A small procedural wrapper of one GL program with a vertex and a fragment
-// stage and the table of its active uniforms. It does not log: it keeps one
-// process-wide last-error text that callers test after setting sources and
+// stage and the table of its active uniforms. It does not log: it keeps a
+// last-error text per thread that callers test after setting sources and
 // after linking, and log themselves.
 //
 //     oal::glsl_program* program = oal::glsl_create_program();

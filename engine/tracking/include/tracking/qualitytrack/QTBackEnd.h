@@ -3,6 +3,7 @@
 #include "tracking/match/AlignmentWorkspace.h"
 #include "tracking/match/Association.h"
 #include "tracking/match/PoseSolverAbstract.h"
+#include "tracking/qualitytrack/EdgeSearchSteps.h"
 #include "tracking/qualitytrack/GraphImage.h"
 #include "tracking/qualitytrack/LoopClosingChannel.h"
 #include "tracking/qualitytrack/OverlapCandidate.h"
@@ -165,6 +166,8 @@ private:
     std::shared_ptr<GraphOptimization::PoseGraph> m_poseGraph;
     std::unique_ptr<Matching::FeatureBased::AlignmentWorkspace> m_alignmentWorkspace;
     std::unique_ptr<QTMatchingStrategy> m_strategy;
+    // The extra turns the descriptor-edge search tries next.
+    EdgeSearchSteps::TurnSequences m_turns;
     double m_featureSigma;
     int m_supporterUncertainty;
     double m_minDistImagesExcluded;

@@ -5,7 +5,9 @@
 
 #include <boost/core/noncopyable.hpp>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <mutex>
 
 namespace Core::Registration::QualityTrack {
@@ -16,10 +18,21 @@ namespace Core::Registration::QualityTrack {
 // engine thread at a time; the counters carry no lock.
 class QTFrontEnd : public QualityTrackAbstract, private boost::noncopyable {
 public:
+    // How many requests may wait for the back end before an insert waits,
+    // and how long it waits for room before it refuses the frame. A hundred
+    // frames are a few seconds of scanning; control requests (reset, roll
+    // back, finalize ...) are never refused.
+    struct QueueLimits {
+        std::size_t waitingRequests = 100;
+        std::chrono::milliseconds roomWait{1000};
+    };
+
     QTFrontEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
         std::condition_variable* finalizeCondition);
+    QTFrontEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
+        std::condition_variable* finalizeCondition, const QueueLimits& limits);
 
-    void insert(Core::CoreTypes::FeatureImage& image, bool hotspot) override;
+    bool insert(Core::CoreTypes::FeatureImage& image, bool hotspot) override;
     void reset() override;
     unsigned rollback(unsigned count) override;
     void finalize() override;
@@ -37,10 +50,13 @@ public:
 private:
     void drainResults();
 
+    bool pushInsert(const QualityTrackRequestPtr& request);
+
     RequestQueue* m_requests;
     ResultQueue* m_results;
     std::mutex* m_finalizeMutex;
     std::condition_variable* m_finalizeCondition;
+    QueueLimits m_limits;
     int m_nextSequence = 1;
     int m_acknowledgedSequence = 0;
     int m_lastRegisteredId = 0;

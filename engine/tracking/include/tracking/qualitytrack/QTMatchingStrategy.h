@@ -98,9 +98,6 @@ public:
     int framesSinceLoop() const { return m_framesSinceLoop; }
     int tip() const { return m_tip; }
 
-    // Forgets the hand-out shared by the process, as at program start.
-    static void resetSharedState();
-
 private:
     int featureCountOf(int id) const;
     void addHotspotUnlessCovered(int id);
@@ -117,6 +114,11 @@ private:
     std::shared_ptr<GraphOptimization::PoseGraph> m_poseGraph;
     HotspotStore m_hotspots;
     HotspotLimit m_hotspotLimit;
+    // The hotspots a search has not handed out yet, and the countdown that
+    // spaces random targets; kept for the strategy's life, across resets.
+    bool m_pendingFilled = false;
+    HotspotStore m_pending;
+    int m_randomCountdown = 0;
 };
 
 } // namespace Core::Registration::QualityTrack

@@ -19,7 +19,12 @@ public:
 
     // Queues the frame for registration; a hotspot frame is matched against
     // the hotspots of the scan so far (relocalisation after a lift-off).
-    virtual void insert(Core::CoreTypes::FeatureImage& image, bool hotspot) = 0;
+    // The queue is bounded: while it is full the call waits a short while
+    // for the quality track to catch up (the scan loop slows down and the
+    // device layer merges the frames meanwhile); when it stays full the
+    // frame is refused and false returned, and the caller ends the scan as
+    // with a full buffer.
+    virtual bool insert(Core::CoreTypes::FeatureImage& image, bool hotspot) = 0;
     // Starts a new scan.
     virtual void reset() = 0;
     // Removes the `count` newest frames; returns `count`.
