@@ -299,7 +299,7 @@ TEST(ScannerSimProgram, ServesVideoAtFullSpeedAndRemovesItsSocket)
     {
         TestHost host(fd);
         host.startVideo();
-        EXPECT_EQ(host.frames(3).size(), 3u);
+        EXPECT_GE(host.frames(3).size(), 3u); // one read can complete more than one
     }
     ::kill(child, SIGTERM);
     int status = 0;
