@@ -1,0 +1,228 @@
+#include "PoseTap.h"
+
+#include <core/core/CoreFactoryAbstract.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace scanquality {
+
+using Utilities::Types::Basic::pose2;
+
+void PoseRecord::insert(int id, const pose2& relative, double metresPerPixel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (metresPerPixel > 0.0)
+        m_metresPerPixel = metresPerPixel;
+    Entry entry;
+    entry.id = id;
+    entry.relative = relative;
+    const auto early = m_early.find(id);
+    if (early != m_early.end()) {
+        entry.placed = true;
+        entry.absolute = early->second;
+        m_early.erase(early);
+    }
+    m_entries.push_back(entry);
+}
+
+void PoseRecord::update(int id, const pose2& absolute)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Updates name recent frames: search from the end.
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
+        if (entry->id == id) {
+            entry->placed = true;
+            entry->absolute = absolute;
+            return;
+        }
+    }
+    m_early[id] = absolute;
+}
+
+void PoseRecord::remove(int id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (id >= 1) {
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                            [id](const Entry& entry) { return entry.id == id; }),
+            m_entries.end());
+        return;
+    }
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(-static_cast<long long>(id)),
+        m_entries.size());
+    m_entries.resize(m_entries.size() - count);
+}
+
+EnginePoses PoseRecord::poses() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    EnginePoses out;
+    if (!(m_metresPerPixel > 0.0))
+        return out;
+    out.reserve(m_entries.size());
+    pose2 previous;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& entry = m_entries[i];
+        pose2 pose = entry.absolute;
+        if (!entry.placed) {
+            pose = entry.relative;
+            if (i > 0)
+                Utilities::Types::Basic::transformPose(pose, Utilities::Types::Basic::poseToTransform(previous));
+        }
+        previous = pose;
+        out.push_back({entry.id, pose.x / m_metresPerPixel, pose.y / m_metresPerPixel, pose.phi});
+    }
+    return out;
+}
+
+void PoseRecord::clear()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_entries.clear();
+    m_early.clear();
+}
+
+PoseTapBlender::PoseTapBlender(std::shared_ptr<rendering::BlenderAbstract> inner, std::shared_ptr<PoseRecord> record)
+    : m_inner(std::move(inner))
+    , m_record(std::move(record))
+{
+}
+
+void PoseTapBlender::addCommand(const rendering::Command& command)
+{
+    using rendering::Command;
+    switch (command.kind) {
+    case Command::EType_InsertImage: {
+        const auto& t = command.image.transform();
+        m_record->insert(command.id, command.pose, std::hypot(t.a00, t.a10));
+        break;
+    }
+    case Command::EType_UpdatePose:
+        m_record->update(command.id, command.updatePose);
+        break;
+    case Command::EType_UpdatePoses:
+    case Command::EType_UpdatePosesAlt:
+        if (command.poseUpdates)
+            for (const Command::PoseUpdate& u : *command.poseUpdates)
+                m_record->update(static_cast<int>(u.id), pose2{u.x, u.y, u.phi});
+        break;
+    case Command::EType_Remove:
+        m_record->remove(command.id);
+        break;
+    default:
+        break;
+    }
+    m_inner->addCommand(command);
+}
+
+void PoseTapBlender::removeLastFrames(int count)
+{
+    // The engine's blender posts this as a removal command to itself, which
+    // does not come through here.
+    if (count > 0)
+        m_record->remove(-count);
+    m_inner->removeLastFrames(count);
+}
+
+namespace {
+
+// The engine's chain with its blender wrapped.
+class PoseTapFactory : public Core::CoreFactoryAbstract {
+public:
+    PoseTapFactory(Core::CoreFactoryPointer inner, std::shared_ptr<PoseRecord> record)
+        : m_inner(std::move(inner))
+        , m_record(std::move(record))
+    {
+    }
+
+    std::shared_ptr<Hal::HalAbstract> createHal(std::shared_ptr<Hal::HalAbstract> hal) override
+    {
+        return m_inner->createHal(std::move(hal));
+    }
+    std::shared_ptr<pipeline::PreprocessorAbstract> createPreprocessor(int mouseModel,
+        const std::shared_ptr<Utilities::UserData>& userData,
+        const std::shared_ptr<core::Configuration>& configuration) override
+    {
+        return m_inner->createPreprocessor(mouseModel, userData, configuration);
+    }
+    std::shared_ptr<Core::Registration::FastTrack::FastTrackAbstract> createFastTrack(
+        const std::shared_ptr<Utilities::UserData>& userData) override
+    {
+        return m_inner->createFastTrack(userData);
+    }
+    std::shared_ptr<Core::Registration::QualityTrack::QualityTrackManager> createQualityTrackManager(
+        const std::shared_ptr<Utilities::UserData>& userData,
+        const std::shared_ptr<rendering::BlenderAbstract>& blender) override
+    {
+        return m_inner->createQualityTrackManager(userData, blender);
+    }
+    std::shared_ptr<rendering::BlenderAbstract> createBlender(
+        const std::shared_ptr<Utilities::UserData>& userData, int painterType) override
+    {
+        std::shared_ptr<rendering::BlenderAbstract> blender = m_inner->createBlender(userData, painterType);
+        if (!blender)
+            return blender;
+        m_record->clear();
+        return std::make_shared<PoseTapBlender>(std::move(blender), m_record);
+    }
+    std::shared_ptr<Core::TimeMachine> createTimeMachine(const std::shared_ptr<Hal::HalAbstract>& hal,
+        const std::shared_ptr<Core::Registration::FastTrack::FastTrackAbstract>& fastTrack,
+        const std::shared_ptr<Core::Registration::QualityTrack::QualityTrackManager>& qualityTrack,
+        const std::shared_ptr<rendering::BlenderAbstract>& blender) override
+    {
+        return m_inner->createTimeMachine(hal, fastTrack, qualityTrack, blender);
+    }
+    std::shared_ptr<Core::RecorderManagerAbstract> getRecorderManager() override
+    {
+        return m_inner->getRecorderManager();
+    }
+
+private:
+    Core::CoreFactoryPointer m_inner;
+    std::shared_ptr<PoseRecord> m_record;
+};
+
+} // namespace
+
+PoseTapCatalogue::PoseTapCatalogue(
+    std::shared_ptr<Core::CoreFactoryCatalogueAbstract> inner, std::shared_ptr<PoseRecord> record)
+    : m_inner(std::move(inner))
+    , m_record(std::move(record))
+{
+}
+
+std::shared_ptr<Core::RecorderManagerAbstract> PoseTapCatalogue::createRecorderManager(
+    std::int32_t recorderGate, std::int32_t replayGate)
+{
+    return m_inner->createRecorderManager(recorderGate, replayGate);
+}
+
+std::shared_ptr<Core::RecorderManagerAbstract> PoseTapCatalogue::loadRecorderManager(
+    const QString& datasetDir, std::int32_t recorderGate, bool colour)
+{
+    return m_inner->loadRecorderManager(datasetDir, recorderGate, colour);
+}
+
+Core::CoreFactoryPointer PoseTapCatalogue::createCoreFactory(Core::ECoreCombination combination,
+    const std::shared_ptr<Core::RecorderManagerAbstract>& recorderManager,
+    const std::shared_ptr<core::Configuration>& configuration)
+{
+    return wrap(m_inner->createCoreFactory(combination, recorderManager, configuration));
+}
+
+Core::CoreFactoryPointer PoseTapCatalogue::createSynthesizerFactory(const QString& contentDir,
+    const QString& motionDir, const std::shared_ptr<Core::RecorderManagerAbstract>& recorderManager,
+    const std::shared_ptr<core::Configuration>& configuration, std::shared_ptr<Utilities::UserData>& userData)
+{
+    return wrap(m_inner->createSynthesizerFactory(contentDir, motionDir, recorderManager, configuration, userData));
+}
+
+Core::CoreFactoryPointer PoseTapCatalogue::wrap(Core::CoreFactoryPointer factory)
+{
+    if (!factory)
+        return factory;
+    return std::make_shared<PoseTapFactory>(std::move(factory), m_record);
+}
+
+} // namespace scanquality
