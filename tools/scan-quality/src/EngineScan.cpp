@@ -15,6 +15,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -233,7 +234,8 @@ EngineScan runEngineScan(const EngineScanOptions& options)
         throw ScanFailure("the scan did not finish in time (" + std::to_string(holder.registeredFrames())
             + " frames registered)");
 
-    scan.registeredFrames = holder.registeredFrames();
+    // A scan the engine ended itself has reset the count already.
+    scan.registeredFrames = std::max(lastCount, holder.registeredFrames());
     const auto stopping = Clock::now();
     scan.scanSeconds = std::chrono::duration<double>(stopping - started).count();
     scan.activeSeconds = std::chrono::duration<double>(lastProgress - started).count();

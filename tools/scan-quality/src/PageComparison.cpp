@@ -3,6 +3,7 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,16 @@ cv::Mat coveredMask(const cv::Mat& baked)
     cv::Mat alpha;
     cv::extractChannel(baked, alpha, 3);
     return alpha > 0;
+}
+
+// The image mirrored left to right into new pixels, or the image itself.
+cv::Mat mirroredIf(bool mirror, const cv::Mat& image)
+{
+    if (!mirror)
+        return image;
+    cv::Mat mirrored;
+    cv::flip(image, mirrored, 1);
+    return mirrored;
 }
 
 struct Fit {
@@ -77,6 +88,31 @@ Fit fitSimilarity(const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat&
     fit.found = fit.inliers >= 12;
     fit.transform = transform;
     return fit;
+}
+
+// Sharpens a feature fit by maximising the correlation of the page picture
+// with the baked page over the covered area (the page picture is the
+// template: it is valid everywhere, the baked page only where covered). The
+// affine result keeps the fit's form when the refinement does not converge.
+cv::Mat refine(const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat& page, const cv::Mat& bakedToPage)
+{
+    cv::Mat pageToBaked;
+    cv::invertAffineTransform(bakedToPage, pageToBaked);
+    pageToBaked.convertTo(pageToBaked, CV_32F);
+    try {
+        const cv::TermCriteria criteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 60, 1e-7);
+        cv::findTransformECC(page, baked, pageToBaked, cv::MOTION_AFFINE, criteria, bakedMask, 3);
+    } catch (const cv::Exception&) {
+        return bakedToPage;
+    }
+    cv::Mat refined;
+    pageToBaked.convertTo(pageToBaked, CV_64F);
+    cv::invertAffineTransform(pageToBaked, refined);
+    // A refinement that wandered far from the features' answer is not taken.
+    const cv::Mat change = refined - bakedToPage;
+    if (cv::norm(change.colRange(0, 2), cv::NORM_INF) > 0.02 || cv::norm(change.col(2), cv::NORM_INF) > 20.0)
+        return bakedToPage;
+    return refined;
 }
 
 // Least-squares gain and offset taking `from` onto `to` over the mask.
@@ -157,13 +193,7 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     Fit best;
     bool mirrored = false;
     for (bool mirror : {false, true}) {
-        cv::Mat grey = bakedGrey;
-        cv::Mat mask = bakedMask;
-        if (mirror) {
-            cv::flip(bakedGrey, grey, 1);
-            cv::flip(bakedMask, mask, 1);
-        }
-        const Fit fit = fitSimilarity(grey, mask, pageOnGrid);
+        const Fit fit = fitSimilarity(mirroredIf(mirror, bakedGrey), mirroredIf(mirror, bakedMask), pageOnGrid);
         if (fit.found && fit.inliers > best.inliers) {
             best = fit;
             mirrored = mirror;
@@ -172,9 +202,13 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     if (!best.found)
         return figures;
 
+    const cv::Mat grey = mirroredIf(mirrored, bakedGrey);
+    const cv::Mat mask = mirroredIf(mirrored, bakedMask);
+    best.transform = refine(grey, mask, pageOnGrid, best.transform);
     const cv::Matx23d m(best.transform);
-    const double scale = std::hypot(m(0, 0), m(1, 0)); // page-on-grid pixels per baked pixel
-    const double angle = std::atan2(m(1, 0), m(0, 0)) * 180.0 / M_PI;
+    // The affine map's nearest similarity: its mean scale and turn.
+    const double scale = std::sqrt(std::abs(m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0))); // page-on-grid pixels per baked pixel
+    const double angle = std::atan2(m(1, 0) - m(0, 1), m(0, 0) + m(1, 1)) * 180.0 / M_PI;
     figures.found = true;
     figures.matches = best.inliers;
     figures.mirrored = mirrored;
@@ -182,12 +216,6 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     figures.residualDegrees = angle - 90.0 * std::lround(angle / 90.0);
     figures.scaleRatio = 1.0 / scale;
 
-    cv::Mat grey = bakedGrey;
-    cv::Mat mask = bakedMask;
-    if (mirrored) {
-        cv::flip(bakedGrey, grey, 1);
-        cv::flip(bakedMask, mask, 1);
-    }
     // The baked pixel (x, y) of the unmirrored page, through the flip, on the page picture.
     cv::Matx33d flip = cv::Matx33d::eye();
     if (mirrored)
@@ -242,7 +270,9 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
             levelled(cell).convertTo(b, CV_64F);
             double response = 0.0;
             const cv::Point2d shift = cv::phaseCorrelate(a, b, window, &response);
-            if (response < 0.05)
+            // A weak peak is a tile the correlation cannot place (repeated
+            // rules, one long line): no measurement.
+            if (response < 0.2)
                 continue;
             // Baked pixels to page picture pixels.
             const double length = std::hypot(shift.x, shift.y) * scale / nominal;

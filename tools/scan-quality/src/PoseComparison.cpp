@@ -15,6 +15,7 @@ namespace {
 struct RigidFit {
     cv::Matx22d rotation = cv::Matx22d::eye();
     cv::Vec2d translation;
+    double scale = 0.0; // of the best fit with a scale, same rotation
     double rms = std::numeric_limits<double>::infinity();
     double max = 0.0;
 };
@@ -50,6 +51,11 @@ RigidFit fitRigid(const std::vector<cv::Vec2d>& from, const std::vector<cv::Vec2
     const double proper = cv::determinant(U * Vt) > 0 ? 1.0 : -1.0;
     const cv::Matx22d d(1, 0, 0, reflect ? -proper : proper);
     fit.rotation = U * d * Vt;
+    double spread = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        spread += (from[i] - meanFrom).dot(from[i] - meanFrom);
+    const cv::Matx22d aligned = fit.rotation.t() * covariance;
+    fit.scale = spread > 0.0 ? (aligned(0, 0) + aligned(1, 1)) / spread : 0.0;
     fit.translation = meanTo - fit.rotation * meanFrom;
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -72,10 +78,25 @@ PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int 
     for (const FramePose& pose : truth)
         truthById[pose.id] = cv::Vec2d(pose.x, pose.y);
 
+    // A path that repeats itself (rows of one length) fits nearly as well
+    // shifted by a row: only offsets that pair nearly as many frames as the
+    // best one compete.
+    const auto pairs = [&](int offset) {
+        std::size_t count = 0;
+        for (const FramePose& pose : engine)
+            count += truthById.count(pose.id + offset);
+        return count;
+    };
+    std::size_t mostPairs = 0;
+    for (int offset = -maxOffset; offset <= maxOffset; ++offset)
+        mostPairs = std::max(mostPairs, pairs(offset));
+
     double bestRms = std::numeric_limits<double>::infinity();
     std::vector<cv::Vec2d> from;
     std::vector<cv::Vec2d> to;
     for (int offset = -maxOffset; offset <= maxOffset; ++offset) {
+        if (pairs(offset) * 100 < mostPairs * 98)
+            continue;
         from.clear();
         to.clear();
         for (const FramePose& pose : engine) {
@@ -95,6 +116,7 @@ PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int 
                 best.idOffset = offset;
                 best.mirrored = reflect;
                 best.rotationDegrees = std::atan2(fit.rotation(1, 0), fit.rotation(0, 0)) * 180.0 / M_PI;
+                best.scale = fit.scale;
                 best.rms = fit.rms;
                 best.max = fit.max;
             }

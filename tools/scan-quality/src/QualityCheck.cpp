@@ -177,7 +177,8 @@ void printFigures(std::ostream& out, const std::string& title, const QualityFigu
     if (f.poses.compared > 0)
         out << "pose error:          RMS " << f.poses.rms << ", max " << f.poses.max << " camera pixels over "
             << f.poses.compared << " frames (engine plane turned " << f.poses.rotationDegrees << " degrees"
-            << (f.poses.mirrored ? ", mirrored" : "") << "; frame numbers offset " << f.poses.idOffset << ")\n";
+            << (f.poses.mirrored ? ", mirrored" : "") << ", scaled " << f.poses.scale << "; frame numbers offset "
+            << f.poses.idOffset << ")\n";
     else
         out << "pose error:          no frames could be paired with the truth\n";
     out << "frames:              " << f.framesRegistered << " registered / " << f.framesSent << " sent ("

@@ -55,6 +55,7 @@ TEST_P(PoseComparisonTest, AlignsThePlanesThenMeasures)
     // Two coordinates of noise each: the distance's RMS is sqrt(2) sigma.
     EXPECT_NEAR(figures.rms, std::sqrt(2.0) * engine.noise, 0.15 * engine.noise + 1e-6);
     EXPECT_LT(figures.max, 5.0 * engine.noise + 1e-6);
+    EXPECT_NEAR(figures.scale, 1.0, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Planes, PoseComparisonTest,

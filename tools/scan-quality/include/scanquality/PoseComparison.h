@@ -14,6 +14,10 @@ struct PoseFigures {
     // mirror image, a reflection.
     double rotationDegrees = 0.0;
     bool mirrored = false;
+    // The engine's camera pixel in true camera pixels, from the best fit
+    // with a scale (1 when the engine's sense of distance is right); the
+    // distances below are after the rigid map, without it.
+    double scale = 0.0;
     // Distances of the frame centres after that map, in camera pixels.
     double rms = 0.0;
     double max = 0.0;
@@ -21,8 +25,9 @@ struct PoseFigures {
 
 // Compares the engine's frame centres with the true ones. The frame numbers
 // of the two sides may differ by a constant (the engine counts from its own
-// start): the offset within maxOffset that fits best is taken, and only an
-// offset that pairs at least half of the engine's frames. Both sides in
+// start): of the offsets within maxOffset that pair nearly as many frames as
+// the best pairing one, and at least half of the engine's, the one that fits
+// best is taken. Both sides in
 // camera pixels. compared is 0 when nothing could be paired.
 PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int maxOffset = 400);
 
