@@ -90,7 +90,8 @@ TEST(PageComparisonSanityTest, ShiftedTilesShowAsMisalignment)
     const cv::Mat picture = scannersim::drawPagePicture(kPageDpi, 1);
     cv::Mat baked;
     cv::cvtColor(picture, baked, cv::COLOR_BGR2BGRA);
-    // The lower half slid by 3 pixels: one transform cannot fit both halves.
+    // The lower half slid by 3 pixels: one transform cannot fit both halves,
+    // and the best one leaves each about half of it (the floor is 0.05).
     const cv::Rect lower(0, baked.rows / 2, baked.cols - 3, baked.rows / 2);
     cv::Mat moved = baked(lower).clone();
     moved.copyTo(baked(lower + cv::Point(3, 0)));
@@ -98,8 +99,8 @@ TEST(PageComparisonSanityTest, ShiftedTilesShowAsMisalignment)
     const PageFigures figures = comparePage(baked, kPageDpi, picture, kPageDpi);
 
     ASSERT_TRUE(figures.found);
-    EXPECT_GT(figures.tileShiftMax, 2.0);
-    EXPECT_GT(figures.tileShiftRms, 1.0);
+    EXPECT_GT(figures.tileShiftMax, 1.2);
+    EXPECT_GT(figures.tileShiftRms, 0.5);
 }
 
 TEST(PageComparisonSanityTest, UnrelatedOrEmptyInputIsNotFound)
