@@ -16,18 +16,36 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "scannersim/PagePicture.h"
+
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
+#include <cmath>
+#include <cstring>
 #include <iostream>
 #include <thread>
 
 namespace {
 
 std::atomic<bool> g_quit{false};
+// The socket to remove should the program crash, so that no stale socket
+// stays behind for the host to find.
+char g_socketPath[sizeof(sockaddr_un::sun_path)] = {};
 
 void onSignal(int)
 {
     g_quit = true;
+}
+
+void onCrash(int signal)
+{
+    if (g_socketPath[0] != '\0')
+        ::unlink(g_socketPath);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 bool applyFault(const std::string& text, scannersim::FaultPlan& plan)
@@ -93,12 +111,14 @@ int main(int argc, char** argv)
         "kbit/s")("piece", po::value(&config.pieceSize)->default_value(2048), "H.264 bytes per video packet")(
         "firmware", po::value(&config.device.firmwareVersion)->default_value(430), "firmware version")(
         "stamp", po::bool_switch(&config.stampFrameNumbers), "write frame numbers into the pictures")(
-        "page-dpi", po::value(&config.pageDotsPerInch)->default_value(200), "resolution of the drawn page")(
+        "page-dpi", po::value(&config.pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
+        "resolution of the drawn page")(
         "fault", po::value(&faultTexts)->composing(),
         "silent, ignore-requests, refuse-requests, no-info, short-info, drop-acks[=N], wrong-ack-id, "
         "wrong-ack-magic, oversize-ack, oversize-packet=N, zero-prefix=N, probe=N, empty-packet=N, "
         "too-many-entries=N, garbage=N, split-writes")("duration", po::value(&duration)->default_value(0),
-        "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does");
+        "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does")("sweep-seconds",
+        "print how many seconds the sweep over the whole page takes, and end");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, options), values);
@@ -109,6 +129,14 @@ int main(int argc, char** argv)
     }
     if (values.count("help")) {
         std::cout << options;
+        return 0;
+    }
+    if (values.count("sweep-seconds")) {
+        const int dpi = config.pageDotsPerInch > 0 ? config.pageDotsPerInch : scannersim::kPageDotsPerInch;
+        const cv::Size page = scannersim::pagePictureSize(dpi);
+        const scannersim::WholePageSweep sweep(scannersim::WholePageSweep::forPage(
+            page.width, page.height, scannersim::pagePixelsPerCameraPixel(dpi)));
+        std::cout << std::ceil(sweep.duration()) << std::endl;
         return 0;
     }
     if (std::sscanf(size.c_str(), "%dx%d", &config.frameWidth, &config.frameHeight) != 2) {
@@ -140,8 +168,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "scanner-sim: " << address << " on " << simulator.socketPath().string() << std::endl;
+    std::strncpy(g_socketPath, simulator.socketPath().c_str(), sizeof g_socketPath - 1);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    for (int crash : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGABRT})
+        std::signal(crash, onCrash);
     const auto start = std::chrono::steady_clock::now();
     while (!g_quit
         && (duration <= 0

@@ -16,6 +16,7 @@
 #include <config/ConfigManager.h>
 #include <device/record/RecordingFolder.h>
 #include <scannersim/PagePicture.h>
+#include <scannersim/PageTruth.h>
 
 #include <boost/program_options.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -40,8 +41,9 @@ bool parseTriple(const std::string& text, double (&values)[3])
 
 int main(int argc, char** argv)
 {
-    std::string output, content, path, initial = "0,0,0", profile;
-    int resolution = 350, frames = 150, width = 750, height = 290;
+    std::string output, content, path, initial = "0,0,0", profile, sweepKind = "serpentine";
+    // The scanner simulator's page resolution: its frame pixel is the simulated camera's.
+    int resolution = scannersim::kPageDotsPerInch, frames = 150, width = 750, height = 290;
     unsigned pageSeed = 1;
     double pixelSize = 0.0, speed = 0.1, frameRate = 30.0, wobble = 0.03;
 
@@ -56,7 +58,9 @@ int main(int argc, char** argv)
         po::value(&pixelSize), "metres per frame pixel; the page's own pixel size when not given")(
         "speed", po::value(&speed)->default_value(speed), "sweep speed in metres per second")(
         "frame-rate", po::value(&frameRate)->default_value(frameRate), "frames per second of the sweep")(
-        "wobble", po::value(&wobble)->default_value(wobble), "the hand's wobble in radians")("path",
+        "wobble", po::value(&wobble)->default_value(wobble), "the hand's wobble in radians")("sweep",
+        po::value(&sweepKind)->default_value(sweepKind),
+        "serpentine, or whole: the scanner simulator's sweep over the whole page, down and back up")("path",
         po::value(&path), "relative motions to follow instead of the sweep (\"cov_poses\" file)")("initial",
         po::value(&initial)->default_value(initial), "initial pose x,y,phi (metres, radians) with --path")(
         "page-seed", po::value(&pageSeed)->default_value(pageSeed), "seed of the built-in test page")(
@@ -105,7 +109,12 @@ int main(int argc, char** argv)
             sweep.frameRate = frameRate;
             sweep.wobble = wobble;
             sweep.frames = frames;
-            settings.plan = synthesize::planSerpentineSweep(sweep);
+            if (sweepKind == "whole")
+                settings.plan = synthesize::planWholePageSweep(sweep);
+            else if (sweepKind == "serpentine")
+                settings.plan = synthesize::planSerpentineSweep(sweep);
+            else
+                throw std::invalid_argument("--sweep takes serpentine or whole");
         } else {
             double pose[3];
             if (!parseTriple(initial, pose))

@@ -4,6 +4,7 @@
 #include <device/hwdata/HardwareDataSerializer.h>
 #include <device/hwdata/HardwareDataSignature.h>
 #include <device/hwdata/UserData.h>
+#include <scannersim/PageTruth.h>
 #include <scannersim/ScannerSimulator.h>
 
 #include <QByteArray>
@@ -84,15 +85,39 @@ Utilities::HardwareDataKeySettings makeRunKeys(const fs::path& folder)
     return keys;
 }
 
-// A wireless scanner's calibration: its product, a 640 x 320 region at the
-// sensor's top, camera settings and sensor scalings that match the
-// simulator's movement (800 counts per inch, 0.0005 rad a gyro step).
+// The sensor window the scanner streams: 640 x 320 from sensor row 80, the
+// middle of its 640 x 480 sensor, so the window's centre is the camera's.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 320;
+
+// Where the laser sits in the engine's camera frame, in metres. The
+// simulator's laser is at the camera centre, which is the middle of the
+// window: view pixel (kWindowHeight / 2, kWindowWidth / 2), the view being
+// the window's transpose. The engine cuts the clip offsets (left, top,
+// right, bottom of the window) off its image and puts pixel (u, v) of the
+// cut view at pixel size times (u + 1/2 + bottom offset, v + 1/2 + left
+// offset); the cut view starts at the top offset and the left offset.
+void placeLaserAtCameraCentre(Utilities::UserData& record)
+{
+    const QList<int> clip = record.colorParams().clipOffsetList();
+    const double top = clip.size() == 4 ? clip[1] : 0;
+    const double bottom = clip.size() == 4 ? clip[3] : 0;
+    const double s = record.undistortionParams().pixelSize();
+    record.sensorParams().setCamToLeftMouseVec(
+        s * (kWindowHeight / 2.0 - top + bottom + 0.5), s * (kWindowWidth / 2.0 + 0.5));
+}
+
+// A wireless scanner's calibration: its product, a 640 x 320 region in the
+// sensor's middle, camera settings, the simulated camera's pixel size and
+// sensor scalings and placing that match the simulator's movement (800
+// counts per inch, 0.0005 rad a gyro step, the laser at the camera centre).
 Utilities::UserData simulatedCalibration()
 {
     Utilities::UserData record;
     record.infoParams().setProduct(7);
-    record.roiParams().setRoi(0, 0, 640, 320);
+    record.roiParams().setRoi(0, 0, kWindowWidth, kWindowHeight);
     record.roiParams().setYBaseOffset(80);
+    record.undistortionParams().setPixelSize(scannersim::kMetresPerCameraPixel);
     record.colorParams().setExposureTimeUs(2500);
     record.colorParams().setImagerGain(2.0);
     record.colorParams().setGains(140, 120, 100);
@@ -112,8 +137,10 @@ Utilities::UserData simulatedCalibration()
         }
     }
     record.colorParams().setSamplingPoints({dark, bright});
-    record.sensorParams().setMetersPerMouseUnit(0.0254 / 800, 0.0254 / 800);
-    record.sensorParams().setGyroDegPerStep(0.0005);
+    const scannersim::MotionParameters motion;
+    record.sensorParams().setMetersPerMouseUnit(motion.metresPerLaserCount, motion.metresPerLaserCount);
+    record.sensorParams().setGyroDegPerStep(motion.radiansPerGyroStep);
+    placeLaserAtCameraCentre(record);
     return record;
 }
 

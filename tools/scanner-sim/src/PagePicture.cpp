@@ -30,10 +30,15 @@ std::string sentence(std::mt19937& random, double width, double scale, int thick
 
 } // namespace
 
+cv::Size pagePictureSize(int dotsPerInch)
+{
+    return {static_cast<int>(8.27 * dotsPerInch), static_cast<int>(11.69 * dotsPerInch)};
+}
+
 cv::Mat drawPagePicture(int dotsPerInch, std::uint32_t seed)
 {
-    const int width = static_cast<int>(8.27 * dotsPerInch);
-    const int height = static_cast<int>(11.69 * dotsPerInch);
+    const int width = pagePictureSize(dotsPerInch).width;
+    const int height = pagePictureSize(dotsPerInch).height;
     const double unit = dotsPerInch / 200.0;
     cv::Mat page(height, width, CV_8UC3, cv::Scalar(250, 250, 248));
     std::mt19937 random(seed);

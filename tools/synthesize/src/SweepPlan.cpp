@@ -37,11 +37,22 @@ CovMatrix3 plannedMotionCovariance()
     return CovMatrix3::diagonal(3.935e-4 * 3.935e-4, 3.499e-4 * 3.499e-4, 6.789e-3 * 6.789e-3);
 }
 
-SweepPlan planSerpentineSweep(const SweepSettings& s)
+namespace {
+
+void checkSettings(const SweepSettings& s)
 {
     if (s.frameSize.width <= 0 || s.frameSize.height <= 0 || !(s.pixelSize > 0) || !(s.speed > 0)
         || !(s.frameRate > 0) || s.resolution <= 0 || s.frames < 0)
         throw std::invalid_argument("sweep settings out of range");
+}
+
+SweepPlan planAlong(const scannersim::SweepPath& sweep, std::size_t frames, const SweepSettings& s);
+
+} // namespace
+
+SweepPlan planSerpentineSweep(const SweepSettings& s)
+{
+    checkSettings(s);
     const double halfDiagonal = 0.5 * std::hypot(s.frameSize.width, s.frameSize.height);
     scannersim::SerpentineSweep::Parameters p;
     p.pageWidth = s.pageSize.width;
@@ -63,7 +74,33 @@ SweepPlan planSerpentineSweep(const SweepSettings& s)
         const double pass = rows * (p.pageWidth - 2 * p.margin + p.rowSpacing);
         frames = static_cast<std::size_t>(pass / p.speed * s.frameRate) + 1;
     }
+    return planAlong(sweep, frames, s);
+}
 
+SweepPlan planWholePageSweep(const SweepSettings& s)
+{
+    checkSettings(s);
+    // The scanner simulator's sweep, its picture on the page being the frame.
+    const double pagePixelsPerFramePixel = s.pixelSize * s.resolution / 0.0254;
+    scannersim::WholePageSweep::Parameters p = scannersim::WholePageSweep::forPage(
+        s.pageSize.width, s.pageSize.height, pagePixelsPerFramePixel);
+    p.viewWidth = s.frameSize.width * pagePixelsPerFramePixel;
+    p.viewHeight = s.frameSize.height * pagePixelsPerFramePixel;
+    p.speed = s.speed * s.resolution / 0.0254;
+    p.wobble = s.wobble;
+    p.wobblePeriod = s.wobblePeriod;
+    if (p.pageWidth < p.viewWidth || p.pageHeight < p.viewHeight)
+        throw std::invalid_argument("the page is too small for the frame");
+    const scannersim::WholePageSweep sweep(p);
+    const std::size_t frames = s.frames > 0 ? static_cast<std::size_t>(s.frames)
+                                            : static_cast<std::size_t>(sweep.duration() * s.frameRate) + 1;
+    return planAlong(sweep, frames, s);
+}
+
+namespace {
+
+SweepPlan planAlong(const scannersim::SweepPath& sweep, std::size_t frames, const SweepSettings& s)
+{
     // The page pose of the frame's centre gives the content position of the
     // reference point; the true pose is that point's travel, in metres, in
     // the frame of the first view.
@@ -101,6 +138,8 @@ SweepPlan planSerpentineSweep(const SweepSettings& s)
     }
     return plan;
 }
+
+} // namespace
 
 PageView viewOf(const SweepPlan& plan, std::size_t frame, const SweepSettings& s)
 {

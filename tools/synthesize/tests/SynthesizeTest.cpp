@@ -18,6 +18,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 #include <cmath>
 #include <cstdlib>
@@ -73,6 +74,31 @@ std::string readFile(const fs::path& path)
 }
 
 } // namespace
+
+// The whole-page plan is the scanner simulator's sweep: its views reach every
+// part of the page, and each view is where that sweep puts the camera.
+TEST_F(SynthesizeTest, TheWholePagePlanSeesEveryPartOfThePage)
+{
+    synthesize::SweepSettings sweep;
+    sweep.resolution = 100;
+    sweep.pageSize = cv::Size(827, 1169);
+    sweep.frameSize = cv::Size(97, 194); // the simulated camera's 320 x 640 at 100 dpi
+    sweep.pixelSize = 0.0254 / 100;
+    sweep.frames = 0;
+    const synthesize::SweepPlan plan = synthesize::planWholePageSweep(sweep);
+    ASSERT_GT(plan.motions.size(), 100u);
+    cv::Mat seen = cv::Mat::zeros(sweep.pageSize, CV_8U);
+    for (std::size_t k = 0; k < plan.motions.size(); ++k) {
+        const synthesize::PageView view = synthesize::viewOf(plan, k, sweep);
+        const cv::RotatedRect footprint(view.centre, cv::Size2f(97, 194), float(view.angle * 180 / M_PI));
+        cv::Point2f corners[4];
+        footprint.points(corners);
+        std::vector<cv::Point> polygon(corners, corners + 4);
+        cv::fillConvexPoly(seen, polygon, cv::Scalar(255));
+    }
+    // Every page pixel but a sliver along the edges where the hand's tilt shows the desk.
+    EXPECT_GT(cv::countNonZero(seen), 0.995 * sweep.pageSize.area());
+}
 
 TEST_F(SynthesizeTest, ThePlannedSweepIsTheOneTheSynthesizerRenders)
 {

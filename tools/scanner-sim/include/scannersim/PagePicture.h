@@ -11,5 +11,7 @@ namespace scannersim {
 // it shows the texture a tracker needs. The same seed draws the same page.
 // `dotsPerInch` sets the size: an A4 sheet at 200 dpi is 1654 × 2339.
 cv::Mat drawPagePicture(int dotsPerInch = 200, std::uint32_t seed = 1);
+// The size drawPagePicture gives at this resolution.
+cv::Size pagePictureSize(int dotsPerInch);
 
 } // namespace scannersim

@@ -4,6 +4,8 @@
 
 #include <foundation/pose/Pose.h>
 
+#include <scannersim/PageTruth.h>
+
 #include <opencv2/core.hpp>
 
 #include <vector>
@@ -27,9 +29,9 @@ struct SweepPlan {
 // at a steady speed with a slight wobble, the frame kept on the page.
 struct SweepSettings {
     cv::Size pageSize; // content pixels
-    int resolution = 350; // content dots per inch
+    int resolution = scannersim::kPageDotsPerInch; // content dots per inch
     cv::Size frameSize{750, 290};
-    double pixelSize = 0.0254 / 350; // metres per frame pixel
+    double pixelSize = scannersim::kMetresPerCameraPixel; // metres per frame pixel
     double speed = 0.1; // metres per second
     double frameRate = 30.0;
     double wobble = 0.03; // radians
@@ -39,6 +41,10 @@ struct SweepSettings {
 };
 
 SweepPlan planSerpentineSweep(const SweepSettings& settings);
+// The scanner simulator's sweep over the whole page (rows down the page and
+// back up between them, reaching the page's edges), the frame being the
+// camera's picture; `frames` 0 takes the whole sweep.
+SweepPlan planWholePageSweep(const SweepSettings& settings);
 
 // The frame's view of the page for a plan: the page position of the frame's
 // centre pixel and the frame's turn, for frame k of `plan`.

@@ -2,6 +2,8 @@
 
 #include "synthesize/SweepPlan.h"
 
+#include <scannersim/PageTruth.h>
+
 #include <opencv2/core.hpp>
 
 #include <QString>
@@ -32,9 +34,9 @@ struct RecordingSettings {
     std::string folder;
     // 8-bit colour; its resolution in dots per inch.
     cv::Mat content;
-    int resolution = 350;
+    int resolution = scannersim::kPageDotsPerInch;
     cv::Size frameSize{750, 290};
-    double pixelSize = 0.0254 / 350;
+    double pixelSize = scannersim::kMetresPerCameraPixel;
     SweepPlan plan;
 };
 

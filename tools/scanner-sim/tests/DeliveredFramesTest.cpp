@@ -1,0 +1,311 @@
+// The simulator as a host sees it: frames decoded from the link, the motion
+// counters read with the engine's own sensor model, both checked against
+// each other and against the simulator's truth.
+
+#include "scannersim/DevicePackets.h"
+#include "scannersim/PageTruth.h"
+#include "scannersim/ScannerSimulator.h"
+
+#include <device/sensors/LiftOffDetector.h>
+#include <device/sensors/MouseData.h>
+#include <device/sensors/PosePredictor.h>
+#include <device/sensors/SensorKY.h>
+#include <testsupport/TempDir.h>
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace scannersim {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct DeliveredFrame {
+    std::uint32_t number = 0;
+    std::uint32_t side[3] = {0, 0, 0};
+    cv::Mat picture; // BGR, as delivered
+};
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at)
+{
+    const auto b = [&](std::size_t i) { return std::uint32_t{static_cast<std::uint8_t>(bytes[at + i])}; };
+    return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
+}
+
+// The host's end of a connection: asks for video and decodes the frames.
+class TestHost {
+public:
+    explicit TestHost(int fd)
+        : m_fd(fd)
+    {
+        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+        m_decoder = avcodec_alloc_context3(codec);
+        avcodec_open2(m_decoder, codec, nullptr);
+        m_packet = av_packet_alloc();
+        m_frame = av_frame_alloc();
+    }
+    ~TestHost()
+    {
+        av_frame_free(&m_frame);
+        av_packet_free(&m_packet);
+        avcodec_free_context(&m_decoder);
+        ::close(m_fd);
+    }
+
+    void startVideo()
+    {
+        std::vector<std::uint8_t> payload;
+        appendEntry(payload, "Video", "1");
+        const std::vector<std::uint8_t> packet = makePacket(6, payload);
+        ASSERT_EQ(::send(m_fd, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
+    }
+
+    // The next `count` whole frames, or fewer when the link stays quiet.
+    std::vector<DeliveredFrame> frames(std::size_t count)
+    {
+        std::vector<DeliveredFrame> out;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        std::uint8_t buffer[65536];
+        while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
+            pollfd fd{m_fd, POLLIN, 0};
+            if (::poll(&fd, 1, 100) <= 0)
+                continue;
+            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            m_reader.append(buffer, static_cast<std::size_t>(got));
+            HostPacket packet;
+            while (m_reader.next(packet)) {
+                if (packet.code != 11)
+                    continue;
+                std::map<std::string, std::string> entries(packet.entries.begin(), packet.entries.end());
+                if (entries["Info"].size() != 28)
+                    continue;
+                const std::uint32_t number = bigEndian(entries["Info"], 4);
+                if (m_pending && number != m_current.number) {
+                    decode(out);
+                    m_pending = false;
+                }
+                if (!m_pending) {
+                    m_current = DeliveredFrame{};
+                    m_current.number = number;
+                    for (int w = 0; w < 3; ++w)
+                        m_current.side[w] = bigEndian(entries["Info"], 16 + 4 * w);
+                    m_unit.clear();
+                    m_pending = true;
+                }
+                m_unit.insert(m_unit.end(), entries["Data"].begin(), entries["Data"].end());
+            }
+        }
+        return out;
+    }
+
+private:
+    void decode(std::vector<DeliveredFrame>& out)
+    {
+        m_packet->data = m_unit.data();
+        m_packet->size = static_cast<int>(m_unit.size());
+        if (avcodec_send_packet(m_decoder, m_packet) != 0 || avcodec_receive_frame(m_decoder, m_frame) != 0)
+            return;
+        m_current.picture.create(m_frame->height, m_frame->width, CV_8UC3);
+        SwsContext* scaler = sws_getContext(m_frame->width, m_frame->height,
+            static_cast<AVPixelFormat>(m_frame->format), m_frame->width, m_frame->height, AV_PIX_FMT_BGR24,
+            SWS_BILINEAR, nullptr, nullptr, nullptr);
+        std::uint8_t* planes[1] = {m_current.picture.data};
+        int strides[1] = {static_cast<int>(m_current.picture.step[0])};
+        sws_scale(scaler, m_frame->data, m_frame->linesize, 0, m_frame->height, planes, strides);
+        sws_freeContext(scaler);
+        out.push_back(m_current);
+    }
+
+    int m_fd;
+    HostPacketReader m_reader;
+    DeliveredFrame m_current;
+    std::vector<std::uint8_t> m_unit;
+    bool m_pending = false;
+    AVCodecContext* m_decoder = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVFrame* m_frame = nullptr;
+};
+
+// The motion counters of the side data as the host's link reads them.
+Utilities::_MouseData rawRecord(const std::uint32_t words[3])
+{
+    std::uint8_t side[12];
+    for (int w = 0; w < 3; ++w)
+        for (int b = 0; b < 4; ++b)
+            side[w * 4 + b] = static_cast<std::uint8_t>(words[2 - w] >> (8 * b));
+    const auto le16 = [&](int at) { return side[at] | (side[at + 1] << 8); };
+    Utilities::_MouseData raw;
+    raw.laserX = -le16(8);
+    raw.laserY = le16(10);
+    raw.laserQuality = side[3];
+    raw.gyroX = side[2];
+    raw.gyroY = le16(4);
+    raw.gyroZ = le16(6);
+    return raw;
+}
+
+// Slides and turns steadily over the page's text.
+class SteadyPath : public SweepPath {
+public:
+    PagePose poseAt(double seconds) const override
+    {
+        return {900 + 540 * seconds, 1200 + 360 * seconds, 0.25 * seconds};
+    }
+};
+
+cv::Mat grayView(const cv::Mat& frame)
+{
+    cv::Mat gray;
+    cv::Mat view;
+    cv::cvtColor(frame, gray, cv::COLOR_BGR2GRAY);
+    cv::transpose(gray, view); // what the host does to every frame
+    view.convertTo(view, CV_32F);
+    return view;
+}
+
+} // namespace
+
+// The host transposes each frame into its view and reads the counters in
+// that view's axes: the move between two frames measured from their
+// pictures, the move the counters report and the true move all agree, in
+// axes, sense of turning and scale. The video runs as fast as the host reads.
+TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
+{
+    SimulatorConfig config;
+    config.frameRate = 0;
+    config.bitRate = 4000;
+    ScannerSimulator simulator(config);
+    simulator.setPath(std::make_unique<SteadyPath>());
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    simulator.serve(fds[1]);
+    TestHost host(fds[0]);
+    host.startVideo();
+    const std::vector<DeliveredFrame> frames = host.frames(6);
+    ASSERT_EQ(frames.size(), 6u);
+    simulator.stop();
+
+    // The laser sits at the view's centre; here the host's camera frame is
+    // the view's pixel grid in metres, from the view's top left pixel.
+    const double s = kMetresPerCameraPixel;
+    const cv::Size viewSize = viewSizeOfFrame(frames[0].picture.size());
+    ASSERT_EQ(viewSize, cv::Size(480, 640));
+    const MotionParameters motion;
+    Hal::SensorKYParams params;
+    params.sensorOffsetX = s * viewSize.width / 2;
+    params.sensorOffsetY = s * viewSize.height / 2;
+    params.laserScaling = motion.metresPerLaserCount;
+    params.gyroScaling = motion.radiansPerGyroStep;
+    params.liftoffSensitivityLaser = 100;
+    params.liftoffSensitivityRot = 1000;
+    Hal::LiftOffDetector liftOff;
+    Hal::SensorKY sensor(params, std::make_shared<Hal::PosePredictorKY>(), liftOff);
+
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        const DeliveredFrame& before = frames[i - 1];
+        const DeliveredFrame& after = frames[i];
+        ASSERT_EQ(after.number, before.number + 1);
+
+        // From the pictures: the warp taking the later view's pixels to the
+        // earlier view's, the form of the host's relative poses.
+        // A shift found by phase correlation starts the search, so that it
+        // cannot settle a line of text away.
+        const cv::Mat later = grayView(after.picture);
+        const cv::Mat earlier = grayView(before.picture);
+        const cv::Point2d start = cv::phaseCorrelate(later, earlier);
+        cv::Mat warp = (cv::Mat_<float>(2, 3) << 1, 0, start.x, 0, 1, start.y);
+        cv::findTransformECC(later, earlier, warp, cv::MOTION_EUCLIDEAN,
+            cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 200, 1e-6), cv::noArray(), 5);
+        const double seenTurn = std::atan2(warp.at<float>(1, 0), warp.at<float>(0, 0));
+        const cv::Point2d seenShift(warp.at<float>(0, 2), warp.at<float>(1, 2));
+
+        // From the counters, as the engine's sensor reads them.
+        sensor.setCurrentSample(
+            sensor.createSensorData(rawRecord(before.side), rawRecord(after.side), 0, 0));
+        const Utilities::Types::Basic::CovPose counted = sensor.estimatePose(0);
+        EXPECT_NEAR(counted.pose.phi, seenTurn, 0.002);
+        EXPECT_NEAR(counted.pose.x / s, seenShift.x, 0.5);
+        EXPECT_NEAR(counted.pose.y / s, seenShift.y, 0.5);
+
+        // From the truth: the later view's pixels through its pose onto the
+        // page, and back through the earlier one's.
+        const auto first = simulator.truePose(before.number);
+        const auto second = simulator.truePose(after.number);
+        ASSERT_TRUE(first && second);
+        EXPECT_NEAR(second->phi - first->phi, seenTurn, 0.002);
+        cv::Matx33d toPageBefore = cv::Matx33d::eye();
+        cv::Matx33d toPageAfter = cv::Matx33d::eye();
+        const cv::Matx23d a = viewToPage(*first, viewSize);
+        const cv::Matx23d b = viewToPage(*second, viewSize);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                toPageBefore(r, c) = a(r, c);
+                toPageAfter(r, c) = b(r, c);
+            }
+        const cv::Matx33d afterToBefore = toPageBefore.inv() * toPageAfter;
+        EXPECT_NEAR(afterToBefore(0, 2), seenShift.x, 0.5);
+        EXPECT_NEAR(afterToBefore(1, 2), seenShift.y, 0.5);
+    }
+}
+
+// "As fast as the host reads" serves video, and the program ends cleanly on
+// a signal, taking its socket with it.
+TEST(ScannerSimProgram, ServesVideoAtFullSpeedAndRemovesItsSocket)
+{
+    testsupport::TempDir dir;
+    const std::string folder = dir.path().string();
+    const std::string command = std::string(QP_SCANNER_SIM_PROGRAM)
+        + " --fps 0 --address 02-51-50-00-00-07 --socket-dir " + folder + " > " + folder + "/out.txt 2>&1";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The socket appears once the simulator listens.
+    std::filesystem::path socket;
+    for (int attempt = 0; attempt < 300 && socket.empty(); ++attempt) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.is_socket())
+                socket = entry.path();
+        if (socket.empty())
+            std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(socket.empty());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    {
+        TestHost host(fd);
+        host.startVideo();
+        EXPECT_EQ(host.frames(3).size(), 3u);
+    }
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+} // namespace scannersim
