@@ -25,8 +25,8 @@ int main(int argc, char** argv)
     description.add_options()("help,h", "this text")("work,w", po::value(&work),
         "the work folder for the engine's logs, the recording and the baked pages")("resolution,r",
         po::value(&options.resolution)->default_value(3), "1 to 4: 400, 300, 200 or 100 dpi")(
-        "speed", po::value(&options.speed)->default_value(900.0), "the hand's speed, page pixels per second")(
-        "angle", po::value(&options.startDegrees)->default_value(0.0), "the hand's angle on the page, degrees")(
+        "speed", po::value(&options.speed)->default_value(0.0),
+        "the hand's speed along the rows, page pixels per second (0: the simulator's)")(
         "no-replay", "measure the live scan only");
     po::variables_map values;
     try {
@@ -48,8 +48,8 @@ int main(int argc, char** argv)
         std::cerr << "scan-quality: --resolution is 1, 2, 3 or 4\n" << description;
         return 2;
     }
-    if (!(options.speed > 0.0) || options.speed > 5000.0) {
-        std::cerr << "scan-quality: --speed must be above 0 and at most 5000\n" << description;
+    if (!(options.speed >= 0.0) || options.speed > 5000.0) {
+        std::cerr << "scan-quality: --speed is 0 to 5000\n" << description;
         return 2;
     }
     options.workFolder = work;

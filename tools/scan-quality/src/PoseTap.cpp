@@ -9,13 +9,17 @@ namespace scanquality {
 
 using Utilities::Types::Basic::pose2;
 
-void PoseRecord::insert(int id, const pose2& relative, double metresPerPixel)
+void PoseRecord::insert(
+    int id, std::uint64_t timestamp, const pose2& relative, double metresPerPixel, const cv::Point2d& centre)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (metresPerPixel > 0.0)
+    if (metresPerPixel > 0.0) {
         m_metresPerPixel = metresPerPixel;
+        m_centre = centre;
+    }
     Entry entry;
     entry.id = id;
+    entry.timestamp = timestamp;
     entry.relative = relative;
     const auto early = m_early.find(id);
     if (early != m_early.end()) {
@@ -71,7 +75,12 @@ EnginePoses PoseRecord::poses() const
                 Utilities::Types::Basic::transformPose(pose, Utilities::Types::Basic::poseToTransform(previous));
         }
         previous = pose;
-        out.push_back({entry.id, pose.x / m_metresPerPixel, pose.y / m_metresPerPixel, pose.phi});
+        // The pose maps frame metres to scan metres: rotation, then shift.
+        const double c = std::cos(pose.phi);
+        const double s = std::sin(pose.phi);
+        const double x = c * m_centre.x - s * m_centre.y + pose.x;
+        const double y = s * m_centre.x + c * m_centre.y + pose.y;
+        out.push_back({entry.id, x / m_metresPerPixel, y / m_metresPerPixel, pose.phi, entry.timestamp});
     }
     return out;
 }
@@ -95,7 +104,11 @@ void PoseTapBlender::addCommand(const rendering::Command& command)
     switch (command.kind) {
     case Command::EType_InsertImage: {
         const auto& t = command.image.transform();
-        m_record->insert(command.id, command.pose, std::hypot(t.a00, t.a10));
+        // The view's centre as the simulator's truth places it: at pixel
+        // position (w / 2, h / 2).
+        const auto& pixels = command.image.image();
+        m_record->insert(command.id, command.timestamp, command.pose, std::hypot(t.a00, t.a10),
+            command.image.map({pixels.width() / 2.0, pixels.height() / 2.0}));
         break;
     }
     case Command::EType_UpdatePose:

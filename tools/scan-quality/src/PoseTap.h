@@ -17,19 +17,23 @@ namespace scanquality {
 // later. The blender forgets them when a scan is baked; this record does not.
 class PoseRecord {
 public:
-    void insert(int id, const Utilities::Types::Basic::pose2& relative, double metresPerPixel);
+    // centre: the frame's centre pixel in frame metres.
+    void insert(int id, std::uint64_t timestamp, const Utilities::Types::Basic::pose2& relative,
+        double metresPerPixel, const cv::Point2d& centre);
     void update(int id, const Utilities::Types::Basic::pose2& absolute);
     // id >= 1 removes that frame; id <= 0 the last -id frames.
     void remove(int id);
     // Every frame's final pose: its latest absolute pose, or for a frame the
     // quality track never placed, chained on to the frame before as the
-    // blender does.
+    // blender does; given as where the pose puts the frame's centre, in
+    // camera pixels, and its turn.
     EnginePoses poses() const;
     void clear();
 
 private:
     struct Entry {
         int id = 0;
+        std::uint64_t timestamp = 0;
         Utilities::Types::Basic::pose2 relative;
         bool placed = false;
         Utilities::Types::Basic::pose2 absolute;
@@ -38,6 +42,7 @@ private:
     std::vector<Entry> m_entries; // in insertion order
     std::map<int, Utilities::Types::Basic::pose2> m_early; // absolute poses of frames not inserted yet
     double m_metresPerPixel = 0.0;
+    cv::Point2d m_centre;
 };
 
 // A blender that hands everything on to the engine's own and notes the pose

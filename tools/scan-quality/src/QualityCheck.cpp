@@ -1,19 +1,20 @@
 #include "scanquality/QualityCheck.h"
 
 #include "scanquality/EngineScan.h"
-#include "scanquality/WholePageSweep.h"
 
 #include <recordsession/SimulatedScanner.h>
-#include <scannersim/PagePicture.h>
+#include <scannersim/PageTruth.h>
 #include <scannersim/ScannerSimulator.h>
 
 #include <opencv2/imgcodecs.hpp>
 
 #include <atomic>
 #include <cmath>
+#include <fstream>
 #include <iomanip>
 #include <memory>
 #include <ostream>
+#include <unordered_map>
 
 namespace scanquality {
 
@@ -21,29 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the centre of the window the scanner delivered lay on the page, in
-// camera pixels (the simulator draws one page pixel per camera pixel).
-FramePose windowPose(const scannersim::SentFrame& sent, const scannersim::Region& region,
-    const scannersim::SimulatorConfig& config, std::uint32_t firstNumber)
-{
-    double ox = 0.0;
-    double oy = 0.0;
-    if (region.width > 0) {
-        ox = region.x + region.width / 2.0 - config.frameWidth / 2.0;
-        oy = region.y + region.height / 2.0 - config.frameHeight / 2.0;
-    }
-    const double c = std::cos(sent.pose.phi);
-    const double s = std::sin(sent.pose.phi);
-    return FramePose{static_cast<int>(sent.number - firstNumber), sent.pose.x + c * ox - s * oy,
-        sent.pose.y + s * ox + c * oy, sent.pose.phi};
-}
-
-QualityFigures measure(const EngineScan& scan, const cv::Mat& picture, int pageDpi, const FramePoses& truth,
-    int framesSent)
+QualityFigures measure(const EngineScan& scan, const FramePoses& poses, const cv::Mat& picture, double pageDpi,
+    const FramePoses& truth, int framesSent)
 {
     QualityFigures figures;
     figures.page = comparePage(scan.page, scan.dpi, picture, pageDpi);
-    figures.poses = comparePoses(scan.poses, truth);
+    figures.poses = comparePoses(poses, truth);
     figures.bakedWidth = scan.page.cols;
     figures.bakedHeight = scan.page.rows;
     figures.bakedDpi = scan.dpi;
@@ -56,6 +40,35 @@ QualityFigures measure(const EngineScan& scan, const cv::Mat& picture, int pageD
     figures.throughput = scan.activeSeconds > 0.0 ? scan.registeredFrames / scan.activeSeconds : 0.0;
     figures.stopReason = scan.stopReason;
     return figures;
+}
+
+// "id x y phi timestamp" lines, for a look at where the figures come from.
+void writePoses(const fs::path& file, const FramePoses& poses)
+{
+    std::ofstream out(file);
+    out << std::setprecision(10);
+    for (const FramePose& pose : poses)
+        out << pose.id << ' ' << pose.x << ' ' << pose.y << ' ' << pose.phi << ' ' << pose.timestamp << '\n';
+}
+
+// A replay numbers its frames afresh; each keeps the capture time it was
+// recorded with, which names the live frame it was and so its number.
+FramePoses withLiveNumbers(const FramePoses& replayed, const FramePoses& live)
+{
+    std::unordered_map<std::uint64_t, int> numberAt;
+    for (const FramePose& pose : live)
+        if (pose.timestamp != 0)
+            numberAt.emplace(pose.timestamp, pose.id);
+    FramePoses out;
+    out.reserve(replayed.size());
+    for (FramePose pose : replayed) {
+        const auto found = numberAt.find(pose.timestamp);
+        if (found == numberAt.end())
+            continue;
+        pose.id = found->second;
+        out.push_back(pose);
+    }
+    return out;
 }
 
 // Frames of a recording folder: its numbered bitmaps.
@@ -79,24 +92,23 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
 
     recordsession::SimulatedScanner scanner;
     scannersim::ScannerSimulator& simulator = scanner.simulator();
-    const scannersim::SimulatorConfig config; // the simulated scanner's page, frame size and rate
-    result.pageDpi = config.pageDotsPerInch;
+    const scannersim::SimulatorConfig config; // the simulated scanner's frame rate
+    const cv::Mat picture = simulator.pagePicture();
+    const double pageDpi = simulator.pageDotsPerInch();
+    const double pagePixelsPerCameraPixel = scannersim::pagePixelsPerCameraPixel(pageDpi);
+    auto sweepParameters = scannersim::WholePageSweep::forPage(picture.cols, picture.rows, pagePixelsPerCameraPixel);
+    if (options.speed > 0.0)
+        sweepParameters.speed = options.speed;
+    auto sweep = std::make_unique<scannersim::WholePageSweep>(sweepParameters);
+    result.pageDpi = static_cast<int>(pageDpi);
     result.scannerFrameRate = config.frameRate;
-    const cv::Mat picture = scannersim::drawPagePicture(config.pageDotsPerInch, config.pageSeed);
-
-    WholePageSweep::Parameters sweepParameters;
-    sweepParameters.pageWidth = picture.cols;
-    sweepParameters.pageHeight = picture.rows;
-    sweepParameters.speed = options.speed;
-    sweepParameters.startAngle = options.startDegrees * M_PI / 180.0;
-    auto ownedSweep = std::make_unique<WholePageSweep>(sweepParameters);
-    WholePageSweep* sweep = ownedSweep.get();
-    result.sweepRows = sweep->rows();
+    result.sweepRows = static_cast<int>(sweep->rowHeights().size());
     result.sweepSeconds = sweep->duration();
-    simulator.setRenderer(std::make_unique<scannersim::AffineWarpRenderer>(picture.clone()));
-    simulator.setPath(std::move(ownedSweep));
+    simulator.setPath(std::move(sweep));
+    // The sweep's clock runs with the frames sent: it has ended once this
+    // many have gone out.
+    const auto sweepFrames = static_cast<std::uint32_t>(std::ceil(result.sweepSeconds * config.frameRate));
 
-    scannersim::Region region;
     std::uint32_t firstNumber = 0;
     std::atomic<std::uint32_t> lastNumber{0};
     EngineScanOptions live;
@@ -104,35 +116,32 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
     live.record = options.replay;
     live.resolution = options.resolution;
     live.engineFolder = options.workFolder / "live";
-    live.onReady = [&] {
-        simulator.inspect([&](const scannersim::CommandResponder& device) { region = device.region(); });
-        double ox = 0.0;
-        double oy = 0.0;
-        if (region.width > 0) {
-            ox = region.x + region.width / 2.0 - config.frameWidth / 2.0;
-            oy = region.y + region.height / 2.0 - config.frameHeight / 2.0;
-        }
-        firstNumber = simulator.framesSent();
-        sweep->start(ox, oy);
-    };
+    live.onReady = [&] { firstNumber = simulator.framesSent(); };
     live.enough = [&](int) {
-        if (!sweep->finished())
+        const std::uint32_t sent = simulator.framesSent();
+        if (sent < sweepFrames)
             return false;
-        lastNumber = simulator.framesSent();
+        lastNumber = sent;
         return true;
     };
     const EngineScan liveScan = runEngineScan(live);
     if (lastNumber == 0)
         lastNumber = simulator.framesSent();
 
+    // Where each frame's view centre was, in camera pixels, numbered from
+    // the scan's start.
     FramePoses truth;
     for (std::uint32_t number = firstNumber; number < lastNumber; ++number)
-        if (const auto sent = simulator.sentFrame(number))
-            truth.push_back(windowPose(*sent, region, config, firstNumber));
-    result.live = measure(liveScan, picture, config.pageDotsPerInch, truth,
-        static_cast<int>(lastNumber - firstNumber));
-    if (options.keepPages)
+        if (const auto pose = simulator.truePose(number))
+            truth.push_back({static_cast<int>(number - firstNumber), pose->x / pagePixelsPerCameraPixel,
+                pose->y / pagePixelsPerCameraPixel, pose->phi});
+    result.live
+        = measure(liveScan, liveScan.poses, picture, pageDpi, truth, static_cast<int>(lastNumber - firstNumber));
+    if (options.keepPages) {
         cv::imwrite((options.workFolder / "live.png").string(), liveScan.page);
+        writePoses(options.workFolder / "truth-poses.txt", truth);
+        writePoses(options.workFolder / "live-poses.txt", liveScan.poses);
+    }
 
     result.recording = liveScan.recording;
     if (!options.replay)
@@ -147,9 +156,12 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
     replay.engineFolder = options.workFolder / "replay";
     try {
         const EngineScan replayScan = runEngineScan(replay);
-        result.replay = measure(replayScan, picture, config.pageDotsPerInch, truth, recordedFrames(liveScan.recording));
-        if (options.keepPages)
+        result.replay = measure(replayScan, withLiveNumbers(replayScan.poses, liveScan.poses), picture, pageDpi,
+            truth, recordedFrames(liveScan.recording));
+        if (options.keepPages) {
             cv::imwrite((options.workFolder / "replay.png").string(), replayScan.page);
+            writePoses(options.workFolder / "replay-poses.txt", replayScan.poses);
+        }
     } catch (const ScanFailure& failure) {
         result.replayFailure = failure.what();
     }

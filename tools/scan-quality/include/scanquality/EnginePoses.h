@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace scanquality {
@@ -11,6 +12,9 @@ struct FramePose {
     double x = 0.0;
     double y = 0.0;
     double phi = 0.0;
+    // The frame's capture time as the engine carries it (0 when unknown):
+    // a replayed frame keeps the one it was recorded with.
+    std::uint64_t timestamp = 0;
 };
 
 using FramePoses = std::vector<FramePose>;

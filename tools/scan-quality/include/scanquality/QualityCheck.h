@@ -35,11 +35,11 @@ struct QualityCheckOptions {
     std::filesystem::path workFolder;
     // Also replay the live scan's recording and measure that.
     bool replay = true;
-    // The hand's speed over the page, page pixels per second.
-    double speed = 900;
-    // The hand's angle at the start, degrees.
-    double startDegrees = 0.0;
-    // Writes the baked pages as PNG into the work folder.
+    // The hand's speed along the rows, page pixels per second; 0 keeps the
+    // simulator's whole-page sweep as it is.
+    double speed = 0.0;
+    // Writes the baked pages (live.png, replay.png) and the poses
+    // (truth-, live- and replay-poses.txt) into the work folder.
     bool keepPages = true;
 };
 
