@@ -5,6 +5,7 @@
 #include <scanpage/ScanListener.h>
 
 #include <core/kit/Quillpad.h>
+#include <foundation/logging/BaseLogger.h>
 #include <preproc/undis/UndistorterGpuInstall.h>
 #include <render/gl/OpenglContext.h>
 
@@ -16,7 +17,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -126,23 +127,6 @@ void failOnError(const Reports& reports, const std::string& during, const fs::pa
             + "; the engine log in " + (engineFolder / "logs").string() + " says why");
 }
 
-// Loop closures the engine logged.
-int countLoopClosures(const fs::path& logs)
-{
-    int count = 0;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(logs, error)) {
-        if (!entry.is_regular_file(error))
-            continue;
-        std::ifstream file(entry.path());
-        std::string line;
-        while (std::getline(file, line))
-            if (line.find("Loop ") != std::string::npos && line.find(" closed") != std::string::npos)
-                ++count;
-    }
-    return count;
-}
-
 fs::path findRecording(const fs::path& logs)
 {
     std::error_code error;
@@ -163,6 +147,14 @@ EngineScan runEngineScan(const EngineScanOptions& options)
         throw ScanFailure("no scanner address given");
     if (replay && !fs::is_directory(options.replayFolder))
         throw ScanFailure("the recording " + options.replayFolder.string() + " is no folder");
+
+    // Loop closures, as the engine logs them while this scan runs.
+    std::atomic<int> loopsClosed{0};
+    const boost::signals2::scoped_connection loopWatch
+        = LoggerSingleton::instance().logLine.connect([&loopsClosed](const std::string& line) {
+              if (line.find("Loop ") != std::string::npos && line.find(" closed") != std::string::npos)
+                  ++loopsClosed;
+          });
 
     imgproc::installUndistorterGpu();
     auto record = std::make_shared<PoseRecord>();
@@ -266,7 +258,7 @@ EngineScan runEngineScan(const EngineScanOptions& options)
                     .clone();
     scan.dpi = image->getDpi();
     scan.poses = record->poses();
-    scan.loopsClosed = countLoopClosures(options.engineFolder / "logs");
+    scan.loopsClosed = loopsClosed.load();
     if (options.record)
         scan.recording = findRecording(options.engineFolder / "logs");
     return scan;

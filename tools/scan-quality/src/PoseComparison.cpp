@@ -75,8 +75,11 @@ PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int 
     if (engine.empty() || truth.empty())
         return best;
     std::unordered_map<int, cv::Vec2d> truthById;
-    for (const FramePose& pose : truth)
+    std::unordered_map<int, double> truthAngle;
+    for (const FramePose& pose : truth) {
         truthById[pose.id] = cv::Vec2d(pose.x, pose.y);
+        truthAngle[pose.id] = pose.phi;
+    }
 
     // A path that repeats itself (rows of one length) fits nearly as well
     // shifted by a row: only offsets that pair nearly as many frames as the
@@ -122,6 +125,27 @@ PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int 
             }
         }
     }
+    if (best.compared == 0)
+        return best;
+    // A mirrored plane turns the other way round.
+    const double sense = best.mirrored ? -1.0 : 1.0;
+    std::vector<double> differences;
+    for (const FramePose& pose : engine) {
+        const auto found = truthAngle.find(pose.id + best.idOffset);
+        if (found != truthAngle.end())
+            differences.push_back(std::remainder(sense * pose.phi - found->second, 2 * M_PI));
+    }
+    double mean = 0.0;
+    for (double d : differences)
+        mean += d;
+    mean /= double(differences.size());
+    double sum = 0.0;
+    for (double d : differences) {
+        const double off = std::abs(std::remainder(d - mean, 2 * M_PI)) * 180.0 / M_PI;
+        sum += off * off;
+        best.angleMaxDegrees = std::max(best.angleMaxDegrees, off);
+    }
+    best.angleRmsDegrees = std::sqrt(sum / double(differences.size()));
     return best;
 }
 

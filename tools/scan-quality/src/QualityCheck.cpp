@@ -8,6 +8,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -28,6 +29,14 @@ QualityFigures measure(const EngineScan& scan, const FramePoses& poses, const cv
     QualityFigures figures;
     figures.page = comparePage(scan.page, scan.dpi, picture, pageDpi);
     figures.poses = comparePoses(poses, truth);
+    if (figures.poses.compared > 0 && !poses.empty()) {
+        const int first = std::min_element(poses.begin(), poses.end(), [](const FramePose& a, const FramePose& b) {
+            return a.id < b.id;
+        })->id + figures.poses.idOffset;
+        for (const FramePose& pose : truth)
+            if (pose.id == first)
+                figures.firstFrameDegrees = pose.phi * 180.0 / M_PI;
+    }
     figures.bakedWidth = scan.page.cols;
     figures.bakedHeight = scan.page.rows;
     figures.bakedDpi = scan.dpi;
@@ -71,15 +80,16 @@ FramePoses withLiveNumbers(const FramePoses& replayed, const FramePoses& live)
     return out;
 }
 
-// Frames of a recording folder: its numbered bitmaps.
-int recordedFrames(const fs::path& folder)
+// The frame count a recording's pose list states on its second line
+// ("cov_poses", then the count); -1 when the list is missing or odd.
+int listedFrames(const fs::path& list)
 {
-    int count = 0;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && entry.path().extension() == ".bmp")
-            ++count;
-    return count;
+    std::ifstream in(list);
+    std::string kind;
+    long long count = -1;
+    if (!std::getline(in, kind) || !(in >> count) || count < 0 || count > 100000000)
+        return -1;
+    return static_cast<int>(count);
 }
 
 } // namespace
@@ -137,6 +147,10 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
                 pose->y / pagePixelsPerCameraPixel, pose->phi});
     result.live
         = measure(liveScan, liveScan.poses, picture, pageDpi, truth, static_cast<int>(lastNumber - firstNumber));
+    if (!liveScan.recording.empty()) {
+        result.live.framesDelivered = listedFrames(liveScan.recording / "poseEstimation_driver.txt");
+        result.live.framesPassed = listedFrames(liveScan.recording / "poseEstimation_imageBouncer.txt");
+    }
     if (options.keepPages) {
         cv::imwrite((options.workFolder / "live.png").string(), liveScan.page);
         writePoses(options.workFolder / "truth-poses.txt", truth);
@@ -156,8 +170,11 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
     replay.engineFolder = options.workFolder / "replay";
     try {
         const EngineScan replayScan = runEngineScan(replay);
-        result.replay = measure(replayScan, withLiveNumbers(replayScan.poses, liveScan.poses), picture, pageDpi,
-            truth, recordedFrames(liveScan.recording));
+        const int recorded = listedFrames(liveScan.recording / "poseEstimation_imageBouncer.txt");
+        result.replay = measure(
+            replayScan, withLiveNumbers(replayScan.poses, liveScan.poses), picture, pageDpi, truth, recorded);
+        // The recording holds what passed the bouncer; all of it is replayed.
+        result.replay->framesDelivered = result.replay->framesPassed = recorded;
         if (options.keepPages) {
             cv::imwrite((options.workFolder / "replay.png").string(), replayScan.page);
             writePoses(options.workFolder / "replay-poses.txt", replayScan.poses);
@@ -176,7 +193,8 @@ void printFigures(std::ostream& out, const std::string& title, const QualityFigu
     out << "baked page:          " << f.bakedWidth << " x " << f.bakedHeight << " pixels at " << f.bakedDpi << " dpi\n";
     if (f.page.found) {
         out << "orientation:         " << f.page.orientation() << " (" << f.page.matches << " feature pairs)\n";
-        out << "residual angle:      " << f.page.residualDegrees << " degrees\n";
+        out << "residual angle:      " << f.page.residualDegrees << " degrees (the first frame's true angle "
+            << f.firstFrameDegrees << ")\n";
         out << "scale / stated dpi:  " << f.page.scaleRatio << "\n";
         out << "SSIM (covered):      " << f.page.ssim << "\n";
         out << "PSNR (covered):      " << f.page.psnr << " dB\n";
@@ -190,11 +208,17 @@ void printFigures(std::ostream& out, const std::string& title, const QualityFigu
         out << "pose error:          RMS " << f.poses.rms << ", max " << f.poses.max << " camera pixels over "
             << f.poses.compared << " frames (engine plane turned " << f.poses.rotationDegrees << " degrees"
             << (f.poses.mirrored ? ", mirrored" : "") << ", scaled " << f.poses.scale << "; frame numbers offset "
-            << f.poses.idOffset << ")\n";
+            << f.poses.idOffset << ")\n"
+            << "angle error:         RMS " << f.poses.angleRmsDegrees << ", max " << f.poses.angleMaxDegrees
+            << " degrees\n";
     else
         out << "pose error:          no frames could be paired with the truth\n";
     out << "frames:              " << f.framesRegistered << " registered / " << f.framesSent << " sent ("
-        << f.framesPlaced << " placed in the page)\n";
+        << f.framesPlaced << " placed in the page";
+    if (f.framesDelivered >= 0)
+        out << "; " << f.framesDelivered << " out of the device layer, " << f.framesPassed
+            << " passed by the frame bouncer";
+    out << ")\n";
     out << "loops closed:        " << f.loopsClosed << "\n";
     out << "scan time:           " << f.scanSeconds << " s, " << f.throughput << " frames/s registered; page "
         << f.stopSeconds << " s after the stop\n";

@@ -21,6 +21,10 @@ struct PoseFigures {
     // Distances of the frame centres after that map, in camera pixels.
     double rms = 0.0;
     double max = 0.0;
+    // The frames' turns against the true ones, after the one constant turn
+    // between the planes (their mean difference), in degrees.
+    double angleRmsDegrees = 0.0;
+    double angleMaxDegrees = 0.0;
 };
 
 // Compares the engine's frame centres with the true ones. The frame numbers

@@ -17,7 +17,15 @@ struct QualityFigures {
     int bakedWidth = 0;
     int bakedHeight = 0;
     int bakedDpi = 0;
+    // The true angle of the first frame the engine placed, degrees the way
+    // PageFigures turns (the engine lays the page out in that frame's axes).
+    double firstFrameDegrees = 0.0;
     int framesSent = 0; // by the scanner during the scan, or in the recording
+    // Frames out of the engine's device layer, and of them those its frame
+    // bouncer passed on to tracking (it drops, on purpose, frames that moved
+    // too little since the last one); from the scan's recording, -1 without.
+    int framesDelivered = -1;
+    int framesPassed = -1;
     int framesRegistered = 0; // the engine's count
     int framesPlaced = 0; // frames in the blender with a pose
     int loopsClosed = 0; // as the engine's log reports them
