@@ -152,6 +152,8 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
         result.live.framesPassed = listedFrames(liveScan.recording / "poseEstimation_imageBouncer.txt");
     }
     if (options.keepPages) {
+        result.pagePicture = options.workFolder / "page.png";
+        cv::imwrite(result.pagePicture.string(), picture);
         cv::imwrite((options.workFolder / "live.png").string(), liveScan.page);
         writePoses(options.workFolder / "truth-poses.txt", truth);
         writePoses(options.workFolder / "live-poses.txt", liveScan.poses);

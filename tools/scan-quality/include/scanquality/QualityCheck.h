@@ -46,7 +46,8 @@ struct QualityCheckOptions {
     // The hand's speed along the rows, page pixels per second; 0 keeps the
     // simulator's whole-page sweep as it is.
     double speed = 0.0;
-    // Writes the baked pages (live.png, replay.png) and the poses
+    // Writes the page picture (page.png), the baked pages (live.png,
+    // replay.png) and the poses
     // (truth-, live- and replay-poses.txt) into the work folder.
     bool keepPages = true;
 };
@@ -60,6 +61,8 @@ struct QualityCheckResult {
     int sweepRows = 0;
     double sweepSeconds = 0.0;
     std::filesystem::path recording;
+    // The page picture as written into the work folder (page.png), when kept.
+    std::filesystem::path pagePicture;
 };
 
 // Scans a whole page from the in-process scanner simulator through the
