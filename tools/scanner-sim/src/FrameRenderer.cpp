@@ -1,5 +1,7 @@
 #include "scannersim/FrameRenderer.h"
 
+#include "scannersim/PageTruth.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -17,14 +19,19 @@ AffineWarpRenderer::AffineWarpRenderer(cv::Mat page, double pagePixelsPerCameraP
 {
 }
 
+cv::Matx23d viewToPage(const PagePose& pose, cv::Size viewSize, double pagePixelsPerCameraPixel)
+{
+    // View pixel (u, v) lies at page position centre + k R(phi) (u - w / 2, v - h / 2).
+    const double c = std::cos(pose.phi) * pagePixelsPerCameraPixel;
+    const double s = std::sin(pose.phi) * pagePixelsPerCameraPixel;
+    const double cx = viewSize.width / 2.0;
+    const double cy = viewSize.height / 2.0;
+    return cv::Matx23d(c, -s, pose.x - c * cx + s * cy, s, c, pose.y - s * cx - c * cy);
+}
+
 void AffineWarpRenderer::render(const PagePose& pose, cv::Mat& out)
 {
-    // Camera pixel (u, v) lies at page position centre + R(phi) * s * (u - cx, v - cy).
-    const double c = std::cos(pose.phi) * m_scale;
-    const double s = std::sin(pose.phi) * m_scale;
-    const double cx = out.cols / 2.0;
-    const double cy = out.rows / 2.0;
-    const cv::Matx23d toPage(c, -s, pose.x - c * cx + s * cy, s, c, pose.y - s * cx - c * cy);
+    const cv::Matx23d toPage = viewToPage(pose, out.size(), m_scale);
     cv::warpAffine(m_page, out, cv::Mat(toPage), out.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
         cv::BORDER_CONSTANT, cv::Scalar(40, 45, 50));
 }

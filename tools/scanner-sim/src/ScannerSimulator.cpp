@@ -6,6 +6,8 @@
 #include "scannersim/H264Encoder.h"
 #include "scannersim/PagePicture.h"
 
+#include <opencv2/core.hpp>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -72,9 +74,12 @@ void pause(int milliseconds)
 ScannerSimulator::ScannerSimulator(SimulatorConfig config)
     : m_config(std::move(config))
     , m_device(m_config.device)
-    , m_motion(m_config.motion)
     , m_encoder(std::make_unique<H264Encoder>())
 {
+    if (m_config.pageDotsPerInch <= 0)
+        m_config.pageDotsPerInch = kPageDotsPerInch;
+    m_config.motion.metresPerPagePixel = 0.0254 / m_config.pageDotsPerInch;
+    m_motion = MotionCounters(m_config.motion);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -88,6 +93,24 @@ ScannerSimulator::~ScannerSimulator()
 void ScannerSimulator::setRenderer(std::unique_ptr<FrameRenderer> renderer)
 {
     m_renderer = std::move(renderer);
+    m_ownRenderer = true;
+}
+
+const cv::Mat& ScannerSimulator::pagePicture() const
+{
+    static const cv::Mat none;
+    if (m_ownRenderer)
+        return none;
+    std::call_once(m_pageDrawn, [this] { m_page = drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed); });
+    return m_page;
+}
+
+std::optional<PagePose> ScannerSimulator::truePose(std::uint32_t number) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (number >= m_views.size())
+        return std::nullopt;
+    return m_views[number];
 }
 
 void ScannerSimulator::setPath(std::unique_ptr<SweepPath> path)
@@ -376,18 +399,16 @@ std::vector<std::uint8_t> ScannerSimulator::infoBlock(bool shortened) const
 void ScannerSimulator::serveConnection(int fd)
 {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    const double scale = pagePixelsPerCameraPixel(m_config.pageDotsPerInch);
     if (!m_renderer) {
-        cv::Mat page = drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed);
-        if (!m_path) {
-            SerpentineSweep::Parameters sweep = m_config.sweep;
-            sweep.pageWidth = page.cols;
-            sweep.pageHeight = page.rows;
-            m_path = std::make_unique<SerpentineSweep>(sweep);
-        }
-        m_renderer = std::make_unique<AffineWarpRenderer>(std::move(page));
+        const cv::Mat& page = pagePicture();
+        if (!m_path)
+            m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(page.cols, page.rows, scale));
+        m_renderer = std::make_unique<AffineWarpRenderer>(page, scale);
     }
     if (!m_path)
-        m_path = std::make_unique<SerpentineSweep>(m_config.sweep);
+        m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(
+            8.27 * m_config.pageDotsPerInch, 11.69 * m_config.pageDotsPerInch, scale));
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_connected = true;
@@ -435,9 +456,10 @@ void ScannerSimulator::serveConnection(int fd)
         for (const Action& action : actions)
             sendPacket(fd, 18, action.payload);
 
+        // The host may have started the video just now: decide again.
         if (!videoOn())
             continue;
-        if (freeRunning) {
+        if (m_config.frameRate <= 0) {
             if (fds[0].revents & POLLOUT)
                 sendFrame(fd);
         } else if (Clock::now() >= m_nextFrame) {
@@ -648,17 +670,22 @@ void ScannerSimulator::sendFrame(int fd)
         m_motion.restart(m_path->poseAt(m_streamClock));
     }
 
-    // The camera centre moves with the sweep; a window shifts the view.
-    PagePose pose = m_path->poseAt(m_streamClock);
+    // The camera centre moves with the sweep; a window shifts the view. The
+    // frame's columns run down the view and its rows across it: the device
+    // delivers the view's transpose.
+    const PagePose pose = m_path->poseAt(m_streamClock);
     PagePose view = pose;
     if (region.width > 0) {
-        const double ox = region.x + region.width / 2.0 - frameWidth / 2.0;
-        const double oy = region.y + region.height / 2.0 - frameHeight / 2.0;
-        view.x += std::cos(pose.phi) * ox - std::sin(pose.phi) * oy;
-        view.y += std::sin(pose.phi) * ox + std::cos(pose.phi) * oy;
+        const double scale = pagePixelsPerCameraPixel(m_config.pageDotsPerInch);
+        const double alongViewX = (region.y + region.height / 2.0 - frameHeight / 2.0) * scale;
+        const double alongViewY = (region.x + region.width / 2.0 - frameWidth / 2.0) * scale;
+        view.x += std::cos(pose.phi) * alongViewX - std::sin(pose.phi) * alongViewY;
+        view.y += std::sin(pose.phi) * alongViewX + std::cos(pose.phi) * alongViewY;
     }
-    cv::Mat picture(height, width, CV_8UC3);
-    m_renderer->render(view, picture);
+    m_viewPicture.create(width, height, CV_8UC3);
+    m_renderer->render(view, m_viewPicture);
+    cv::Mat picture;
+    cv::transpose(m_viewPicture, picture);
     std::uint32_t number;
     bool lifted;
     std::uint8_t buttons;
@@ -702,6 +729,7 @@ void ScannerSimulator::sendFrame(int fd)
     sent.number = number;
     sent.streamIndex = m_streamIndex;
     sent.pose = pose;
+    sent.view = view;
     sent.side = side;
     std::copy(words + 4, words + 7, sent.sideWords);
     sent.bytes = accessUnit.size();
@@ -713,6 +741,7 @@ void ScannerSimulator::sendFrame(int fd)
             m_sent.push_back(sent);
             if (m_sent.size() > kRememberedFrames)
                 m_sent.pop_front();
+            m_views.push_back(view);
             ++m_framesSent;
         }
     }

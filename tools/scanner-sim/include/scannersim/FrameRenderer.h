@@ -11,14 +11,15 @@ namespace scannersim {
 class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
-    // Fills `out` (8-bit BGR, of the size it has) with the view centred at
-    // the pose. The first row of `out` is the camera's top row.
+    // Fills `out` (8-bit BGR, of the size it has) with the camera's view
+    // centred at the pose (PageTruth.h): its rows and columns are the view's,
+    // not yet transposed into the frame the device delivers.
     virtual void render(const PagePose& pose, cv::Mat& out) = 0;
 };
 
 // Cuts the view out of the page picture with one affine warp: the camera
-// looks straight down, one camera pixel covers `pixelsPerPagePixel` page
-// pixels, and the page outside its edges is a dark desk.
+// looks straight down, one camera pixel covers `pagePixelsPerCameraPixel`
+// page pixels, and the page outside its edges is a dark desk.
 class AffineWarpRenderer : public FrameRenderer {
 public:
     explicit AffineWarpRenderer(cv::Mat page, double pagePixelsPerCameraPixel = 1.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scannersim/PageTruth.h"
 #include "scannersim/SweepPath.h"
 
 #include <cstdint>
@@ -7,12 +8,14 @@
 namespace scannersim {
 
 // The scanner's motion sensors as the frame's side data reports them: a
-// laser sensor at the camera centre counting the translation along the
-// camera's axes, and a gyroscope counting the turn. Counters are cumulative
-// and wrap (16 bits, the gyroscope's x axis 8 bits), exactly as the host's
-// sensor model reads them.
+// laser sensor at the camera centre counting its translation along the
+// axes of the camera's view (which are the host's camera frame: the view's,
+// not the delivered frame's), and a gyroscope counting the turn in the
+// view's sense (PageTruth.h). Counters are cumulative and wrap (16 bits,
+// the gyroscope's x axis 8 bits), exactly as the host's sensor model reads
+// them.
 struct MotionParameters {
-    double metresPerPagePixel = 0.0254 / 200; // a page drawn at 200 dpi
+    double metresPerPagePixel = 0.0254 / kPageDotsPerInch; // the simulator sets it from its page
     double metresPerLaserCount = 0.0254 / 800; // an 800 counts-per-inch sensor
     double radiansPerGyroStep = 0.0005;
     int gyroBias = 0;

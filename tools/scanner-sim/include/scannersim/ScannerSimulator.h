@@ -4,6 +4,7 @@
 #include "scannersim/FaultPlan.h"
 #include "scannersim/FrameRenderer.h"
 #include "scannersim/MotionCounters.h"
+#include "scannersim/PageTruth.h"
 #include "scannersim/SweepPath.h"
 
 #include <array>
@@ -41,10 +42,12 @@ struct SimulatorConfig {
     // Writes each frame's number into its top left corner (for tests that
     // match pictures with their side data).
     bool stampFrameNumbers = false;
-    int pageDotsPerInch = 200;
+    // The page picture's resolution; the camera draws kMetresPerCameraPixel
+    // whatever it is, so the default gives one page pixel per camera pixel.
+    int pageDotsPerInch = kPageDotsPerInch;
     std::uint32_t pageSeed = 1;
+    // Laser and gyroscope scalings; the page's scale comes from the page.
     MotionParameters motion;
-    SerpentineSweep::Parameters sweep;
     // Where the simulator tells what it does; nothing when empty.
     std::function<void(const std::string&)> log;
 };
@@ -54,7 +57,8 @@ struct SimulatorConfig {
 struct SentFrame {
     std::uint32_t number = 0; // counts every frame sent since construction
     std::uint32_t streamIndex = 0; // frames since the stream (re)started
-    PagePose pose;
+    PagePose pose; // of the camera centre along the sweep
+    PagePose view; // of the picture's view (see PageTruth.h): moved by a sensor window
     SideData side;
     std::uint32_t sideWords[3] = {0, 0, 0};
     std::size_t bytes = 0; // size of the access unit
@@ -117,6 +121,16 @@ public:
     // The sensor frame size currently streamed (the window's when one is set).
     std::pair<int, int> streamSize() const;
 
+    // The truth a scan is checked against (conventions in PageTruth.h).
+    // The page picture the simulator draws from (drawn on first use) and
+    // its resolution; empty when a renderer of the caller's replaced it.
+    const cv::Mat& pagePicture() const;
+    double pageDotsPerInch() const { return m_config.pageDotsPerInch; }
+    // Where the view of frame `number` was on the page: the number the
+    // frame's side data carries, and its stamp (readFrameStamp) when
+    // stamping is on. Kept for every frame sent; nullopt for others.
+    std::optional<PagePose> truePose(std::uint32_t number) const;
+
 private:
     struct Action {
         enum EKind { EKind_Event, EKind_Raw } kind;
@@ -141,6 +155,9 @@ private:
 
     SimulatorConfig m_config;
     std::unique_ptr<FrameRenderer> m_renderer;
+    bool m_ownRenderer = false; // a caller's renderer replaced the page
+    mutable std::once_flag m_pageDrawn;
+    mutable cv::Mat m_page;
     std::unique_ptr<SweepPath> m_path;
 
     mutable std::mutex m_lock;
@@ -152,6 +169,7 @@ private:
     std::vector<std::vector<std::uint8_t>> m_rawPushes;
     std::deque<Action> m_actions;
     std::deque<SentFrame> m_sent;
+    std::vector<PagePose> m_views; // by frame number
     std::uint8_t m_buttons = 0xFF;
     int m_wheel = 0;
     bool m_lifted = false;
@@ -167,6 +185,7 @@ private:
     double m_streamClock = 0; // seconds along the sweep
     MotionCounters m_motion;
     std::unique_ptr<class H264Encoder> m_encoder;
+    cv::Mat m_viewPicture;
 
     std::filesystem::path m_socketPath;
     int m_listenFd = -1;
