@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -26,6 +27,18 @@ scanpage::ScanOptions shortScan(const testsupport::TempDir& dir, const std::stri
     options.out = dir / "scans/page.png";
     options.connectTimeout = options.framesTimeout = options.readyTimeout = 60s;
     return options;
+}
+
+// Lines of the engine's log files that contain `text`.
+int engineLogLinesWith(const fs::path& engineFolder, const std::string& text)
+{
+    int lines = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(engineFolder / "logs")) {
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);)
+            lines += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return lines;
 }
 
 TEST(ScanPageTest, SimulatedScanWritesAPageWithContent)
@@ -55,6 +68,8 @@ TEST(ScanPageTest, SimulatedScanWritesAPageWithContent)
                 levels.insert(qGray(page.pixel(x, y)));
     EXPECT_GT(levels.size(), 16U);
     EXPECT_TRUE(fs::exists(options.engineFolder / "logs"));
+    // The preview's context has no surface: the engine must not draw into it.
+    EXPECT_EQ(engineLogLinesWith(options.engineFolder, "GL_INVALID"), 0);
 }
 
 TEST(ScanPageTest, UnreachableScannerFailsWithAReasonAndWritesNothing)

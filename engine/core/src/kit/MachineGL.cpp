@@ -7,6 +7,7 @@
 #include "core/core/ScanState.h"
 
 #include "foundation/logging/BaseLogger.h"
+#include "render/gl/DrawTarget.h"
 
 #include <GL/gl.h>
 
@@ -73,8 +74,12 @@ OpenGLInitialized::~OpenGLInitialized()
 
 sc::result OpenGLInitialized::react(const EvOpenGLDraw&)
 {
-    glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Without a framebuffer (a context with no surface) there is nothing to
+    // clear; the core still takes in the frames and skips its own drawing.
+    if (oal::hasDrawTarget()) {
+        glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     const std::shared_ptr<CoreAccess> core = outermost_context().data().core;
     int lastError = 0;
