@@ -30,6 +30,8 @@ constexpr int kScanStateFirstValidImage = Core::ScanState::EScanState_FirstValid
 // Engine error codes the draw step looks for.
 constexpr int kDeviceLiftOff = 3003;
 constexpr int kCoreBufferFull = 4009;
+// A replay handed out its last frame.
+constexpr int kReplayEnded = 3006;
 
 } // namespace
 
@@ -89,7 +91,9 @@ sc::result OpenGLInitialized::react(const EvOpenGLDraw&)
         core->drawPreview(m_width, m_height, m_level, true);
     } else if (!m_errorReported) {
         int scanState = -1;
-        if (lastError == kCoreBufferFull)
+        // The end of a replayed recording ends the scan as a full buffer
+        // does: the page is complete with what there was.
+        if (lastError == kCoreBufferFull || lastError == kReplayEnded)
             scanState = kScanStateBufferFull;
         else if (core->isConnectionLost())
             scanState = kScanStateConnectionLost;

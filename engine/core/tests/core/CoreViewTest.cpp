@@ -1,7 +1,8 @@
 #include "CoreFixture.h"
 
 #include <core/core/CoreViewProjection.h>
-#include <render/gl/DrawTarget.h>
+#include "TestDrawTarget.h"
+
 #include <render/gl/GlHeaders.h>
 #include <render/gl/OpenglContext.h>
 #include <testsupport/RecordingLog.h>
@@ -53,38 +54,6 @@ TEST(CoreLiveSubsampling, theLargerOfMemoryAndResolution)
     EXPECT_NEAR(::Core::liveSubsamplingFactorFor(1000, 1000, 2000, 1 << 20, 1e-3, 300), 4.0, 1e-6);
 }
 
-// A context of the test's own with a small framebuffer bound: what the view
-// hands the engine to draw into.
-class DrawTarget {
-public:
-    DrawTarget()
-    {
-        if (!m_context.create())
-            return;
-        glGenRenderbuffers(1, &m_colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 8);
-        glGenFramebuffers(1, &m_framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-    }
-    ~DrawTarget()
-    {
-        if (!m_context.isCreated())
-            return;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteFramebuffers(1, &m_framebuffer);
-        glDeleteRenderbuffers(1, &m_colour);
-        m_context.destroy();
-    }
-    bool ready() const { return m_context.isCreated() && oal::hasDrawTarget(); }
-
-private:
-    oal::OpenglContext m_context{false};
-    GLuint m_colour = 0;
-    GLuint m_framebuffer = 0;
-};
-
 TEST_F(CoreTest, withoutAFramebufferTheFramesAreTakenInButNothingIsDrawn)
 {
     factory->blender->m_pixelBox = Box{0, 0, 100, 100};
@@ -104,7 +73,7 @@ TEST_F(CoreTest, withoutAFramebufferTheFramesAreTakenInButNothingIsDrawn)
     EXPECT_TRUE(factory->blender->m_passes.empty());
     EXPECT_GE(factory->blender->m_processed, 1);
     {
-        DrawTarget target;
+        coretest::DrawTarget target;
         if (target.ready()) {
             EXPECT_EQ(core.draw({640, 480, 0}, true), 0);
             EXPECT_EQ(factory->blender->m_passes, (std::vector<int>{0, 1}));
@@ -131,7 +100,7 @@ TEST_F(CoreTest, slowDrawsEndTheScan)
     // Every reading of the clock costs what a draw is scripted to take.
     core.setClock([&] { return now += drawCost.load(); });
     factory->blender->m_pixelBox = Box{0, 0, 100, 100};
-    DrawTarget target;
+    coretest::DrawTarget target;
     if (!target.ready())
         GTEST_SKIP() << "no OpenGL context to draw into on this machine";
     ASSERT_EQ(initializeScripted(), 0);
