@@ -3,8 +3,9 @@
 //     record-session --address 00:11:22:33:44:55 --frames 300 --out ~/session
 //     record-session --simulate --seconds 5 --out /tmp/session
 //
-// The folder holds the frames as numbered bitmaps, the driver's pose file and
-// the sensor data, as the engine's recorder writes them; the replayer reads it.
+// The folder holds the frames as numbered bitmaps, the driver's pose file, the
+// sensor data and the engine's information and hardware-data files, as the
+// engine's recorder writes them; the engine replays it (scan-page --replay).
 
 #include "recordsession/RecordSession.h"
 #include "recordsession/SimulatedScanner.h"

@@ -3,6 +3,7 @@
 //
 //     scan-page --address 00:11:22:33:44:55 --frames 300 --out ~/page.png
 //     scan-page --simulate --seconds 5 --out /tmp/page.jpg
+//     scan-page --replay ~/session --out /tmp/page.png
 //
 // The engine's log and device folders go under --engine-folder, by default
 // ~/Quillpad/engine.
@@ -42,10 +43,12 @@ int main(int argc, char** argv)
     scanpage::ScanOptions options;
     std::string out;
     std::string engineFolder;
+    std::string replay;
     double timeout = 60.0;
     po::options_description description("scan-page options");
     description.add_options()("help,h", "this text")("address,a", po::value(&options.address),
-        "the scanner's hardware address")("simulate", "scan from a scanner simulator in this process")(
+        "the scanner's hardware address")("simulate", "scan from a scanner simulator in this process")("replay",
+        po::value(&replay), "scan a recording folder again (record-session, synthesize)")(
         "frames,n", po::value(&options.frames)->default_value(0), "frames to register into the page")(
         "seconds,s", po::value(&options.seconds)->default_value(0.0),
         "seconds to scan (when no frames are given)")(
@@ -67,15 +70,16 @@ int main(int argc, char** argv)
         return 0;
     }
     const bool simulate = values.count("simulate") > 0;
-    if (simulate == !options.address.empty()) {
-        std::cerr << "scan-page: give either --address or --simulate\n" << description;
+    const int sources = (simulate ? 1 : 0) + (options.address.empty() ? 0 : 1) + (replay.empty() ? 0 : 1);
+    if (sources != 1) {
+        std::cerr << "scan-page: give one of --address, --simulate and --replay\n" << description;
         return 2;
     }
     if (out.empty()) {
         std::cerr << "scan-page: give the image file with --out\n" << description;
         return 2;
     }
-    if (options.frames <= 0 && options.seconds <= 0.0) {
+    if (replay.empty() && options.frames <= 0 && options.seconds <= 0.0) {
         std::cerr << "scan-page: give a positive --frames or --seconds\n" << description;
         return 2;
     }
@@ -90,6 +94,7 @@ int main(int argc, char** argv)
     const auto bound = std::chrono::milliseconds(static_cast<long long>(timeout * 1000.0));
     options.connectTimeout = options.framesTimeout = options.readyTimeout = bound;
     options.out = out;
+    options.replay = replay;
     options.engineFolder = engineFolder.empty() ? defaultEngineFolder() : std::filesystem::path(engineFolder);
     options.interrupt = &g_interrupted;
     std::signal(SIGINT, onSignal);

@@ -79,8 +79,6 @@ TEST(HwdataBlock, RefusedDataLeavesTheRecordAsItWas)
 {
     const QByteArray archive = HardwareDataSerializer::toString(fixedRecord());
     const QByteArray data = archive + QByteArray(256, 's');
-    QByteArray bitFlip = data;
-    bitFlip[40] = static_cast<char>(bitFlip[40] ^ 0x04);
     Bytes newer = toBytes(data);
     newer[2] = 0x0B;
     struct Case {
@@ -91,7 +89,6 @@ TEST(HwdataBlock, RefusedDataLeavesTheRecordAsItWas)
         const char* logged;
     };
     const std::vector<Case> cases = {
-        {"checksum mismatch", bitFlip, crcOf(data), 3001, "checksum mismatch"},
         {"no signature", archive, crcOf(archive), 3009,
             "Invalid signature, probably caused by an EEPROM corruption"},
         {"no archive", QByteArray(64, '\x16'), crcOf(QByteArray(64, '\x16')), 3009, "Invalid signature"},
@@ -107,6 +104,25 @@ TEST(HwdataBlock, RefusedDataLeavesTheRecordAsItWas)
         EXPECT_EQ(HardwareDataSerializer::toString(out), before) << c.what;
         EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, kTag, c.logged)) << c.what;
     }
+}
+
+TEST(HwdataBlock, AChecksumMismatchIsLoggedButTheArchiveDecides)
+{
+    const UserData original = fixedRecord();
+    const QByteArray data = HardwareDataSerializer::toString(original) + QByteArray(256, 's');
+    const std::uint32_t wrong = crcOf(data) ^ 0x00010000;
+
+    testsupport::RecordingLog log;
+    UserData out;
+    EXPECT_EQ(Block::readUserData(data, wrong, out, noPublicKey()), 0);
+    EXPECT_TRUE(out == original);
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Warning, kTag, "Hardware data checksum mismatch"));
+
+    // A block cut short under a stale checksum is still refused by the archive.
+    UserData untouched = fixedRecord();
+    const QByteArray before = HardwareDataSerializer::toString(untouched);
+    EXPECT_EQ(Block::readUserData(data.left(50), crcOf(data), untouched, noPublicKey()), 3001);
+    EXPECT_EQ(HardwareDataSerializer::toString(untouched), before);
 }
 
 TEST(HwdataBlock, WithAPublicKeyOnlySignedDataIsUsed)

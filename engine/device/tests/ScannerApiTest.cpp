@@ -335,6 +335,20 @@ TEST_F(ScannerApi, FirmwareGoesOutInPiecesAndTheNewVersionIsReadBack)
     EXPECT_EQ(state(), EApiState_Connected);
 }
 
+TEST_F(ScannerApi, AVersionUnreadableAfterTheUpgradeKeepsTheLastKnownOne)
+{
+    connect();
+    std::vector<std::uint8_t> image(500, 3);
+    testsupport::RecordingLog log;
+    link->failing = {"version"};
+    EXPECT_EQ(api->upgradeFirmware(image.data(), image.size(), [](unsigned char) {}), 0);
+    int version = 0;
+    api->getFirmwareVersion(version);
+    EXPECT_EQ(version, 427);
+    EXPECT_TRUE(log.contains("The firmware version could not be read after the upgrade; keeping 427."));
+    EXPECT_EQ(state(), EApiState_Connected);
+}
+
 TEST_F(ScannerApi, FirmwareFailuresKeepTheOldVersionAndRestoreTheState)
 {
     connect();

@@ -4,6 +4,7 @@
 #include <device/hal/HalVantor.h>
 #include <device/hwdata/UserData.h>
 #include <device/link/Session.h>
+#include <device/record/DatasetFiles.h>
 #include <device/record/HalRecorder.h>
 #include <foundation/json/Configuration.h>
 #include <veneer/ErrorCodes.h>
@@ -64,11 +65,18 @@ void checkOptions(const SessionOptions& options)
         throw SessionError("no recording folder given");
 }
 
-void writeFolder(Hal::HalRecorder& recorder, const fs::path& folder)
+// The frames, their poses and samples, and the engine's information and
+// hardware-data files, so that the engine can replay the folder.
+void writeFolder(Hal::HalRecorder& recorder, const std::shared_ptr<Utilities::UserData>& userData,
+    const fs::path& folder)
 {
     try {
         recorder.saveImages(folder.string());
         recorder.saveData(folder.string());
+        Hal::saveDatasetInfo(
+            folder.string(), static_cast<int>(recorder.getMouseModel()), Hal::DatasetGate::kDriver);
+        if (userData)
+            Hal::saveDatasetUserData(folder.string(), *userData);
     } catch (const std::exception& error) {
         throw SessionError("cannot write the recording to " + folder.string() + ": " + error.what());
     }
@@ -164,7 +172,10 @@ SessionSummary recordSession(const SessionOptions& options)
     }
     // Whatever arrived before a failure is written too: it is what the
     // diagnosis needs most.
-    writeFolder(recorder, options.out);
+    writeFolder(recorder, userData, options.out);
+    if (!userData)
+        failure = failure.empty() ? "the scanner gave no hardware data, so the recording cannot be replayed"
+                                  : failure;
     if (!failure.empty())
         throw SessionError(failure + " after " + std::to_string(summary.framesReceived)
             + " frames; they are in " + options.out.string());

@@ -1,11 +1,15 @@
 #include "recordsession/RecordSession.h"
 #include "recordsession/SimulatedScanner.h"
 
+#include "device/hwdata/HardwareDataSerializer.h"
+#include "device/hwdata/UserData.h"
 #include "device/record/RecordingFolder.h"
 #include "settings/TypedSettings.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <QSettings>
 
 #include <cmath>
 #include <fstream>
@@ -66,6 +70,16 @@ TEST_F(RecordSession, RecordsFramesPosesAndSensorDataTheReadersLoadBack)
         travelled += std::hypot(pose.pose.x, pose.pose.y);
     EXPECT_GT(travelled, 0.0);
     EXPECT_TRUE(fs::file_size(summary.folder / Hal::RecordingFiles::kSensorData) > 0);
+
+    // What the engine's replay reads first: the recorded gate and device
+    // model, and the scanner's hardware data, whose region is the frames'.
+    const QSettings info(QString::fromStdString(folder + "/info.txt"), QSettings::IniFormat);
+    EXPECT_EQ(info.value("RecorderGate").toString(), "1");
+    EXPECT_TRUE(info.contains("MouseModel"));
+    Utilities::UserData userData;
+    Utilities::HardwareDataSerializer::loadFromFile(userData, QString::fromStdString(folder + "/userData.bin"));
+    EXPECT_EQ(userData.roiParams().width(), 640);
+    EXPECT_EQ(userData.roiParams().height(), 320);
 }
 
 TEST_F(RecordSession, FailuresAreClearErrorsThatLoseNothing)

@@ -11,6 +11,7 @@
 
 #include <core/factory/CoreFactoryCatalogue.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -143,10 +144,16 @@ bool interrupted(const ScanOptions& options)
 ScanSummary scanPage(const ScanOptions& options)
 {
     checkImagePath(options.out);
-    if (options.address.empty())
+    const bool replay = !options.replay.empty();
+    if (replay && !std::filesystem::is_directory(options.replay))
+        throw ScanError("the recording folder " + options.replay.string() + " does not exist");
+    if (!replay && options.address.empty())
         throw ScanError("no scanner address given");
-    if (options.frames <= 0 && options.seconds <= 0.0)
+    if (!replay && options.frames <= 0 && options.seconds <= 0.0)
         throw ScanError("give a positive number of frames or seconds to scan");
+    // The engine takes any name for the device it replays.
+    const std::string address = replay ? std::string("recording") : options.address;
+    const std::string source = replay ? "the recording in " + options.replay.string() : options.address;
 
     imgproc::installUndistorterGpu();
     ScanListener listener;
@@ -161,6 +168,10 @@ ScanSummary scanPage(const ScanOptions& options)
     config.videoBitrate = 900;
     config.deviceType = 1;
     config.pathToDumpDir = options.engineFolder.string();
+    if (replay) {
+        config.replay = true;
+        config.pathToDebugDir = std::filesystem::absolute(options.replay).string();
+    }
     engine.initialize(config);
     EngineSession session(engine);
     failOnError(listener.snapshot(), "initialising the engine", options.engineFolder);
@@ -171,7 +182,7 @@ ScanSummary scanPage(const ScanOptions& options)
     session.markGl();
     const auto draw = [&engine] { engine.draw(); };
 
-    engine.connectToDevice(options.address);
+    engine.connectToDevice(address);
     session.markConnected();
     const bool ready = listener.waitFor(
         [](const Reports& reports) {
@@ -179,12 +190,12 @@ ScanSummary scanPage(const ScanOptions& options)
                 || reports.reached(velmor::ECoreState_Disconnected);
         },
         options.connectTimeout);
-    failOnError(listener.snapshot(), "connecting to " + options.address, options.engineFolder);
+    failOnError(listener.snapshot(), "connecting to " + source, options.engineFolder);
     if (!ready)
-        throw ScanError("the scanner at " + options.address + " did not get ready in time");
+        throw ScanError(source + " did not get ready in time");
     if (!listener.snapshot().reached(velmor::ECoreState_EngineIdle))
-        throw ScanError("the engine could not set up the scanner at " + options.address
-            + "; the engine log in " + (options.engineFolder / "logs").string() + " says why");
+        throw ScanError("the engine could not set up " + source + "; the engine log in "
+            + (options.engineFolder / "logs").string() + " says why");
 
     engine.startScan(velmor::ScanSettings{1, options.resolution}, true);
     failOnError(listener.snapshot(), "starting the scan", options.engineFolder);
@@ -194,28 +205,45 @@ ScanSummary scanPage(const ScanOptions& options)
     // Scan until enough frames are in the page, the time is up, the user
     // interrupts or the engine stops on its own.
     const auto started = std::chrono::steady_clock::now();
+    const bool timed = options.frames <= 0 && options.seconds > 0.0;
     const auto enough = [&] {
         if (interrupted(options))
             return true;
         if (options.frames > 0)
             return holder.registeredFrames() >= options.frames;
+        if (!timed)
+            return false; // a replay to its end: the engine stops on its own
         return std::chrono::steady_clock::now() - started >= std::chrono::duration<double>(options.seconds);
     };
-    const auto scanTimeout = options.frames > 0
+    const auto scanTimeout = !timed
         ? options.framesTimeout
         : std::chrono::milliseconds(static_cast<long long>(options.seconds * 1000.0)) + 1s;
+    // The engine forgets its count once a scan that stopped on its own is
+    // handed over: the count is kept as it goes.
+    int registered = 0;
+    const auto count = [&] { registered = std::max(registered, holder.registeredFrames()); };
     const bool scanned = listener.waitFor(
         [&](const Reports& reports) {
+            count();
             return !reports.errors.empty() || !engine.isScanning() || reports.image || enough();
         },
-        scanTimeout, draw, 33ms);
+        scanTimeout,
+        [&] {
+            draw();
+            count();
+        },
+        33ms);
+    count();
     failOnError(listener.snapshot(), "scanning", options.engineFolder);
-    if (!scanned)
-        throw ScanError("the scan registered only " + std::to_string(holder.registeredFrames()) + " of "
+    if (!scanned && options.frames > 0)
+        throw ScanError("the scan registered only " + std::to_string(registered) + " of "
             + std::to_string(options.frames) + " frames in time");
+    if (!scanned)
+        throw ScanError(
+            "the replay had not ended after " + std::to_string(registered) + " frames in the time given");
 
     ScanSummary summary;
-    summary.registeredFrames = holder.registeredFrames();
+    summary.registeredFrames = registered;
     summary.vendor = engine.getVendor();
     if (engine.isScanning())
         engine.stopScan();
@@ -226,9 +254,13 @@ ScanSummary scanPage(const ScanOptions& options)
         options.readyTimeout, draw);
     const Reports reports = listener.snapshot();
     failOnError(reports, "finishing the scan", options.engineFolder);
-    for (velmor::ENotif notification : reports.notifications)
+    for (velmor::ENotif notification : reports.notifications) {
+        // A replay ends where the recording does: that is no early stop.
+        if (replay && notification == velmor::ENotif_StopBufferFull)
+            continue;
         if (summary.stopReason.empty())
             summary.stopReason = stopReason(notification);
+    }
     if (reports.notified(velmor::ENotif_StopEmptyScan))
         throw ScanError("the scan came back empty: no frames were blended into the page");
     if (!finished)

@@ -1,5 +1,6 @@
 #include <scanpage/ScanPage.h>
 
+#include <recordsession/RecordSession.h>
 #include <recordsession/SimulatedScanner.h>
 #include <testsupport/TempDir.h>
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -26,6 +28,29 @@ scanpage::ScanOptions shortScan(const testsupport::TempDir& dir, const std::stri
     options.out = dir / "scans/page.png";
     options.connectTimeout = options.framesTimeout = options.readyTimeout = 60s;
     return options;
+}
+
+// Lines of the engine's log files that contain `text`.
+int engineLogLinesWith(const fs::path& engineFolder, const std::string& text)
+{
+    int lines = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(engineFolder / "logs")) {
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);)
+            lines += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return lines;
+}
+
+// The grey levels of a page's opaque pixels: a printed page shows many.
+std::size_t greyLevels(const QImage& page)
+{
+    std::set<int> levels;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            if (qAlpha(page.pixel(x, y)) > 0)
+                levels.insert(qGray(page.pixel(x, y)));
+    return levels.size();
 }
 
 TEST(ScanPageTest, SimulatedScanWritesAPageWithContent)
@@ -48,13 +73,62 @@ TEST(ScanPageTest, SimulatedScanWritesAPageWithContent)
     EXPECT_GE(summary.registeredFrames, options.frames);
 
     // Not blank: the simulated page's print shows up as many distinct grey levels.
-    std::set<int> levels;
-    for (int y = 0; y < page.height(); y += 2)
-        for (int x = 0; x < page.width(); x += 2)
-            if (qAlpha(page.pixel(x, y)) > 0)
-                levels.insert(qGray(page.pixel(x, y)));
-    EXPECT_GT(levels.size(), 16U);
+    EXPECT_GT(greyLevels(page), 16U);
     EXPECT_TRUE(fs::exists(options.engineFolder / "logs"));
+    // The preview's context has no surface: the engine must not draw into it.
+    EXPECT_EQ(engineLogLinesWith(options.engineFolder, "GL_INVALID"), 0);
+}
+
+TEST(ScanPageTest, ARecordedScanReplaysToAPage)
+{
+    testsupport::TempDir dir;
+    recordsession::SessionSummary recorded;
+    {
+        recordsession::SimulatedScanner scanner;
+        recordsession::SessionOptions session;
+        session.address = scanner.address();
+        session.frames = 60;
+        session.out = dir / "session";
+        recorded = recordsession::recordSession(session);
+    }
+    ASSERT_EQ(recorded.framesRecorded, 60U);
+
+    // No scanner now: the recording alone, to its end.
+    scanpage::ScanOptions options = shortScan(dir, std::string());
+    options.frames = 0;
+    options.replay = recorded.folder;
+    options.engineFolder = dir / "replay-engine";
+    const scanpage::ScanSummary summary = scanpage::scanPage(options);
+
+    EXPECT_GT(summary.registeredFrames, 0);
+    EXPECT_LE(summary.registeredFrames, 60);
+    EXPECT_TRUE(summary.stopReason.empty()) << summary.stopReason;
+    const QImage page(QString::fromStdString(options.out.string()));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.width(), summary.width);
+    EXPECT_EQ(page.height(), summary.height);
+    // Sixty frames of a sweep cover more than one frame's 640 x 320 pixels
+    // of the 100 dpi page, less than the page.
+    EXPECT_GT(std::max(page.width(), page.height()), 64);
+    EXPECT_LE(std::max(page.width(), page.height()), 8000);
+    EXPECT_GT(greyLevels(page), 16U);
+    EXPECT_EQ(engineLogLinesWith(options.engineFolder, "GL_INVALID"), 0);
+}
+
+TEST(ScanPageTest, AFolderTheEngineCannotReplayFailsWithAReasonAndWritesNothing)
+{
+    testsupport::TempDir dir;
+    // Frames without the engine's information and hardware-data files.
+    fs::create_directories(dir / "frames-only");
+    std::ofstream(dir / "frames-only/poseEstimation_driver.txt") << "cov_poses\n0\n";
+    for (const fs::path& folder : {dir / "missing", dir / "frames-only"}) {
+        SCOPED_TRACE(folder.string());
+        scanpage::ScanOptions options = shortScan(dir, std::string());
+        options.replay = folder;
+        options.connectTimeout = 20s;
+        EXPECT_THROW(scanpage::scanPage(options), scanpage::ScanError);
+        EXPECT_FALSE(fs::exists(options.out));
+    }
 }
 
 TEST(ScanPageTest, UnreachableScannerFailsWithAReasonAndWritesNothing)

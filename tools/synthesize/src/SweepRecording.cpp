@@ -8,6 +8,7 @@
 #include <device/hal/HalAdapter.h>
 #include <device/hal/HalDummy.h>
 #include <device/hwdata/UserData.h>
+#include <device/record/DatasetFiles.h>
 #include <device/record/HalRecorder.h>
 #include <device/record/HalSynthesizer.h>
 
@@ -134,6 +135,8 @@ std::size_t writeSweepRecording(const RecordingSettings& settings)
     }
     recorder.stopVideo(false);
     recorder.saveData(base);
+    // The engine replays the folder with the hardware data the frames were made with.
+    Hal::saveDatasetFiles(base, record, static_cast<int>(device->getMouseModel()), Hal::DatasetGate::kDriver);
 
     Hal::CovPoseList truth;
     std::vector<std::uint64_t> timestamps;

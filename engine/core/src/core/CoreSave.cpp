@@ -4,6 +4,7 @@
 #include <config/ConfigManager.h>
 #include <device/hwdata/HardwareDataSerializer.h>
 #include <device/hwdata/UserData.h>
+#include <device/record/DatasetFiles.h>
 #include <foundation/exceptions/BaseException.h>
 #include <foundation/replay/RecorderAbstract.h>
 #include <foundation/replay/ReplayerAbstract.h>
@@ -29,35 +30,6 @@ namespace Core {
 using detail::coreLog;
 using detail::kCoreLogTag;
 namespace Codes = pb_utilities::ErrorCodes;
-
-namespace {
-
-// Read back by the replay dataset loader as INI text: comment lines start
-// with ';'.
-QByteArray infoFileText(int mouseModel, int recorderGate)
-{
-    QByteArray text;
-    text += "; MouseModel:\n";
-    text += ";    0: EMouseModel_spindrel:\n";
-    text += ";    1: EMouseModel_tarvello:\n";
-    text += ";    2: EMouseModel_thornel:\n";
-    text += ";    3: EMouseModel_pellomar:\n";
-    text += ";    4: EMouseModel_vantor:\n";
-    text += ";    .: ... \n";
-    text += "MouseModel=" + QByteArray::number(mouseModel);
-    text += "\n \n";
-    text += "; RecorderGate:\n";
-    text += ";    0: ERecorderGate_NoRecorder:\n";
-    text += ";    1: ERecorderGate_Driver:\n";
-    text += ";    2: ERecorderGate_ImageBouncer:\n";
-    text += ";    3: ERecorderGate_Preprocessor:\n";
-    text += ";    4: ERecorderGate_FastTrack:\n";
-    text += ";    5: ERecorderGate_OnlyData:\n\n";
-    text += "RecorderGate=" + QByteArray::number(recorderGate);
-    return text;
-}
-
-} // namespace
 
 int Core::saveToDisk(const std::string& directory, bool dumpGraph)
 {
@@ -94,7 +66,8 @@ int Core::saveToDisk(const std::string& directory, bool dumpGraph)
             throw Utilities::Exceptions::BaseException(Codes::UNCLASSIFIED_GENERIC_ERROR,
                 QString("Error writing file '%1'.").arg(infoPath).toStdString());
         }
-        info.write(infoFileText(m_hal ? static_cast<int>(m_hal->getMouseModel()) : 0xFFFF, m_recorderGate));
+        info.write(QByteArray::fromStdString(
+            Hal::datasetInfoText(m_hal ? static_cast<int>(m_hal->getMouseModel()) : 0xFFFF, m_recorderGate)));
     }
     for (const RecorderManagerAbstract::RecorderPtr& recorder : m_recorders) {
         if (recorder) {

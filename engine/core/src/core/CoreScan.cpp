@@ -124,6 +124,8 @@ int Core::start(bool livePreviewMode)
             m_memoryCheck->setMaxImages(m_recorderManager->frameCount());
         }
     }
+    coreLog().logInfo(kCoreLogTag, "Scan limits: %d frames, %lld MB planned (0: from the free memory)",
+        m_configCore->enableLongScans() ? 0 : output.maxImages, static_cast<long long>(limit >> 20));
 
     const int rc = m_hal->startVideo();
     if (rc != 0) {

@@ -5,6 +5,7 @@
 #include <device/hwdata/UserData.h>
 #include <imgproc/processing/RotationEstimation.h>
 #include <render/blend/GlowItem.h>
+#include <render/gl/DrawTarget.h>
 #include <tracking/qualitytrack/QualityTrackAbstract.h>
 #include <veneer/ErrorCodes.h>
 
@@ -83,6 +84,11 @@ int Core::draw(const Viewport& viewport, bool withBlending)
     }
     if (!box || viewport.width == 0 || viewport.height == 0) {
         coreLog().logInfo(kCoreLogTag, "No bounding box, not drawing");
+        return 0;
+    }
+    // The frames are in the live image (above); a context without a
+    // framebuffer has nowhere to show them.
+    if (!oal::hasDrawTarget()) {
         return 0;
     }
 

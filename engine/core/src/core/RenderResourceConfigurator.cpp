@@ -19,8 +19,11 @@ namespace {
 
 constexpr const char* kLogTag = "./desk/core/Core.Configurator";
 
-constexpr std::int64_t kMaxTextureMemory = 0x60000000;
-constexpr std::int64_t kMaxMemoryLimit = 0x60000000;
+// A 32-bit process cannot address more than about 1.5 GiB of frames; a
+// 64-bit one is bounded by what the machine has.
+constexpr std::int64_t kMaxTextureMemory
+    = sizeof(void*) < 8 ? 0x60000000 : std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMaxMemoryLimit = kMaxTextureMemory;
 constexpr float kUsableShare = 0.7f;
 constexpr float kRenderBufferShare = 0.35f;
 constexpr std::int32_t kMinRenderPixels = 1048576;

@@ -7,6 +7,7 @@
 #include "core/core/ScanState.h"
 
 #include "foundation/logging/BaseLogger.h"
+#include "render/gl/DrawTarget.h"
 
 #include <GL/gl.h>
 
@@ -29,6 +30,8 @@ constexpr int kScanStateFirstValidImage = Core::ScanState::EScanState_FirstValid
 // Engine error codes the draw step looks for.
 constexpr int kDeviceLiftOff = 3003;
 constexpr int kCoreBufferFull = 4009;
+// A replay handed out its last frame.
+constexpr int kReplayEnded = 3006;
 
 } // namespace
 
@@ -73,8 +76,12 @@ OpenGLInitialized::~OpenGLInitialized()
 
 sc::result OpenGLInitialized::react(const EvOpenGLDraw&)
 {
-    glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Without a framebuffer (a context with no surface) there is nothing to
+    // clear; the core still takes in the frames and skips its own drawing.
+    if (oal::hasDrawTarget()) {
+        glClearColor(0.0F, 0.0F, 0.0F, 1.0F);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     const std::shared_ptr<CoreAccess> core = outermost_context().data().core;
     int lastError = 0;
@@ -84,7 +91,9 @@ sc::result OpenGLInitialized::react(const EvOpenGLDraw&)
         core->drawPreview(m_width, m_height, m_level, true);
     } else if (!m_errorReported) {
         int scanState = -1;
-        if (lastError == kCoreBufferFull)
+        // The end of a replayed recording ends the scan as a full buffer
+        // does: the page is complete with what there was.
+        if (lastError == kCoreBufferFull || lastError == kReplayEnded)
             scanState = kScanStateBufferFull;
         else if (core->isConnectionLost())
             scanState = kScanStateConnectionLost;

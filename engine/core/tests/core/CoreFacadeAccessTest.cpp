@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "TestDrawTarget.h"
 
 #include <core/core/CoreFacadeAccess.h>
 
@@ -26,9 +27,15 @@ TEST(CoreFacadeAccess, drivesAScanAndDrawsThePreviewFrozen)
     ASSERT_EQ(access.start(false), 0);
     ASSERT_TRUE(factory->blender->waitForInserted(2));
     EXPECT_TRUE(access.isLoopRunning());
-    access.drawPreview(640, 480, 0, true);
-    EXPECT_EQ(factory->blender->m_passes, (std::vector<int>{0, 1}));
-    EXPECT_EQ(factory->blender->m_frozenWhileDrawing, (std::vector<bool>{true, true}));
+    {
+        coretest::DrawTarget target;
+        if (target.ready()) {
+            access.drawPreview(640, 480, 0, true);
+            EXPECT_EQ(factory->blender->m_passes, (std::vector<int>{0, 1}));
+            EXPECT_EQ(factory->blender->m_frozenWhileDrawing, (std::vector<bool>{true, true}));
+        }
+    }
+    access.drawPreview(640, 480, 0, true); // without a framebuffer: frozen and thawed, nothing drawn
     EXPECT_FALSE(factory->blender->isFrozen());
 
     access.setConnectionLost(true);

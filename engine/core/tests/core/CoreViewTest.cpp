@@ -1,6 +1,10 @@
 #include "CoreFixture.h"
 
 #include <core/core/CoreViewProjection.h>
+#include "TestDrawTarget.h"
+
+#include <render/gl/GlHeaders.h>
+#include <render/gl/OpenglContext.h>
 #include <testsupport/RecordingLog.h>
 
 namespace {
@@ -50,6 +54,34 @@ TEST(CoreLiveSubsampling, theLargerOfMemoryAndResolution)
     EXPECT_NEAR(::Core::liveSubsamplingFactorFor(1000, 1000, 2000, 1 << 20, 1e-3, 300), 4.0, 1e-6);
 }
 
+TEST_F(CoreTest, withoutAFramebufferTheFramesAreTakenInButNothingIsDrawn)
+{
+    factory->blender->m_pixelBox = Box{0, 0, 100, 100};
+    ASSERT_EQ(initializeScripted(), 0);
+    ASSERT_EQ(core.start(false), 0);
+    // No context on this thread at all, then one without a surface.
+    EXPECT_EQ(core.draw({640, 480, 0}, true), 0);
+    {
+        oal::OpenglContext surfaceless{false};
+        if (surfaceless.create()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            EXPECT_EQ(core.draw({640, 480, 0}, true), 0);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            surfaceless.destroy();
+        }
+    }
+    EXPECT_TRUE(factory->blender->m_passes.empty());
+    EXPECT_GE(factory->blender->m_processed, 1);
+    {
+        coretest::DrawTarget target;
+        if (target.ready()) {
+            EXPECT_EQ(core.draw({640, 480, 0}, true), 0);
+            EXPECT_EQ(factory->blender->m_passes, (std::vector<int>{0, 1}));
+        }
+    }
+    EXPECT_EQ(core.stop(), 0);
+}
+
 TEST_F(CoreTest, drawWithoutFramesDrawsNothing)
 {
     ASSERT_EQ(initializeScripted(), 0);
@@ -68,6 +100,9 @@ TEST_F(CoreTest, slowDrawsEndTheScan)
     // Every reading of the clock costs what a draw is scripted to take.
     core.setClock([&] { return now += drawCost.load(); });
     factory->blender->m_pixelBox = Box{0, 0, 100, 100};
+    coretest::DrawTarget target;
+    if (!target.ready())
+        GTEST_SKIP() << "no OpenGL context to draw into on this machine";
     ASSERT_EQ(initializeScripted(), 0);
     ASSERT_EQ(core.start(false), 0);
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::int64_t MiB = 1024 * 1024;
 constexpr const char* kTag = "./desk/core/Core.Configurator";
+// A 64-bit build is bounded by main memory alone; a 32-bit one by its address space.
+constexpr std::int64_t kMainMemory = sizeof(void*) < 8 ? 0x60000000 : 8192 * MiB;
 
 class FakeSystem : public Core::RenderResourceSystem {
 public:
@@ -78,7 +80,7 @@ TEST(RenderResourceConfigurator, FrameCountsAndRenderBufferByMachine)
     const Case cases[] = {
         // 0.7 x 512 MiB / 480000 bytes of texture memory per frame.
         {"dedicated adapter", [](FakeSystem&, ObsoleteConfigurator::Input&) {}, 480000, 120000, 782, 2000,
-            fullScan, 0x60000000},
+            fullScan, kMainMemory},
         // Frames also take their live copy out of main memory; recordings keep
         // five bytes per camera pixel.
         {"shared memory, recording",
@@ -86,24 +88,25 @@ TEST(RenderResourceConfigurator, FrameCountsAndRenderBufferByMachine)
                 system.kind = oal::EGraphicsMemory_Shared;
                 system.video.availableTextureMemory = -1;
                 system.video.dedicatedVideoMemory = 256 * MiB;
+                system.video.mainMemory = 1024 * MiB;
                 input.recording = true;
             },
-            480000, 1080000, 391, 888, fullScan, 0x60000000},
+            480000, 1080000, 391, 540, fullScan, 1024 * MiB},
         {"live subsampling halves the frame",
             [](FakeSystem&, ObsoleteConfigurator::Input& input) { input.subsamplingFactor = 2.0f; }, 120000,
-            120000, 2000, 2000, fullScan, 0x60000000},
+            120000, 2000, 2000, fullScan, kMainMemory},
         {"unknown texture memory falls back to the video memory",
             [](FakeSystem& system, ObsoleteConfigurator::Input&) {
                 system.video.availableTextureMemory = 0;
                 system.video.dedicatedVideoMemory = 128 * MiB;
             },
-            480000, 120000, 195, 2000, fullScan, 0x60000000},
+            480000, 120000, 195, 2000, fullScan, kMainMemory},
         // Fewer than 50 frames fit: 64 MiB worth of frames.
         {"little texture memory",
             [](FakeSystem& system, ObsoleteConfigurator::Input&) {
                 system.video.availableTextureMemory = 10 * MiB;
             },
-            480000, 120000, 139, 139, fullScan, 0x60000000},
+            480000, 120000, 139, 139, fullScan, kMainMemory},
         // 0.35 x 256 MiB leaves room for a render buffer reduced by 1.8.
         {"small main memory",
             [](FakeSystem& system, ObsoleteConfigurator::Input&) { system.video.mainMemory = 256 * MiB; },
@@ -121,7 +124,7 @@ TEST(RenderResourceConfigurator, FrameCountsAndRenderBufferByMachine)
                 input.frameHeight = 216;
                 input.frameWidth = 288;
             },
-            248832, 62208, 1386, 2000, fullScan, 0x60000000},
+            248832, 62208, 1386, 2000, fullScan, kMainMemory},
         // The override stands for every memory figure, main memory too.
         {"memory override",
             [](FakeSystem&, ObsoleteConfigurator::Input& input) { input.memoryOverride = 100000000; }, 480000,

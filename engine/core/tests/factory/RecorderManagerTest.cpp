@@ -3,6 +3,7 @@
 #include "core/factory/InvalidSettingException.h"
 #include "core/factory/RecorderManager.h"
 
+#include <device/record/DatasetFiles.h>
 #include <foundation/exceptions/EngineExceptions.h>
 #include <foundation/replay/ReplayerAbstract.h>
 
@@ -135,6 +136,31 @@ TEST_F(RecorderManagerDatasetTest, ReadsARecordedFolderAtEitherHalGate)
         EXPECT_NEAR(last->pose().pose.x, 0.003, 1e-12);
         EXPECT_GT(last->getImage().image().mat().channels(), 1); // read in colour
     }
+}
+
+// What the device layer writes for the tools that record folders outside
+// the engine is what the engine reads back.
+TEST_F(RecorderManagerDatasetTest, ReadsTheEngineFilesTheDeviceLayerWrites)
+{
+    const auto userData = factorytest::makeUserData();
+    for (const int gate : {Hal::DatasetGate::kDriver, Hal::DatasetGate::kImageBouncer}) {
+        SCOPED_TRACE(gate);
+        std::filesystem::remove_all(folder());
+        DatasetLayout layout;
+        layout.writeInfo = false;
+        layout.writeUserData = false;
+        layout.frameListGate = gate;
+        factorytest::writeDataset(folder(), layout, *userData);
+        Hal::saveDatasetFiles(folder().string(), *userData, 4, gate);
+
+        RecorderManager manager(folderName(), Core::ERecorderGate_NoRecorder, true);
+        EXPECT_EQ(manager.replayGate(), gate);
+        EXPECT_EQ(manager.mouseModel(), 4);
+        EXPECT_EQ(manager.frameCount(), layout.frames);
+        ASSERT_TRUE(manager.userData());
+        EXPECT_EQ(*manager.userData(), *userData);
+    }
+    EXPECT_THROW(Hal::saveDatasetInfo((folder() / "missing/folder").string(), 4, 1), std::runtime_error);
 }
 
 TEST_F(RecorderManagerDatasetTest, ABadFolderGivesAClearError)

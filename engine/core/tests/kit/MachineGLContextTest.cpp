@@ -142,6 +142,20 @@ TEST_F(MachineGLContextTest, InitDrawAndCleanWorkInTheCallersContext)
     EXPECT_EQ(glListener.reports.entries(), std::vector<std::string>({"gl 2"}));
 }
 
+TEST_F(MachineGLContextTest, WithoutAFramebufferNothingIsClearedAndNoErrorLeft)
+{
+    gl(EvInitializeOpenGL(SurfaceSize{320, 200}, &glListener));
+    // The context has no surface: with no object bound there is no framebuffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(1.0F, 0.5F, 0.25F, 0.0F);
+    gl(EvOpenGLDraw());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(clearColour(), (std::array<float, 4>{1.0F, 0.5F, 0.25F, 0.0F})) << "nothing was cleared";
+    // The core still gets its call, to take in the frames.
+    EXPECT_TRUE(core->calls.waitFor("drawPreview 320x200 1 true"));
+    gl(EvCleanupOpenGL());
+}
+
 TEST_F(MachineGLContextTest, AStopSeenWhileDrawingEndsTheScanBeforeTheDrawReturns)
 {
     core->bakedImage = std::make_shared<cv::Mat>(4, 4, CV_8UC4, cv::Scalar(0, 0, 0, 255));

@@ -75,6 +75,8 @@ TEST_F(MachineGLTest, StoppedLoopReportsOneConditionOncePerInitialisation)
         {4009, false, {"event 102", "core 5", "event 107"}},
         {4009, true, {"event 102", "core 5", "event 107"}},
         {3003, false, {"event 102", "core 5", "event 106"}},
+        // The last frame of a replayed recording: the page is complete.
+        {3006, false, {"event 102", "core 5", "event 107"}},
         {0, false, {}},
     };
     for (const Case& c : cases) {

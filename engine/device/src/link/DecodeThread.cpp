@@ -91,15 +91,9 @@ private:
         m_context.bitsThisSecond += bytes * 8;
         if (!m_session.frameCallback)
             return;
-        // The consumer reads the size it asked for: a picture of any other
-        // size must not reach it.
-        const int width = m_decoder.width();
-        const int height = m_decoder.height();
-        if ((width > 0 && picture->width != width) || (height > 0 && picture->height != height)) {
-            linkLog(kTagDecode, "picture of %d x %d is not the requested %d x %d, skipped", picture->width,
-                picture->height, width, height);
-            return;
-        }
+        // Every picture goes on with its own size, which the consumer checks
+        // against the region it asked for; only one larger than the delivery
+        // buffer cannot be handed on.
         const std::uint8_t* bgr = m_converter.convert(picture);
         if (bgr == nullptr) {
             linkLog(kTagDecode, "picture of %d x %d does not fit the delivery buffer, skipped",

@@ -452,13 +452,17 @@ int MosaixVantor::upgradeFirmware(
         logger().logError(kTag, "firmware_upgrade_end failed");
         return 1;
     }
-    // The device tells which firmware it runs now; nothing is assumed.
+    // The device tells which firmware it runs now. A failed read says
+    // nothing about it: the last known version stays, rather than a -1 that
+    // would make the scanner look like the oldest firmware.
     const int version = m_link->firmwareVersionRead();
-    if (version < 0)
-        logger().logError(kTag, "The firmware version could not be read after the upgrade.");
-    else
+    if (version < 0) {
+        logger().logError(kTag, "The firmware version could not be read after the upgrade; keeping %i.",
+            m_firmwareVersion.load());
+    } else {
         logger().logInfo(kTag, "The quillpad fw version is %i", version);
-    m_firmwareVersion = version;
+        m_firmwareVersion = version;
+    }
     return 0;
 }
 

@@ -175,15 +175,17 @@ TEST_F(SessionFixture, DeliversDecodedPicturesEachWithItsOwnSideData)
     EXPECT_TRUE(eventually([] { return status_line_changed(0); }));
 }
 
-TEST_F(SessionFixture, APictureOfAnotherSizeThanRequestedNeverReachesTheConsumer)
+TEST_F(SessionFixture, APictureOfAnotherSizeThanRequestedGoesOnWithItsOwnSize)
 {
     ASSERT_TRUE(connect(640, 480));
     ASSERT_TRUE(eventually([&] { return simulator.parameter("FrameSize").has_value(); }));
-    set_decoder_frame_size(0, 640, 320);  // what the consumer will read
+    set_decoder_frame_size(0, 640, 320); // what the consumer asked for
     ASSERT_EQ(start_video(0), 0);
-    EXPECT_TRUE(eventually([&] { return session_frames_decoded(0) >= 5; }));
-    EXPECT_EQ(deliveredCount(), 0u);
-    EXPECT_TRUE(log.contains("picture of 640 x 480 is not the requested 640 x 320, skipped"));
+    ASSERT_TRUE(eventually([&] { return deliveredCount() >= 5; }));
+    EXPECT_EQ(stop_video(0), 0);
+    // The stream's own size, each picture still matching its side data.
+    expectPicturesMatchTheirSideData(640, 480);
+    EXPECT_FALSE(log.contains("skipped"));
 }
 
 TEST_F(SessionFixture, AStartQueuedBeforeTheLinkRunsReturnsAtOnceAndIsSentInTurn)

@@ -66,6 +66,14 @@ std::int64_t SystemInfo::memInfoField(const char* name) const
 
 std::int64_t SystemInfo::freePhysicalMemory() const
 {
+    // The kernel's own estimate of what can be had without swapping: free
+    // pages plus the page cache and slab it can reclaim. Free plus inactive
+    // pages miss the active page cache, which on a machine that has run for
+    // a while holds most of its memory.
+    const std::int64_t available = memInfoField("MemAvailable");
+    if (available >= 0)
+        return available;
+    // Kernels before 3.14 give no estimate.
     const std::int64_t free = memInfoField("MemFree");
     const std::int64_t inactive = memInfoField("Inactive");
     if (free < 0 || inactive < 0)

@@ -22,10 +22,13 @@ TEST(SystemInfoTest, MainMemoryFromTheKernelReport)
         std::int64_t total;
     };
     const Case cases[] = {
-        {"complete",
+        {"older kernel without an estimate: free and inactive pages",
             "MemTotal:       16000 kB\nMemFree:         1000 kB\nInactive(anon):    7 kB\nInactive:        "
             "  500 kB\n",
             1500 * 1024, 16000 * 1024},
+        {"the kernel's estimate of available memory",
+            "MemTotal: 16000 kB\nMemFree: 1000 kB\nMemAvailable: 9000 kB\nInactive: 500 kB\n", 9000 * 1024,
+            16000 * 1024},
         {"no inactive pages line", "MemTotal: 8 kB\nMemFree: 4 kB\n", -1, 8 * 1024},
         {"unreadable number", "MemTotal: lots kB\nMemFree: 4 kB\nInactive: 1 kB\n", 5 * 1024, -1},
         {"empty", "", -1, -1},

@@ -42,7 +42,9 @@ public:
 // Connects to the scanner, opens it (hardware data read and verified, product
 // profile selected), streams video until the frames or seconds are reached,
 // stops, closes and writes the recording folder: numbered bitmaps, the
-// driver's pose file and the sensor data. Every wait is bounded.
+// driver's pose file, the sensor data, and the engine's information and
+// hardware-data files, with which the engine replays the folder. Every wait
+// is bounded.
 SessionSummary recordSession(const SessionOptions& options);
 
 } // namespace recordsession

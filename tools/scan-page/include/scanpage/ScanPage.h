@@ -22,8 +22,11 @@ public:
 struct ScanOptions {
     // The scanner's hardware address (or the simulator's).
     std::string address;
+    // A recording folder to scan again instead of a scanner (as
+    // record-session and synthesize write them); the address is not used.
+    std::filesystem::path replay;
     // Frames registered into the page before the scan stops; when 0, seconds
-    // of scanning instead.
+    // of scanning instead. A replay with neither runs to the recording's end.
     int frames = 0;
     double seconds = 0.0;
     // 1 to 4: 400, 300, 200 or 100 dpi.

@@ -22,6 +22,7 @@ namespace synthesize {
 //   motion_info.json, poseEstimation_preprocessor.txt, poseEstimation_fastTrack.txt
 //                                    the motion dataset the engine synthesises the same sweep from
 //   synthesis_info.json              the settings the frames were made with
+//   info.txt, userData.bin           the engine's information and hardware-data files (replay)
 // The folder loads in the replayer with loadImageSequence(folder,
 // "poseEstimation_driver.txt", ...), and serves the engine's synthesizer
 // mode as its content and motion folder.

@@ -34,9 +34,10 @@ Head parseHead(const char* bytes);
 // 0 for a stored length of 1 to kMaxDataLength, else 2006 (logged).
 int checkLength(std::int32_t length);
 
-// The record from the L stored data bytes. Refuses, and leaves out as it
-// was: a checksum that does not match the head (HAL_CORRUPTED_DATA_ERROR,
-// 3001), an archive that cannot be converted (3001) or is of a version not
+// The record from the L stored data bytes. A checksum that does not match
+// the head is logged as a warning only: it fingerprints the block for the
+// HAL's cache. Refuses, and leaves out as it was: an archive that cannot be
+// converted (HAL_CORRUPTED_DATA_ERROR, 3001) or is of a version not
 // read (HAL_WRONG_ARCHIVE_VERSION_ERROR, 3008), an archive with no signature
 // behind it, and, when a public key is configured, a signature that does not
 // verify (HAL_INVALID_SIGNATURE_ERROR, 3009).

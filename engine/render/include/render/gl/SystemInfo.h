@@ -30,7 +30,8 @@ class SystemInfo {
 public:
     explicit SystemInfo(std::string rootFolder = "/");
 
-    // Free and inactive (reclaimable) main memory in bytes; -1 when unknown.
+    // Main memory available to the program in bytes: the kernel's estimate
+    // (MemAvailable), else free and inactive pages; -1 when unknown.
     std::int64_t freePhysicalMemory() const;
     // Total main memory in bytes; -1 when unknown.
     std::int64_t totalPhysicalMemory() const;
