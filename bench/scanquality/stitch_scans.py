@@ -90,6 +90,9 @@ def main():
         print("ssim: not found on the page")
         return 0
     mirror, m, inliers = found
+    if inliers < 12 or np.hypot(m[0, 0], m[1, 0]) < 0.1:
+        print("ssim: not found on the page")
+        return 0
     if mirror:
         grey, covered = cv2.flip(grey, 1), cv2.flip(covered, 1)
     expected = cv2.warpAffine(page, m, (grey.shape[1], grey.shape[0]), flags=cv2.INTER_LINEAR | cv2.WARP_INVERSE_MAP)

@@ -99,7 +99,11 @@ const std::vector<Threshold>& thresholds()
 // but not failing the build until they are mended. Each names what is wrong.
 const std::map<std::string, std::string>& knownFaults()
 {
-    static const std::map<std::string, std::string> faults = {};
+    static const std::map<std::string, std::string> faults = {
+        {"pose error at most 2 camera pixels",
+            "the engine's poses stray up to about 5 camera pixels (and 0.9 degrees) where the hand drops to the "
+            "next row at the page's right edge, turning as it goes; the rest of the sweep stays within about 1"},
+    };
     return faults;
 }
 
