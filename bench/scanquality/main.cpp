@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 struct Arguments {
     fs::path work;
     int resolution = 3;
-    int every = 8;
+    int every = 16;
     bool stitcher = true;
 };
 
