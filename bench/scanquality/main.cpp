@@ -1,7 +1,7 @@
 // Figures of a whole simulated page scanned through the engine, live and
 // replayed from the scan's recording, beside OpenCV's Stitcher in SCANS mode
 // on the same recorded frames:
-//   bench_scanquality [--work FOLDER] [--resolution 1..4] [--every N] [--no-stitcher]
+//   bench_scanquality [--work FOLDER] [--resolution 1..4] [--every N] [--stitch-seconds S] [--no-stitcher]
 // Prints every quality figure and, as ratios, the speed goals: the replay's
 // throughput over the scanner's frame rate (goal: at least 4) with every
 // frame registered, and the frames the live scan lost (goal: none).
@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 struct Arguments {
     fs::path work;
     int resolution = 3;
-    int every = 16;
+    int every = 24;
+    int stitchSeconds = 600;
     bool stitcher = true;
 };
 
@@ -46,12 +47,15 @@ bool parse(int argc, char** argv, Arguments& arguments)
             arguments.resolution = std::atoi(argv[++i]);
         else if (argument == "--every" && hasValue)
             arguments.every = std::atoi(argv[++i]);
+        else if (argument == "--stitch-seconds" && hasValue)
+            arguments.stitchSeconds = std::atoi(argv[++i]);
         else if (argument == "--no-stitcher")
             arguments.stitcher = false;
         else
             return false;
     }
-    return arguments.resolution >= 1 && arguments.resolution <= 4 && arguments.every >= 1;
+    return arguments.resolution >= 1 && arguments.resolution <= 4 && arguments.every >= 1
+        && arguments.stitchSeconds >= 1;
 }
 
 // The system's Python, where the distribution's OpenCV is installed.
@@ -61,7 +65,8 @@ QString python()
 }
 
 // Runs the stitching script; its "key: value" lines, or an "error" entry.
-std::map<std::string, std::string> stitch(const fs::path& recording, const fs::path& page, const fs::path& out, int every)
+std::map<std::string, std::string> stitch(
+    const fs::path& recording, const fs::path& page, const fs::path& out, int every, int seconds)
 {
     std::map<std::string, std::string> values;
     QProcess process;
@@ -73,7 +78,12 @@ std::map<std::string, std::string> stitch(const fs::path& recording, const fs::p
         values["error"] = "python3 did not start";
         return values;
     }
-    process.waitForFinished(-1);
+    if (!process.waitForFinished(seconds * 1000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        values["error"] = "the stitcher took longer than " + std::to_string(seconds) + " s";
+        return values;
+    }
     const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const int colon = line.indexOf(QStringLiteral(": "));
@@ -97,7 +107,9 @@ int main(int argc, char** argv)
 {
     Arguments arguments;
     if (!parse(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: bench_scanquality [--work FOLDER] [--resolution 1..4] [--every N] [--no-stitcher]\n");
+        std::fprintf(stderr,
+            "usage: bench_scanquality [--work FOLDER] [--resolution 1..4] [--every N] [--stitch-seconds S] "
+            "[--no-stitcher]\n");
         return 2;
     }
     bool temporary = false;
@@ -122,6 +134,7 @@ int main(int argc, char** argv)
         return 1;
     }
     scanquality::printResult(std::cout, result);
+    std::cout.flush();
 
     const scanquality::QualityFigures& live = result.live;
     std::printf("== speed goals\n");
@@ -139,7 +152,11 @@ int main(int argc, char** argv)
 
     if (arguments.stitcher && !result.recording.empty() && !result.pagePicture.empty()) {
         const fs::path panorama = arguments.work / "stitched.png";
-        const auto values = stitch(result.recording, result.pagePicture, panorama, arguments.every);
+        // What is measured so far is out before the long stitching starts.
+        std::cout.flush();
+        std::fflush(stdout);
+        const auto values
+            = stitch(result.recording, result.pagePicture, panorama, arguments.every, arguments.stitchSeconds);
         std::printf("== OpenCV Stitcher (SCANS) on every %d. recorded frame\n", arguments.every);
         if (values.count("error")) {
             std::printf("no figures: %s\n", values.at("error").c_str());
