@@ -1,7 +1,10 @@
 // Figures of a whole simulated page scanned through the engine, live and
 // replayed from the scan's recording, beside OpenCV's Stitcher in SCANS mode
 // on the same recorded frames:
-//   bench_scanquality [--work FOLDER] [--resolution 1..4] [--every N] [--stitch-seconds S] [--no-stitcher]
+//   bench_scanquality [--work FOLDER] [--resolution 1..4] [--first K] [--every N] [--stitch-seconds S]
+//                     [--no-stitcher]
+// The Stitcher matches every pair of its frames: it gets every Nth of the
+// first K recorded frames (the top rows of the page), not the whole sweep.
 // Prints every quality figure and, as ratios, the speed goals: the replay's
 // throughput over the scanner's frame rate (goal: at least 4) with every
 // frame registered, and the frames the live scan lost (goal: none).
@@ -31,7 +34,8 @@ namespace fs = std::filesystem;
 struct Arguments {
     fs::path work;
     int resolution = 3;
-    int every = 24;
+    int first = 240;
+    int every = 4;
     int stitchSeconds = 600;
     bool stitcher = true;
 };
@@ -45,6 +49,8 @@ bool parse(int argc, char** argv, Arguments& arguments)
             arguments.work = argv[++i];
         else if (argument == "--resolution" && hasValue)
             arguments.resolution = std::atoi(argv[++i]);
+        else if (argument == "--first" && hasValue)
+            arguments.first = std::atoi(argv[++i]);
         else if (argument == "--every" && hasValue)
             arguments.every = std::atoi(argv[++i]);
         else if (argument == "--stitch-seconds" && hasValue)
@@ -54,7 +60,7 @@ bool parse(int argc, char** argv, Arguments& arguments)
         else
             return false;
     }
-    return arguments.resolution >= 1 && arguments.resolution <= 4 && arguments.every >= 1
+    return arguments.resolution >= 1 && arguments.resolution <= 4 && arguments.every >= 1 && arguments.first >= 2
         && arguments.stitchSeconds >= 1;
 }
 
@@ -66,13 +72,14 @@ QString python()
 
 // Runs the stitching script; its "key: value" lines, or an "error" entry.
 std::map<std::string, std::string> stitch(
-    const fs::path& recording, const fs::path& page, const fs::path& out, int every, int seconds)
+    const fs::path& recording, const fs::path& page, const fs::path& out, int first, int every, int seconds)
 {
     std::map<std::string, std::string> values;
     QProcess process;
     process.start(python(),
         QStringList{QStringLiteral(QP_STITCH_SCRIPT), QString::fromStdString(recording.string()),
-            QString::fromStdString(page.string()), QStringLiteral("--every"), QString::number(every),
+            QString::fromStdString(page.string()), QStringLiteral("--first"), QString::number(first),
+            QStringLiteral("--every"), QString::number(every),
             QStringLiteral("--out"), QString::fromStdString(out.string())});
     if (!process.waitForStarted(10000)) {
         values["error"] = "python3 did not start";
@@ -108,7 +115,7 @@ int main(int argc, char** argv)
     Arguments arguments;
     if (!parse(argc, argv, arguments)) {
         std::fprintf(stderr,
-            "usage: bench_scanquality [--work FOLDER] [--resolution 1..4] [--every N] [--stitch-seconds S] "
+            "usage: bench_scanquality [--work FOLDER] [--resolution 1..4] [--first K] [--every N] [--stitch-seconds S] "
             "[--no-stitcher]\n");
         return 2;
     }
@@ -156,8 +163,10 @@ int main(int argc, char** argv)
         std::cout.flush();
         std::fflush(stdout);
         const auto values
-            = stitch(result.recording, result.pagePicture, panorama, arguments.every, arguments.stitchSeconds);
-        std::printf("== OpenCV Stitcher (SCANS) on every %d. recorded frame\n", arguments.every);
+            = stitch(result.recording, result.pagePicture, panorama, arguments.first, arguments.every,
+                arguments.stitchSeconds);
+        std::printf("== OpenCV Stitcher (SCANS) on every %d. of the first %d recorded frames\n", arguments.every,
+            arguments.first);
         if (values.count("error")) {
             std::printf("no figures: %s\n", values.at("error").c_str());
         } else {

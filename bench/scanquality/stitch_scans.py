@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """OpenCV's Stitcher in SCANS mode on the frames of a recording folder.
 
-    stitch_scans.py RECORDING PAGE.png [--every N] [--out PANORAMA.png]
+    stitch_scans.py RECORDING PAGE.png [--first K] [--every N] [--out PANORAMA.png]
 
-Stitches every Nth numbered bitmap of the recording, then prints the time per
+Stitches every Nth of the first K numbered bitmaps of the recording (the
+Stitcher matches every pair of frames, so a whole page of neighbouring frames
+is out of its reach; the first rows are not), then prints the time per
 stitched frame and the SSIM of the panorama against the page picture, over
 the area the panorama covers, after fitting the panorama onto the page (with
 a mirror image tried too: the frames are the camera's transposed view).
@@ -56,11 +58,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("recording")
     parser.add_argument("page")
-    parser.add_argument("--every", type=int, default=8)
+    parser.add_argument("--first", type=int, default=240)
+    parser.add_argument("--every", type=int, default=4)
     parser.add_argument("--out", default="")
     args = parser.parse_args()
 
-    names = sorted(glob.glob(os.path.join(args.recording, "*.bmp")))[:: max(1, args.every)]
+    names = sorted(glob.glob(os.path.join(args.recording, "*.bmp")))[: max(1, args.first)][:: max(1, args.every)]
     frames = [cv2.imread(name, cv2.IMREAD_COLOR) for name in names]
     frames = [f for f in frames if f is not None]
     page = cv2.imread(args.page, cv2.IMREAD_GRAYSCALE)
@@ -71,10 +74,16 @@ def main():
 
     stitcher = cv2.Stitcher_create(cv2.Stitcher_SCANS)
     start = time.perf_counter()
-    status, panorama = stitcher.stitch(frames)
+    try:
+        status, panorama = stitcher.stitch(frames)
+    except cv2.error as error:
+        status, panorama = None, None
+        print("error: the Stitcher failed: %s" % str(error).strip().splitlines()[-1])
     seconds = time.perf_counter() - start
     print("seconds: %.3f" % seconds)
     print("ms per frame: %.2f" % (1000.0 * seconds / len(frames)))
+    if status is None:
+        return 0
     if status != cv2.Stitcher_OK:
         print("status: failed (%d)" % status)
         return 0
