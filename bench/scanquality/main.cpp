@@ -34,8 +34,8 @@ namespace fs = std::filesystem;
 struct Arguments {
     fs::path work;
     int resolution = 3;
-    int first = 240;
-    int every = 4;
+    int first = 90;
+    int every = 3;
     int stitchSeconds = 600;
     bool stitcher = true;
 };

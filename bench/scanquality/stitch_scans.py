@@ -58,8 +58,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("recording")
     parser.add_argument("page")
-    parser.add_argument("--first", type=int, default=240)
-    parser.add_argument("--every", type=int, default=4)
+    parser.add_argument("--first", type=int, default=90)
+    parser.add_argument("--every", type=int, default=3)
     parser.add_argument("--out", default="")
     args = parser.parse_args()
 
