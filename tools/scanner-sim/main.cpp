@@ -22,8 +22,8 @@ extern "C" {
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <thread>
@@ -112,13 +112,14 @@ int main(int argc, char** argv)
         "firmware", po::value(&config.device.firmwareVersion)->default_value(430), "firmware version")(
         "stamp", po::bool_switch(&config.stampFrameNumbers), "write frame numbers into the pictures")(
         "page-dpi", po::value(&config.pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
-        "resolution of the drawn page")(
-        "fault", po::value(&faultTexts)->composing(),
+        "resolution of the drawn page")("rest", po::value(&config.restSeconds)->default_value(0.0),
+        "seconds the scanner stays still once the video runs, before it sweeps")("fault",
+        po::value(&faultTexts)->composing(),
         "silent, ignore-requests, refuse-requests, no-info, short-info, drop-acks[=N], wrong-ack-id, "
         "wrong-ack-magic, oversize-ack, oversize-packet=N, zero-prefix=N, probe=N, empty-packet=N, "
         "too-many-entries=N, garbage=N, split-writes")("duration", po::value(&duration)->default_value(0),
-        "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does")("sweep-seconds",
-        "print how many seconds the sweep over the whole page takes, and end");
+        "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does")(
+        "sweep-seconds", "print how many seconds the sweep over the whole page takes, and end");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, options), values);
@@ -134,8 +135,10 @@ int main(int argc, char** argv)
     if (values.count("sweep-seconds")) {
         const int dpi = config.pageDotsPerInch > 0 ? config.pageDotsPerInch : scannersim::kPageDotsPerInch;
         const cv::Size page = scannersim::pagePictureSize(dpi);
-        const scannersim::WholePageSweep sweep(scannersim::WholePageSweep::forPage(
-            page.width, page.height, scannersim::pagePixelsPerCameraPixel(dpi)));
+        scannersim::WholePageSweep::Parameters parameters = scannersim::WholePageSweep::forPage(
+            page.width, page.height, scannersim::pagePixelsPerCameraPixel(dpi));
+        parameters.restSeconds = config.restSeconds;
+        const scannersim::WholePageSweep sweep(parameters);
         std::cout << std::ceil(sweep.duration()) << std::endl;
         return 0;
     }

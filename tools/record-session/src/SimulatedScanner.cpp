@@ -179,6 +179,11 @@ SimulatedScanner::SimulatedScanner()
         // A scanner with current firmware: the engine upgrades older ones,
         // and no firmware image ships with a build.
         config.device.firmwareVersion = config.device.upgradedFirmwareVersion;
+        // Each frame carries its number, for checks that match the engine's
+        // frames with the simulator's truth. The stamp sits in the frame's
+        // top rows, which the engine's clip offsets cut away before
+        // tracking and blending.
+        config.stampFrameNumbers = true;
         m_simulator = std::make_unique<scannersim::ScannerSimulator>(config);
         m_simulator->modify(
             [&](scannersim::CommandResponder& device) { device.memory().load(kHardwareDataAddress, block); });

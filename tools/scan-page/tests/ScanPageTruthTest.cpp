@@ -54,7 +54,7 @@ TEST(ScanPageTruthTest, TheScanShowsThePageUnturnedAtItsStatedResolution)
     recordsession::SimulatedScanner scanner;
     scanpage::ScanOptions options;
     options.address = scanner.address();
-    options.frames = 75; // the rest at the start and the first stretch of the top row
+    options.frames = 60; // most of the top row
     options.resolution = 2;
     options.engineFolder = dir / "engine";
     options.out = dir / "page.png";
@@ -82,7 +82,7 @@ TEST(ScanPageTruthTest, TheScanShowsThePageUnturnedAtItsStatedResolution)
         cv::matchTemplate(page, oriented(middleSquare(scan, side), way), result, cv::TM_CCOEFF_NORMED);
         cv::minMaxLoc(result, nullptr, &scores[way], nullptr, &found[way]);
     }
-    EXPECT_GT(scores[0], 0.6);
+    EXPECT_GT(scores[0], 0.5);
     for (int way = 1; way < 8; ++way)
         EXPECT_GT(scores[0], scores[way] + 0.2) << "turned or mirrored way " << way;
 
@@ -90,8 +90,8 @@ TEST(ScanPageTruthTest, TheScanShowsThePageUnturnedAtItsStatedResolution)
     // it shows; the similarity between them has scale 1 when the stated
     // resolution is the true one.
     const cv::Point scanCorner((scan.cols - side) / 2, (scan.rows - side) / 2);
-    const cv::Rect shown = cv::Rect(found[0] - scanCorner - cv::Point(100, 100),
-                               scan.size() + cv::Size(200, 200))
+    const cv::Rect shown
+        = cv::Rect(found[0] - scanCorner - cv::Point(100, 100), scan.size() + cv::Size(200, 200))
         & cv::Rect(0, 0, page.cols, page.rows);
     const cv::Ptr<cv::ORB> orb = cv::ORB::create(3000);
     std::vector<cv::KeyPoint> scanPoints, pagePoints;

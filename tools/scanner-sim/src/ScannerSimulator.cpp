@@ -101,7 +101,8 @@ const cv::Mat& ScannerSimulator::pagePicture() const
     static const cv::Mat none;
     if (m_ownRenderer)
         return none;
-    std::call_once(m_pageDrawn, [this] { m_page = drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed); });
+    std::call_once(
+        m_pageDrawn, [this] { m_page = drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed); });
     return m_page;
 }
 
@@ -400,15 +401,13 @@ void ScannerSimulator::serveConnection(int fd)
 {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     const double scale = pagePixelsPerCameraPixel(m_config.pageDotsPerInch);
-    if (!m_renderer) {
-        const cv::Mat& page = pagePicture();
-        if (!m_path)
-            m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(page.cols, page.rows, scale));
-        m_renderer = std::make_unique<AffineWarpRenderer>(page, scale);
-    }
+    if (!m_renderer)
+        m_renderer = std::make_unique<AffineWarpRenderer>(pagePicture(), scale);
     if (!m_path) {
         const cv::Size page = pagePictureSize(m_config.pageDotsPerInch);
-        m_path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(page.width, page.height, scale));
+        WholePageSweep::Parameters sweep = WholePageSweep::forPage(page.width, page.height, scale);
+        sweep.restSeconds = m_config.restSeconds;
+        m_path = std::make_unique<WholePageSweep>(sweep);
     }
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -685,7 +684,7 @@ void ScannerSimulator::sendFrame(int fd)
     }
     m_viewPicture.create(width, height, CV_8UC3);
     m_renderer->render(view, m_viewPicture);
-    cv::Mat picture;
+    cv::Mat& picture = m_framePicture;
     cv::transpose(m_viewPicture, picture);
     std::uint32_t number;
     bool lifted;

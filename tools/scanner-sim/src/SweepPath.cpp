@@ -121,9 +121,19 @@ WholePageSweep::WholePageSweep(const Parameters& parameters)
                 m_p.turnTilt * outwards * (drop >= 0 ? 1 : -1)});
         }
         const double length = right - left;
-        add(Leg{0, length / std::max(1e-9, m_p.speed), {}, {rightward ? right : left, heights[row], 0}, false, 0,
-            0});
+        add(Leg{0, length / std::max(1e-9, m_p.speed), {}, {rightward ? right : left, heights[row], 0}, false,
+            0, 0});
         rightward = !rightward;
+    }
+    // Over the start of the top row again: from the right across all of
+    // it, or from the left to its middle.
+    if (heights.size() > 1) {
+        const double outwards = rightward ? -1 : 1;
+        const double rise = heights.front() - at.y;
+        add(Leg{0, m_p.turnSeconds, {}, {at.x, heights.front(), 0}, true, 0.1 * m_p.viewWidth * outwards,
+            m_p.turnTilt * outwards * (rise >= 0 ? 1 : -1)});
+        const double end = at.x > left ? left : (left + right) / 2;
+        add(Leg{0, std::abs(end - at.x) / std::max(1e-9, m_p.speed), {}, {end, at.y, 0}, false, 0, 0});
     }
     add(Leg{0, std::max(0.0, m_p.endRestSeconds), {}, at, false, 0, 0});
     m_duration = clock;

@@ -24,10 +24,10 @@ extern "C" {
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace scannersim {
@@ -73,7 +73,8 @@ public:
         std::vector<std::uint8_t> payload;
         appendEntry(payload, "Video", "1");
         const std::vector<std::uint8_t> packet = makePacket(6, payload);
-        ASSERT_EQ(::send(m_fd, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
+        ASSERT_EQ(
+            ::send(m_fd, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
     }
 
     // The next `count` whole frames, or fewer when the link stays quiet.
@@ -124,9 +125,9 @@ private:
         if (avcodec_send_packet(m_decoder, m_packet) != 0 || avcodec_receive_frame(m_decoder, m_frame) != 0)
             return;
         m_current.picture.create(m_frame->height, m_frame->width, CV_8UC3);
-        SwsContext* scaler = sws_getContext(m_frame->width, m_frame->height,
-            static_cast<AVPixelFormat>(m_frame->format), m_frame->width, m_frame->height, AV_PIX_FMT_BGR24,
-            SWS_BILINEAR, nullptr, nullptr, nullptr);
+        SwsContext* scaler
+            = sws_getContext(m_frame->width, m_frame->height, static_cast<AVPixelFormat>(m_frame->format),
+                m_frame->width, m_frame->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr);
         std::uint8_t* planes[1] = {m_current.picture.data};
         int strides[1] = {static_cast<int>(m_current.picture.step[0])};
         sws_scale(scaler, m_frame->data, m_frame->linesize, 0, m_frame->height, planes, strides);
@@ -239,8 +240,7 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
         const cv::Point2d seenShift(warp.at<float>(0, 2), warp.at<float>(1, 2));
 
         // From the counters, as the engine's sensor reads them.
-        sensor.setCurrentSample(
-            sensor.createSensorData(rawRecord(before.side), rawRecord(after.side), 0, 0));
+        sensor.setCurrentSample(sensor.createSensorData(rawRecord(before.side), rawRecord(after.side), 0, 0));
         const Utilities::Types::Basic::CovPose counted = sensor.estimatePose(0);
         EXPECT_NEAR(counted.pose.phi, seenTurn, 0.002);
         EXPECT_NEAR(counted.pose.x / s, seenShift.x, 0.5);

@@ -112,6 +112,48 @@ TEST(SerpentineSweep, StaysOnThePageAndMovesSmoothly)
     }
 }
 
+TEST(WholePageSweep, SeesTheWholePageSmoothlyAndComesBackOverIt)
+{
+    const WholePageSweep::Parameters p;
+    const WholePageSweep sweep(p);
+    ASSERT_GT(sweep.duration(), 10.0);
+    // The camera's picture, at a quarter of the page's resolution.
+    cv::Mat seen
+        = cv::Mat::zeros(static_cast<int>(p.pageHeight / 4), static_cast<int>(p.pageWidth / 4), CV_8U);
+    PagePose previous = sweep.poseAt(0);
+    for (double t = 0; t <= sweep.duration(); t += 1.0 / 30) {
+        const PagePose pose = sweep.poseAt(t);
+        EXPECT_LT(std::hypot(pose.x - previous.x, pose.y - previous.y), 1.3 * p.speed / 30) << t;
+        EXPECT_LT(std::abs(pose.phi - previous.phi), 0.02) << t;
+        previous = pose;
+        const cv::RotatedRect view(cv::Point2f(float(pose.x / 4), float(pose.y / 4)),
+            cv::Size2f(float(p.viewWidth / 4), float(p.viewHeight / 4)), float(pose.phi * 180 / M_PI));
+        cv::Point2f corners[4];
+        view.points(corners);
+        cv::fillConvexPoly(seen, std::vector<cv::Point>(corners, corners + 4), cv::Scalar(255));
+    }
+    EXPECT_GT(cv::countNonZero(seen), 0.995 * seen.total());
+    // At the end the scanner rests.
+    const PagePose end = sweep.poseAt(sweep.duration());
+    const PagePose later = sweep.poseAt(sweep.duration() + 5);
+    EXPECT_EQ(end.x, later.x);
+    EXPECT_EQ(end.y, later.y);
+
+    // Rows down the page, then rows back up between them, each overlapping
+    // the two it runs between.
+    const std::vector<double> rows = sweep.rowHeights();
+    const std::size_t down = (rows.size() + 1) / 2;
+    ASSERT_GE(down, 5u);
+    for (std::size_t i = 1; i < down; ++i)
+        EXPECT_LT(rows[i] - rows[i - 1], p.viewHeight * (1 - p.rowOverlap) + 1e-6);
+    for (std::size_t i = down; i < rows.size(); ++i) {
+        const std::size_t above = rows.size() - 1 - i;
+        EXPECT_GT(rows[i], rows[above]);
+        EXPECT_LT(rows[i], rows[above + 1]);
+        EXPECT_LT(rows[above + 1] - rows[i], p.viewHeight / 2);
+    }
+}
+
 TEST(PagePicture, IsDrawnTheSameForTheSameSeedAndHasTexture)
 {
     const cv::Mat a = drawPagePicture(100, 7);

@@ -82,8 +82,8 @@ SweepPlan planWholePageSweep(const SweepSettings& s)
     checkSettings(s);
     // The scanner simulator's sweep, its picture on the page being the frame.
     const double pagePixelsPerFramePixel = s.pixelSize * s.resolution / 0.0254;
-    scannersim::WholePageSweep::Parameters p = scannersim::WholePageSweep::forPage(
-        s.pageSize.width, s.pageSize.height, pagePixelsPerFramePixel);
+    scannersim::WholePageSweep::Parameters p
+        = scannersim::WholePageSweep::forPage(s.pageSize.width, s.pageSize.height, pagePixelsPerFramePixel);
     p.viewWidth = s.frameSize.width * pagePixelsPerFramePixel;
     p.viewHeight = s.frameSize.height * pagePixelsPerFramePixel;
     p.speed = s.speed * s.resolution / 0.0254;

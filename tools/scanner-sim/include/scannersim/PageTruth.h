@@ -26,7 +26,11 @@ constexpr int kPageDotsPerInch = 330;
 // So the view of a delivered W x H frame is H wide and W tall, and view
 // pixel (u, v) is frame pixel (column v, row u). The engine's camera frame
 // (the pixel grid of its preprocessed images, and the axes its motion
-// sensor reports in) has the view's axes.
+// sensor reports in) has the view's axes. The engine cuts its clip offsets
+// (left, top, right, bottom of the delivered frame) off: pixel (i, j) of
+// its preprocessed image is view pixel (i + top offset, j + left offset),
+// and that image's frame transform tells where the pixel is in camera
+// frame metres.
 //
 // Pose (PagePose): where the view is on the page. View pixel (u, v) shows
 // page point (x, y) + k R(phi) (u - w / 2, v - h / 2), w x h being the
@@ -39,6 +43,12 @@ constexpr int kPageDotsPerInch = 330;
 // constant for the whole scan, and its translations, divided by
 // kMetresPerCameraPixel, match the page's after that one turn and a shift.
 // To compare, map the same view point (say the centre) through both.
+//
+// Frame numbers: the simulator numbers the frames it sends from 0 (the
+// number in each frame's side data); the simulated scanner of the tools
+// also stamps it into the frame's top rows (readFrameStamp on the decoded
+// frame), which the engine's clip offsets cut away before tracking and
+// blending. The engine counts the frames it decodes on its own.
 
 // The affine map from view pixels to page pixels for a pose and a view of
 // this size (the pose's formula above).

@@ -48,6 +48,8 @@ struct SimulatorConfig {
     std::uint32_t pageSeed = 1;
     // Laser and gyroscope scalings; the page's scale comes from the page.
     MotionParameters motion;
+    // Seconds the default sweep stays still after the video starts.
+    double restSeconds = 0;
     // Where the simulator tells what it does; nothing when empty.
     std::function<void(const std::string&)> log;
 };
@@ -127,8 +129,9 @@ public:
     const cv::Mat& pagePicture() const;
     double pageDotsPerInch() const { return m_config.pageDotsPerInch; }
     // Where the view of frame `number` was on the page: the number the
-    // frame's side data carries, and its stamp (readFrameStamp) when
-    // stamping is on. Kept for every frame sent; nullopt for others.
+    // frame's side data carries, and its stamp (readFrameStamp, on the frame
+    // as delivered, before the host cuts its edges off) when stamping is on.
+    // Kept for every frame sent; nullopt for others.
     std::optional<PagePose> truePose(std::uint32_t number) const;
 
 private:
@@ -185,7 +188,8 @@ private:
     double m_streamClock = 0; // seconds along the sweep
     MotionCounters m_motion;
     std::unique_ptr<class H264Encoder> m_encoder;
-    cv::Mat m_viewPicture;
+    cv::Mat m_viewPicture; // the camera's view, then the frame it delivers
+    cv::Mat m_framePicture;
 
     std::filesystem::path m_socketPath;
     int m_listenFd = -1;

@@ -24,14 +24,15 @@ public:
     virtual double duration() const { return 0; }
 };
 
-// A hand scanning a whole page: it rests a moment, then sweeps back and
-// forth in rows from the top of the page to the bottom, the rows
-// overlapping, and comes back up on rows half-way between them, so every
-// part of the page is seen again long after it was first seen. Each row
-// speeds up from a stop and slows to a stop; at its end the hand drops to
-// the next row in a curve and the scanner tilts as it turns. The rows reach
-// the page's edges, across its blank margins. After the last row the
-// scanner rests where it is.
+// A hand scanning a whole page: it sweeps back and forth in rows from the
+// top of the page to the bottom, the rows overlapping, and comes back up on
+// rows half-way between them, so every part of the page is seen again long
+// after it was first seen. Each row speeds up from a stop and slows to a
+// stop; at its end the hand drops to the next row in a curve and the
+// scanner tilts as it turns. The rows reach the page's edges, across its
+// blank margins. Last, the hand goes back over the top row to its start
+// (so a host that starts its scan a moment after the video sees that too),
+// and the scanner rests where it is.
 class WholePageSweep : public SweepPath {
 public:
     struct Parameters {
@@ -48,7 +49,7 @@ public:
         double turnTilt = 0.06; // radians the scanner turns at the height of a turn
         double wobble = 0.015; // radians
         double wobblePeriod = 1.7;
-        double restSeconds = 1.0; // before the first row
+        double restSeconds = 0.0; // still on the page before the first row
         double endRestSeconds = 1.0; // after the last row, within the duration
     };
     WholePageSweep();
