@@ -51,6 +51,14 @@ public:
         };
     }
 
+    // What the engine cuts off each delivered frame: left, top, right, bottom.
+    QList<int> clipOffsets() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto access = std::dynamic_pointer_cast<Core::CoreFacadeAccess>(m_access.lock());
+        return access && access->core() ? access->core()->getClipOffsets() : QList<int>();
+    }
+
     int registeredFrames() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -196,6 +204,9 @@ EngineScan runEngineScan(const EngineScanOptions& options)
             + (replay ? options.replayFolder.string() : options.address) + "; the engine log in "
             + (options.engineFolder / "logs").string() + " says why");
 
+    const QList<int> clip = holder.clipOffsets();
+    if (clip.size() == 4)
+        record->setClipOffsets(clip[0], clip[1], clip[2], clip[3]);
     if (options.onReady)
         options.onReady();
     engine.startScan(velmor::ScanSettings{1, options.resolution}, true);

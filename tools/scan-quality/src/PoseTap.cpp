@@ -9,13 +9,14 @@ namespace scanquality {
 
 using Utilities::Types::Basic::pose2;
 
-void PoseRecord::insert(
-    int id, std::uint64_t timestamp, const pose2& relative, double metresPerPixel, const cv::Point2d& centre)
+void PoseRecord::insert(int id, std::uint64_t timestamp, const pose2& relative,
+    const Utilities::Types::Basic::affine2& pixelToFrame, int width, int height)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (metresPerPixel > 0.0) {
-        m_metresPerPixel = metresPerPixel;
-        m_centre = centre;
+    if (width > 0 && height > 0 && std::hypot(pixelToFrame.a00, pixelToFrame.a10) > 0.0) {
+        m_pixelToFrame = pixelToFrame;
+        m_width = width;
+        m_height = height;
     }
     Entry entry;
     entry.id = id;
@@ -58,12 +59,31 @@ void PoseRecord::remove(int id)
     m_entries.resize(m_entries.size() - count);
 }
 
+void PoseRecord::setClipOffsets(int left, int top, int right, int bottom)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clip[0] = left;
+    m_clip[1] = top;
+    m_clip[2] = right;
+    m_clip[3] = bottom;
+}
+
 EnginePoses PoseRecord::poses() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     EnginePoses out;
-    if (!(m_metresPerPixel > 0.0))
+    const double metresPerPixel = std::hypot(m_pixelToFrame.a00, m_pixelToFrame.a10);
+    if (m_width <= 0 || !(metresPerPixel > 0.0))
         return out;
+    // Image pixel (i, j) is view pixel (i + top, j + left); the view is
+    // the image with the cut borders, and the truth places its centre,
+    // view pixel position (w / 2, h / 2).
+    const double viewWidth = m_width + m_clip[1] + m_clip[3];
+    const double viewHeight = m_height + m_clip[0] + m_clip[2];
+    const double u = viewWidth / 2.0 - m_clip[1];
+    const double v = viewHeight / 2.0 - m_clip[0];
+    const cv::Point2d centre(m_pixelToFrame.a00 * u + m_pixelToFrame.a01 * v + m_pixelToFrame.tx,
+        m_pixelToFrame.a10 * u + m_pixelToFrame.a11 * v + m_pixelToFrame.ty);
     out.reserve(m_entries.size());
     pose2 previous;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
@@ -78,9 +98,9 @@ EnginePoses PoseRecord::poses() const
         // The pose maps frame metres to scan metres: rotation, then shift.
         const double c = std::cos(pose.phi);
         const double s = std::sin(pose.phi);
-        const double x = c * m_centre.x - s * m_centre.y + pose.x;
-        const double y = s * m_centre.x + c * m_centre.y + pose.y;
-        out.push_back({entry.id, x / m_metresPerPixel, y / m_metresPerPixel, pose.phi, entry.timestamp});
+        const double x = c * centre.x - s * centre.y + pose.x;
+        const double y = s * centre.x + c * centre.y + pose.y;
+        out.push_back({entry.id, x / metresPerPixel, y / metresPerPixel, pose.phi, entry.timestamp});
     }
     return out;
 }
@@ -103,12 +123,9 @@ void PoseTapBlender::addCommand(const rendering::Command& command)
     using rendering::Command;
     switch (command.kind) {
     case Command::EType_InsertImage: {
-        const auto& t = command.image.transform();
-        // The view's centre as the simulator's truth places it: at pixel
-        // position (w / 2, h / 2).
         const auto& pixels = command.image.image();
-        m_record->insert(command.id, command.timestamp, command.pose, std::hypot(t.a00, t.a10),
-            command.image.map({pixels.width() / 2.0, pixels.height() / 2.0}));
+        m_record->insert(command.id, command.timestamp, command.pose, command.image.transform(), pixels.width(),
+            pixels.height());
         break;
     }
     case Command::EType_UpdatePose:

@@ -17,9 +17,12 @@ namespace scanquality {
 // later. The blender forgets them when a scan is baked; this record does not.
 class PoseRecord {
 public:
-    // centre: the frame's centre pixel in frame metres.
+    // The frame's image and where its pixels are in frame metres.
     void insert(int id, std::uint64_t timestamp, const Utilities::Types::Basic::pose2& relative,
-        double metresPerPixel, const cv::Point2d& centre);
+        const Utilities::Types::Basic::affine2& pixelToFrame, int width, int height);
+    // What the engine cut off the delivered frame (left, top, right,
+    // bottom), to find the view's centre in its image.
+    void setClipOffsets(int left, int top, int right, int bottom);
     void update(int id, const Utilities::Types::Basic::pose2& absolute);
     // id >= 1 removes that frame; id <= 0 the last -id frames.
     void remove(int id);
@@ -41,8 +44,10 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries; // in insertion order
     std::map<int, Utilities::Types::Basic::pose2> m_early; // absolute poses of frames not inserted yet
-    double m_metresPerPixel = 0.0;
-    cv::Point2d m_centre;
+    Utilities::Types::Basic::affine2 m_pixelToFrame;
+    int m_width = 0;
+    int m_height = 0;
+    int m_clip[4] = {0, 0, 0, 0};
 };
 
 // A blender that hands everything on to the engine's own and notes the pose
