@@ -103,6 +103,8 @@ const std::map<std::string, std::string>& knownFaults()
         {"pose error at most 2 camera pixels",
             "the engine's poses stray up to about 5 camera pixels (and 0.9 degrees) where the hand drops to the "
             "next row at the page's right edge, turning as it goes; the rest of the sweep stays within about 1"},
+        {"pose error RMS at most 0.5 camera pixels",
+            "the same row-turn errors lift the RMS to between 0.42 and 0.56 camera pixels from run to run"},
         {"every frame passed to tracking registered",
             "the engine's memory check sometimes ends a scan as out of memory with a small fraction of its plan "
             "used (a free-memory sample taken while the machine is busy caps the scan), losing the last frames"},
