@@ -85,7 +85,10 @@ Fit fitSimilarity(const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat&
     if (transform.empty())
         return fit;
     fit.inliers = static_cast<int>(std::count(inliers.begin(), inliers.end(), 1));
-    fit.found = fit.inliers >= 12;
+    // A scale far from the stated one is a fit to clutter (a broken mosaic
+    // matched on a few repeated glyphs), not a page.
+    const double scale = std::hypot(transform.at<double>(0, 0), transform.at<double>(1, 0));
+    fit.found = fit.inliers >= 12 && scale > 0.1 && scale < 10.0;
     fit.transform = transform;
     return fit;
 }
