@@ -1,0 +1,61 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <string>
+
+namespace scanquality {
+
+// How a baked page compares with the page it was scanned from.
+struct PageFigures {
+    // A similarity transform from the baked page onto the page picture was
+    // found; the other figures mean nothing without it.
+    bool found = false;
+    int matches = 0; // feature pairs that agree with the transform
+    // Which of the eight flips and quarter-turns takes the baked page onto
+    // the picture: mirrored left to right first when `mirrored`, then
+    // turned `quarterTurns` times by 90 degrees (clockwise on the screen),
+    // and the angle left over beyond that, in degrees.
+    bool mirrored = false;
+    int quarterTurns = 0;
+    double residualDegrees = 0.0;
+    // The baked page's true resolution over the one it states: 1 when the
+    // stated dpi is right.
+    double scaleRatio = 0.0;
+    // Over the covered area, after the transform and a gain and offset
+    // that match the grey levels (the scanner's colour balance is no
+    // geometric fault); computed on the baked page's pixel grid.
+    double ssim = 0.0;
+    double psnr = 0.0; // dB
+    // Fraction of the page picture the baked page covers.
+    double coverage = 0.0;
+    // Shifts of small textured tiles left after the transform, in page
+    // picture pixels (phase correlation).
+    int tiles = 0;
+    double tileShiftRms = 0.0;
+    double tileShiftMax = 0.0;
+    // Baked pixel (x, y, 1) -> page picture pixel.
+    cv::Matx23d bakedToPage = cv::Matx23d::zeros();
+
+    // "as is", "turned 90", "mirrored, turned 180" ...
+    std::string orientation() const;
+};
+
+struct PageComparisonSettings {
+    int tileSize = 64; // page picture pixels
+    double tileMinContrast = 20.0; // grey-level standard deviation a tile needs
+    int edgeMargin = 6; // baked pixels dropped along the covered area's border
+};
+
+// Compares a baked page (8-bit BGRA, alpha 0 where nothing was scanned, or
+// BGR / grey taken as fully covered) stated at bakedDpi with the page picture
+// (8-bit BGR or grey) drawn at pageDpi. Never throws on odd input: what
+// cannot be compared comes back with found false.
+PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& page, double pageDpi,
+    const PageComparisonSettings& settings = {});
+
+// The mean structural similarity of two grey images of one size over the
+// pixels where mask is set (Gaussian window of 11, sigma 1.5).
+double meanSsim(const cv::Mat& a, const cv::Mat& b, const cv::Mat& mask);
+
+} // namespace scanquality

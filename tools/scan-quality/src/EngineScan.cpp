@@ -1,0 +1,278 @@
+#include "scanquality/EngineScan.h"
+
+#include "PoseTap.h"
+
+#include <scanpage/ScanListener.h>
+
+#include <core/kit/Quillpad.h>
+#include <foundation/logging/BaseLogger.h>
+#include <preproc/undis/UndistorterGpuInstall.h>
+#include <render/gl/OpenglContext.h>
+
+// Last: inside namespace Core the class Core hides the namespace of the same name.
+#include <core/core/CoreFacadeAccess.h>
+
+#include <core/factory/CoreFactoryCatalogue.h>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace scanquality {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Reports = scanpage::ScanListener::Reports;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr velmor::SurfaceSize kPreviewSize{640, 480};
+
+// Holds the core the facade builds, to read its frame count, and builds it
+// from the catalogue that watches the blender.
+class CoreHolder {
+public:
+    explicit CoreHolder(std::shared_ptr<PoseRecord> record)
+        : m_catalogue(std::make_shared<PoseTapCatalogue>(std::make_shared<Core::CoreFactoryCatalogue>(), record))
+    {
+    }
+
+    velmor::CoreFactory factory()
+    {
+        return [this](const std::shared_ptr<core::Configuration>& configuration) {
+            std::shared_ptr<velmor::CoreAccess> access = Core::makeCoreAccess(configuration, m_catalogue);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_access = access;
+            return access;
+        };
+    }
+
+    // What the engine cuts off each delivered frame: left, top, right, bottom.
+    QList<int> clipOffsets() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto access = std::dynamic_pointer_cast<Core::CoreFacadeAccess>(m_access.lock());
+        return access && access->core() ? access->core()->getClipOffsets() : QList<int>();
+    }
+
+    int registeredFrames() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto access = std::dynamic_pointer_cast<Core::CoreFacadeAccess>(m_access.lock());
+        return access && access->core() ? access->core()->getFrameCounter() : 0;
+    }
+
+private:
+    std::shared_ptr<Core::CoreFactoryCatalogueAbstract> m_catalogue;
+    mutable std::mutex m_mutex;
+    std::weak_ptr<velmor::CoreAccess> m_access;
+};
+
+class PreviewContext {
+public:
+    PreviewContext()
+    {
+        if (!m_context.create())
+            throw ScanFailure("no OpenGL context for the engine's preview (see the engine log)");
+    }
+    ~PreviewContext() { m_context.destroy(); }
+    PreviewContext(const PreviewContext&) = delete;
+    PreviewContext& operator=(const PreviewContext&) = delete;
+
+private:
+    oal::OpenglContext m_context{false};
+};
+
+// Takes the engine down in order whatever way the scan ends.
+class EngineSession {
+public:
+    explicit EngineSession(velmor::Quillpad& engine)
+        : m_engine(engine)
+    {
+    }
+    ~EngineSession()
+    {
+        if (m_engine.isScanning())
+            m_engine.stopScan();
+        if (connected)
+            m_engine.disconnectFromDevice();
+        m_engine.shutdown();
+        if (gl)
+            m_engine.cleanGl();
+    }
+    EngineSession(const EngineSession&) = delete;
+    EngineSession& operator=(const EngineSession&) = delete;
+
+    bool connected = false;
+    bool gl = false;
+
+private:
+    velmor::Quillpad& m_engine;
+};
+
+std::string stopReasonOf(velmor::ENotif notification)
+{
+    switch (notification) {
+    case velmor::ENotif_StopConnectionLost:
+        return "the connection to the scanner was lost";
+    case velmor::ENotif_StopLiftOff:
+        return "the scanner was lifted off the page";
+    case velmor::ENotif_StopBufferFull:
+        return "the engine ran out of memory for the scan";
+    default:
+        return std::string();
+    }
+}
+
+void failOnError(const Reports& reports, const std::string& during, const fs::path& engineFolder)
+{
+    if (!reports.errors.empty())
+        throw ScanFailure(during + ": the engine reported error " + std::to_string(int(reports.errors.front()))
+            + "; the engine log in " + (engineFolder / "logs").string() + " says why");
+}
+
+fs::path findRecording(const fs::path& logs)
+{
+    std::error_code error;
+    fs::path newest;
+    for (const fs::directory_entry& entry : fs::directory_iterator(logs, error))
+        if (entry.is_directory(error) && entry.path().filename().string().rfind("record_", 0) == 0
+            && entry.path() > newest)
+            newest = entry.path();
+    return newest;
+}
+
+} // namespace
+
+EngineScan runEngineScan(const EngineScanOptions& options)
+{
+    const bool replay = !options.replayFolder.empty();
+    if (!replay && options.address.empty())
+        throw ScanFailure("no scanner address given");
+    if (replay && !fs::is_directory(options.replayFolder))
+        throw ScanFailure("the recording " + options.replayFolder.string() + " is no folder");
+
+    // Loop closures, as the engine logs them while this scan runs.
+    std::atomic<int> loopsClosed{0};
+    const boost::signals2::scoped_connection loopWatch
+        = LoggerSingleton::instance().logLine.connect([&loopsClosed](const std::string& line) {
+              if (line.find("Loop ") != std::string::npos && line.find(" closed") != std::string::npos)
+                  ++loopsClosed;
+          });
+
+    imgproc::installUndistorterGpu();
+    auto record = std::make_shared<PoseRecord>();
+    scanpage::ScanListener listener;
+    CoreHolder holder(record);
+    PreviewContext context;
+    velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
+
+    velmor::QuillpadConfig config;
+    config.listener = &listener;
+    config.fastTrackStrategy = 3;
+    config.qualityTrackStrategy = 2;
+    config.videoBitrate = 900;
+    config.deviceType = 1;
+    config.replay = replay;
+    config.recordFrames = options.record;
+    config.pathToDebugDir = options.replayFolder.string();
+    config.pathToDumpDir = options.engineFolder.string();
+    engine.initialize(config);
+    EngineSession session(engine);
+    failOnError(listener.snapshot(), "initialising the engine", options.engineFolder);
+
+    engine.initGl(kPreviewSize, &listener);
+    session.gl = true;
+    const auto draw = [&engine] { engine.draw(); };
+
+    engine.connectToDevice(replay ? std::string("02:51:50:00:00:01") : options.address);
+    session.connected = true;
+    const bool ready = listener.waitFor(
+        [](const Reports& reports) {
+            return !reports.errors.empty() || reports.reached(velmor::ECoreState_EngineIdle)
+                || reports.reached(velmor::ECoreState_Disconnected);
+        },
+        options.connectTimeout);
+    failOnError(listener.snapshot(), "connecting", options.engineFolder);
+    if (!ready || !listener.snapshot().reached(velmor::ECoreState_EngineIdle))
+        throw ScanFailure(std::string(replay ? "the engine could not load the recording "
+                                             : "the engine could not set up the scanner ")
+            + (replay ? options.replayFolder.string() : options.address) + "; the engine log in "
+            + (options.engineFolder / "logs").string() + " says why");
+
+    const QList<int> clip = holder.clipOffsets();
+    if (clip.size() == 4)
+        record->setClipOffsets(clip[0], clip[1], clip[2], clip[3]);
+    if (options.onReady)
+        options.onReady();
+    engine.startScan(velmor::ScanSettings{1, options.resolution}, true);
+    failOnError(listener.snapshot(), "starting the scan", options.engineFolder);
+    if (!engine.isScanning())
+        throw ScanFailure("the scan did not start");
+
+    EngineScan scan;
+    const auto started = Clock::now();
+    int lastCount = 0;
+    auto lastProgress = started;
+    const auto finished = [&](const Reports& reports) {
+        if (!reports.errors.empty() || !engine.isScanning() || reports.image)
+            return true;
+        const int count = holder.registeredFrames();
+        const auto now = Clock::now();
+        if (count != lastCount) {
+            lastCount = count;
+            lastProgress = now;
+        }
+        if (options.enough)
+            return options.enough(count);
+        return count > 0 && now - lastProgress >= options.idleLimit;
+    };
+    const bool scanned = listener.waitFor(finished, options.scanTimeout, draw, 33ms);
+    failOnError(listener.snapshot(), "scanning", options.engineFolder);
+    if (!scanned)
+        throw ScanFailure("the scan did not finish in time (" + std::to_string(holder.registeredFrames())
+            + " frames registered)");
+
+    // A scan the engine ended itself has reset the count already.
+    scan.registeredFrames = std::max(lastCount, holder.registeredFrames());
+    const auto stopping = Clock::now();
+    scan.scanSeconds = std::chrono::duration<double>(stopping - started).count();
+    scan.activeSeconds = std::chrono::duration<double>(lastProgress - started).count();
+    if (engine.isScanning())
+        engine.stopScan();
+    const bool baked = listener.waitFor(
+        [](const Reports& reports) {
+            return !reports.errors.empty() || reports.image || reports.notified(velmor::ENotif_StopEmptyScan);
+        },
+        options.readyTimeout, draw);
+    scan.stopSeconds = std::chrono::duration<double>(Clock::now() - stopping).count();
+    const Reports reports = listener.snapshot();
+    failOnError(reports, "finishing the scan", options.engineFolder);
+    for (velmor::ENotif notification : reports.notifications)
+        if (scan.stopReason.empty())
+            scan.stopReason = stopReasonOf(notification);
+    if (reports.notified(velmor::ENotif_StopEmptyScan))
+        throw ScanFailure("the scan came back empty: no frames were blended into the page");
+    if (!baked)
+        throw ScanFailure("the engine did not hand over the scanned page in time");
+
+    const std::optional<velmor::Image> image = listener.takeImage();
+    if (!image || image->getSize() == 0
+        || image->getSize() != std::uint64_t(image->getWidth()) * std::uint64_t(image->getHeight()) * 4U)
+        throw ScanFailure("the engine handed over an empty or malformed page");
+    scan.page = cv::Mat(image->getHeight(), image->getWidth(), CV_8UC4,
+        const_cast<std::uint8_t*>(image->getData()))
+                    .clone();
+    scan.dpi = image->getDpi();
+    scan.poses = record->poses();
+    scan.loopsClosed = loopsClosed.load();
+    if (options.record)
+        scan.recording = findRecording(options.engineFolder / "logs");
+    return scan;
+}
+
+} // namespace scanquality
