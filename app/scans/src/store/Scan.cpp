@@ -69,9 +69,12 @@ bool plausible(const Header& h, qint64 fileSize)
     }
     if (h.width <= 0 || h.height <= 0)
         return false;
+    // Bounded before multiplying: the sizes of a damaged header can make
+    // even a 64-bit product overflow.
+    if (h.width > std::numeric_limits<int>::max() / 4 / h.height)
+        return false;
     const qint64 expected = qint64(h.width) * 4 * qint64(h.height);
-    return expected == h.byteCount && expected <= std::numeric_limits<int>::max()
-        && fileSize == kHeaderSize + expected;
+    return expected == h.byteCount && fileSize == kHeaderSize + expected;
 }
 
 bool readFully(QFile& file, uchar* target, qint64 count)

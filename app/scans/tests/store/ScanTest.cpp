@@ -105,6 +105,7 @@ TEST_F(ScanTest, DamagedImageFilesAreRefusedAndLeftInPlace)
         {"zero width", withField(good, 0, 0)},
         {"negative height", withField(good, 1, -3)},
         {"overflowing size", withField(withField(good, 0, 0x7fffffff), 1, 0x7fffffff)},
+        {"size past 2 GiB", withField(withField(good, 0, 0x40000000), 1, 4)},
         {"not a 32-bit format", withField(good, 2, QImage::Format_RGB888)},
         {"unknown format", withField(good, 2, 9999)},
         {"byte count disagrees", withField(good, 3, 4)},

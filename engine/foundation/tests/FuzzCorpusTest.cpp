@@ -1,0 +1,10 @@
+#include "FoundationFuzzEntries.h"
+#include "FuzzCorpusTest.h"
+
+TEST(FoundationFuzzCorpus, EverySeedPassesItsTarget)
+{
+    qpfuzz::expectEverySeedPasses({
+        {"json_configuration_fuzzer", qpfuzz::jsonConfiguration},
+        {"sensor_sample_text_fuzzer", qpfuzz::sensorSampleText},
+    });
+}
