@@ -68,8 +68,15 @@ function(qp_add_module_tests module)
   target_compile_definitions(${test_target} PRIVATE
     QP_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Under the address sanitizer the listing runs when ctest does, with the
+  # sanitizers' options (and the suppressions of what Qt and the drivers
+  # hold at exit) that the caller sets; at build time it would run without.
+  set(discovery_mode POST_BUILD)
+  if(QP_SANITIZE STREQUAL "address")
+    set(discovery_mode PRE_TEST)
+  endif()
   gtest_discover_tests(${test_target}
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
     PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT})
 endfunction()
 

@@ -1,6 +1,6 @@
 #include "FolderTable.h"
 
-#include "PrivateFolder.h"
+#include "logbook/PrivateFolder.h"
 #include "logbook/Definitions.h"
 #include "logbook/Paths.h"
 

@@ -145,6 +145,15 @@ bool writeTypedStore(QIODevice& device, const QSettings::SettingsMap& map)
 {
     if (isDamaged(fileNameOf(device)))
         return false;
+    // Settings are the user's own: a store is for its owner alone whatever
+    // the umask, but for the machine-wide stores that every user reads.
+    // (QSettings writes through a file that replaces the store, so the mode
+    // set here is the store's.)
+    if (auto* file = qobject_cast<QFileDevice*>(&device)) {
+        const QString machineWide = machineWideFolder();
+        if (machineWide.isEmpty() || !file->fileName().startsWith(machineWide + QLatin1Char('/')))
+            file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     QByteArray out(kHeader);
     out += '\n';
     for (auto it = map.cbegin(); it != map.cend(); ++it) {

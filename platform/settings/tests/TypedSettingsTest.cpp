@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 
 using namespace platform::settings;
 
@@ -55,7 +56,34 @@ QString storeFile(const TemporarySettingsFolders& folders, QSettings::Scope scop
     return folders.folder(scope) + QStringLiteral("/Velmor/Quillpad.Settings.tconf");
 }
 
+// The permission bits of a file or folder.
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
+}
+
 } // namespace
+
+TEST_F(TypedSettingsTest, TheUsersStoresAreForTheUserAloneAndTheMachineWideOnesForEveryone)
+{
+    ASSERT_TRUE(m_folders.isValid());
+    const mode_t previous = umask(022);
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        auto store = openStore(scope, kOrg, kApp);
+        store->setValue(QStringLiteral("Core/anInt"), 1);
+        EXPECT_TRUE(commit(*store));
+        // Written again, over a store that already exists.
+        store->setValue(QStringLiteral("Core/anInt"), 2);
+        EXPECT_TRUE(commit(*store));
+    }
+    umask(previous);
+
+    const QString user = storeFile(m_folders, QSettings::UserScope);
+    EXPECT_EQ(modeOf(user), 0600u);
+    EXPECT_EQ(modeOf(QFileInfo(user).path()), 0700u);
+    EXPECT_EQ(modeOf(storeFile(m_folders, QSettings::SystemScope)), 0644u);
+}
 
 TEST_F(TypedSettingsTest, EveryTypeSurvivesAFreshProcess)
 {

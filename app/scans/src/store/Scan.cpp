@@ -4,6 +4,7 @@
 
 #include "foundation/timing/Stopwatch.h"
 #include "logbook/PathsPool.h"
+#include "logbook/PrivateFolder.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/Enums.h"
 
@@ -13,7 +14,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 using scans_detail::storeLogger;
 
@@ -154,9 +157,15 @@ bool Scan::writeImageBinary(const QString& path, const QImage& image)
         << "Entering static bool Scan::writeImageBinary(const QString &, const QImage &)().";
     if (path.isEmpty() || image.isNull())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Scans are the user's own: the file is for the user alone.
+    const int fd = pb_utilities::openPrivateFile(path, O_TRUNC);
+    QFile file;
+    if (fd < 0)
         return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
 
     Header h;
     h.width = image.width();

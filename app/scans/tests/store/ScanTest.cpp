@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +86,28 @@ TEST_F(ScanTest, ImageFileRoundTripsHeaderAndPixels)
         EXPECT_EQ(back.dotsPerMeterX(), original.dotsPerMeterX());
         EXPECT_EQ(back.dotsPerMeterY(), original.dotsPerMeterY());
     }
+}
+
+TEST_F(ScanTest, ScanFilesAreForTheUserAloneWhateverTheUmask)
+{
+    const QImage original = patterned(4, 3);
+    const QString fresh = QDir(tempDir()).absoluteFilePath("fresh.bin");
+    const QString existing = QDir(tempDir()).absoluteFilePath("existing.bin");
+    writeAll(existing, "older");
+    ASSERT_TRUE(QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const mode_t previous = umask(022);
+    EXPECT_TRUE(Scan::writeImageBinary(fresh, original));
+    EXPECT_TRUE(Scan::writeImageBinary(existing, original));
+    umask(previous);
+    for (const QString& path : {fresh, existing}) {
+        struct stat st {};
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << path.toStdString();
+    }
+    // The swap folder itself is the user's private temporary folder.
+    struct stat folder {};
+    ASSERT_EQ(stat(QFile::encodeName(tempDir()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
 }
 
 TEST_F(ScanTest, DamagedImageFilesAreRefusedAndLeftInPlace)
