@@ -1,11 +1,11 @@
 #include "ScansFuzzEntries.h"
+#include "FuzzApplication.h"
 #include "ScratchFolder.h"
 
 #include "scans/store/Scan.h"
 #include "settings/TemporarySettingsFolders.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 
@@ -15,16 +15,13 @@ namespace qpfuzz {
 
 namespace {
 
-// The settings the reader consults need an application object and a store;
-// the corpus test has both already.
-void ensureApplication()
+// The settings the reader consults need an application object and a store
+// of their own; the corpus test has both already.
+void ensureApplicationAndStore()
 {
     if (QCoreApplication::instance() != nullptr)
         return;
-    static int argc = 1;
-    static char name[] = "scan_image_file_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    qpfuzz::ensureApplication();
     static platform::settings::TemporarySettingsFolders folders;
 }
 
@@ -38,7 +35,7 @@ QByteArray contents(const QString& path)
 
 bool scanImageFile(const std::uint8_t* data, std::size_t size)
 {
-    ensureApplication();
+    ensureApplicationAndStore();
     const QString path = QString::fromStdString(writeScratchFile("scan.bin", data, size));
     ImageType image;
     if (!Scan::readImageBinary(path, image))

@@ -1,27 +1,17 @@
 #include "ConfigFuzzEntries.h"
+#include "FuzzApplication.h"
 
 #include "config/ConfigManager.h"
 #include "settings/TemporarySettingsFolders.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
 
 namespace qpfuzz {
 
 namespace {
 
 // Profiles and the built-in resources need an application object; the
-// corpus test has one already.
-void ensureApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "engine_config_xml_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 QByteArray saved(Utilities::ConfigManager& manager)
 {

@@ -1,4 +1,5 @@
 #include "VeneerFuzzEntries.h"
+#include "FuzzApplication.h"
 
 #include "keychain/InMemoryKeychain.h"
 #include "keychain/Keychain.h"
@@ -9,7 +10,6 @@
 #include "veneer/extension/ConfigVevoVu.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -19,16 +19,6 @@ namespace qpfuzz {
 
 namespace {
 
-// Settings need an application object; the corpus test has one already.
-void ensureApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "settings_xml_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 template <typename Settings> QString exported(Settings& settings)
 {
