@@ -49,14 +49,19 @@ template <typename Settings, typename Import> bool importHolds(const QByteArray&
     return import(again) && exported(settings) == after;
 }
 
+// Empty settings stores and keyring of their own for one input.
+struct FreshStores {
+    FreshStores() { ensureApplication(); }
+    platform::settings::TemporarySettingsFolders folders;
+    platform::keychain::InMemoryKeychain keychain;
+    platform::keychain::ScopedKeychain useKeychain{keychain};
+};
+
 } // namespace
 
 bool settingsXml(const std::uint8_t* data, std::size_t size)
 {
-    ensureApplication();
-    const platform::settings::TemporarySettingsFolders folders;
-    platform::keychain::InMemoryKeychain keychain;
-    const platform::keychain::ScopedKeychain useKeychain(keychain);
+    const FreshStores stores;
     const QByteArray xml(reinterpret_cast<const char*>(data), static_cast<int>(size));
 
     pb_utilities::ConfigUi ui;
@@ -67,10 +72,7 @@ bool settingsXml(const std::uint8_t* data, std::size_t size)
 
 bool extensionSettingsXml(const std::uint8_t* data, std::size_t size)
 {
-    ensureApplication();
-    const platform::settings::TemporarySettingsFolders folders;
-    platform::keychain::InMemoryKeychain keychain;
-    const platform::keychain::ScopedKeychain useKeychain(keychain);
+    const FreshStores stores;
     const QByteArray xml(reinterpret_cast<const char*>(data), static_cast<int>(size));
 
     Utilities::ConfigVevoVu base(QStringLiteral("Default"));
