@@ -170,6 +170,13 @@ TEST_F(TypedSettingsTest, DamagedFileIsReportedAndNeverWrittenBack)
         stream.setVersion(QDataStream::Qt_5_15);
         stream << QVariant(QStringLiteral("text"));
     }
+    // A list claiming four billion items in a few bytes: Qt would reserve
+    // room for all of them before finding the end.
+    QByteArray hugeList;
+    {
+        QDataStream stream(&hugeList, QIODevice::WriteOnly);
+        stream << quint32(QMetaType::QStringList) << quint8(0) << quint32(0xFFFFFFF0u) << quint32(0);
+    }
     const QByteArray damagedLines[] = {
         "no separator here",
         "Core/badBase64 = int !!!!",
@@ -177,6 +184,7 @@ TEST_F(TypedSettingsTest, DamagedFileIsReportedAndNeverWrittenBack)
         "Core/notAStream = int AAAA",
         "Core/wrongType = int " + textPayload.toBase64(),
         "Core/trailingBytes = QString " + (textPayload + "xx").toBase64(),
+        "Ui/recent = QStringList " + hugeList.toBase64(),
     };
     const QString fileName = storeFile(m_folders, QSettings::UserScope);
     for (const QByteArray& damaged : damagedLines) {
