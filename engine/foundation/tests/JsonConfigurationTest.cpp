@@ -165,6 +165,27 @@ TEST(JsonConfiguration, ValuesReadBackAsSet)
     EXPECT_EQ(vBack, v);
 }
 
+TEST(JsonConfiguration, NumbersKeepTheirValueThroughWritingAndReading)
+{
+    // Long and extreme numbers, whose shortest written form a quick reading
+    // would round to a neighbouring value.
+    for (const char* number : {"55555555555555555555555555555555555555555555555555555555555555551",
+             "5.555555555555556e64", "0.1", "2.2250738585072014e-308", "1.7976931348623157e308",
+             "123456789012345678901234567890", "-4.9406564584124654e-324"}) {
+        SCOPED_TRACE(number);
+        Configuration first;
+        ASSERT_TRUE(first.parse(std::string(R"({"x":)") + number + "}"));
+        double value = 0;
+        ASSERT_TRUE(first.get("x", value));
+        Configuration second;
+        ASSERT_TRUE(second.parse(first.toJson()));
+        double again = 0;
+        ASSERT_TRUE(second.get("x", again));
+        EXPECT_EQ(again, value);
+        EXPECT_EQ(second.toJson(), first.toJson());
+    }
+}
+
 TEST(JsonConfiguration, MatrixRowsAreJsonRows)
 {
     Configuration config;

@@ -50,11 +50,14 @@ void warnWrongForm(const char* format, const std::string& key)
 }
 
 // Parses text into a fresh document; null when it does not parse or its root
-// is no object, so a store always holds an object.
+// is no object, so a store always holds an object. Numbers are read exactly:
+// the writer gives each number's shortest form, which the quicker reading
+// may round to a neighbouring value, so a store would drift with every
+// save and load.
 std::unique_ptr<rapidjson::Document> parseObject(const std::string& text)
 {
     auto document = std::make_unique<rapidjson::Document>();
-    document->Parse(text.c_str(), text.size());
+    document->Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
     if (document->HasParseError() || !document->IsObject())
         return nullptr;
     return document;
