@@ -1,12 +1,16 @@
 #include "foundation/json/Configuration.h"
 
+#include <cmath>
+#include <limits>
 #include <testsupport/RecordingLog.h>
 #include <testsupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 using core::Configuration;
@@ -171,7 +175,9 @@ TEST(JsonConfiguration, NumbersKeepTheirValueThroughWritingAndReading)
     // would round to a neighbouring value.
     for (const char* number : {"55555555555555555555555555555555555555555555555555555555555555551",
              "5.555555555555556e64", "0.1", "2.2250738585072014e-308", "1.7976931348623157e308",
-             "123456789012345678901234567890", "-4.9406564584124654e-324"}) {
+             "123456789012345678901234567890", "-4.9406564584124654e-324",
+             // Just beyond a double: NaN, written so that it reads back.
+             "1.7976931362483157e308"}) {
         SCOPED_TRACE(number);
         Configuration first;
         ASSERT_TRUE(first.parse(std::string(R"({"x":)") + number + "}"));
@@ -181,9 +187,25 @@ TEST(JsonConfiguration, NumbersKeepTheirValueThroughWritingAndReading)
         ASSERT_TRUE(second.parse(first.toJson()));
         double again = 0;
         ASSERT_TRUE(second.get("x", again));
-        EXPECT_EQ(again, value);
+        EXPECT_TRUE(again == value || (std::isnan(again) && std::isnan(value))) << again << " " << value;
         EXPECT_EQ(second.toJson(), first.toJson());
     }
+
+    // Values set from code that have no plain JSON form keep the text whole.
+    Configuration config;
+    config.set("inf", std::numeric_limits<double>::infinity());
+    config.set("nan", std::numeric_limits<double>::quiet_NaN());
+    config.set("after", 1);
+    Configuration back;
+    ASSERT_TRUE(back.parse(config.toJson())) << config.toJson();
+    double value = 0;
+    EXPECT_TRUE(back.get("inf", value));
+    EXPECT_EQ(value, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(back.get("nan", value));
+    EXPECT_TRUE(std::isnan(value));
+    int after = 0;
+    EXPECT_TRUE(back.get("after", after));
+    EXPECT_EQ(after, 1);
 }
 
 TEST(JsonConfiguration, MatrixRowsAreJsonRows)

@@ -53,11 +53,18 @@ void warnWrongForm(const char* format, const std::string& key)
 // is no object, so a store always holds an object. Numbers are read exactly:
 // the writer gives each number's shortest form, which the quicker reading
 // may round to a neighbouring value, so a store would drift with every
-// save and load.
+// save and load. A number far beyond the range of a double is refused, one
+// just beyond it reads as NaN; the text form writes infinities and NaN as
+// Infinity and NaN, which read back as they were (plain JSON has no form for
+// them, and the writer would otherwise stop in the middle of the text).
+constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
+using TextWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+    rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
+
 std::unique_ptr<rapidjson::Document> parseObject(const std::string& text)
 {
     auto document = std::make_unique<rapidjson::Document>();
-    document->Parse<rapidjson::kParseFullPrecisionFlag>(text.c_str(), text.size());
+    document->Parse<kParseFlags>(text.c_str(), text.size());
     if (document->HasParseError() || !document->IsObject())
         return nullptr;
     return document;
@@ -385,7 +392,7 @@ std::string Configuration::toJson() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    TextWriter writer(buffer);
     m_document->Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
