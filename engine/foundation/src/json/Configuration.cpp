@@ -50,14 +50,12 @@ void warnWrongForm(const char* format, const std::string& key)
 }
 
 // Parses text into a fresh document; null when it does not parse or its root
-// is no object, so a store always holds an object. Numbers are read exactly:
-// the writer gives each number's shortest form, which the quicker reading
-// may round to a neighbouring value, so a store would drift with every
-// save and load. A number far beyond the range of a double is refused, one
-// just beyond it reads as NaN; the text form writes infinities and NaN as
-// Infinity and NaN, which read back as they were (plain JSON has no form for
-// them, and the writer would otherwise stop in the middle of the text).
-constexpr unsigned kParseFlags = rapidjson::kParseFullPrecisionFlag | rapidjson::kParseNanAndInfFlag;
+// is no object, so a store always holds an object. The text form writes
+// infinities and NaN as Infinity and NaN, which read back as they were
+// (plain JSON has no form for them, and the writer would otherwise stop in
+// the middle of the text). RapidJSON's exact number reading is not used: it
+// gives NaN for numbers just beyond a double and misreads runs of zeros.
+constexpr unsigned kParseFlags = rapidjson::kParseNanAndInfFlag;
 using TextWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
     rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
 
