@@ -6,9 +6,9 @@
 // includes it with the corpus folder QP_FUZZ_CORPUS_DIR.
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,10 +47,10 @@ inline ReplayResult replayCorpus(const std::string& corpusRoot, const std::strin
 
 // The libFuzzer main of a target whose entry is `entry`: a refused input
 // aborts, which the fuzzer reports as a crash with the input kept.
-#define QP_FUZZ_TARGET(entry)                                                                             \
-    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)                     \
-    {                                                                                                      \
-        if (!(entry)(data, size))                                                                          \
-            std::abort();                                                                                  \
-        return 0;                                                                                          \
+#define QP_FUZZ_TARGET(entry)                                                                                \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)                        \
+    {                                                                                                        \
+        if (!(entry)(data, size))                                                                            \
+            std::abort();                                                                                    \
+        return 0;                                                                                            \
     }

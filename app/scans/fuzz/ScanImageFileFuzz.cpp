@@ -1,5 +1,5 @@
-#include "ScansFuzzEntries.h"
 #include "FuzzApplication.h"
+#include "ScansFuzzEntries.h"
 #include "ScratchFolder.h"
 
 #include "scans/store/Scan.h"

@@ -1,5 +1,5 @@
-#include "ServicesFuzzEntries.h"
 #include "ScratchFolder.h"
+#include "ServicesFuzzEntries.h"
 
 #include "services/imagestore/MappedFile.h"
 #include "services/imagestore/MemoryMappedImage.h"
@@ -62,8 +62,8 @@ bool mappedImageFile(const std::uint8_t* data, std::size_t size)
         return false;
 
     // A copy into an image of its own keeps the file out of it.
-    MemoryMappedImage copy(width > 0 && width < 512 ? width : 1, height > 0 && height < 512 ? height : 1,
-        QImage::Format_RGB888);
+    MemoryMappedImage copy(
+        width > 0 && width < 512 ? width : 1, height > 0 && height < 512 ? height : 1, QImage::Format_RGB888);
     copy.copyFrom(image);
     return true;
 }

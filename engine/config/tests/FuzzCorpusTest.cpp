@@ -1,5 +1,5 @@
-#include "ConfigFuzzEntries.h"
 #include "FuzzCorpusTest.h"
+#include "ConfigFuzzEntries.h"
 
 TEST(ConfigFuzzCorpus, EverySeedPassesItsTarget)
 {

@@ -11,7 +11,8 @@ namespace qpfuzz {
 bool firmwareImage(const std::uint8_t* data, std::size_t size)
 {
     const std::string path = writeScratchFile("firmware.bin", data, size);
-    const bool plausible = size >= velmor::FirmwareImage::kMinimumSize && size <= velmor::FirmwareImage::kMaximumSize;
+    const bool plausible
+        = size >= velmor::FirmwareImage::kMinimumSize && size <= velmor::FirmwareImage::kMaximumSize;
 
     // Without a digest: accepted exactly when the size is plausible, and
     // then read whole.
@@ -19,7 +20,8 @@ bool firmwareImage(const std::uint8_t* data, std::size_t size)
     const bool loaded = image.load(path) == 0;
     if (loaded != plausible)
         return false;
-    if (loaded && (image.bytes().size() != size || !std::equal(image.bytes().begin(), image.bytes().end(), data)))
+    if (loaded
+        && (image.bytes().size() != size || !std::equal(image.bytes().begin(), image.bytes().end(), data)))
         return false;
 
     // With its own digest it loads the same; with another one, never.

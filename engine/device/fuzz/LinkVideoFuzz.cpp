@@ -79,7 +79,8 @@ bool linkVideo(const std::uint8_t* data, std::size_t size)
                 return false;
             const std::uint8_t* bgr = converter.convert(frame);
             if (bgr != nullptr
-                && static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height) * 3 > capacity)
+                && static_cast<std::size_t>(frame->width) * static_cast<std::size_t>(frame->height) * 3
+                    > capacity)
                 return false;
         }
         return true;

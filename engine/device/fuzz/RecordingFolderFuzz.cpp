@@ -28,7 +28,8 @@ void writeValidFolder()
 {
     writeText(kPoses, "cov_poses\n1\n1 2 0.5 1 0 0 1 0 1 77\n");
     writeText(kLabels, "pose_labels\n1\n1 0 1\n");
-    cv::imwrite(scratchFolder() + "/" + Hal::numberedImageName(0), cv::Mat(4, 6, CV_8UC3, cv::Scalar(10, 20, 30)));
+    cv::imwrite(
+        scratchFolder() + "/" + Hal::numberedImageName(0), cv::Mat(4, 6, CV_8UC3, cv::Scalar(10, 20, 30)));
 }
 
 // Runs a loader on a list holding one marker: on success the list is what
@@ -85,12 +86,13 @@ bool recordingFolder(const std::uint8_t* data, std::size_t size)
             bound, [&](auto& list) { Hal::loadFeatureImageSequence(folder, kPoses, kLabels, list); });
     }
     writeScratchFile(Hal::numberedImageName(0), data, size);
-    return keepsListOnFailure<Hal::PoseImageList>(
-               2, [&](auto& list) { Hal::loadImageSequence(folder, kPoses, list, true); })
-        && keepsListOnFailure<Hal::PoseImageList>(
-            2, [&](auto& list) { Hal::loadImageSequence(folder, kPoses, list, false); })
-        && keepsListOnFailure<Hal::FeatureImageList>(
-            2, [&](auto& list) { Hal::loadFeatureImageSequence(folder, kPoses, kLabels, list); });
+    return keepsListOnFailure<Hal::PoseImageList>(2, [&](auto& list) {
+        Hal::loadImageSequence(folder, kPoses, list, true);
+    }) && keepsListOnFailure<Hal::PoseImageList>(2, [&](auto& list) {
+        Hal::loadImageSequence(folder, kPoses, list, false);
+    }) && keepsListOnFailure<Hal::FeatureImageList>(2, [&](auto& list) {
+        Hal::loadFeatureImageSequence(folder, kPoses, kLabels, list);
+    });
 }
 
 } // namespace qpfuzz

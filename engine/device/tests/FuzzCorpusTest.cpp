@@ -1,5 +1,5 @@
-#include "DeviceFuzzEntries.h"
 #include "FuzzCorpusTest.h"
+#include "DeviceFuzzEntries.h"
 
 TEST(DeviceFuzzCorpus, EverySeedPassesItsTarget)
 {

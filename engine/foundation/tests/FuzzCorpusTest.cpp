@@ -1,5 +1,5 @@
-#include "FoundationFuzzEntries.h"
 #include "FuzzCorpusTest.h"
+#include "FoundationFuzzEntries.h"
 
 TEST(FoundationFuzzCorpus, EverySeedPassesItsTarget)
 {

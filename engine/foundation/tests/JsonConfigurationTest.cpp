@@ -174,9 +174,9 @@ TEST(JsonConfiguration, WrittenTextAlwaysReadsBack)
 {
     // Long and extreme numbers come back as the nearest doubles, or within a
     // unit in the last place of them.
-    for (const char* number : {"55555555555555555555555555555555555555555555555555555555555555551",
-             "5.555555555555556e64", "0.1", "2.2250738585072014e-308", "1.7976931348623157e308",
-             "123456789012345678901234567890", "0e64"}) {
+    for (const char* number :
+        {"55555555555555555555555555555555555555555555555555555555555555551", "5.555555555555556e64", "0.1",
+            "2.2250738585072014e-308", "1.7976931348623157e308", "123456789012345678901234567890", "0e64"}) {
         SCOPED_TRACE(number);
         Configuration first;
         ASSERT_TRUE(first.parse(std::string(R"({"x":)") + number + "}"));

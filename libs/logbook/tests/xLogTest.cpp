@@ -76,7 +76,8 @@ TEST(xLog, LogFilesAndTheirFolderAreForTheUserAloneWhateverTheUmask)
     const mode_t previous = umask(022);
     *xLog::info("AppPrivate").stream() << "mine";
     umask(previous);
-    struct stat file {}, folder {};
+    struct stat file {
+    }, folder{};
     ASSERT_EQ(stat(QFile::encodeName(logPath("AppPrivate")).constData(), &file), 0);
     ASSERT_EQ(stat(QFile::encodeName(logDir()).constData(), &folder), 0);
     EXPECT_EQ(file.st_mode & 07777, 0600u);

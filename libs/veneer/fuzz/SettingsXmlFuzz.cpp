@@ -1,5 +1,5 @@
-#include "VeneerFuzzEntries.h"
 #include "FuzzApplication.h"
+#include "VeneerFuzzEntries.h"
 
 #include "keychain/InMemoryKeychain.h"
 #include "keychain/Keychain.h"
@@ -19,7 +19,6 @@ namespace qpfuzz {
 
 namespace {
 
-
 template <typename Settings> QString exported(Settings& settings)
 {
     QString xml;
@@ -30,7 +29,8 @@ template <typename Settings> QString exported(Settings& settings)
 
 // Imports the document's first element into fresh stores: a refused import
 // changes nothing, and an accepted one exports what imports to itself.
-template <typename Settings, typename Import> bool importHolds(const QByteArray& xml, Settings& settings, Import import)
+template <typename Settings, typename Import>
+bool importHolds(const QByteArray& xml, Settings& settings, Import import)
 {
     const QString before = exported(settings);
     QXmlStreamReader reader(xml);
@@ -78,7 +78,8 @@ bool extensionSettingsXml(const std::uint8_t* data, std::size_t size)
     Utilities::ConfigVevoVu base(QStringLiteral("Default"));
     Utilities::ConfigVevoVu profile(QStringLiteral("fuzz"));
     return importHolds(xml, base, [&](QXmlStreamReader& reader) { return base.readFromXmlFile(reader); })
-        && importHolds(xml, profile, [&](QXmlStreamReader& reader) { return profile.readFromXml(reader, true); });
+        && importHolds(
+            xml, profile, [&](QXmlStreamReader& reader) { return profile.readFromXml(reader, true); });
 }
 
 } // namespace qpfuzz

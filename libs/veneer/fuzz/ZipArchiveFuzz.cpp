@@ -1,5 +1,5 @@
-#include "VeneerFuzzEntries.h"
 #include "ScratchFolder.h"
+#include "VeneerFuzzEntries.h"
 
 #include "veneer/ZipExtractor.h"
 

@@ -164,7 +164,8 @@ bool addLogDirToProperties(const QString& logDirectory, QString& loggerConfigFil
     out.setCodec("UTF-8");
     // log4cplus makes its files with the umask's mode and keeps the mode of
     // a file it finds: each log file is made beforehand, for the user alone.
-    static const QRegularExpression fileProperty(QStringLiteral(R"(^\s*log4cplus\.appender\.[^.=\s]+\.File\s*=\s*(.+?)\s*$)"));
+    static const QRegularExpression fileProperty(
+        QStringLiteral(R"(^\s*log4cplus\.appender\.[^.=\s]+\.File\s*=\s*(.+?)\s*$)"));
     while (!in.atEnd()) {
         QString line = in.readLine();
         line.replace(kLogDirPlaceholder, folder, Qt::CaseSensitive);

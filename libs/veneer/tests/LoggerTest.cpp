@@ -33,7 +33,7 @@ QString q(const std::filesystem::path& p)
 // The permission bits of a file or folder.
 unsigned modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
 }
 

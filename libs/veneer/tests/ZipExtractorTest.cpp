@@ -222,7 +222,8 @@ TEST_F(ZipExtractorTest, LinkEntriesAreRefusedAndNothingIsMadeOfThem)
 {
     // A link entry's data is its target: writing it would make a link or a
     // file holding the target's name.
-    writeZipFixture(zipPath("link-entry.zip"), {{"readme.txt", "read me"}, {"link", "/etc/passwd", S_IFLNK | 0777}});
+    writeZipFixture(
+        zipPath("link-entry.zip"), {{"readme.txt", "read me"}, {"link", "/etc/passwd", S_IFLNK | 0777}});
     const fs::path out = m_dir / "out";
 
     ZipExtractor all(q(zipPath("link-entry.zip")));

@@ -1,5 +1,5 @@
-#include "SettingsFuzzEntries.h"
 #include "ScratchFolder.h"
+#include "SettingsFuzzEntries.h"
 
 #include "settings/TypedSettings.h"
 
@@ -61,7 +61,8 @@ bool typedSettingsFile(const std::uint8_t* data, std::size_t size)
         }
     }
     if (!readable)
-        return contents(path) == QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
+        return contents(path)
+            == QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
 
     // What is read writes out to a file that reads back to the same file.
     const QString first = QString::fromStdString(scratchFolder() + "/first.tconf");

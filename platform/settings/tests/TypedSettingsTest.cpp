@@ -59,7 +59,7 @@ QString storeFile(const TemporarySettingsFolders& folders, QSettings::Scope scop
 // The permission bits of a file or folder.
 unsigned modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
 }
 

@@ -100,12 +100,12 @@ TEST_F(ScanTest, ScanFilesAreForTheUserAloneWhateverTheUmask)
     EXPECT_TRUE(Scan::writeImageBinary(existing, original));
     umask(previous);
     for (const QString& path : {fresh, existing}) {
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u) << path.toStdString();
     }
     // The swap folder itself is the user's private temporary folder.
-    struct stat folder {};
+    struct stat folder { };
     ASSERT_EQ(stat(QFile::encodeName(tempDir()).constData(), &folder), 0);
     EXPECT_EQ(folder.st_mode & 07777, 0700u);
 }

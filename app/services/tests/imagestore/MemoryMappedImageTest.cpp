@@ -277,7 +277,8 @@ TEST_F(MemoryMappedImageTest, RequiredFileSizeHasOneSpareWordPerLine)
              Case{32, 2, QImage::Format_Invalid, 0}, Case{0, 2, QImage::Format_ARGB32, 0},
              Case{32, -1, QImage::Format_ARGB32, 0},
              // Sizes whose file would not fit 64 bits have none.
-             Case{INT_MAX, INT_MAX, QImage::Format_ARGB32, 0}, Case{INT_MAX, INT_MAX, QImage::Format_RGBA64, 0}}) {
+             Case{INT_MAX, INT_MAX, QImage::Format_ARGB32, 0},
+             Case{INT_MAX, INT_MAX, QImage::Format_RGBA64, 0}}) {
         EXPECT_EQ(MemoryMappedImage::requiredFileSize(c.width, c.height, c.format), c.expected)
             << c.width << "x" << c.height << " format " << c.format;
     }

@@ -186,7 +186,7 @@ TEST_F(UtilizationLog, TheUsageLogsAreForTheUserAloneWhateverTheUmask)
     LOG_MEASUREMENT("Application", "second");
     umask(previous);
     for (const char* name : {"Utilization.log", "Utilization.log.1"}) {
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(stat(QFile::encodeName(file(name)).constData(), &st), 0) << name;
         EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
     }

@@ -23,8 +23,8 @@ void FactoryTest::SetUpTestSuite()
     const char* home = std::getenv("HOME");
     ASSERT_NE(home, nullptr);
     platform::settings::setScopeFolder(QSettings::UserScope, QString());
-    platform::settings::setScopeFolder(
-        QSettings::SystemScope, QString::fromStdString((std::filesystem::path(home) / "xdg-system").string()));
+    platform::settings::setScopeFolder(QSettings::SystemScope,
+        QString::fromStdString((std::filesystem::path(home) / "xdg-system").string()));
 }
 
 void FactoryTest::resetSettings()
