@@ -49,8 +49,12 @@ function(qp_add_module_tests module)
   if(NOT test_sources)
     return()
   endif()
+  # A fuzz target's entry (fuzz/*.cpp but the *_fuzzer.cpp mains) is built
+  # into the tests too, which replay its corpus fuzz/corpus/<target>/.
+  file(GLOB fuzz_entries CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+  list(FILTER fuzz_entries EXCLUDE REGEX "_fuzzer\\.cpp$")
   set(test_target ${module}_tests)
-  add_executable(${test_target} ${test_sources})
+  add_executable(${test_target} ${test_sources} ${fuzz_entries})
   target_link_libraries(${test_target} PRIVATE ${module} ${ARGN} GTest::gmock Threads::Threads)
   if(TARGET testsupport AND NOT module STREQUAL "testsupport")
     target_link_libraries(${test_target} PRIVATE testsupport)
@@ -61,11 +65,22 @@ function(qp_add_module_tests module)
     target_link_libraries(${test_target} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  if(fuzz_entries)
+    target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/fuzz)
+    target_compile_definitions(${test_target} PRIVATE QP_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
+  endif()
   target_compile_definitions(${test_target} PRIVATE
     QP_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QP_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Under the address sanitizer the listing runs when ctest does, with the
+  # sanitizers' options (and the suppressions of what Qt and the drivers
+  # hold at exit) that the caller sets; at build time it would run without.
+  set(discovery_mode POST_BUILD)
+  if(QP_SANITIZE STREQUAL "address")
+    set(discovery_mode PRE_TEST)
+  endif()
   gtest_discover_tests(${test_target}
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
     PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT})
   # The whole executable once more as one process, so that a test leaving
   # state behind (settings, logger configuration, singletons) for the next
@@ -75,16 +90,30 @@ function(qp_add_module_tests module)
     LABELS ${module} TIMEOUT ${QP_WHOLE_TEST_TIMEOUT})
 endfunction()
 
-# qp_add_fuzzer(<name> <source> [deps...]): a libFuzzer target, built only
-# with -DQP_FUZZ=ON under clang. Run it by hand: ./<name> corpus_dir
+# qp_add_fuzzer(<name> <source> [more sources...] [deps...]): a libFuzzer
+# target, built only with -DQP_FUZZ=ON under clang. Arguments ending in .cpp
+# are sources (the fuzzer's main and the entry it shares with the corpus
+# test), the rest are libraries. Run it by hand: ./<name> corpus_dir, or all
+# of them with scripts/fuzz.
 function(qp_add_fuzzer name source)
   if(NOT QP_FUZZ)
     return()
   endif()
-  add_executable(${name} ${source})
+  set(sources ${source})
+  set(libraries)
+  foreach(argument IN LISTS ARGN)
+    if(argument MATCHES "\\.cpp$")
+      list(APPEND sources ${argument})
+    else()
+      list(APPEND libraries ${argument})
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_SOURCE_DIR}/src
+    ${PROJECT_SOURCE_DIR}/fuzz)
+  target_link_libraries(${name} PRIVATE ${libraries})
 endfunction()
 
 # qp_add_benchmark(<name> <sources...> LIBS <deps...>): a benchmark program in

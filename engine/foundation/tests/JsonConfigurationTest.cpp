@@ -1,12 +1,17 @@
 #include "foundation/json/Configuration.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <testsupport/RecordingLog.h>
 #include <testsupport/TempDir.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 using core::Configuration;
@@ -163,6 +168,43 @@ TEST(JsonConfiguration, ValuesReadBackAsSet)
     EXPECT_EQ(mBack, m);
     EXPECT_TRUE(config.get("v", vBack));
     EXPECT_EQ(vBack, v);
+}
+
+TEST(JsonConfiguration, WrittenTextAlwaysReadsBack)
+{
+    // Long and extreme numbers come back as the nearest doubles, or within a
+    // unit in the last place of them.
+    for (const char* number :
+        {"55555555555555555555555555555555555555555555555555555555555555551", "5.555555555555556e64", "0.1",
+            "2.2250738585072014e-308", "1.7976931348623157e308", "123456789012345678901234567890", "0e64"}) {
+        SCOPED_TRACE(number);
+        Configuration first;
+        ASSERT_TRUE(first.parse(std::string(R"({"x":)") + number + "}"));
+        double value = 0;
+        ASSERT_TRUE(first.get("x", value));
+        EXPECT_NEAR(value, std::strtod(number, nullptr), std::abs(std::strtod(number, nullptr)) * 1e-15);
+        Configuration second;
+        ASSERT_TRUE(second.parse(first.toJson())) << first.toJson();
+        double again = 0;
+        ASSERT_TRUE(second.get("x", again));
+        EXPECT_NEAR(again, value, std::abs(value) * 1e-15);
+    }
+
+    // Values set from code that have no plain JSON form keep the text whole.
+    Configuration config;
+    config.set("inf", std::numeric_limits<double>::infinity());
+    config.set("nan", std::numeric_limits<double>::quiet_NaN());
+    config.set("after", 1);
+    Configuration back;
+    ASSERT_TRUE(back.parse(config.toJson())) << config.toJson();
+    double value = 0;
+    EXPECT_TRUE(back.get("inf", value));
+    EXPECT_EQ(value, std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(back.get("nan", value));
+    EXPECT_TRUE(std::isnan(value));
+    int after = 0;
+    EXPECT_TRUE(back.get("after", after));
+    EXPECT_EQ(after, 1);
 }
 
 TEST(JsonConfiguration, MatrixRowsAreJsonRows)

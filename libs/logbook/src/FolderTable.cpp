@@ -1,8 +1,8 @@
 #include "FolderTable.h"
 
-#include "PrivateFolder.h"
 #include "logbook/Definitions.h"
 #include "logbook/Paths.h"
+#include "logbook/PrivateFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,9 @@
-#include "PrivateFolder.h"
+#include "logbook/PrivateFolder.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -58,6 +59,34 @@ QString preparePrivateFolder(const QString& path)
     }
     qWarning() << "No private temporary folder could be made; tried" << path;
     return path;
+}
+
+int openPrivateFile(const QString& path, int flags)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | flags, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_uid == geteuid() && fchmod(fd, 0600) != 0)) {
+        const int error = errno;
+        close(fd);
+        errno = error != 0 ? error : EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+bool preparePrivateFile(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(folder) && !makeMissingFolders(QFile::encodeName(QDir::cleanPath(folder))))
+        return false;
+    const int fd = openPrivateFile(path, 0);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
 }
 
 } // namespace pb_utilities

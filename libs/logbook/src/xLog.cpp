@@ -1,6 +1,7 @@
 #include "logbook/xLog.h"
 
 #include "logbook/PathsPool.h"
+#include "logbook/PrivateFolder.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -11,7 +12,9 @@
 #include <QMutex>
 #include <QTextStream>
 
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace xLog {
 
@@ -40,7 +43,8 @@ Filer::Filer()
     : m_d(new Private)
 {
     m_d->logDir = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->logDir();
-    if (!QFileInfo::exists(m_d->logDir) && !QDir().mkpath(m_d->logDir))
+    // Logs are the user's own: their folder and files are for the user alone.
+    if (!pb_utilities::ensurePrivateFolder(m_d->logDir))
         qWarning() << "could not create the dir:" << m_d->logDir;
 }
 
@@ -62,9 +66,12 @@ Streamer::LogFile* Filer::logFile(const QString& name)
     auto entry = std::make_unique<Streamer::LogFile>(path);
     entry->file.remove();
     Streamer::LogFile* result = nullptr;
-    if (entry->file.open(QIODevice::WriteOnly | QIODevice::Text))
+    const int fd = pb_utilities::openPrivateFile(path, O_TRUNC);
+    if (fd >= 0 && entry->file.open(fd, QIODevice::WriteOnly | QIODevice::Text, QFileDevice::AutoCloseHandle))
         result = entry.release();
-    else
+    else if (fd >= 0)
+        close(fd);
+    if (result == nullptr)
         qWarning() << "could not open the file:" << path;
     m_d->files.insert(name, result);
     return result;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(Exports, OnlyTheRegistryAndTheLoggingFacadeLeaveTheLibrary)
+TEST(Exports, OnlyTheRegistryTheLoggingFacadeAndPrivateFilesLeaveTheLibrary)
 {
     const testsupport::LoadedLibrary library("liblogbook.so.0");
     ASSERT_TRUE(library.isLoaded());
@@ -14,8 +14,10 @@ TEST(Exports, OnlyTheRegistryAndTheLoggingFacadeLeaveTheLibrary)
         {"_ZN12pb_utilities20GenericLazySingletonINS_9PathsPoolEE1tE", true}, // the registry's holder
         {"_ZN4xLog4infoERK7QString", true}, // xLog::info
         {"_ZN4xLog5Filer11getInstanceEv", true}, // xLog::Filer::getInstance
-        {"_ZN12pb_utilities19ensurePrivateFolderERK7QString", false}, // internal helpers
-        {"_ZN12pb_utilities7Folders12computeBasesEv", false},
+        // The private folders and files of the user's own data.
+        {"_ZN12pb_utilities19ensurePrivateFolderERK7QString", true},
+        {"_ZN12pb_utilities15openPrivateFileERK7QStringi", true},
+        {"_ZN12pb_utilities7Folders12computeBasesEv", false}, // internal helpers
     };
     for (const auto& c : cases)
         EXPECT_EQ(library.exports(c.symbol), c.exported) << c.symbol;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,20 @@ TEST(xLog, EachLevelWritesOneLineInTheLogFormat)
         const QRegularExpression pattern("^" + kPrefix + expected[i] + "$");
         EXPECT_TRUE(pattern.match(lines[i]).hasMatch()) << lines[i].toStdString();
     }
+}
+
+TEST(xLog, LogFilesAndTheirFolderAreForTheUserAloneWhateverTheUmask)
+{
+    const mode_t previous = umask(022);
+    *xLog::info("AppPrivate").stream() << "mine";
+    umask(previous);
+    struct stat file {
+    }, folder{};
+    ASSERT_EQ(stat(QFile::encodeName(logPath("AppPrivate")).constData(), &file), 0);
+    ASSERT_EQ(stat(QFile::encodeName(logDir()).constData(), &folder), 0);
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    EXPECT_EQ(linesOf("AppPrivate").size(), 1);
 }
 
 TEST(xLog, FirstLineDeletesAFileLeftByAnEarlierRun)

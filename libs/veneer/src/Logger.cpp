@@ -3,12 +3,14 @@
 #include "veneer/LogStreamBuffers.h"
 
 #include "logbook/PathsPool.h"
+#include "logbook/PrivateFolder.h"
 
 #include <log4cplus/configurator.h>
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
@@ -117,9 +119,10 @@ log4cplus::Logger getLogger(const wchar_t* name)
 
 bool createLogDirectory(const QString& logDirectory)
 {
+    // Logs are the user's own: their folders are for the user alone.
     bool ok = true;
-    for (const QString& folder : {logDirectory, logDirectory + QStringLiteral("/old_Reports/")}) {
-        if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+    for (const QString& folder : {logDirectory, logDirectory + QStringLiteral("/old_Reports")}) {
+        if (!pb_utilities::ensurePrivateFolder(QDir(folder).absolutePath())) {
             qDebug() << "ReportDir could not be created: '" << folder << "'";
             ok = false;
         }
@@ -159,9 +162,16 @@ bool addLogDirToProperties(const QString& logDirectory, QString& loggerConfigFil
     in.setCodec("UTF-8");
     QTextStream out(&copy);
     out.setCodec("UTF-8");
+    // log4cplus makes its files with the umask's mode and keeps the mode of
+    // a file it finds: each log file is made beforehand, for the user alone.
+    static const QRegularExpression fileProperty(
+        QStringLiteral(R"(^\s*log4cplus\.appender\.[^.=\s]+\.File\s*=\s*(.+?)\s*$)"));
     while (!in.atEnd()) {
         QString line = in.readLine();
         line.replace(kLogDirPlaceholder, folder, Qt::CaseSensitive);
+        const QRegularExpressionMatch match = fileProperty.match(line);
+        if (match.hasMatch() && !pb_utilities::preparePrivateFile(match.captured(1)))
+            qDebug() << "Log file could not be made private: '" << match.captured(1) << "'";
         out << line << '\n';
     }
     out.flush();

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace pb_utilities {
 namespace IO {
 
@@ -38,10 +40,18 @@ struct Entry {
     QByteArray name; // at most kMaxEntryNameBytes bytes
     bool oversize = false;
 
+    // A Unix symbolic link (its data is the link's target): packages hold
+    // files and folders only, so such an entry is never written.
+    bool isLink() const { return ((info.external_fa >> 16) & S_IFMT) == S_IFLNK; }
+
     // Why the entry must not be written, or null.
     const char* refusal() const
     {
-        return oversize ? "has a name longer than 255 bytes" : unsafeEntryNameReason(name);
+        if (oversize)
+            return "has a name longer than 255 bytes";
+        if (isLink())
+            return "is a symbolic link";
+        return unsafeEntryNameReason(name);
     }
 };
 
@@ -86,6 +96,35 @@ bool isArchiveWithoutEntries(const QString& path)
         && file.size() == kEndRecordSize + comment;
 }
 
+// Makes `folder` and its missing parents, noting each one made in
+// `created` (outermost first) when a list is given.
+bool makeFolder(const QString& folder, QStringList* created)
+{
+    if (QDir(folder).exists())
+        return true;
+    QStringList missing;
+    for (QString path = folder; !QFileInfo::exists(path) && path != QFileInfo(path).path();
+         path = QFileInfo(path).path())
+        missing.prepend(path);
+    if (!QDir().mkpath(folder))
+        return false;
+    if (created != nullptr)
+        *created << missing;
+    return true;
+}
+
+// Removes what an extraction made, the last made first (folders only when
+// they are empty again).
+void removeCreated(const QStringList& created)
+{
+    for (auto it = created.crbegin(); it != created.crend(); ++it) {
+        if (QFileInfo(*it).isDir())
+            QDir().rmdir(*it);
+        else
+            QFile::remove(*it);
+    }
+}
+
 void logRefusal(const Entry& entry, const char* reason)
 {
     LOG4CPLUS_ERROR(logger(),
@@ -128,6 +167,12 @@ QStringList ZipExtractor::files()
     int result = unzGetGlobalInfo64(archive, &global);
     if (result != UNZ_OK) {
         LOG4CPLUS_ERROR(logger(), "Error " << result << " returned from unzGetGlobalInfo");
+        return names;
+    }
+    // The listing always starts at the first entry, wherever an earlier
+    // call left the current one.
+    if (global.number_entry > 0 && (result = unzGoToFirstFile(archive)) != UNZ_OK) {
+        LOG4CPLUS_ERROR(logger(), "Error " << result << " returned from unzGoToFirstFile");
         return names;
     }
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
@@ -187,7 +232,12 @@ bool ZipExtractor::extractFile(const QString& fileName, const QString& destinati
 
 int ZipExtractor::extractCurrentFile(const QString& destination)
 {
-    if (!QDir(destination).exists() && !QDir().mkpath(destination)) {
+    return extractEntry(destination, nullptr);
+}
+
+int ZipExtractor::extractEntry(const QString& destination, QStringList* created)
+{
+    if (!makeFolder(destination, created)) {
         LOG4CPLUS_ERROR(
             logger(), "Unable to create the destination folder '" << destination.toUtf8().constData() << "'");
         return EResult_FolderNotCreated;
@@ -213,10 +263,10 @@ int ZipExtractor::extractCurrentFile(const QString& destination)
     }
 
     if (isFolderEntry(entry.name)) {
-        QDir().mkpath(target);
+        makeFolder(target, created);
         return EResult_Ok;
     }
-    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+    if (!makeFolder(folder, created)) {
         LOG4CPLUS_ERROR(
             logger(), "Unable to create the destination folder '" << destination.toUtf8().constData() << "'");
         return EResult_FolderNotCreated;
@@ -231,11 +281,15 @@ int ZipExtractor::extractCurrentFile(const QString& destination)
         LOG4CPLUS_ERROR(logger(), "Error " << result << " returned from unzOpenCurrentFilePassword");
         return result;
     }
+    const bool existed = QFileInfo::exists(target);
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         LOG4CPLUS_ERROR(logger(), "Unable to create '" << entry.name.constData() << "' for writing");
+        unzCloseCurrentFile(archive);
         return EResult_FileNotOpened;
     }
+    if (!existed && created != nullptr)
+        *created << target;
 
     int copyResult = EResult_Ok;
     for (;;) {
@@ -312,14 +366,18 @@ bool ZipExtractor::extractAll(const QString& destination)
     }
     unzGoToFilePos64(archive, &start);
 
+    // A failure part of the way removes what this extraction wrote, so that
+    // a failed extraction leaves no half package behind.
+    QStringList created;
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
-        result = extractCurrentFile(destination);
-        if (result != EResult_Ok) {
+        result = extractEntry(destination, &created);
+        if (result != EResult_Ok)
             LOG4CPLUS_ERROR(logger(), "Error " << result << " returned from extractCurrentFile");
-            return false;
-        }
-        if (i + 1 < global.number_entry && (result = unzGoToNextFile(archive)) != UNZ_OK) {
+        else if (i + 1 < global.number_entry && (result = unzGoToNextFile(archive)) != UNZ_OK)
             LOG4CPLUS_ERROR(logger(), "Error " << result << " returned from unzGoToNextFile");
+        if (result != EResult_Ok) {
+            removeCreated(created);
+            LOG4CPLUS_ERROR(logger(), "The zip archive could not be extracted: nothing of it was kept");
             return false;
         }
     }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString tempDir()
@@ -27,6 +29,13 @@ QString readAll(const QString& path)
 QString q(const std::filesystem::path& p)
 {
     return QString::fromStdString(p.string());
+}
+
+// The permission bits of a file or folder.
+unsigned modeOf(const QString& path)
+{
+    struct stat st { };
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
 }
 
 const char* const kFilePattern = R"(^\d\d\.\d\d\.\d{4}, \d\d:\d\d:\d\d\.\d{3} \[ *\d+\] )";
@@ -68,6 +77,22 @@ TEST(Logger, DeploymentConfigurationWritesTheApplicationLogFiles)
             << core.toStdString();
         EXPECT_TRUE(readAll(logs + "/VevoVu.log").contains("INFO  - Main - main line"));
     });
+}
+
+TEST(Logger, LogFilesAndTheirFoldersAreForTheUserAloneWhateverTheUmask)
+{
+    testsupport::TempDir dir;
+    const QString logs = q(dir / "logs");
+    const mode_t previous = umask(022);
+    Logging::Secret::configureProperties(logs, QStringLiteral(":/deployment.properties.default"));
+    LOG4CPLUS_INFO(Logging::Secret::getLogger("Main"), "main line");
+    umask(previous);
+    ASSERT_TRUE(Logging::isStandardConfigured());
+
+    EXPECT_EQ(modeOf(logs), 0700u);
+    EXPECT_EQ(modeOf(logs + "/old_Reports"), 0700u);
+    for (const char* name : {"Core.log", "System.log", "VevoVu.log", "Ui.log", "Ocr.log", "nImages.csv"})
+        EXPECT_EQ(modeOf(logs + "/" + name), 0600u) << name;
 }
 
 TEST(Logger, TheCopyLiesInThePrivateTemporaryFolderWithTheLogFolderFilledIn)

@@ -18,6 +18,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 using pb_utilities::IO::ZipExtractor;
 namespace fs = std::filesystem;
 
@@ -214,4 +216,58 @@ TEST_F(ZipExtractorTest, LinkInsideTheDestinationDoesNotCarryAnEntryOut)
     ZipExtractor extractor(q(zipPath("link.zip")));
     EXPECT_FALSE(extractor.extractAll(q(out)));
     EXPECT_TRUE(treeOf(outside).isEmpty());
+}
+
+TEST_F(ZipExtractorTest, LinkEntriesAreRefusedAndNothingIsMadeOfThem)
+{
+    // A link entry's data is its target: writing it would make a link or a
+    // file holding the target's name.
+    writeZipFixture(
+        zipPath("link-entry.zip"), {{"readme.txt", "read me"}, {"link", "/etc/passwd", S_IFLNK | 0777}});
+    const fs::path out = m_dir / "out";
+
+    ZipExtractor all(q(zipPath("link-entry.zip")));
+    EXPECT_FALSE(all.extractAll(q(out)));
+    EXPECT_TRUE(treeOf(m_dir / "out").isEmpty());
+
+    ZipExtractor one(q(zipPath("link-entry.zip")));
+    EXPECT_FALSE(one.extractFile("link", q(out)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(out / "link")));
+    EXPECT_TRUE(hasMessage(*m_recorder, "Refusing the entry 'link' of the zip archive: it is a symbolic link",
+        log4cplus::ERROR_LOG_LEVEL));
+}
+
+TEST_F(ZipExtractorTest, AnEntryFailingWhileWrittenTakesBackWhatTheExtractionWrote)
+{
+    const std::string data(3000, 'd');
+    writeZipFixture(zipPath("damaged.xpak"),
+        {{"module/", "", 0755}, {"module/first.txt", "first"}, {"x/y/second.txt", "second"},
+            {"x/broken.bin", data, 0644, true}, {"last.txt", "last"}});
+    damageStoredData(zipPath("damaged.xpak"), data);
+
+    // Into a new folder: nothing at all is left, the folder included.
+    ZipExtractor fresh(q(zipPath("damaged.xpak")));
+    EXPECT_FALSE(fresh.extractAll(q(m_dir / "new/out")));
+    EXPECT_FALSE(fs::exists(m_dir / "new/out"));
+
+    // Into a folder in use: what was there stays, nothing is added.
+    const fs::path used = m_dir / "used";
+    fs::create_directories(used / "x");
+    std::ofstream(used / "x/mine.txt") << "mine";
+    ZipExtractor again(q(zipPath("damaged.xpak")));
+    EXPECT_FALSE(again.extractAll(q(used)));
+    EXPECT_EQ(treeOf(used), (QStringList{"x", "x/mine.txt"}));
+    EXPECT_EQ(contentOf(used / "x/mine.txt"), "mine");
+    EXPECT_TRUE(hasMessage(*m_recorder, "nothing of it was kept", log4cplus::ERROR_LOG_LEVEL));
+}
+
+TEST_F(ZipExtractorTest, EveryListingStartsAtTheFirstEntry)
+{
+    writeZipFixture(zipPath("package.xpak"), m_package);
+    ZipExtractor extractor(q(zipPath("package.xpak")));
+    const QStringList names = extractor.files();
+    EXPECT_EQ(names.size(), 5);
+    EXPECT_EQ(extractor.files(), names);
+    ASSERT_TRUE(extractor.extractFile("x/y/z.txt", q(m_dir / "out")));
+    EXPECT_EQ(extractor.files(), names);
 }

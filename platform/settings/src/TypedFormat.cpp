@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <new>
+
 // One entry per line: the percent-encoded key, " = ", the value's type name,
 // one space and the base64 of the value in QDataStream form. The type name is
 // redundant with the stream but lets a reader reject an entry whose payload
@@ -90,6 +92,36 @@ QByteArray typeNameOf(const QVariant& value)
     return name ? QByteArray(name) : QByteArray("Invalid");
 }
 
+// Checked before Qt loads anything: the payload is of the declared type, and
+// a list's count is no larger than the bytes that follow it (every item
+// takes at least one), since Qt reserves room for the count it reads.
+bool plausiblePayload(const QByteArray& payload, const QByteArray& typeName)
+{
+    QDataStream peek(payload);
+    peek.setVersion(kStreamVersion);
+    quint32 type = 0;
+    quint8 isNull = 0;
+    peek >> type >> isNull;
+    if (peek.status() != QDataStream::Ok)
+        return false;
+    if (type != QMetaType::User && type != static_cast<quint32>(QMetaType::type(typeName.constData())))
+        return false;
+    switch (type) {
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QByteArrayList: {
+        quint32 count = 0;
+        peek >> count;
+        const qint64 rest = payload.size() - peek.device()->pos();
+        return peek.status() == QDataStream::Ok && count <= rest;
+    }
+    default:
+        return true;
+    }
+}
+
 bool parseLine(const QByteArray& line, QString& key, QVariant& value)
 {
     const int separator = line.indexOf(" = ");
@@ -104,9 +136,15 @@ bool parseLine(const QByteArray& line, QString& key, QVariant& value)
         = QByteArray::fromBase64Encoding(rest.mid(space + 1), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return false;
+    if (!plausiblePayload(*decoded, typeName))
+        return false;
     QDataStream stream(*decoded);
     stream.setVersion(kStreamVersion);
-    stream >> value;
+    try {
+        stream >> value;
+    } catch (const std::bad_alloc&) {
+        return false; // a damaged count deeper inside asked for more than there is
+    }
     if (stream.status() != QDataStream::Ok || !stream.atEnd() || typeNameOf(value) != typeName)
         return false;
     key = QUrl::fromPercentEncoding(line.left(separator));
@@ -145,6 +183,15 @@ bool writeTypedStore(QIODevice& device, const QSettings::SettingsMap& map)
 {
     if (isDamaged(fileNameOf(device)))
         return false;
+    // Settings are the user's own: a store is for its owner alone whatever
+    // the umask, but for the machine-wide stores that every user reads.
+    // (QSettings writes through a file that replaces the store, so the mode
+    // set here is the store's.)
+    if (auto* file = qobject_cast<QFileDevice*>(&device)) {
+        const QString machineWide = machineWideFolder();
+        if (machineWide.isEmpty() || !file->fileName().startsWith(machineWide + QLatin1Char('/')))
+            file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     QByteArray out(kHeader);
     out += '\n';
     for (auto it = map.cbegin(); it != map.cend(); ++it) {

@@ -12,4 +12,12 @@ bool writeTypedStore(QIODevice& device, const QSettings::SettingsMap& map);
 // The override set with setScopeFolder, empty when there is none.
 QString scopeFolderOverride(QSettings::Scope scope);
 
+// The system scope's folder last handed to QSettings, under a lock of its
+// own (the write function runs inside QSettings and must not take the
+// folders' lock, which is held while QSettings opens a store).
+QString machineWideFolder();
+
+// Creates the missing folders of `folder` for the user alone (0700).
+bool makePrivateFolders(const QString& folder);
+
 } // namespace platform::settings::detail

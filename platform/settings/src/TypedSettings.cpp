@@ -3,13 +3,31 @@
 #include "TypedFormat.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 namespace platform::settings {
 
 namespace {
+
+// Guards the copy of the system scope's folder that the write function reads.
+QMutex& machineWideMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString& machineWide()
+{
+    static QString folder;
+    return folder;
+}
 
 // Guards the folder overrides and the folders last handed to QSettings.
 QMutex& folderMutex()
@@ -66,12 +84,30 @@ void applyFoldersLocked(QSettings::Format format)
     if (system != state.systemApplied) {
         QSettings::setPath(format, QSettings::SystemScope, system);
         state.systemApplied = system;
+        QMutexLocker lock(&machineWideMutex());
+        machineWide() = system;
     }
 }
 
 } // namespace
 
 namespace detail {
+
+QString machineWideFolder()
+{
+    QMutexLocker lock(&machineWideMutex());
+    return machineWide();
+}
+
+bool makePrivateFolders(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    for (int slash = path.indexOf('/', 1); slash != -1; slash = path.indexOf('/', slash + 1)) {
+        if (mkdir(path.left(slash).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    return mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+}
 
 QString scopeFolderOverride(QSettings::Scope scope)
 {
@@ -112,7 +148,12 @@ std::unique_ptr<QSettings> openStore(
     applyFoldersLocked(format);
     // Constructed under the lock so that the folders cannot change between
     // handing them to QSettings and QSettings resolving the file names.
-    return std::make_unique<QSettings>(format, scope, organisation, application);
+    auto store = std::make_unique<QSettings>(format, scope, organisation, application);
+    // The user's folders are made for the user alone before QSettings
+    // makes them with the umask's mode.
+    if (scope == QSettings::UserScope)
+        detail::makePrivateFolders(QFileInfo(store->fileName()).absolutePath());
+    return store;
 }
 
 std::unique_ptr<QSettings> openFile(const QString& fileName)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sys/stat.h>
 
 using namespace platform::settings;
 
@@ -55,7 +56,34 @@ QString storeFile(const TemporarySettingsFolders& folders, QSettings::Scope scop
     return folders.folder(scope) + QStringLiteral("/Velmor/Quillpad.Settings.tconf");
 }
 
+// The permission bits of a file or folder.
+unsigned modeOf(const QString& path)
+{
+    struct stat st { };
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
+}
+
 } // namespace
+
+TEST_F(TypedSettingsTest, TheUsersStoresAreForTheUserAloneAndTheMachineWideOnesForEveryone)
+{
+    ASSERT_TRUE(m_folders.isValid());
+    const mode_t previous = umask(022);
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        auto store = openStore(scope, kOrg, kApp);
+        store->setValue(QStringLiteral("Core/anInt"), 1);
+        EXPECT_TRUE(commit(*store));
+        // Written again, over a store that already exists.
+        store->setValue(QStringLiteral("Core/anInt"), 2);
+        EXPECT_TRUE(commit(*store));
+    }
+    umask(previous);
+
+    const QString user = storeFile(m_folders, QSettings::UserScope);
+    EXPECT_EQ(modeOf(user), 0600u);
+    EXPECT_EQ(modeOf(QFileInfo(user).path()), 0700u);
+    EXPECT_EQ(modeOf(storeFile(m_folders, QSettings::SystemScope)), 0644u);
+}
 
 TEST_F(TypedSettingsTest, EveryTypeSurvivesAFreshProcess)
 {
@@ -142,6 +170,13 @@ TEST_F(TypedSettingsTest, DamagedFileIsReportedAndNeverWrittenBack)
         stream.setVersion(QDataStream::Qt_5_15);
         stream << QVariant(QStringLiteral("text"));
     }
+    // A list claiming four billion items in a few bytes: Qt would reserve
+    // room for all of them before finding the end.
+    QByteArray hugeList;
+    {
+        QDataStream stream(&hugeList, QIODevice::WriteOnly);
+        stream << quint32(QMetaType::QStringList) << quint8(0) << quint32(0xFFFFFFF0u) << quint32(0);
+    }
     const QByteArray damagedLines[] = {
         "no separator here",
         "Core/badBase64 = int !!!!",
@@ -149,6 +184,7 @@ TEST_F(TypedSettingsTest, DamagedFileIsReportedAndNeverWrittenBack)
         "Core/notAStream = int AAAA",
         "Core/wrongType = int " + textPayload.toBase64(),
         "Core/trailingBytes = QString " + (textPayload + "xx").toBase64(),
+        "Ui/recent = QStringList " + hugeList.toBase64(),
     };
     const QString fileName = storeFile(m_folders, QSettings::UserScope);
     for (const QByteArray& damaged : damagedLines) {

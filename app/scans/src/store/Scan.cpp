@@ -4,6 +4,7 @@
 
 #include "foundation/timing/Stopwatch.h"
 #include "logbook/PathsPool.h"
+#include "logbook/PrivateFolder.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/Enums.h"
 
@@ -13,7 +14,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 using scans_detail::storeLogger;
 
@@ -69,9 +72,12 @@ bool plausible(const Header& h, qint64 fileSize)
     }
     if (h.width <= 0 || h.height <= 0)
         return false;
+    // Bounded before multiplying: the sizes of a damaged header can make
+    // even a 64-bit product overflow.
+    if (h.width > std::numeric_limits<int>::max() / 4 / h.height)
+        return false;
     const qint64 expected = qint64(h.width) * 4 * qint64(h.height);
-    return expected == h.byteCount && expected <= std::numeric_limits<int>::max()
-        && fileSize == kHeaderSize + expected;
+    return expected == h.byteCount && fileSize == kHeaderSize + expected;
 }
 
 bool readFully(QFile& file, uchar* target, qint64 count)
@@ -151,9 +157,15 @@ bool Scan::writeImageBinary(const QString& path, const QImage& image)
         << "Entering static bool Scan::writeImageBinary(const QString &, const QImage &)().";
     if (path.isEmpty() || image.isNull())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Scans are the user's own: the file is for the user alone.
+    const int fd = pb_utilities::openPrivateFile(path, O_TRUNC);
+    QFile file;
+    if (fd < 0)
         return false;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
 
     Header h;
     h.width = image.width();

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +88,28 @@ TEST_F(ScanTest, ImageFileRoundTripsHeaderAndPixels)
     }
 }
 
+TEST_F(ScanTest, ScanFilesAreForTheUserAloneWhateverTheUmask)
+{
+    const QImage original = patterned(4, 3);
+    const QString fresh = QDir(tempDir()).absoluteFilePath("fresh.bin");
+    const QString existing = QDir(tempDir()).absoluteFilePath("existing.bin");
+    writeAll(existing, "older");
+    ASSERT_TRUE(QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const mode_t previous = umask(022);
+    EXPECT_TRUE(Scan::writeImageBinary(fresh, original));
+    EXPECT_TRUE(Scan::writeImageBinary(existing, original));
+    umask(previous);
+    for (const QString& path : {fresh, existing}) {
+        struct stat st { };
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << path.toStdString();
+    }
+    // The swap folder itself is the user's private temporary folder.
+    struct stat folder { };
+    ASSERT_EQ(stat(QFile::encodeName(tempDir()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+}
+
 TEST_F(ScanTest, DamagedImageFilesAreRefusedAndLeftInPlace)
 {
     const QImage original = patterned(4, 3);
@@ -105,6 +128,7 @@ TEST_F(ScanTest, DamagedImageFilesAreRefusedAndLeftInPlace)
         {"zero width", withField(good, 0, 0)},
         {"negative height", withField(good, 1, -3)},
         {"overflowing size", withField(withField(good, 0, 0x7fffffff), 1, 0x7fffffff)},
+        {"size past 2 GiB", withField(withField(good, 0, 0x40000000), 1, 4)},
         {"not a 32-bit format", withField(good, 2, QImage::Format_RGB888)},
         {"unknown format", withField(good, 2, 9999)},
         {"byte count disagrees", withField(good, 3, 4)},

@@ -13,6 +13,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
+#include <limits>
 
 namespace pb_utilities {
 
@@ -23,9 +24,33 @@ uchar* writableMemory(const MemoryMappedImage::MappedFilePtr& file)
     return file ? reinterpret_cast<uchar*>(file->data()) : nullptr;
 }
 
-QImage overMemory(uchar* memory, int width, int height, QImage::Format format)
+// The bytes of a QImage over outside memory (lines padded to 32 bits), or
+// -1 for sizes whose product does not fit 64 bits.
+qint64 bytesOverMemory(int width, int height, QImage::Format format)
 {
-    return memory ? QImage(memory, width, height, format) : QImage();
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    if (width <= 0 || height <= 0 || depth <= 0)
+        return 0;
+    const qint64 bytesPerLine = (static_cast<qint64>(width) * depth + 31) / 32 * 4;
+    if (bytesPerLine > std::numeric_limits<qint64>::max() / height)
+        return -1;
+    return bytesPerLine * height;
+}
+
+// An image over the file's memory, or a null one when the file is closed,
+// read-only or too small for it.
+QImage overMemory(const MemoryMappedImage::MappedFilePtr& file, int width, int height, QImage::Format format)
+{
+    uchar* memory = writableMemory(file);
+    if (memory == nullptr)
+        return QImage();
+    const qint64 bytes = bytesOverMemory(width, height, format);
+    if (bytes <= 0 || bytes > file->size()) {
+        LOG4CPLUS_ERROR(detail::imageStoreLogger(),
+            "An image of " << width << " x " << height << " does not fit into the file. Using none.");
+        return QImage();
+    }
+    return QImage(memory, width, height, format);
 }
 
 } // namespace
@@ -52,7 +77,7 @@ MemoryMappedImage::MemoryMappedImage(int width, int height, QImage::Format forma
 }
 
 MemoryMappedImage::MemoryMappedImage(const MappedFilePtr& file, int width, int height, QImage::Format format)
-    : QImage(overMemory(writableMemory(file), width, height, format))
+    : QImage(overMemory(file, width, height, format))
     , m_file(file)
     , m_cacheKey(cacheKey())
 {
@@ -199,6 +224,9 @@ qint64 MemoryMappedImage::requiredFileSize(int width, int height, QImage::Format
     if (probe.isNull())
         return 0;
     const qint64 wordsPerLine = static_cast<qint64>(width) * probe.depth() / 32 + 1;
+    // Sizes whose file would not fit 64 bits have none.
+    if (wordsPerLine > std::numeric_limits<qint64>::max() / 4 / height)
+        return 0;
     return wordsPerLine * 4 * height;
 }
 

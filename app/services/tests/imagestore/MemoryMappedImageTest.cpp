@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -274,7 +275,10 @@ TEST_F(MemoryMappedImageTest, RequiredFileSizeHasOneSpareWordPerLine)
     for (const Case& c : {Case{32, 2, QImage::Format_ARGB32, 264}, Case{3, 2, QImage::Format_RGB888, 24},
              Case{32, 1, QImage::Format_Mono, 8}, Case{65536, 65536, QImage::Format_ARGB32, 17180131328LL},
              Case{32, 2, QImage::Format_Invalid, 0}, Case{0, 2, QImage::Format_ARGB32, 0},
-             Case{32, -1, QImage::Format_ARGB32, 0}}) {
+             Case{32, -1, QImage::Format_ARGB32, 0},
+             // Sizes whose file would not fit 64 bits have none.
+             Case{INT_MAX, INT_MAX, QImage::Format_ARGB32, 0},
+             Case{INT_MAX, INT_MAX, QImage::Format_RGBA64, 0}}) {
         EXPECT_EQ(MemoryMappedImage::requiredFileSize(c.width, c.height, c.format), c.expected)
             << c.width << "x" << c.height << " format " << c.format;
     }
@@ -310,4 +314,23 @@ TEST_F(MemoryMappedImageTest, ImagesLiveAndDieOnSeveralThreads)
     EXPECT_EQ(failures, std::vector<int>(threads, 0));
     EXPECT_FALSE(QFileInfo::exists(sharedPath));
     EXPECT_TRUE(swapFiles().isEmpty());
+}
+
+TEST_F(MemoryMappedImageTest, AnImageNeverReachesBeyondItsFile)
+{
+    MappedFileParams params;
+    params.path = QDir(tempDir()).filePath(QStringLiteral("small.bin"));
+    params.newFileSize = 1000;
+    const MemoryMappedImage::MappedFilePtr file(new MappedFile(params));
+    ASSERT_TRUE(file->isOpen());
+
+    // 16 x 15 pixels of four bytes fit into 1000 bytes, 16 x 16 do not.
+    const MemoryMappedImage fits(file, 16, 15, QImage::Format_ARGB32);
+    EXPECT_FALSE(fits.isNull());
+    EXPECT_EQ(fits.constBits(), fileData(fits));
+    for (const QSize size : {QSize(16, 16), QSize(1000, 1), QSize(65535, 65535), QSize(INT_MAX, INT_MAX)}) {
+        const MemoryMappedImage tooLarge(file, size.width(), size.height(), QImage::Format_ARGB32);
+        EXPECT_TRUE(tooLarge.isNull()) << size.width() << " x " << size.height();
+    }
+    EXPECT_TRUE(m_log->has(log4cplus::ERROR_LOG_LEVEL, "does not fit into the file"));
 }

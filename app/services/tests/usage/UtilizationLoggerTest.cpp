@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -174,6 +175,21 @@ TEST_F(UtilizationLog, RollOverMovesTheRecordsSoFarToTheNumberedFiles)
     EXPECT_EQ(texts(lines("Utilization.log.2")), (QStringList{"<<< NEW SESSION >>>", "first"}));
     EXPECT_EQ(texts(lines("Utilization.log.1")), QStringList{"second"});
     EXPECT_EQ(texts(lines()), QStringList{"third"});
+}
+
+TEST_F(UtilizationLog, TheUsageLogsAreForTheUserAloneWhateverTheUmask)
+{
+    const mode_t previous = umask(022);
+    Logging::Secret::setMeasurementEnabled(true);
+    LOG_MEASUREMENT("Application", "first");
+    Logging::Secret::rollOverMeasurementLog();
+    LOG_MEASUREMENT("Application", "second");
+    umask(previous);
+    for (const char* name : {"Utilization.log", "Utilization.log.1"}) {
+        struct stat st { };
+        ASSERT_EQ(stat(QFile::encodeName(file(name)).constData(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+    }
 }
 
 TEST_F(UtilizationLog, ShutdownDeletesEveryUsageLogFileAndTheNextRecordStartsAgain)

@@ -9,21 +9,22 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgcodecs.hpp>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace factorytest {
 
 void FactoryTest::SetUpTestSuite()
 {
-    // Kept until the process ends: the configuration sets outlive every test.
-    static const auto* const home = [] {
-        auto* made = new testsupport::TempHome;
-        platform::settings::setScopeFolder(QSettings::UserScope, QString());
-        platform::settings::setScopeFolder(
-            QSettings::SystemScope, QString::fromStdString((made->home() / "xdg-system").string()));
-        return made;
-    }();
-    (void)home;
+    // The stores live in the run's private home (CoreTestHome.cpp), which is
+    // removed when the run ends; the machine-wide scope is pointed at an
+    // empty folder inside it.
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    platform::settings::setScopeFolder(QSettings::UserScope, QString());
+    platform::settings::setScopeFolder(QSettings::SystemScope,
+        QString::fromStdString((std::filesystem::path(home) / "xdg-system").string()));
 }
 
 void FactoryTest::resetSettings()

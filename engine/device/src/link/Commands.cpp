@@ -54,20 +54,8 @@ std::size_t encodeCommand(const CommandRecord& command, std::uint8_t* buffer)
     return total;
 }
 
-int send_command(SessionLayer& layer, const CommandRecord& command)
+int decodeAcknowledgement(const CommandRecord& command, const std::uint8_t* ack, std::size_t ackLength)
 {
-    // Buffers of the caller's own: commands from two threads cannot spoil
-    // each other's bytes (the link itself lets one through at a time).
-    std::uint8_t commandBuffer[kMaxCommandSize];
-    const std::size_t total = encodeCommand(command, commandBuffer);
-    if (total == 0) {
-        linkLog(kTagCommand, "[ERROR]: cmd_buf overflow.");
-        return -1;
-    }
-    std::uint8_t ack[kMaxAckSize];
-    std::size_t ackLength = 0;
-    if (layer.UDC_req_ack(kCommandSession, commandBuffer, total, ack, sizeof ack, &ackLength, false) != 0)
-        return -1;
     if (ackLength > kMaxAckSize) {
         linkLog(kTagCommand, "[ERROR]: ack_buf overflow.");
         return -1;
@@ -112,6 +100,23 @@ int send_command(SessionLayer& layer, const CommandRecord& command)
         linkLog(kTagCommand, "[ERROR]: ret_type not supported.");
         return -1;
     }
+}
+
+int send_command(SessionLayer& layer, const CommandRecord& command)
+{
+    // Buffers of the caller's own: commands from two threads cannot spoil
+    // each other's bytes (the link itself lets one through at a time).
+    std::uint8_t commandBuffer[kMaxCommandSize];
+    const std::size_t total = encodeCommand(command, commandBuffer);
+    if (total == 0) {
+        linkLog(kTagCommand, "[ERROR]: cmd_buf overflow.");
+        return -1;
+    }
+    std::uint8_t ack[kMaxAckSize];
+    std::size_t ackLength = 0;
+    if (layer.UDC_req_ack(kCommandSession, commandBuffer, total, ack, sizeof ack, &ackLength, false) != 0)
+        return -1;
+    return decodeAcknowledgement(command, ack, ackLength);
 }
 
 int register_write(SessionLayer& layer, std::uint32_t reg, std::uint32_t value)

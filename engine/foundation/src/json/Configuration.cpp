@@ -50,11 +50,19 @@ void warnWrongForm(const char* format, const std::string& key)
 }
 
 // Parses text into a fresh document; null when it does not parse or its root
-// is no object, so a store always holds an object.
+// is no object, so a store always holds an object. The text form writes
+// infinities and NaN as Infinity and NaN, which read back as they were
+// (plain JSON has no form for them, and the writer would otherwise stop in
+// the middle of the text). RapidJSON's exact number reading is not used: it
+// gives NaN for numbers just beyond a double and misreads runs of zeros.
+constexpr unsigned kParseFlags = rapidjson::kParseNanAndInfFlag;
+using TextWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
+    rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
+
 std::unique_ptr<rapidjson::Document> parseObject(const std::string& text)
 {
     auto document = std::make_unique<rapidjson::Document>();
-    document->Parse(text.c_str(), text.size());
+    document->Parse<kParseFlags>(text.c_str(), text.size());
     if (document->HasParseError() || !document->IsObject())
         return nullptr;
     return document;
@@ -382,7 +390,7 @@ std::string Configuration::toJson() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    TextWriter writer(buffer);
     m_document->Accept(writer);
     return std::string(buffer.GetString(), buffer.GetSize());
 }

@@ -47,8 +47,13 @@ bool writeTable(const std::string& path, const cv::Mat& table)
             return false;
         }
     }
+    // Caches are the user's own: each table is for the user alone, whatever
+    // the umask (its folder is private too).
     std::error_code error;
-    std::filesystem::rename(partial, path, error);
+    std::filesystem::permissions(
+        partial, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, error);
+    if (!error)
+        std::filesystem::rename(partial, path, error);
     if (error) {
         std::remove(partial.c_str());
         return false;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace balancetest;
 using imgproc::ColorBalanceCalibration;
@@ -77,6 +78,20 @@ TEST(BalanceTableCache, TablesRoundTripThroughTheFilesWithoutFitting)
     in.read(reinterpret_cast<char*>(values), sizeof(values));
     EXPECT_EQ(values[6], first.balancer->slope().at<cv::Vec4f>(0, 1)[2]);
     EXPECT_EQ(values[7], 255.0f);
+}
+
+TEST(BalanceTableCache, TablesAreForTheUserAloneWhateverTheUmask)
+{
+    testsupport::TempDir dir;
+    const std::string prefix = (dir / "scanner").string();
+    const mode_t previous = umask(022);
+    const Built built = build(prefix);
+    umask(previous);
+    ASSERT_TRUE(built.balancer->fitted());
+    for (const char* table : {"_slope.bin", "_intercept.bin"})
+        EXPECT_EQ(fs::status(prefix + table).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write)
+            << table;
 }
 
 TEST(BalanceTableCache, BadCacheFilesAreRefittedAndRewritten)

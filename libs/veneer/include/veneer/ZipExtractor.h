@@ -14,7 +14,8 @@ namespace IO {
 //
 // Packages come from outside and may be installed with administrator
 // rights, so an entry whose name is absolute, holds a ".." part, is longer
-// than 255 bytes or would land outside the destination is never written;
+// than 255 bytes, would land outside the destination or is a symbolic link
+// is never written;
 // extractAll() checks every entry first and writes nothing for an archive
 // that holds such an entry.
 //
@@ -53,10 +54,16 @@ public:
     // EResult or minizip's (negative) error code.
     int extractCurrentFile(const QString& destination);
 
-    // Extracts every entry from the current one on.
+    // Extracts every entry from the current one on. When one fails, the
+    // files and folders this call made are removed again and the result is
+    // false.
     bool extractAll(const QString& destination);
 
 private:
+    // extractCurrentFile, noting each file and folder it makes in `created`
+    // (when given) in the order they are made.
+    int extractEntry(const QString& destination, QStringList* created);
+
     char* m_buffer;
     void* m_archive;
     // minizip cannot open an archive that holds nothing but its end record;

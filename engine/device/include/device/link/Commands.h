@@ -51,6 +51,11 @@ struct CommandRecord {
 // its size, or 0 when it does not fit.
 std::size_t encodeCommand(const CommandRecord& command, std::uint8_t* buffer);
 
+// What an acknowledgement of `ackLength` bytes answers to `command`, as
+// send_command returns it; data replies are copied to the command's
+// destination, never beyond its capacity or the bytes received.
+int decodeAcknowledgement(const CommandRecord& command, const std::uint8_t* ack, std::size_t ackLength);
+
 // One exchange: the result the acknowledgement gives (status 0 is 0, status
 // 1 is -1, another status is returned as it is; a value; a data length).
 int send_command(SessionLayer& layer, const CommandRecord& command);

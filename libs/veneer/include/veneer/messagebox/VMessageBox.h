@@ -13,7 +13,9 @@ class VENEER_EXPORT VMessageBox : public QMessageBox {
     Q_OBJECT
 
 public:
-    enum EButt {
+    // Any other value gives a box without buttons; the fixed underlying type
+    // makes every int a value the enumeration can hold.
+    enum EButt : int {
         EButt_Ok = 1,
         EButt_CancelOk = 2,
         EButt_NoYes = 3,

@@ -1,0 +1,7 @@
+#include "FuzzCorpusTest.h"
+#include "ScansFuzzEntries.h"
+
+TEST(ScansFuzzCorpus, EverySeedPassesItsTarget)
+{
+    qpfuzz::expectEverySeedPasses({{"scan_image_file_fuzzer", qpfuzz::scanImageFile}});
+}

@@ -1,0 +1,11 @@
+#include "FuzzCorpusTest.h"
+#include "VeneerFuzzEntries.h"
+
+TEST(VeneerFuzzCorpus, EverySeedPassesItsTarget)
+{
+    qpfuzz::expectEverySeedPasses({
+        {"zip_archive_fuzzer", qpfuzz::zipArchive},
+        {"settings_xml_fuzzer", qpfuzz::settingsXml},
+        {"extension_settings_xml_fuzzer", qpfuzz::extensionSettingsXml},
+    });
+}
