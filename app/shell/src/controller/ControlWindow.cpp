@@ -3,21 +3,29 @@
 #include "ControllerLog.h"
 #include "shell/controller/ControllerTables.h"
 #include "shell/controller/EngineFolder.h"
+#include "shell/controller/SafeSave.h"
 #include "shell/device/Events.h"
 #include "shell/device/Machine.h"
 
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
+#include "services/text/FileNames.h"
 #include "services/session/SessionEvents.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
+#include <QTextStream>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -112,6 +120,8 @@ void ControlWindow::init()
     m_config = std::make_unique<pb_utilities::ConfigUi>();
     if (!QDir(m_parts.tempDir).exists())
         QDir().mkdir(m_parts.tempDir);
+    m_previewBasePath = previewRoot() + QDir::separator() + m_config->scansDirectory() + QDir::separator()
+        + m_config->filenamePrefix();
     initScanViewer();
 
     qRegisterMetaType<velmor::ENotif>("velmor::ENotif");
@@ -520,13 +530,12 @@ void ControlWindow::editModeClosed(int closeReason)
             handleScannerError(kUiMemoryError);
             return;
         }
+        if (closeReason == 2)
+            QTimer::singleShot(20, this, [this] { copySelectionToClipboard(); });
         emit newScanImage();
         m_savedSelection = m_autoSelection;
         m_savedRotation = m_autoRotation;
-        if (m_parts.fileOutput && !selection.isNull()) {
-            m_parts.fileOutput->cancelOcrTasks();
-            m_parts.fileOutput->startProcessing(selection, m_parts.tempDir);
-        }
+        handOff(selection);
     }
     emit editModeClosed();
     if (m_pendingUpdateMessage) {
@@ -590,6 +599,141 @@ void ControlWindow::openFile(const QString& file)
         openImage(file);
         break;
     }
+}
+
+// ---- scan output ----
+
+QString ControlWindow::previewRoot() const
+{
+    return QDir(m_parts.tempDir).absoluteFilePath(QStringLiteral("FilePreview_"));
+}
+
+void ControlWindow::preparePreviewBasePath()
+{
+    pb_utilities::ConfigUi config;
+    QString folder = config.scansDirectory();
+    const bool history = config.get(configUi::enableScanHistory, true).toBool();
+    if (!history) {
+        QDir().mkpath(previewRoot() + QDir::separator() + folder);
+        return;
+    }
+    QString prefix = config.filenamePrefix();
+    const bool fresh = Utilities::nextScanFileName(prefix, folder, true);
+    config.set(configUi::filenamePrefix, prefix);
+    config.set(configUi::scansDirectory, folder);
+    if (!fresh) {
+        Utilities::deleteRecursive(previewRoot());
+        QDir().mkpath(previewRoot());
+    }
+    const QString folderPath = previewRoot() + QDir::separator() + folder;
+    QDir().mkpath(folderPath);
+    m_previewBasePath = QDir(folderPath).absolutePath() + QDir::separator() + prefix;
+}
+
+void ControlWindow::handOff(const QImage& selection)
+{
+    preparePreviewBasePath();
+    const pb_utilities::ConfigUi config;
+    emit clearPreview(config.filenamePrefix());
+    m_ocrText.clear();
+    if (!m_parts.fileOutput)
+        return;
+    m_parts.fileOutput->cancelOcrTasks();
+    m_parts.fileOutput->setJpegQuality(config.jpegQuality());
+    m_parts.fileOutput->setPngQuality(config.pngQuality());
+    m_parts.fileOutput->startProcessing(selection, m_previewBasePath);
+}
+
+void ControlWindow::reprocessCurrentScan()
+{
+    ScanManager& store = scanStore();
+    if (!store.isScanAvailable())
+        return;
+    emit newScanImage();
+    handOff(store.getImageSelection());
+}
+
+void ControlWindow::onProcessingDone(const QString& path, int type)
+{
+    constexpr int kPlainText = 4;
+    if (type == kPlainText) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            m_ocrText.clear();
+            QTextStream in(&file);
+            while (!in.atEnd())
+                m_ocrText += in.readLine() + QLatin1Char('\n');
+        }
+    }
+    emit newFormatAvailable(path, type);
+}
+
+void ControlWindow::onImageSavingDone(const QString& /*path*/, int /*type*/)
+{
+    emit showIntegratedMessage(tr("Saving successful"), false, false);
+}
+
+void ControlWindow::onImageSavingFailed()
+{
+    emit showIntegratedMessage(tr("Saving failed"), false, false);
+}
+
+void ControlWindow::saveDocumentAs(const QString& fileName)
+{
+    emit showIntegratedMessage(tr("Saving..."), false, false);
+    // The user's existing file is replaced only by a complete new one.
+    const QString candidate = m_previewBasePath + QLatin1Char('.') + QFileInfo(fileName).suffix();
+    QString error;
+    bool saved = false;
+    if (QFileInfo::exists(candidate)) {
+        saved = copyFileSafely(candidate, fileName, &error);
+    } else if (m_parts.fileOutput) {
+        const QImage selection = scanStore().getImageSelection();
+        const pb_utilities::ConfigUi config;
+        m_parts.fileOutput->setJpegQuality(config.jpegQuality());
+        m_parts.fileOutput->setPngQuality(config.pngQuality());
+        saved = !selection.isNull()
+            && replaceFileSafely(fileName,
+                [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error);
+    }
+    pb_utilities::ConfigUi().set(configUi::savePath, QFileInfo(fileName).absolutePath());
+    if (saved) {
+        QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteUser);
+        LOG4CPLUS_INFO(controllerLogger(), "File was successfully saved at: \"" << fileName.toStdString() << "\"");
+        emit showIntegratedMessage(tr("Saving successful"), false, false);
+    } else {
+        LOG4CPLUS_WARN(controllerLogger(),
+            "File could not be saved at: \"" << fileName.toStdString() << "\" " << error.toStdString());
+        emit showIntegratedMessage(tr("Saving failed"), false, false);
+    }
+}
+
+void ControlWindow::copySelectionToClipboard()
+{
+    LOG4CPLUS_INFO(controllerLogger(), "In ControlWindow::copySelectionToClipboard()");
+    ScanManager& store = scanStore();
+    const QImage selection = store.getImageSelection();
+    store.reduceMemoryConsumption(true, false);
+    if (!store.isMemoryOk()) {
+        handleScannerError(kUiMemoryError);
+        return;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        auto* data = new QMimeData;
+        data->setImageData(selection);
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (buffer.open(QIODevice::WriteOnly) && selection.save(&buffer, "PNG"))
+            data->setData(QStringLiteral("image/png"), png);
+        clipboard->setMimeData(data);
+    }
+}
+
+void ControlWindow::copyTxtToClipboard()
+{
+    LOG4CPLUS_INFO(controllerLogger(), "In ControlWindow::copyTxtToClipboard()");
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(m_ocrText);
 }
 
 // ---- messages ----

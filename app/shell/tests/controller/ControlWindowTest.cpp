@@ -100,8 +100,8 @@ TEST_F(ControlWindowTest, AScanTheEngineDoesNotStartGivesTheCursorAndTheScannerB
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(controller->isReadyToScan());
     EXPECT_EQ(told->size(), 1);
-    EXPECT_EQ(calls, (Calls{"scan.readPainterType", "viewer.setMode(3)", "viewer.showWindow", "scan.start",
-                         "scan.stop"}));
+    EXPECT_EQ(calls, (Calls{"scan.readPainterType", "viewer.setMode(3)", "output.wait", "viewer.showWindow",
+                         "scan.start", "scan.stop"}));
     // The next press tries again instead of asking to close a window.
     controller->scanButtonPress();
     EXPECT_EQ(tray->size(), 0);

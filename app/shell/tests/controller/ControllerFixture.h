@@ -66,6 +66,9 @@ protected:
             return made;
         };
         parts.firmwareWindow = &firmware;
+        auto fileOutput = std::make_unique<FakeFileOutput>(calls);
+        output = fileOutput.get();
+        parts.fileOutput = std::move(fileOutput);
         parts.deviceParts = pb_statemachine::SharedData::Parts{presence,
             [](unsigned) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); },
             {radio, QString::fromStdString((dir / "wifi-state").string()), [] { return false; }}};
@@ -87,6 +90,7 @@ protected:
     FakeFirmwareWindow firmware{calls};
     velmor::Quillpad engine;
     FakeViewer* viewer = nullptr;
+    FakeFileOutput* output = nullptr;
     std::unique_ptr<shell::ControlWindow> controller;
 };
 

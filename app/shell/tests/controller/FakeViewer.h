@@ -127,3 +127,37 @@ private:
 };
 
 } // namespace controllertest
+
+namespace controllertest {
+
+// File output that writes image files itself, or fails when told to.
+class FakeFileOutput : public shell::FileOutput {
+public:
+    explicit FakeFileOutput(Calls& calls)
+        : m_calls(calls)
+    {
+    }
+    void waitForAllRunningTasks() override { m_calls.push_back("output.wait"); }
+    bool isSaving() const override { return false; }
+    void startProcessing(const QImage&, const QString& basePath) override
+    {
+        processedBasePaths.push_back(basePath.toStdString());
+        m_calls.push_back("output.startProcessing");
+    }
+    void cancelOcrTasks() override { m_calls.push_back("output.cancelOcrTasks"); }
+    void setJpegQuality(int) override { }
+    void setPngQuality(int) override { }
+    bool saveAs(const QImage& image, const QString& path) override
+    {
+        m_calls.push_back("output.saveAs");
+        return !failSaving && image.save(path);
+    }
+
+    bool failSaving = false;
+    std::vector<std::string> processedBasePaths;
+
+private:
+    Calls& m_calls;
+};
+
+} // namespace controllertest

@@ -79,6 +79,8 @@ public:
     int deviceState() const { return m_deviceState.load(); }
     bool isWifiOn();
     const QString& lastErrorMessage() const { return m_lastErrorMessage; }
+    const QString& previewBasePath() const { return m_previewBasePath; }
+    const QString& ocrText() const { return m_ocrText; }
     // The device-connection machine now in use (replaced at each activation).
     const pb_statemachine::Machine* machine() const { return m_machine.get(); }
     QRect autoSelection() const { return m_autoSelection; }
@@ -98,6 +100,9 @@ signals:
     void installXskn(const QString& path);
     void showTrayMessage(const QString& title, const QString& message, QSystemTrayIcon::MessageIcon icon);
     void showMessage(const QString& message);
+    void showIntegratedMessage(const QString& message, bool link, bool persistent);
+    void clearPreview(const QString& prefix);
+    void newFormatAvailable(const QString& filePath, int position);
     void newScanImage();
     void switchToScanPreview();
     void editModeClosed();
@@ -128,6 +133,15 @@ public slots:
     void checkUpdateNotification(const QString& message);
     void updateLanguage();
     void reInitUi();
+    void saveDocumentAs(const QString& fileName);
+    // Writes the output files of the current scan again (after the OCR
+    // languages changed), under the next name.
+    void reprocessCurrentScan();
+    void onProcessingDone(const QString& path, int type);
+    void onImageSavingDone(const QString& path, int type);
+    void onImageSavingFailed();
+    void copySelectionToClipboard();
+    void copyTxtToClipboard();
 
 protected slots:
     void startScanning();
@@ -148,6 +162,9 @@ private:
     void deactivateUser();
     void handleDisplayChange();
     void embedImageInED(bool keepSelection);
+    void preparePreviewBasePath();
+    void handOff(const QImage& selection);
+    QString previewRoot() const;
     void postToMachine(velmor::ECoreState state);
     void restoreCursors();
     void removeTempFiles();
@@ -160,6 +177,8 @@ private:
     std::unique_ptr<Viewer> m_scanViewer;
     std::unique_ptr<pb_utilities::ConfigUi> m_config;
     QString m_lastErrorMessage;
+    QString m_previewBasePath;
+    QString m_ocrText;
     QString m_updateMessage;
     bool m_pendingUpdateMessage = false;
     boost::logic::tribool m_scanAllowed = boost::logic::indeterminate;

@@ -72,6 +72,10 @@ public:
     // Writes every output format under the base path.
     virtual void startProcessing(const QImage& image, const QString& basePath) = 0;
     virtual void cancelOcrTasks() = 0;
+    virtual void setJpegQuality(int quality) = 0;
+    virtual void setPngQuality(int quality) = 0;
+    // Writes one file whose kind follows the suffix of `path`.
+    virtual bool saveAs(const QImage& image, const QString& path) = 0;
 };
 
 class FirmwareWindow {
