@@ -3,6 +3,7 @@
 #include "ControllerLog.h"
 #include "shell/controller/ControllerTables.h"
 #include "shell/controller/EngineFolder.h"
+#include "shell/controller/ProxySettings.h"
 #include "shell/controller/SafeSave.h"
 #include "shell/device/Events.h"
 #include "shell/device/Machine.h"
@@ -74,6 +75,14 @@ ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
     m_sharedData->connectToDevice = [engine = &m_engine](const std::string& address) {
         engine->connectToDevice(address);
     };
+    // The bridge of the engine's reports to the main thread, in place before
+    // the engine can report anything.
+    qRegisterMetaType<velmor::ENotif>("velmor::ENotif");
+    qRegisterMetaType<velmor::ECoreState>("velmor::ECoreState");
+    qRegisterMetaType<velmor::Image>("velmor::Image");
+    connect(this, &ControlWindow::eventNotif, this, &ControlWindow::processNotification);
+    connect(this, &ControlWindow::coreStateChangedNotif, this, &ControlWindow::processCoreStateChanged);
+    connect(this, &ControlWindow::signalScanReady, this, &ControlWindow::getImagesForEditMode, Qt::QueuedConnection);
 }
 
 ControlWindow::~ControlWindow()
@@ -122,14 +131,9 @@ void ControlWindow::init()
         QDir().mkdir(m_parts.tempDir);
     m_previewBasePath = previewRoot() + QDir::separator() + m_config->scansDirectory() + QDir::separator()
         + m_config->filenamePrefix();
+    applyProxySettings();
     initScanViewer();
 
-    qRegisterMetaType<velmor::ENotif>("velmor::ENotif");
-    qRegisterMetaType<velmor::ECoreState>("velmor::ECoreState");
-    qRegisterMetaType<velmor::Image>("velmor::Image");
-    connect(this, &ControlWindow::eventNotif, this, &ControlWindow::processNotification);
-    connect(this, &ControlWindow::coreStateChangedNotif, this, &ControlWindow::processCoreStateChanged);
-    connect(this, &ControlWindow::signalScanReady, this, &ControlWindow::getImagesForEditMode, Qt::QueuedConnection);
 
     m_engineThreads.start([this] { initializingQuillpad(); });
     newMachine();

@@ -4,12 +4,17 @@
 #include "services/session/SessionEvents.h"
 #include "shell/device/Machine.h"
 #include "testsupport/Eventually.h"
+#include "veneer/ConfigKeys.h"
+#include "veneer/ConfigUi.h"
+
+#include <fstream>
 
 #include <QCursor>
 #include <QTimer>
 
 namespace {
 
+namespace fs = std::filesystem;
 using controllertest::Calls;
 using controllertest::ControllerFixture;
 
@@ -295,6 +300,45 @@ TEST_F(ControlWindowTest, AnUpdateMessageDuringAnEditWaitsForTheEditToClose)
     EXPECT_EQ(shown->at(0), QStringLiteral("update 2"));
     controller->editModeClosed(7);
     EXPECT_EQ(shown->size(), 1);
+}
+
+TEST_F(ControlWindowTest, AFinishedScanFromAnEngineThreadLeavesNoOverrideCursor)
+{
+    makeController();
+    controller->initScanViewer();
+    for (int i = 0; i < 3; ++i)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<std::uint8_t> pixels(8 * 4 * 4, 0xff);
+    const velmor::Image image(pixels.data(), 8, 4, 200, velmor::Rect{1, 1, 4, 2}, 2.5F);
+    std::thread engineThread([&] { controller->scanReady(image); });
+    engineThread.join();
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return controller->isReadyToScan();
+    }));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(controller->autoSelection(), QRect(1, 1, 4, 2));
+    EXPECT_FLOAT_EQ(controller->autoRotation(), 2.5F);
+    const Scan::Pointer scan = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageOriginalPtr();
+    ASSERT_TRUE(scan);
+    EXPECT_EQ(scan->getImage().dotsPerMeterX(), 7874);
+    EXPECT_FLOAT_EQ(scan->angle(), -2.5F);
+    pb_utilities::GenericLazySingleton<ScanManager>::instance()->clear();
+}
+
+TEST_F(ControlWindowTest, DestructionEndsTheFirstRunAndEmptiesTheTemporaryFolderOfFilesOnly)
+{
+    pb_utilities::ConfigUi().set(configUi::isFirstRun, true);
+    makeController();
+    controller->init();
+    const fs::path temp = dir / "temp";
+    fs::create_directories(temp / "FilePreview_");
+    std::ofstream(temp / "image1.bin") << "swap";
+    std::ofstream(temp / "FilePreview_" / "SCAN0001.png") << "kept";
+    controller.reset();
+    EXPECT_FALSE(pb_utilities::ConfigUi().isFirstRun());
+    EXPECT_FALSE(fs::exists(temp / "image1.bin"));
+    EXPECT_TRUE(fs::exists(temp / "FilePreview_" / "SCAN0001.png"));
 }
 
 } // namespace
