@@ -107,13 +107,7 @@ ControlWindow::~ControlWindow()
     }
     if (m_parts.fileOutput)
         m_parts.fileOutput.reset(); // waits for running image saves
-    if (m_machine) {
-        try {
-            m_machine->stop();
-        } catch (const std::exception& e) {
-            LOG4CPLUS_ERROR(controllerLogger(), "Stopping the device-connection machine failed: " << e.what());
-        }
-    }
+    stopMachine();
     scanStore().clear();
     try {
         m_engine.shutdown();
@@ -744,37 +738,32 @@ void ControlWindow::copyTxtToClipboard()
 
 void ControlWindow::messageAvailable(const QString& message)
 {
-    switch (instanceMessageAction(message)) {
+    const MessageAction action = instanceMessageAction(message);
+    switch (action) {
     case MessageAction::ShowWindow:
         if (m_mainWidget) {
             m_mainWidget->show();
             m_mainWidget->activateWindow();
         }
         break;
-    case MessageAction::InstallXpak:
-        emit installXpak(message);
-        break;
-    case MessageAction::InstallXskn:
-        emit installXskn(message);
-        break;
-    case MessageAction::Ignore:
+    default:
+        requestPackage(action, message);
         break;
     }
+}
+
+void ControlWindow::requestPackage(MessageAction action, const QString& path)
+{
+    if (action == MessageAction::InstallXpak)
+        emit installXpak(path);
+    else if (action == MessageAction::InstallXskn)
+        emit installXskn(path);
 }
 
 void ControlWindow::slotFileOpen(const QString& path)
 {
     LOG4CPLUS_DEBUG(controllerLogger(), "slotFileOpen \"" << path.toStdString() << "\"");
-    switch (fileOpenAction(path)) {
-    case MessageAction::InstallXpak:
-        emit installXpak(path);
-        break;
-    case MessageAction::InstallXskn:
-        emit installXskn(path);
-        break;
-    default:
-        break;
-    }
+    requestPackage(fileOpenAction(path), path);
 }
 
 void ControlWindow::checkUpdateNotification(const QString& message)
@@ -849,15 +838,20 @@ void ControlWindow::deactivateUser()
         LOG4CPLUS_INFO(controllerLogger(), "deactivateUser 2");
         stopScanning();
     }
-    if (m_machine) {
-        try {
-            m_machine->stop();
-        } catch (const std::exception& e) {
-            LOG4CPLUS_ERROR(controllerLogger(), "Stopping the device-connection machine failed: " << e.what());
-        }
-    }
+    stopMachine();
     m_engineThreads.start([this] { shutdownQuillpad(); });
     LOG4CPLUS_INFO(controllerLogger(), "Leaving void ControlWindow::deactivateUser()().");
+}
+
+void ControlWindow::stopMachine()
+{
+    if (!m_machine)
+        return;
+    try {
+        m_machine->stop();
+    } catch (const std::exception& e) {
+        LOG4CPLUS_ERROR(controllerLogger(), "Stopping the device-connection machine failed: " << e.what());
+    }
 }
 
 void ControlWindow::activateUser()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/controller/ControllerTables.h"
 #include "shell/controller/ControllerViews.h"
 #include "shell/controller/EngineThreads.h"
 #include "shell/device/DeviceState.h"
@@ -158,6 +159,8 @@ private:
     void shutdownQuillpad();
     void deviceStateChanged(EDeviceState state);
     void newMachine();
+    void stopMachine();
+    void requestPackage(MessageAction action, const QString& path);
     void activateUser();
     void deactivateUser();
     void handleDisplayChange();
