@@ -558,6 +558,27 @@ void ControlWindow::openEditMode()
     m_scanViewer->showWindow(fullscreen());
 }
 
+void ControlWindow::closeEditMode()
+{
+    const Trace trace("void ControlWindow::closeEditMode()");
+    if (!m_scanViewer || !m_scanViewer->isVisible() || m_updaterWaitsForScan)
+        return;
+    if (m_scanViewer->currentMode() == ViewerMode::Scan) {
+        m_updaterWaitsForScan = true;
+        emit inScanMode(true);
+    } else if (m_scanViewer->currentMode() == ViewerMode::Edit) {
+        m_scanViewer->editView().closeWithAccept();
+    }
+}
+
+void ControlWindow::cleanImage()
+{
+    scanStore().cleanLastScan();
+    emit newScanImage();
+    emit clearPreview(pb_utilities::ConfigUi().filenamePrefix());
+    emit signalReInitUi();
+}
+
 void ControlWindow::openImage(const QString& path)
 {
     if (!path.isEmpty()) {

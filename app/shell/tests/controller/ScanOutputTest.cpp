@@ -1,10 +1,12 @@
 #include "controller/ControllerFixture.h"
 
 #include "scans/store/ScanManager.h"
+#include "testsupport/Eventually.h"
 
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 
@@ -126,6 +128,72 @@ TEST_F(ScanOutputTest, APlainTextResultBecomesTheRecognisedText)
     controller->onProcessingDone(userFile("missing.txt"), 4);
     EXPECT_EQ(controller->ocrText(), QStringLiteral("Hello, world!\nsecond line\n"));
     EXPECT_EQ(*formats, (QStringList{text, userFile("missing.txt")}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanOutputTest, OpenedFilesGoToPackagesOrStraightToOutput)
+{
+    const QString image = userFile("photo.png");
+    QImage(20, 10, QImage::Format_RGB32).save(image);
+    const QString package = userFile("extension.b.xpak");
+    const QString capitals = userFile("EXT.XPAK");
+    for (const QString& path : {package, capitals}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not an image");
+    }
+    auto packages = std::make_shared<QStringList>();
+    QObject::connect(controller.get(), &shell::ControlWindow::installXpak,
+        [packages](const QString& path) { packages->append(path); });
+
+    controller->openFile(package);
+    EXPECT_EQ(*packages, QStringList{package});
+    EXPECT_TRUE(output->processedBasePaths.empty());
+
+    controller->openFile(image);
+    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    EXPECT_TRUE(controller->isReadyToScan());
+
+    // Capitals are not the package suffix: an image that cannot be read is
+    // an out-of-memory failure, and nothing is written.
+    controller->openFile(capitals);
+    EXPECT_EQ(*packages, QStringList{package});
+    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    EXPECT_TRUE(store().isMemoryOk()); // the error handler started the count afresh
+}
+
+TEST_F(ScanOutputTest, CtrlCAcceptsTheEditAndCopiesTheSelectionShortlyAfter)
+{
+    QGuiApplication::clipboard()->clear();
+    controller->editModeClosed(2);
+    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    ASSERT_TRUE(testsupport::eventually([] {
+        QCoreApplication::processEvents();
+        return !QGuiApplication::clipboard()->image().isNull();
+    }));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 30));
+}
+
+TEST_F(ScanOutputTest, AnUpdaterWaitingForTheScanHasItsResultAcceptedAtOnce)
+{
+    auto inScan = std::make_shared<std::vector<bool>>();
+    QObject::connect(controller.get(), &shell::ControlWindow::inScanMode,
+        [inScan](bool value) { inScan->push_back(value); });
+    viewer->visible = true;
+    viewer->current = shell::ViewerMode::Scan;
+    controller->closeEditMode();
+    std::vector<std::uint8_t> pixels(16 * 8 * 4, 0x80);
+    controller->scanReady(velmor::Image(pixels.data(), 16, 8, 300, velmor::Rect{0, 0, 16, 8}, 0.0F));
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return inScan->size() == 2;
+    }));
+    EXPECT_EQ(*inScan, (std::vector<bool>{true, false}));
+    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "viewer.showWindow"), 0);
 }
 
 } // namespace

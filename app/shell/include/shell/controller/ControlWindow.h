@@ -108,6 +108,7 @@ signals:
     void switchToScanPreview();
     void editModeClosed();
     void inScanMode(bool inScan);
+    void signalReInitUi();
     void onDeviceStateChange();
     void quillpadConnected(const QString& vendor);
     // The bridge to the main thread.
@@ -127,6 +128,11 @@ public slots:
     void handleScannerError(int errorCode);
     void editModeClosed(int closeReason);
     void openEditMode();
+    // The updater needs the edit view closed: an open edit is accepted; a
+    // running scan is accepted as soon as it is finished.
+    void closeEditMode();
+    // Drops the last scan (an extension asked for it).
+    void cleanImage();
     void messageAvailable(const QString& message);
     void slotFileOpen(const QString& path);
     void openFile(const QString& file);
