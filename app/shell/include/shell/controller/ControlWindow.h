@@ -1,0 +1,213 @@
+#pragma once
+
+#include "shell/controller/ControllerTables.h"
+#include "shell/controller/ControllerViews.h"
+#include "shell/controller/EngineThreads.h"
+#include "shell/device/DeviceState.h"
+#include "shell/device/SharedData.h"
+
+#include "core/kit/CallbackListenerQuillpad.h"
+#include "core/kit/Image.h"
+#include "core/kit/Quillpad.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QSystemTrayIcon>
+
+#include <boost/logic/tribool.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QEvent;
+class QWidget;
+
+namespace pb_statemachine {
+class Machine;
+}
+namespace pb_utilities {
+class ConfigUi;
+}
+
+Q_DECLARE_METATYPE(velmor::ENotif)
+Q_DECLARE_METATYPE(velmor::ECoreState)
+Q_DECLARE_METATYPE(velmor::Image)
+
+namespace shell {
+
+// What the controller is built from; the defaults are the program's own.
+struct ControllerParts {
+    // Null: the process's engine facade.
+    velmor::Quillpad* engine = nullptr;
+    // Builds the viewer with its scan and edit views; empty: no viewer.
+    std::function<std::unique_ptr<Viewer>()> makeViewer;
+    std::unique_ptr<FileOutput> fileOutput;
+    // Not owned; may be null.
+    FirmwareWindow* firmwareWindow = nullptr;
+    // The Bluetooth stack, Wi-Fi switch and waits; nothing: the system's.
+    std::optional<pb_statemachine::SharedData::Parts> deviceParts;
+    // Empty: the path registry's engine and temporary folders and the
+    // program's own folder.
+    QString engineDir;
+    QString tempDir;
+    QString programDir;
+    // The skin's product name, for messages.
+    std::function<QString()> windowTitle;
+};
+
+// The controller between the scanning engine and the windows: it starts and
+// stops the engine on threads of its own, turns the engine's reports into
+// actions of the views and of the device-connection machine, starts and
+// stops scans from the scanner's button and hands each finished scan to the
+// scan store and the edit view. Everything but the listener operations and
+// the two engine threads runs on the main thread.
+class ControlWindow : public QObject, public velmor::CallbackListenerQuillpad {
+    Q_OBJECT
+public:
+    explicit ControlWindow(QWidget* parent, ControllerParts parts = ControllerParts());
+    // Waits for the engine threads, then tears down views, output, the
+    // device-connection machine, the scan store and the engine.
+    ~ControlWindow() override;
+
+    // Settings, viewer, engine initialisation and the device-connection machine.
+    void init();
+
+    bool isReadyToScan() const;
+    int deviceState() const { return m_deviceState.load(); }
+    bool isWifiOn();
+    const QString& lastErrorMessage() const { return m_lastErrorMessage; }
+    const QString& previewBasePath() const { return m_previewBasePath; }
+    const QString& ocrText() const { return m_ocrText; }
+    // The device-connection machine now in use (replaced at each activation).
+    const pb_statemachine::Machine* machine() const { return m_machine.get(); }
+    QRect autoSelection() const { return m_autoSelection; }
+    float autoRotation() const { return m_autoRotation; }
+
+    // Listener operations, called on engine threads.
+    void errorNotification(velmor::EError error) override;
+    void eventNotification(velmor::ENotif notification) override;
+    void coreStateChanged(velmor::ECoreState state) override;
+    void firmwareUpgradeProgress(std::uint8_t percent) override;
+    void scanReady(const velmor::Image& image) override;
+    void ocrTextReady(std::string text) override;
+    void logRecievedString(std::string line) override;
+
+signals:
+    void installXpak(const QString& path);
+    void installXskn(const QString& path);
+    void showTrayMessage(const QString& title, const QString& message, QSystemTrayIcon::MessageIcon icon);
+    void showMessage(const QString& message);
+    void showIntegratedMessage(const QString& message, bool link, bool persistent);
+    void clearPreview(const QString& prefix);
+    void newFormatAvailable(const QString& filePath, int position);
+    void newScanImage();
+    void switchToScanPreview();
+    void editModeClosed();
+    void inScanMode(bool inScan);
+    void signalReInitUi();
+    void onDeviceStateChange();
+    void quillpadConnected(const QString& vendor);
+    // The bridge to the main thread.
+    void eventNotif(velmor::ENotif notification);
+    void coreStateChangedNotif(velmor::ECoreState state);
+    void signalScanReady(velmor::Image image);
+
+public slots:
+    void scanButtonPress();
+    void tryToCloseScan();
+    void closeScanMode();
+    void enableScanning();
+    void disableScanning();
+    void initScanViewer();
+    void processNotification(velmor::ENotif notification);
+    void processCoreStateChanged(velmor::ECoreState state);
+    void handleScannerError(int errorCode);
+    void editModeClosed(int closeReason);
+    void openEditMode();
+    // The updater needs the edit view closed: an open edit is accepted; a
+    // running scan is accepted as soon as it is finished.
+    void closeEditMode();
+    // Drops the last scan (an extension asked for it).
+    void cleanImage();
+    void messageAvailable(const QString& message);
+    void slotFileOpen(const QString& path);
+    void openFile(const QString& file);
+    void openImage(const QString& path);
+    void checkUpdateNotification(const QString& message);
+    void updateLanguage();
+    void reInitUi();
+    void saveDocumentAs(const QString& fileName);
+    // Writes the output files of the current scan again (after the OCR
+    // languages changed), under the next name.
+    void reprocessCurrentScan();
+    void onProcessingDone(const QString& path, int type);
+    void onImageSavingDone(const QString& path, int type);
+    void onImageSavingFailed();
+    void copySelectionToClipboard();
+    void copyTxtToClipboard();
+
+protected slots:
+    void startScanning();
+    void stopScanning();
+
+private slots:
+    void getImagesForEditMode(velmor::Image image);
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    void initializingQuillpad();
+    void shutdownQuillpad();
+    void deviceStateChanged(EDeviceState state);
+    void newMachine();
+    void stopMachine();
+    void requestPackage(MessageAction action, const QString& path);
+    void activateUser();
+    void deactivateUser();
+    void handleDisplayChange();
+    void embedImageInED(bool keepSelection);
+    void preparePreviewBasePath();
+    void handOff(const QImage& selection);
+    QString previewRoot() const;
+    void postToMachine(velmor::ECoreState state);
+    void restoreCursors();
+    void removeTempFiles();
+    QString windowTitle() const;
+    bool fullscreen() const;
+
+    ControllerParts m_parts;
+    velmor::Quillpad& m_engine;
+    QWidget* m_mainWidget;
+    std::unique_ptr<Viewer> m_scanViewer;
+    std::unique_ptr<pb_utilities::ConfigUi> m_config;
+    QString m_lastErrorMessage;
+    QString m_previewBasePath;
+    QString m_ocrText;
+    QString m_updateMessage;
+    bool m_pendingUpdateMessage = false;
+    boost::logic::tribool m_scanAllowed = boost::logic::indeterminate;
+    bool m_updaterWaitsForScan = false;
+    bool m_closePending = false;
+    bool m_cancellingEdit = false;
+    float m_autoRotation = 0.0F;
+    float m_savedRotation = 0.0F;
+    QRect m_autoSelection;
+    QRect m_savedSelection;
+    int m_userIsActive = 0;
+    // Set by the engine's report that a scan runs, so that a start request
+    // it ignored can be told apart.
+    std::atomic<bool> m_runningReported{false};
+    // Written from the presence monitor's thread, read on the main thread.
+    std::atomic<int> m_deviceState{EDeviceState_NetworkOff};
+    std::unique_ptr<pb_statemachine::SharedData> m_sharedData;
+    boost::shared_ptr<pb_statemachine::Machine> m_machine;
+    // Last member: destroyed first, so no engine thread outlives the rest.
+    EngineThreads m_engineThreads;
+};
+
+} // namespace shell

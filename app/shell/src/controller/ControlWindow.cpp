@@ -1,0 +1,932 @@
+#include "shell/controller/ControlWindow.h"
+
+#include "ControllerLog.h"
+#include "shell/controller/ControllerTables.h"
+#include "shell/controller/EngineFolder.h"
+#include "shell/controller/ProxySettings.h"
+#include "shell/controller/SafeSave.h"
+#include "shell/device/Events.h"
+#include "shell/device/Machine.h"
+
+#include "logbook/PathsPool.h"
+#include "scans/store/ScanManager.h"
+#include "services/text/FileNames.h"
+#include "services/session/SessionEvents.h"
+#include "veneer/ConfigKeys.h"
+#include "veneer/ConfigUi.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <mutex>
+
+namespace shell {
+
+namespace {
+
+const pb_utilities::PathsPool& paths()
+{
+    return *pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
+}
+
+ScanManager& scanStore()
+{
+    return *pb_utilities::GenericLazySingleton<ScanManager>::instance();
+}
+
+// The log folder is emptied on the first preparation of the process only.
+// Touched only by engine-initialisation jobs, which the engine lock serialises.
+bool g_firstEnginePreparation = true;
+
+constexpr int kUiMemoryError = 8001;
+constexpr double kDotsPerMetrePerInch = 39.3700787;
+
+} // namespace
+
+ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
+    : QObject(parent)
+    , m_parts(std::move(parts))
+    , m_engine(m_parts.engine ? *m_parts.engine : velmor::QuillpadSingleton::getInstance())
+    , m_mainWidget(parent)
+    , m_sharedData(m_parts.deviceParts ? std::make_unique<pb_statemachine::SharedData>(*m_parts.deviceParts)
+                                       : std::make_unique<pb_statemachine::SharedData>())
+    , m_engineThreads([](const char* what) {
+        LOG4CPLUS_ERROR(controllerLogger(), "An engine thread failed: " << what);
+    })
+{
+    const Trace trace("ControlWindow::ControlWindow(QWidget *)");
+    if (m_parts.engineDir.isEmpty())
+        m_parts.engineDir = paths().scanningEngineDir();
+    if (m_parts.tempDir.isEmpty())
+        m_parts.tempDir = paths().tempDir();
+    m_sharedData->connectToDevice = [engine = &m_engine](const std::string& address) {
+        engine->connectToDevice(address);
+    };
+    // The bridge of the engine's reports to the main thread, in place before
+    // the engine can report anything.
+    qRegisterMetaType<velmor::ENotif>("velmor::ENotif");
+    qRegisterMetaType<velmor::ECoreState>("velmor::ECoreState");
+    qRegisterMetaType<velmor::Image>("velmor::Image");
+    connect(this, &ControlWindow::eventNotif, this, &ControlWindow::processNotification);
+    connect(this, &ControlWindow::coreStateChangedNotif, this, &ControlWindow::processCoreStateChanged);
+    connect(this, &ControlWindow::signalScanReady, this, &ControlWindow::getImagesForEditMode, Qt::QueuedConnection);
+}
+
+ControlWindow::~ControlWindow()
+{
+    const Trace trace("virtual ControlWindow::~ControlWindow()");
+    // An engine initialisation or shutdown still under way finishes first:
+    // it uses the facade, the monitor and this listener.
+    m_engineThreads.joinAll();
+
+    LOG4CPLUS_DEBUG(controllerLogger(), "control window dctor clean temp folder");
+    removeTempFiles();
+    LOG4CPLUS_INFO(controllerLogger(), "control window dctor delete scan viewer");
+    if (m_scanViewer) {
+        m_scanViewer->close();
+        m_scanViewer.reset();
+    }
+    LOG4CPLUS_INFO(controllerLogger(), "control window dctor delete config demo ui");
+    if (m_config) {
+        if (m_config->isFirstRun())
+            m_config->set(configUi::isFirstRun, false);
+        m_config.reset();
+    }
+    if (m_parts.fileOutput)
+        m_parts.fileOutput.reset(); // waits for running image saves
+    stopMachine();
+    scanStore().clear();
+    try {
+        m_engine.shutdown();
+    } catch (const std::exception& e) {
+        LOG4CPLUS_ERROR(controllerLogger(), "Shutting the engine down failed: " << e.what());
+    }
+    m_machine.reset();
+}
+
+void ControlWindow::init()
+{
+    const Trace trace("void ControlWindow::init()");
+    m_config = std::make_unique<pb_utilities::ConfigUi>();
+    if (!QDir(m_parts.tempDir).exists())
+        QDir().mkdir(m_parts.tempDir);
+    m_previewBasePath = previewRoot() + QDir::separator() + m_config->scansDirectory() + QDir::separator()
+        + m_config->filenamePrefix();
+    applyProxySettings();
+    initScanViewer();
+
+
+    m_engineThreads.start([this] { initializingQuillpad(); });
+    newMachine();
+}
+
+void ControlWindow::newMachine()
+{
+    m_sharedData->stateCallback = [this](EDeviceState state) { deviceStateChanged(state); };
+    m_machine = boost::shared_ptr<pb_statemachine::Machine>(new pb_statemachine::Machine(m_sharedData.get()));
+}
+
+void ControlWindow::initScanViewer()
+{
+    traceEntering("void ControlWindow::initScanViewer()");
+    m_scanViewer.reset();
+    if (!m_parts.makeViewer)
+        return;
+    m_scanViewer = m_parts.makeViewer();
+    if (m_scanViewer)
+        m_scanViewer->applyFullscreen(fullscreen());
+}
+
+void ControlWindow::initializingQuillpad()
+{
+    const Trace trace("void ControlWindow::initializingQuillpad()");
+    prepareEngineFolder(m_parts.engineDir,
+        m_parts.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_parts.programDir,
+        g_firstEnginePreparation);
+    velmor::QuillpadConfig config;
+    config.listener = this;
+    config.replay = config.recordFrames = config.showDebugItems = false;
+    config.fastTrackStrategy = 3;
+    config.qualityTrackStrategy = 2;
+    config.videoBitrate = 900;
+    config.deviceType = 1;
+    // The engine reads its firmware from, and logs into, the folder prepared above.
+    config.pathToDumpDir = QDir(m_parts.engineDir).absolutePath().toStdString();
+    LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialize");
+    m_engine.initialize(config);
+    LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialized");
+    m_sharedData->device.start(true);
+}
+
+void ControlWindow::shutdownQuillpad()
+{
+    const Trace trace("void ControlWindow::shutdownQuillpad()");
+    m_sharedData->device.stop(true);
+    m_engine.shutdown();
+}
+
+void ControlWindow::deviceStateChanged(EDeviceState state)
+{
+    const Trace trace("void ControlWindow::deviceStateChanged(EDeviceState)");
+    LOG4CPLUS_INFO(controllerLogger(), "deviceStateChanged " << static_cast<int>(state));
+    m_deviceState.store(state);
+    emit onDeviceStateChange();
+}
+
+bool ControlWindow::isWifiOn()
+{
+    return m_sharedData->wifi.isPowerOn();
+}
+
+// ---- listener operations (engine threads) ----
+
+void ControlWindow::errorNotification(velmor::EError error)
+{
+    const Trace trace("virtual void ControlWindow::errorNotification(velmor::EError)");
+    LOG4CPLUS_INFO(controllerLogger(), "errorNotification error = " << static_cast<int>(error));
+}
+
+void ControlWindow::eventNotification(velmor::ENotif notification)
+{
+    const Trace trace("virtual void ControlWindow::eventNotification(velmor::ENotif)");
+    emit eventNotif(notification);
+    LOG4CPLUS_INFO(controllerLogger(), "eventNotification notification = " << static_cast<int>(notification));
+}
+
+void ControlWindow::coreStateChanged(velmor::ECoreState state)
+{
+    const Trace trace("virtual void ControlWindow::coreStateChanged(velmor::ECoreState)");
+    LOG4CPLUS_INFO(controllerLogger(), "coreStateChanged " << static_cast<int>(state));
+    if (state == velmor::ECoreState_EngineRunning)
+        m_runningReported.store(true);
+    emit coreStateChangedNotif(state);
+}
+
+void ControlWindow::firmwareUpgradeProgress(std::uint8_t percent)
+{
+    LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::firmwareUpgradeProgress = " << static_cast<int>(percent));
+    if (m_parts.firmwareWindow)
+        m_parts.firmwareWindow->setProgress(percent);
+}
+
+void ControlWindow::scanReady(const velmor::Image& image)
+{
+    // Cursors are GUI state: removed on the main thread, before the image
+    // (queued after this) is handled.
+    if (QThread::currentThread() == thread())
+        restoreCursors();
+    else
+        QMetaObject::invokeMethod(this, [this] { restoreCursors(); }, Qt::QueuedConnection);
+    emit signalScanReady(velmor::Image(image));
+}
+
+void ControlWindow::ocrTextReady(std::string /*text*/) { }
+
+void ControlWindow::logRecievedString(std::string line)
+{
+    LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::logRecievedString: " << line);
+}
+
+// ---- main-thread handlers of the engine's reports ----
+
+void ControlWindow::processNotification(velmor::ENotif notification)
+{
+    const Trace trace("void ControlWindow::processNotification(velmor::ENotif)");
+    LOG4CPLUS_INFO(controllerLogger(), "processNotification notification = " << static_cast<int>(notification));
+    ScanView* scan = m_scanViewer ? &m_scanViewer->scanView() : nullptr;
+    switch (notification) {
+    case velmor::ENotif_ButtonPressed:
+        scanButtonPress();
+        break;
+    case velmor::ENotif_LiftOff:
+        if (scan)
+            scan->liftOff();
+        break;
+    case velmor::ENotif_TouchDown:
+        if (scan)
+            scan->touchDown();
+        break;
+    case velmor::ENotif_StopConnectionLost:
+    case velmor::ENotif_StopLiftOff:
+    case velmor::ENotif_StopBufferFull:
+        if (scan)
+            scan->stop();
+        break;
+    case velmor::ENotif_StopEmptyScan:
+        restoreCursors();
+        if (scan)
+            scan->stop();
+        if (m_scanViewer)
+            m_scanViewer->editView().closeWithCancel();
+        m_scanAllowed = true;
+        break;
+    case velmor::ENotif_TrackingRegained:
+        if (scan)
+            scan->resumeScanning();
+        break;
+    case velmor::ENotif_FirmwareUpgradeStarted:
+        m_sharedData->device.stop(true);
+        if (m_parts.firmwareWindow)
+            m_parts.firmwareWindow->start();
+        break;
+    case velmor::ENotif_FirmwareUpgradeSucceeded:
+    case velmor::ENotif_FirmwareUpgradeFailed:
+        if (m_parts.firmwareWindow)
+            m_parts.firmwareWindow->finish(notification == velmor::ENotif_FirmwareUpgradeSucceeded ? 1 : 0);
+        m_sharedData->device.start(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void ControlWindow::processCoreStateChanged(velmor::ECoreState state)
+{
+    const Trace trace("void ControlWindow::processCoreStateChanged(velmor::ECoreState)");
+    LOG4CPLUS_INFO(controllerLogger(), "processCoreStateChanged notification = " << static_cast<int>(state));
+    postToMachine(state);
+    if (state == velmor::ECoreState_Connected)
+        emit quillpadConnected(QString::fromStdString(m_engine.getVendor()));
+}
+
+void ControlWindow::postToMachine(velmor::ECoreState state)
+{
+    if (!m_machine)
+        return;
+    try {
+        switch (state) {
+        case velmor::ECoreState_Disconnected:
+            m_machine->postEvent(pb_statemachine::EvConnectLost());
+            break;
+        case velmor::ECoreState_Connected:
+            m_machine->postEvent(pb_statemachine::EvConnectSucess());
+            break;
+        case velmor::ECoreState_EngineIdle:
+            m_machine->postEvent(pb_statemachine::EvScanningStopped());
+            break;
+        case velmor::ECoreState_EngineRunning:
+            m_machine->postEvent(pb_statemachine::EvScanningStarted());
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        LOG4CPLUS_ERROR(controllerLogger(), "The device-connection machine failed: " << e.what());
+    }
+}
+
+// ---- scan control ----
+
+void ControlWindow::scanButtonPress()
+{
+    traceEntering("void ControlWindow::scanButtonPress()");
+    if (m_engine.isScanning()) {
+        stopScanning();
+        return;
+    }
+    m_closePending = false;
+    if (!m_scanAllowed) {
+        const QString message = tr("Please close the most recent %0 window before scanning.")
+                                    .replace(QLatin1String("%0"), windowTitle());
+        emit showTrayMessage(windowTitle(), message, QSystemTrayIcon::Information);
+        return;
+    }
+    LOG4CPLUS_DEBUG(controllerLogger(),
+        "Start scan, initiated with scan button press (not known yet if single swipe or regular scan)");
+    startScanning();
+}
+
+void ControlWindow::startScanning()
+{
+    traceEntering("void ControlWindow::startScanning()");
+    m_scanAllowed = false;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const pb_utilities::ConfigUi config;
+    if (m_scanViewer) {
+        m_scanViewer->scanView().readPainterType(config.enableOpenGLRendering());
+        m_scanViewer->setMode(ViewerMode::Scan);
+    }
+    if (m_parts.fileOutput)
+        m_parts.fileOutput->waitForAllRunningTasks();
+    scanStore().reduceMemoryConsumption(true, true);
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    if (m_scanViewer) {
+        if (!m_scanViewer->isVisible())
+            m_scanViewer->showWindow(config.fullscreen());
+        m_scanViewer->scanView().start();
+    }
+    m_runningReported.store(false);
+    m_engine.startScan(velmor::ScanSettings{1, scanResolutionLevel(config.scanResolution())}, true);
+    // The engine reports a started scan before startScan returns; without
+    // that report it ignored the request (no preview surface yet, no
+    // scanner): give the cursor and the scanner back and say so.
+    if (!m_runningReported.load() && !m_engine.isScanning()) {
+        LOG4CPLUS_WARN(controllerLogger(), "The engine did not start the scan");
+        restoreCursors();
+        if (m_scanViewer)
+            m_scanViewer->scanView().stop();
+        m_scanAllowed = true;
+        emit showMessage(tr("The scan could not be started. Please make sure the scanner is connected and try "
+                            "again."));
+    }
+}
+
+void ControlWindow::stopScanning()
+{
+    LOG4CPLUS_INFO(controllerLogger(), "stopScanning");
+    if (!m_engine.isScanning())
+        return;
+    LOG4CPLUS_INFO(controllerLogger(), "stopScanning stop!!!");
+    if (m_scanViewer)
+        m_scanViewer->scanView().stop();
+    m_engine.stopScan();
+}
+
+void ControlWindow::tryToCloseScan()
+{
+    if (m_closePending)
+        return;
+    m_closePending = true;
+    QTimer::singleShot(500, this, [this] { stopScanning(); });
+}
+
+void ControlWindow::closeScanMode()
+{
+    const Trace trace("void ControlWindow::closeScanMode()");
+    if (m_scanViewer)
+        m_scanViewer->scanView().dismissScanMode();
+    m_updaterWaitsForScan = false;
+    emit inScanMode(false);
+}
+
+void ControlWindow::enableScanning()
+{
+    m_scanAllowed = true;
+}
+
+void ControlWindow::disableScanning()
+{
+    m_scanAllowed = false;
+}
+
+bool ControlWindow::isReadyToScan() const
+{
+    return bool(m_scanAllowed == true) && !m_engine.isScanning();
+}
+
+// ---- errors ----
+
+void ControlWindow::handleScannerError(int errorCode)
+{
+    traceEntering("void ControlWindow::handleScannerError(int)");
+    if (errorCode == 0)
+        return;
+    if (m_cancellingEdit) {
+        // Raised while the edit view closes for an earlier error: handled
+        // after that one has finished.
+        QMetaObject::invokeMethod(this, [this, errorCode] { handleScannerError(errorCode); }, Qt::QueuedConnection);
+        return;
+    }
+    restoreCursors();
+    if (m_scanViewer && m_scanViewer->isVisible()) {
+        if (m_scanViewer->editView().isActive()) {
+            LOG4CPLUS_INFO(controllerLogger(), "HandleScannerError: Want to close edit mode");
+            m_cancellingEdit = true;
+            m_scanViewer->editView().closeWithCancel();
+            m_cancellingEdit = false;
+        } else {
+            LOG4CPLUS_INFO(controllerLogger(), "HandleScannerError: closing edit mode is failed");
+        }
+    }
+    const std::optional<QString> message = scannerErrorMessage(errorCode, windowTitle());
+    if (!message) {
+        LOG4CPLUS_INFO(controllerLogger(), "Suppressed error message with code:" << errorCode);
+        return;
+    }
+    if (errorCode == kUiMemoryError)
+        scanStore().resetMemoryErrors();
+    LOG4CPLUS_ERROR(controllerLogger(), "Last error code: '" << errorCode << "'.");
+    LOG4CPLUS_ERROR(controllerLogger(), "Last error message: '" << message->toStdString() << "'.");
+    m_lastErrorMessage = *message;
+}
+
+// ---- finished scan and edit view ----
+
+void ControlWindow::getImagesForEditMode(velmor::Image image)
+{
+    ScanManager& store = scanStore();
+    store.readFileFormatSetting();
+    const QImage wrapped(image.getData(), image.getWidth(), image.getHeight(), QImage::Format_ARGB32);
+    QImage page = wrapped; // shares the engine's buffer until the store copies it
+    const int dotsPerMetre = static_cast<int>(image.getDpi() * kDotsPerMetrePerInch);
+    page.setDotsPerMeterX(dotsPerMetre);
+    page.setDotsPerMeterY(dotsPerMetre);
+    const velmor::Rect selection = image.getSelection();
+    const QRect rectangle(selection.x, selection.y, selection.width, selection.height);
+    store.addScan(page, rectangle, -image.getRotation());
+    m_autoRotation = image.getRotation();
+    m_autoSelection = rectangle;
+    if (store.isMemoryOk())
+        embedImageInED(false);
+    else
+        handleScannerError(kUiMemoryError);
+    m_scanAllowed = true;
+}
+
+void ControlWindow::embedImageInED(bool keepSelection)
+{
+    traceEntering("void ControlWindow::embedImageInED(bool)");
+    if (m_scanViewer) {
+        EditView& edit = m_scanViewer->editView();
+        edit.setNewScan();
+        if (!keepSelection)
+            edit.setActiveSelectionVisualizer(QRectF(m_autoSelection.left(), m_autoSelection.top(),
+                m_autoSelection.right() - m_autoSelection.left() + 1,
+                m_autoSelection.bottom() - m_autoSelection.top() + 1));
+        m_scanViewer->setMode(ViewerMode::Edit);
+        if (m_updaterWaitsForScan) {
+            LOG4CPLUS_INFO(controllerLogger(), "autoupdate");
+            edit.closeWithAccept();
+            m_updaterWaitsForScan = false;
+            emit inScanMode(false);
+        } else {
+            LOG4CPLUS_INFO(controllerLogger(), "normal mode");
+            m_scanViewer->showWindow(fullscreen());
+        }
+    }
+    LOG4CPLUS_INFO(controllerLogger(), "reset mode");
+}
+
+void ControlWindow::editModeClosed(int closeReason)
+{
+    const Trace trace("void ControlWindow::editModeClosed(Ui::BaseMode::ECloseReason)");
+    ScanManager& store = scanStore();
+    if (closeReason == 1) {
+        const Scan::Pointer active = store.getImageOriginalPtr();
+        if (active && !active->getImage().isNull()) {
+            m_autoSelection = m_savedSelection;
+            m_autoRotation = m_savedRotation;
+            emit switchToScanPreview();
+        }
+    } else if (closeReason == 0 || closeReason == 2) {
+        store.reduceMemoryConsumption(true, false);
+        const QImage selection = store.getImageSelection();
+        if (!store.isMemoryOk()) {
+            handleScannerError(kUiMemoryError);
+            return;
+        }
+        if (closeReason == 2)
+            QTimer::singleShot(20, this, [this] { copySelectionToClipboard(); });
+        emit newScanImage();
+        m_savedSelection = m_autoSelection;
+        m_savedRotation = m_autoRotation;
+        handOff(selection);
+    }
+    emit editModeClosed();
+    if (m_pendingUpdateMessage) {
+        m_pendingUpdateMessage = false;
+        emit showMessage(m_updateMessage);
+    }
+}
+
+void ControlWindow::openEditMode()
+{
+    if (m_parts.fileOutput)
+        m_parts.fileOutput->waitForAllRunningTasks();
+    traceEntering("void ControlWindow::openEditMode()");
+    ScanManager& store = scanStore();
+    if (!store.isScanAvailable() || !m_scanViewer) {
+        LOG4CPLUS_WARN(controllerLogger(), "Why does sombody want to open EM when it is already there?");
+        return;
+    }
+    store.reduceMemoryConsumption(false, true);
+    m_scanViewer->editView().initPixmapItem();
+    m_scanViewer->setMode(ViewerMode::Edit);
+    m_scanViewer->showWindow(fullscreen());
+}
+
+void ControlWindow::closeEditMode()
+{
+    const Trace trace("void ControlWindow::closeEditMode()");
+    if (!m_scanViewer || !m_scanViewer->isVisible() || m_updaterWaitsForScan)
+        return;
+    if (m_scanViewer->currentMode() == ViewerMode::Scan) {
+        m_updaterWaitsForScan = true;
+        emit inScanMode(true);
+    } else if (m_scanViewer->currentMode() == ViewerMode::Edit) {
+        m_scanViewer->editView().closeWithAccept();
+    }
+}
+
+void ControlWindow::cleanImage()
+{
+    scanStore().cleanLastScan();
+    emit newScanImage();
+    emit clearPreview(pb_utilities::ConfigUi().filenamePrefix());
+    emit signalReInitUi();
+}
+
+void ControlWindow::openImage(const QString& path)
+{
+    if (!path.isEmpty()) {
+        QImage image(path);
+        if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
+            image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ScanManager& store = scanStore();
+        store.addScan(image);
+        if (store.isMemoryOk()) {
+            if (m_scanViewer)
+                m_scanViewer->editView().setNewScan();
+            editModeClosed(0);
+        } else {
+            handleScannerError(kUiMemoryError);
+        }
+    }
+    restoreCursors();
+    m_scanAllowed = true;
+}
+
+void ControlWindow::openFile(const QString& file)
+{
+    if (!QFileInfo::exists(file)) {
+        m_scanAllowed = true;
+        return;
+    }
+    if (m_config)
+        m_config->set(configUi::savePath, QFileInfo(file).absolutePath());
+    switch (openFileAction(file)) {
+    case OpenFileAction::InstallXpak:
+        emit installXpak(file);
+        break;
+    case OpenFileAction::InstallXskn:
+        emit installXskn(file);
+        break;
+    case OpenFileAction::Image:
+        openImage(file);
+        break;
+    }
+}
+
+// ---- scan output ----
+
+QString ControlWindow::previewRoot() const
+{
+    return QDir(m_parts.tempDir).absoluteFilePath(QStringLiteral("FilePreview_"));
+}
+
+void ControlWindow::preparePreviewBasePath()
+{
+    pb_utilities::ConfigUi config;
+    QString folder = config.scansDirectory();
+    const bool history = config.get(configUi::enableScanHistory, true).toBool();
+    if (!history) {
+        QDir().mkpath(previewRoot() + QDir::separator() + folder);
+        return;
+    }
+    QString prefix = config.filenamePrefix();
+    const bool fresh = Utilities::nextScanFileName(prefix, folder, true);
+    config.set(configUi::filenamePrefix, prefix);
+    config.set(configUi::scansDirectory, folder);
+    if (!fresh) {
+        Utilities::deleteRecursive(previewRoot());
+        QDir().mkpath(previewRoot());
+    }
+    const QString folderPath = previewRoot() + QDir::separator() + folder;
+    QDir().mkpath(folderPath);
+    m_previewBasePath = QDir(folderPath).absolutePath() + QDir::separator() + prefix;
+}
+
+void ControlWindow::handOff(const QImage& selection)
+{
+    preparePreviewBasePath();
+    const pb_utilities::ConfigUi config;
+    emit clearPreview(config.filenamePrefix());
+    m_ocrText.clear();
+    if (!m_parts.fileOutput)
+        return;
+    m_parts.fileOutput->cancelOcrTasks();
+    m_parts.fileOutput->setJpegQuality(config.jpegQuality());
+    m_parts.fileOutput->setPngQuality(config.pngQuality());
+    m_parts.fileOutput->startProcessing(selection, m_previewBasePath);
+}
+
+void ControlWindow::reprocessCurrentScan()
+{
+    ScanManager& store = scanStore();
+    if (!store.isScanAvailable())
+        return;
+    emit newScanImage();
+    handOff(store.getImageSelection());
+}
+
+void ControlWindow::onProcessingDone(const QString& path, int type)
+{
+    constexpr int kPlainText = 4;
+    if (type == kPlainText) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            m_ocrText.clear();
+            QTextStream in(&file);
+            while (!in.atEnd())
+                m_ocrText += in.readLine() + QLatin1Char('\n');
+        }
+    }
+    emit newFormatAvailable(path, type);
+}
+
+void ControlWindow::onImageSavingDone(const QString& /*path*/, int /*type*/)
+{
+    emit showIntegratedMessage(tr("Saving successful"), false, false);
+}
+
+void ControlWindow::onImageSavingFailed()
+{
+    emit showIntegratedMessage(tr("Saving failed"), false, false);
+}
+
+void ControlWindow::saveDocumentAs(const QString& fileName)
+{
+    emit showIntegratedMessage(tr("Saving..."), false, false);
+    // The user's existing file is replaced only by a complete new one.
+    const QString candidate = m_previewBasePath + QLatin1Char('.') + QFileInfo(fileName).suffix();
+    QString error;
+    bool saved = false;
+    if (QFileInfo::exists(candidate)) {
+        saved = copyFileSafely(candidate, fileName, &error);
+    } else if (m_parts.fileOutput) {
+        const QImage selection = scanStore().getImageSelection();
+        const pb_utilities::ConfigUi config;
+        m_parts.fileOutput->setJpegQuality(config.jpegQuality());
+        m_parts.fileOutput->setPngQuality(config.pngQuality());
+        saved = !selection.isNull()
+            && replaceFileSafely(fileName,
+                [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error);
+    }
+    pb_utilities::ConfigUi().set(configUi::savePath, QFileInfo(fileName).absolutePath());
+    if (saved) {
+        QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteUser);
+        LOG4CPLUS_INFO(controllerLogger(), "File was successfully saved at: \"" << fileName.toStdString() << "\"");
+        emit showIntegratedMessage(tr("Saving successful"), false, false);
+    } else {
+        LOG4CPLUS_WARN(controllerLogger(),
+            "File could not be saved at: \"" << fileName.toStdString() << "\" " << error.toStdString());
+        emit showIntegratedMessage(tr("Saving failed"), false, false);
+    }
+}
+
+void ControlWindow::copySelectionToClipboard()
+{
+    LOG4CPLUS_INFO(controllerLogger(), "In ControlWindow::copySelectionToClipboard()");
+    ScanManager& store = scanStore();
+    const QImage selection = store.getImageSelection();
+    store.reduceMemoryConsumption(true, false);
+    if (!store.isMemoryOk()) {
+        handleScannerError(kUiMemoryError);
+        return;
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        auto* data = new QMimeData;
+        data->setImageData(selection);
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (buffer.open(QIODevice::WriteOnly) && selection.save(&buffer, "PNG"))
+            data->setData(QStringLiteral("image/png"), png);
+        clipboard->setMimeData(data);
+    }
+}
+
+void ControlWindow::copyTxtToClipboard()
+{
+    LOG4CPLUS_INFO(controllerLogger(), "In ControlWindow::copyTxtToClipboard()");
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(m_ocrText);
+}
+
+// ---- messages ----
+
+void ControlWindow::messageAvailable(const QString& message)
+{
+    const MessageAction action = instanceMessageAction(message);
+    switch (action) {
+    case MessageAction::ShowWindow:
+        if (m_mainWidget) {
+            m_mainWidget->show();
+            m_mainWidget->activateWindow();
+        }
+        break;
+    default:
+        requestPackage(action, message);
+        break;
+    }
+}
+
+void ControlWindow::requestPackage(MessageAction action, const QString& path)
+{
+    if (action == MessageAction::InstallXpak)
+        emit installXpak(path);
+    else if (action == MessageAction::InstallXskn)
+        emit installXskn(path);
+}
+
+void ControlWindow::slotFileOpen(const QString& path)
+{
+    LOG4CPLUS_DEBUG(controllerLogger(), "slotFileOpen \"" << path.toStdString() << "\"");
+    requestPackage(fileOpenAction(path), path);
+}
+
+void ControlWindow::checkUpdateNotification(const QString& message)
+{
+    m_updateMessage = message;
+    const ViewerMode mode = m_scanViewer ? m_scanViewer->currentMode() : ViewerMode::None;
+    if (mode != ViewerMode::Scan && mode != ViewerMode::Edit)
+        emit showMessage(message);
+    else
+        m_pendingUpdateMessage = true;
+}
+
+void ControlWindow::updateLanguage()
+{
+    if (!m_scanViewer)
+        return;
+    m_scanViewer->editView().retranslateUi();
+    m_scanViewer->scanView().retranslateUi();
+}
+
+void ControlWindow::reInitUi()
+{
+    if (!m_scanViewer)
+        return;
+    m_scanViewer->scanView().initUi();
+    m_scanViewer->editView().refreshView();
+}
+
+// ---- session activation ----
+
+void ControlWindow::customEvent(QEvent* event)
+{
+    traceEntering("virtual void ControlWindow::customEvent(QEvent *)");
+    const int type = event->type();
+    LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent type = " << type);
+    LOG4CPLUS_INFO(controllerLogger(), "m_userIsActive = " << m_userIsActive);
+    if (type == pb_utilities::SuspendEvent::eventType || type == pb_utilities::DisconnectEvent::eventType
+        || type == pb_utilities::SessionLockEvent::eventType || type == pb_utilities::LogOffEvent::eventType) {
+        LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent deactivateUser");
+        ++m_userIsActive;
+        deactivateUser();
+        event->accept();
+        return;
+    }
+    if (type == pb_utilities::ResumeEvent::eventType || type == pb_utilities::ConnectEvent::eventType
+        || type == pb_utilities::SessionUnlockEvent::eventType || type == pb_utilities::LogOnEvent::eventType) {
+        LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent activateUser");
+        if (m_userIsActive != 0) {
+            --m_userIsActive;
+            activateUser();
+        }
+        event->accept();
+        return;
+    }
+    if (type == pb_utilities::DisplayChangeEvent::eventType) {
+        event->accept();
+        handleDisplayChange();
+    } else {
+        QObject::customEvent(event);
+    }
+    LOG4CPLUS_INFO(controllerLogger(), "Leaving virtual void ControlWindow::customEvent(QEvent *)().");
+}
+
+void ControlWindow::deactivateUser()
+{
+    traceEntering("void ControlWindow::deactivateUser()");
+    LOG4CPLUS_INFO(controllerLogger(), "deactivateUser m_userIsActive = " << m_userIsActive);
+    if (m_userIsActive != 1)
+        return;
+    LOG4CPLUS_INFO(controllerLogger(), "deactivateUser 1");
+    if (m_engine.isScanning()) {
+        LOG4CPLUS_INFO(controllerLogger(), "deactivateUser 2");
+        stopScanning();
+    }
+    stopMachine();
+    m_engineThreads.start([this] { shutdownQuillpad(); });
+    LOG4CPLUS_INFO(controllerLogger(), "Leaving void ControlWindow::deactivateUser()().");
+}
+
+void ControlWindow::stopMachine()
+{
+    if (!m_machine)
+        return;
+    try {
+        m_machine->stop();
+    } catch (const std::exception& e) {
+        LOG4CPLUS_ERROR(controllerLogger(), "Stopping the device-connection machine failed: " << e.what());
+    }
+}
+
+void ControlWindow::activateUser()
+{
+    traceEntering("void ControlWindow::activateUser()");
+    LOG4CPLUS_INFO(controllerLogger(), "activateUser m_userIsActive = " << m_userIsActive);
+    if (m_userIsActive != 0)
+        return;
+    newMachine();
+    m_engineThreads.start([this] { initializingQuillpad(); });
+    LOG4CPLUS_INFO(controllerLogger(), "Leaving void ControlWindow::activateUser()().");
+}
+
+void ControlWindow::handleDisplayChange()
+{
+    const bool scanning = m_engine.isScanning();
+    if (scanning) {
+        LOG4CPLUS_INFO(controllerLogger(), "Forced scanner to stop.");
+        m_engine.stopScan();
+    }
+    if (!m_scanViewer)
+        return;
+    m_scanViewer->applyFullscreen(fullscreen());
+    if (scanning)
+        m_scanViewer->hide();
+    else if (m_scanViewer->isVisible())
+        m_scanViewer->showWindow(fullscreen());
+}
+
+// ---- helpers ----
+
+void ControlWindow::restoreCursors()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void ControlWindow::removeTempFiles()
+{
+    QDir temp(m_parts.tempDir);
+    if (!temp.exists())
+        return;
+    for (const QString& name : temp.entryList(QDir::Files))
+        temp.remove(name);
+}
+
+QString ControlWindow::windowTitle() const
+{
+    return m_parts.windowTitle ? m_parts.windowTitle() : QCoreApplication::applicationName();
+}
+
+bool ControlWindow::fullscreen() const
+{
+    return pb_utilities::ConfigUi().fullscreen();
+}
+
+} // namespace shell

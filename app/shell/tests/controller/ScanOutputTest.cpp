@@ -1,0 +1,199 @@
+#include "controller/ControllerFixture.h"
+
+#include "scans/store/ScanManager.h"
+#include "testsupport/Eventually.h"
+
+#include "veneer/ConfigKeys.h"
+#include "veneer/ConfigUi.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using controllertest::ControllerFixture;
+
+class ScanOutputTest : public ControllerFixture {
+protected:
+    ScanOutputTest()
+    {
+        pb_utilities::ConfigUi config;
+        config.resetProperty(configUi::filenamePrefix);
+        config.resetProperty(configUi::scansDirectory);
+        config.resetProperty(configUi::enableScanHistory);
+        makeController();
+        controller->initScanViewer();
+        QImage page(40, 30, QImage::Format_ARGB32);
+        page.fill(Qt::darkBlue);
+        store().addScan(page, QRect(0, 0, 40, 30), 0.0F);
+        store().setImageSelectionScan(Scan::Pointer(new Scan(page))); // as the edit view leaves it
+        messages = std::make_shared<QStringList>();
+        QObject::connect(controller.get(), &shell::ControlWindow::showIntegratedMessage,
+            [list = messages](const QString& message, bool, bool) { list->append(message); });
+    }
+    ~ScanOutputTest() override { store().clear(); }
+
+    static ScanManager& store() { return *pb_utilities::GenericLazySingleton<ScanManager>::instance(); }
+    std::string preview(const std::string& rest) const
+    {
+        return QDir(QString::fromStdString((dir / "temp").string())).absolutePath().toStdString()
+            + "/FilePreview_/" + rest;
+    }
+    QString userFile(const char* name) const { return QString::fromStdString((dir / name).string()); }
+
+    std::shared_ptr<QStringList> messages;
+};
+
+TEST_F(ScanOutputTest, EachAcceptedScanTakesTheNextNumberedName)
+{
+    controller->editModeClosed(0);
+    controller->editModeClosed(0);
+    pb_utilities::ConfigUi().set(configUi::filenamePrefix, QStringLiteral("SCAN9999"));
+    controller->editModeClosed(0);
+    EXPECT_EQ(output->processedBasePaths,
+        (std::vector<std::string>{
+            preview("000MOUSE/SCAN0001"), preview("000MOUSE/SCAN0002"), preview("001MOUSE/SCAN0000")}));
+    EXPECT_EQ(pb_utilities::ConfigUi().filenamePrefix(), QStringLiteral("SCAN0000"));
+    EXPECT_EQ(pb_utilities::ConfigUi().scansDirectory(), QStringLiteral("001MOUSE"));
+}
+
+TEST_F(ScanOutputTest, WithoutScanHistoryEveryScanUsesTheSameName)
+{
+    pb_utilities::ConfigUi().set(configUi::enableScanHistory, false);
+    controller->editModeClosed(0);
+    controller->editModeClosed(0);
+    ASSERT_EQ(output->processedBasePaths.size(), 2U);
+    EXPECT_EQ(output->processedBasePaths[0], output->processedBasePaths[1]);
+}
+
+TEST_F(ScanOutputTest, SavingAsNeverLosesTheUsersExistingFile)
+{
+    const QString target = userFile("keep.png");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+    }
+    output->failSaving = true;
+    controller->saveDocumentAs(target);
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("the user's own file"));
+    }
+    EXPECT_EQ(messages->last(), QStringLiteral("Saving failed"));
+
+    output->failSaving = false;
+    controller->saveDocumentAs(target);
+    EXPECT_EQ(messages->last(), QStringLiteral("Saving successful"));
+    const QImage saved(target);
+    EXPECT_EQ(saved.size(), QSize(40, 30));
+    EXPECT_EQ(QDir(userFile("")).entryList({QStringLiteral("*keep*")}, QDir::Files | QDir::Hidden),
+        QStringList{"keep.png"});
+    EXPECT_EQ(pb_utilities::ConfigUi().get(configUi::savePath, true).toString(),
+        QDir(userFile("")).absolutePath());
+}
+
+TEST_F(ScanOutputTest, SavingAsASuffixAlreadyProducedCopiesThatFile)
+{
+    controller->editModeClosed(0);
+    const QString produced = controller->previewBasePath() + QStringLiteral(".pdf");
+    {
+        QFile file(produced);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF produced");
+    }
+    calls.clear();
+    controller->saveDocumentAs(userFile("out.pdf"));
+    QFile copy(userFile("out.pdf"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("%PDF produced"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "output.saveAs"), 0);
+}
+
+TEST_F(ScanOutputTest, APlainTextResultBecomesTheRecognisedText)
+{
+    const QString text = userFile("scan.txt");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Hello, world!\nsecond line");
+    }
+    auto formats = std::make_shared<QStringList>();
+    QObject::connect(controller.get(), &shell::ControlWindow::newFormatAvailable,
+        [formats](const QString& path, int) { formats->append(path); });
+    controller->onProcessingDone(text, 4);
+    EXPECT_EQ(controller->ocrText(), QStringLiteral("Hello, world!\nsecond line\n"));
+    controller->onProcessingDone(userFile("missing.txt"), 4);
+    EXPECT_EQ(controller->ocrText(), QStringLiteral("Hello, world!\nsecond line\n"));
+    EXPECT_EQ(*formats, (QStringList{text, userFile("missing.txt")}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanOutputTest, OpenedFilesGoToPackagesOrStraightToOutput)
+{
+    const QString image = userFile("photo.png");
+    QImage(20, 10, QImage::Format_RGB32).save(image);
+    const QString package = userFile("extension.b.xpak");
+    const QString capitals = userFile("EXT.XPAK");
+    for (const QString& path : {package, capitals}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not an image");
+    }
+    auto packages = std::make_shared<QStringList>();
+    QObject::connect(controller.get(), &shell::ControlWindow::installXpak,
+        [packages](const QString& path) { packages->append(path); });
+
+    controller->openFile(package);
+    EXPECT_EQ(*packages, QStringList{package});
+    EXPECT_TRUE(output->processedBasePaths.empty());
+
+    controller->openFile(image);
+    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    EXPECT_TRUE(controller->isReadyToScan());
+
+    // Capitals are not the package suffix: an image that cannot be read is
+    // an out-of-memory failure, and nothing is written.
+    controller->openFile(capitals);
+    EXPECT_EQ(*packages, QStringList{package});
+    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    EXPECT_TRUE(store().isMemoryOk()); // the error handler started the count afresh
+}
+
+TEST_F(ScanOutputTest, CtrlCAcceptsTheEditAndCopiesTheSelectionShortlyAfter)
+{
+    QGuiApplication::clipboard()->clear();
+    controller->editModeClosed(2);
+    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    ASSERT_TRUE(testsupport::eventually([] {
+        QCoreApplication::processEvents();
+        return !QGuiApplication::clipboard()->image().isNull();
+    }));
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(40, 30));
+}
+
+TEST_F(ScanOutputTest, AnUpdaterWaitingForTheScanHasItsResultAcceptedAtOnce)
+{
+    auto inScan = std::make_shared<std::vector<bool>>();
+    QObject::connect(controller.get(), &shell::ControlWindow::inScanMode,
+        [inScan](bool value) { inScan->push_back(value); });
+    viewer->visible = true;
+    viewer->current = shell::ViewerMode::Scan;
+    controller->closeEditMode();
+    std::vector<std::uint8_t> pixels(16 * 8 * 4, 0x80);
+    controller->scanReady(velmor::Image(pixels.data(), 16, 8, 300, velmor::Rect{0, 0, 16, 8}, 0.0F));
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return inScan->size() == 2;
+    }));
+    EXPECT_EQ(*inScan, (std::vector<bool>{true, false}));
+    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "viewer.showWindow"), 0);
+}
+
+} // namespace
