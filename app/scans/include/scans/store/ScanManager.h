@@ -8,6 +8,8 @@
 
 #include <QImage>
 #include <QMap>
+#include <QPolygonF>
+#include <QSize>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -94,6 +96,23 @@ public:
     static void applyFilter(const QImage& source, QImage& target, const ColorSettings& settings);
     // Keeps every colour byte of a premultiplied image within its alpha.
     static void clampPremultiplied(QImage& image);
+
+    // The selection, a rotated rectangle given by its corners (top-left,
+    // top-right, bottom-right, ...; only the first three are read) in the
+    // source's pixels, cut out as an upright premultiplied image on the
+    // background. A selection above the pixel budget of the settings
+    // ("maxScanSizeInMB") is scaled down evenly and keeps its physical size.
+    ImageType createFromSelection(const QImage& source, const QPolygonF& polygon, const QColor& background);
+    static ImageType cutSelection(const QImage& source, const QPolygonF& polygon, const QColor& background,
+        qint64 pixelBudget, bool useFile);
+    // Pixels of exactly `from` become `to`; other partly transparent pixels
+    // of a premultiplied 32-bit image are composed over `to`.
+    static void replaceColor(QImage& image, const QColor& from, const QColor& to);
+    // The image centred in `size` on the background, enlarged or reduced to
+    // fit (for 32-bit and RGB888 images; others are only scaled to fit).
+    static QImage scaleToRect(const QImage& image, const QSize& size, const QColor& background);
+    // The image reduced so that its longer side is at most `longestSide`.
+    static QImage scaledToMaxSize(const QImage& image, int longestSide);
 
 private:
     void cleanUpBeforeAdd();
