@@ -97,6 +97,24 @@ public:
     // Keeps every colour byte of a premultiplied image within its alpha.
     static void clampPremultiplied(QImage& image);
 
+    // The edit mode's images of the active scan: the preview (the scan with
+    // the sliders' adjustment and the erasing applied) and the eraser mask
+    // (opaque white; alpha 0 where erased).
+    bool initEditModeItems();
+    void releaseEditModeItems(bool preview, bool mask);
+    ImageType& getImagePreview() { return m_imagePreview; }
+    ImageType* getEraserMask() { return m_eraserMask.isNull() ? nullptr : &m_eraserMask; }
+    void updateImagePreview(const ColorSettings& settings, bool force);
+    // The preview's alpha lowered to the mask's; colour kept within alpha
+    // for premultiplied previews.
+    static void applyEraserMask(const QImage& mask, QImage& preview);
+    void refreshPreview(bool full);
+    // Accepts the edit: burns the erasing into the scan and makes the
+    // selection image from the polygon, adjusted and on the background.
+    void updateImageSelection(const QPolygonF& polygon);
+    // The selection becomes a plain copy of the active scan (opened files).
+    void updateImageSelectionSimple();
+
     // The selection, a rotated rectangle given by its corners (top-left,
     // top-right, bottom-right, ...; only the first three are read) in the
     // source's pixels, cut out as an upright premultiplied image on the
