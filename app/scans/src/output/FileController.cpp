@@ -46,9 +46,12 @@ FileController::FileController(QObject* parent)
 
 FileController::~FileController()
 {
+    // The savers finish while this object is still whole; what they report
+    // now has no receiver.
+    m_saveThreads->disconnect(this);
+    m_saveThreads->waitForAllRunningTasks();
     OcrDispatcher::getInstance();
     OcrDispatcher::destroy();
-    // The saving threads' manager, a child, waits for them as it goes.
 }
 
 void FileController::startProcessing(QImage inImage, QString tempFileBase)

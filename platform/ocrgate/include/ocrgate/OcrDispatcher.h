@@ -53,6 +53,8 @@ public:
     virtual void clearAllTasks() = 0;
 
 signals:
+    // Once, when initialisation has finished; it may come before a receiver
+    // connected, so receivers also ask isOcrInitialized after connecting.
     void signalOcrInitialized(bool available, QString ocrPath);
     void taskFinished();
     void signalTaskFinishedMain(OcrTask task);
