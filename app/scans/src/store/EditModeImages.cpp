@@ -2,6 +2,7 @@
 
 #include "ScanLog.h"
 
+#include "veneer/ConfigUi.h"
 #include "veneer/QLogger.h"
 
 #include <QPainter>
@@ -21,12 +22,19 @@ bool ScanManager::initEditModeItems()
     if (scan == nullptr)
         return false;
     QLOG_INFO(storeLogger()) << "Getting original image pointer";
-    const QImage original = scan->getImage();
+    const ImageType& original = scan->getImage();
     if (!m_imagePreview.isNull())
         return true; // kept until released
-    QLOG_INFO(storeLogger()) << "Filling edit mode eraser mask";
-    m_imagePreview = ImageType(original.copy());
-    m_eraserMask = ImageType(original.size().isEmpty() ? QImage() : QImage(original.size(), QImage::Format_ARGB32_Premultiplied));
+    QLOG_INFO(storeLogger()) << "Alocating memory for the images";
+    const bool mapped = pb_utilities::ConfigUi().enableMemoryMapping();
+    if (mapped)
+        QLOG_INFO(storeLogger()) << "Creating memory map files";
+    const int width = original.width();
+    const int height = original.height();
+    m_imagePreview = ImageType::createImage(width, height, original.format(), mapped);
+    if (!m_imagePreview.isNull())
+        m_imagePreview.copyFrom(original);
+    m_eraserMask = ImageType::createImage(width, height, QImage::Format_ARGB32_Premultiplied, mapped);
     if (!m_eraserMask.isNull())
         m_eraserMask.fill(Qt::white);
     if (m_imagePreview.isNull() || m_eraserMask.isNull()) {

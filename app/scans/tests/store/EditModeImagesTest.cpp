@@ -14,15 +14,27 @@ protected:
         image.fill(colour);
         return image;
     }
+    void checkPreviewFiltering();
 };
 
 TEST_F(EditModeImagesTest, PreviewIsFilteredOnlyWhenTheSettingsChangeOrWhenForced)
+{
+    for (bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "memory-mapped" : "in memory");
+        setMemoryMapping(mapped);
+        checkPreviewFiltering();
+    }
+    setMemoryMapping(false);
+}
+
+void EditModeImagesTest::checkPreviewFiltering()
 {
     ScanManager store;
     EXPECT_FALSE(store.initEditModeItems()); // empty history
     ASSERT_TRUE(store.addScan(plain(QColor(40, 80, 120))));
     ASSERT_TRUE(store.initEditModeItems());
     ASSERT_NE(store.getEraserMask(), nullptr);
+    EXPECT_EQ(store.getImagePreview().isFileMapped(), pb_utilities::ConfigUi().enableMemoryMapping());
     EXPECT_EQ(store.getEraserMask()->pixel(5, 5), QColor(Qt::white).rgba());
 
     const ColorSettings neutral = ColorSettings::neutral();
