@@ -1,6 +1,6 @@
 #include "scans/output/ImageSaver.h"
 
-#include "SaveThreadLog.h"
+#include "store/ScanLog.h"
 
 #include "veneer/QLogger.h"
 

@@ -2,7 +2,7 @@
 
 #include "scans/output/ImageSaver.h"
 
-#include "SaveThreadLog.h"
+#include "store/ScanLog.h"
 
 #include "veneer/QLogger.h"
 
