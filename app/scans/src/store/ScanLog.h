@@ -4,10 +4,17 @@
 
 namespace scans_detail {
 
-// The scan store's logger; the scans and the store log under one name.
+// The loggers of the scan side: the scans and the store log under one name.
 inline const log4cplus::Logger& storeLogger()
 {
     static const log4cplus::Logger logger = Logging::Secret::getLogger("Ui.ScanManager");
+    return logger;
+}
+
+// The saving threads and their manager.
+inline const log4cplus::Logger& saveThreadLogger()
+{
+    static const log4cplus::Logger logger = Logging::Secret::getLogger("Ui.SaveThread");
     return logger;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QImage>
 #include <QMap>
+#include <QPolygonF>
+#include <QSize>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -94,6 +96,41 @@ public:
     static void applyFilter(const QImage& source, QImage& target, const ColorSettings& settings);
     // Keeps every colour byte of a premultiplied image within its alpha.
     static void clampPremultiplied(QImage& image);
+
+    // The edit mode's images of the active scan: the preview (the scan with
+    // the sliders' adjustment and the erasing applied) and the eraser mask
+    // (opaque white; alpha 0 where erased).
+    bool initEditModeItems();
+    void releaseEditModeItems(bool preview, bool mask);
+    ImageType& getImagePreview() { return m_imagePreview; }
+    ImageType* getEraserMask() { return m_eraserMask.isNull() ? nullptr : &m_eraserMask; }
+    void updateImagePreview(const ColorSettings& settings, bool force);
+    // The preview's alpha lowered to the mask's; colour kept within alpha
+    // for premultiplied previews.
+    static void applyEraserMask(const QImage& mask, QImage& preview);
+    void refreshPreview(bool full);
+    // Accepts the edit: burns the erasing into the scan and makes the
+    // selection image from the polygon, adjusted and on the background.
+    void updateImageSelection(const QPolygonF& polygon);
+    // The selection becomes a plain copy of the active scan (opened files).
+    void updateImageSelectionSimple();
+
+    // The selection, a rotated rectangle given by its corners (top-left,
+    // top-right, bottom-right, ...; only the first three are read) in the
+    // source's pixels, cut out as an upright premultiplied image on the
+    // background. A selection above the pixel budget of the settings
+    // ("maxScanSizeInMB") is scaled down evenly and keeps its physical size.
+    ImageType createFromSelection(const QImage& source, const QPolygonF& polygon, const QColor& background);
+    static ImageType cutSelection(const QImage& source, const QPolygonF& polygon, const QColor& background,
+        qint64 pixelBudget, bool useFile);
+    // Pixels of exactly `from` become `to`; other partly transparent pixels
+    // of a premultiplied 32-bit image are composed over `to`.
+    static void replaceColor(QImage& image, const QColor& from, const QColor& to);
+    // The image centred in `size` on the background, enlarged or reduced to
+    // fit (for 32-bit and RGB888 images; others are only scaled to fit).
+    static QImage scaleToRect(const QImage& image, const QSize& size, const QColor& background);
+    // The image reduced so that its longer side is at most `longestSide`.
+    static QImage scaledToMaxSize(const QImage& image, int longestSide);
 
 private:
     void cleanUpBeforeAdd();

@@ -1,0 +1,66 @@
+#include "scans/output/FileController.h"
+
+#include "ocrgate/OcrDispatcher.h"
+
+#include "testsupport/Eventually.h"
+#include "testsupport/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// With the real library, the HTML output shows the page image through an
+// absolute file URL that resolves to the image written beside it.
+TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl)
+{
+    testsupport::TempDir temp;
+    const QString folder = QString::fromStdString((temp / "FilePreview_" / "000MOUSE").string());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    OcrDispatcher::destroy(); // whatever an earlier test left: the real one from here
+
+    QImage page(2480, 600, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(50);
+        painter.setFont(font);
+        painter.drawText(200, 250, QStringLiteral("Quarterly report of the garden society"));
+    }
+
+    FileController controller;
+    QMap<int, QString> done;
+    QObject::connect(&controller, &FileController::processingDone,
+        [&](const QString& path, int kind) { done.insert(kind, path); });
+    controller.startProcessing(page, folder + QStringLiteral("/SCAN0000"));
+    // JPEG, PNG, text, PDF and XML.
+    ASSERT_TRUE(testsupport::eventually([&] { return done.size() == 5; }, std::chrono::seconds(120)));
+    controller.waitForAllRunningTasks();
+
+    EXPECT_TRUE(readAll(folder + QStringLiteral("/SCAN0000.txt")).contains(QStringLiteral("garden society")));
+    const QString html = readAll(folder + QStringLiteral("/SCAN0000.html"));
+    const QRegularExpressionMatch image = QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).match(html);
+    ASSERT_TRUE(image.hasMatch()) << html.toStdString();
+    const QUrl url(image.captured(1));
+    EXPECT_EQ(url.scheme(), QStringLiteral("file"));
+    EXPECT_EQ(QFileInfo(url.toLocalFile()).absolutePath(), folder);
+    EXPECT_EQ(QImage(url.toLocalFile()).size(), page.size());
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "TesseractPageReader.h"
+
+#include "HocrPage.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/renderer.h>
+
+#include <leptonica/allheaders.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <utility>
+
+namespace ocrgate {
+
+namespace {
+
+// Tesseract reads badly below this; pages without a sound figure are taken
+// as 300 dpi.
+constexpr int kMinimumDotsPerMeter = 2756; // 70 dpi
+constexpr int kFallbackDotsPerMeter = 11811; // 300 dpi
+
+struct PixDeleter {
+    void operator()(Pix* pix) const { pixDestroy(&pix); }
+};
+
+QString writeAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+    return QString();
+}
+
+QString workExtension(Ocr::EFormat format)
+{
+    switch (format) {
+    case Ocr::Format_Text: return QStringLiteral("txt");
+    case Ocr::Format_Html: return QStringLiteral("hocr");
+    case Ocr::Format_Pdf: return QStringLiteral("pdf");
+    case Ocr::Format_Xml: return QStringLiteral("xml");
+    default: return QString();
+    }
+}
+
+tesseract::TessResultRenderer* makeRenderer(Ocr::EFormat format, const QByteArray& base, const char* dataFolder)
+{
+    switch (format) {
+    case Ocr::Format_Text: return new tesseract::TessTextRenderer(base.constData());
+    case Ocr::Format_Html: return new tesseract::TessHOcrRenderer(base.constData());
+    case Ocr::Format_Pdf: return new tesseract::TessPDFRenderer(base.constData(), dataFolder, false);
+    case Ocr::Format_Xml: return new tesseract::TessAltoRenderer(base.constData());
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+TesseractPageReader::TesseractPageReader(QString dataFolder)
+    : m_dataFolder(std::move(dataFolder))
+{
+}
+
+TesseractPageReader::~TesseractPageReader()
+{
+    if (m_api)
+        m_api->End();
+}
+
+bool TesseractPageReader::load(const QString& codes)
+{
+    if (m_api && codes == m_codes)
+        return true;
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    if (codes.isEmpty()
+        || api->Init(QFile::encodeName(m_dataFolder).constData(), codes.toUtf8().constData(), tesseract::OEM_DEFAULT)
+            != 0) {
+        if (m_api)
+            m_api->End();
+        m_api.reset();
+        m_codes.clear();
+        return false;
+    }
+    if (m_api)
+        m_api->End();
+    m_api = std::move(api);
+    m_codes = codes;
+    return true;
+}
+
+TesseractPageReader::Outcome TesseractPageReader::read(const OcrTask& task)
+{
+    Outcome outcome;
+    if (!m_api) {
+        outcome.error = QStringLiteral("No OCR language is loaded.");
+        return outcome;
+    }
+    if (task.getImage().isNull()) {
+        outcome.error = QStringLiteral("The page image is empty.");
+        return outcome;
+    }
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        outcome.error = QStringLiteral("Cannot make a working folder: %1").arg(work.errorString());
+        return outcome;
+    }
+
+    // Tesseract takes the page from a file, which the PDF renderer also embeds.
+    QImage page = task.getImage();
+    if (page.dotsPerMeterX() < kMinimumDotsPerMeter || page.dotsPerMeterY() < kMinimumDotsPerMeter) {
+        page.setDotsPerMeterX(kFallbackDotsPerMeter);
+        page.setDotsPerMeterY(kFallbackDotsPerMeter);
+    }
+    const QString pagePath = work.filePath(QStringLiteral("page.png"));
+    std::unique_ptr<Pix, PixDeleter> pix;
+    if (page.save(pagePath, "PNG"))
+        pix.reset(pixRead(QFile::encodeName(pagePath).constData()));
+    if (!pix) {
+        outcome.error = QStringLiteral("Cannot prepare the page image for recognition.");
+        return outcome;
+    }
+
+    const QMap<Ocr::EFormat, QString> paths = task.getFormatPathMap();
+    const QByteArray base = QFile::encodeName(work.filePath(QStringLiteral("out")));
+    std::unique_ptr<tesseract::TessResultRenderer> renderers;
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        tesseract::TessResultRenderer* renderer = makeRenderer(it.key(), base, m_api->GetDatapath());
+        if (renderer == nullptr)
+            continue;
+        if (renderers)
+            renderers->insert(renderer);
+        else
+            renderers.reset(renderer);
+    }
+
+    bool recognised = false;
+    if (renderers) {
+        recognised = renderers->BeginDocument("Scan")
+            && m_api->ProcessPage(pix.get(), 0, QFile::encodeName(pagePath).constData(), nullptr, 0, renderers.get())
+            && renderers->EndDocument();
+    } else {
+        m_api->SetImage(pix.get());
+        recognised = m_api->Recognize(nullptr) == 0;
+    }
+    if (!recognised) {
+        m_api->Clear();
+        outcome.error = QStringLiteral("Text recognition failed.");
+        return outcome;
+    }
+    const std::unique_ptr<char[]> utf8(m_api->GetUTF8Text());
+    const QStringList texts{utf8 ? QString::fromUtf8(utf8.get()) : QString()};
+    m_api->Clear();
+    renderers.reset(); // closes the renderers' files
+
+    QStringList errors;
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        const Ocr::EFormat format = it.key();
+        const QString& target = it.value();
+        QFile produced(QString::fromLocal8Bit(base) + QLatin1Char('.') + workExtension(format));
+        if (!produced.open(QIODevice::ReadOnly)) {
+            errors << QStringLiteral("No %1 output was produced.").arg(Ocr::formatSuffix(format));
+            continue;
+        }
+        QByteArray bytes = produced.readAll();
+        QString error;
+        if (format == Ocr::Format_Html) {
+            const QString imageName = pageImageName(target);
+            bytes = hocrToHtml(bytes, pagePath, imageName);
+            error = writeAtomically(QFileInfo(target).absoluteDir().filePath(imageName), [&] {
+                QFile image(pagePath);
+                return image.open(QIODevice::ReadOnly) ? image.readAll() : QByteArray();
+            }());
+        }
+        if (error.isEmpty())
+            error = writeAtomically(target, bytes);
+        if (!error.isEmpty()) {
+            errors << error;
+            continue;
+        }
+        outcome.results.insert(format, OcrResult(format, target, texts));
+    }
+    // Formats asked for without a path give their text alone.
+    for (int shift = 0; shift < 31; ++shift) {
+        const auto format = static_cast<Ocr::EFormat>(1 << shift);
+        if ((task.getFormats() & format) != 0 && !paths.contains(format))
+            outcome.results.insert(format, OcrResult(format, QString(), texts));
+    }
+    outcome.error = errors.join(QLatin1Char(' '));
+    return outcome;
+}
+
+} // namespace ocrgate
