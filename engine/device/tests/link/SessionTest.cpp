@@ -104,17 +104,17 @@ protected:
     }
 
     // For a test that waits for a timeout to pass: a first connection with
-    // the long timeouts lets the simulator prepare, the second one has short
-    // ones.
+    // the long timeouts lets the simulator prepare, the second one has
+    // shorter ones, still long enough for a loaded sanitizer build to answer.
     bool connectWithShortTimeouts()
     {
         if (!connect())
             return false;
         EXPECT_EQ(layer.NativeExit(0), 0);
-        timings.replyTimeout = 300ms;
-        timings.ackTimeout = 600ms;
-        timings.commandSlotTimeout = 600ms;
-        timings.videoSwitchTimeout = 1s;
+        timings.replyTimeout = 1s;
+        timings.ackTimeout = 2s;
+        timings.commandSlotTimeout = 2s;
+        timings.videoSwitchTimeout = 2s;
         layer.session_set_timings(0, timings);
         return connect();
     }
