@@ -82,13 +82,10 @@ HalVantor::~HalVantor()
     }
     if (m_open)
         close();
-    // The API may outlive this HAL (it is shared): nothing of it may reach
-    // the HAL from here on.
+    // The API may outlive this HAL (it is shared): from here on its
+    // callbacks lead nowhere. They are cut at the route rather than cleared
+    // in the API, which may already carry the registration of a newer HAL.
     m_route->cut();
-    m_api->setFrameCallback(nullptr);
-    m_api->setButtonCallback(nullptr);
-    m_api->setWheelCallback(nullptr);
-    m_api->setConnectionEventCallback(nullptr);
     std::lock_guard<std::mutex> lock(m_frameLock);
     m_synchronizer.reset();
 }
