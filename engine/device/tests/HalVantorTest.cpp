@@ -396,6 +396,7 @@ TEST_F(HalVantorFixture, CameraSettersSendOnlyChanges)
 TEST_F(HalVantorFixture, ButtonsAndLinkLossReachTheEnginesHandlers)
 {
     auto hal = makeHal();
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
     testsupport::RecordingLog log;
     hal->handleButton(kId, 1, 1);
     EXPECT_TRUE(
@@ -410,19 +411,32 @@ TEST_F(HalVantorFixture, ButtonsAndLinkLossReachTheEnginesHandlers)
         [&](const char*, velmor::EButton b, velmor::EButtonState s) { buttons.emplace_back(b, s); });
     hal->registerConnectionCallback(
         [&](const std::string& id, velmor::EConnectionEvent e) { events.emplace_back(id, e); });
-    Hal::halButtonCallback(kId, 2, 1); // not the scan button: only logged
-    Hal::halButtonCallback(kId, 1, 3);
+    hal->handleButton(kId, 2, 1); // not the scan button: only logged
+    hal->handleButton(kId, 1, 3);
     EXPECT_TRUE(log.has(BaseLogger::ELevel_Warning, kTag, "Undefined button: btnStatus =  3"));
-    Hal::halButtonCallback(kId, 1, 1);
-    Hal::halButtonCallback(kId, 1, 0);
-    Hal::halConnectionCallback(kId, 1);
+    hal->handleButton(kId, 1, 1);
+    hal->handleButton(kId, 1, 0);
+    hal->handleConnectionEvent(kId, 1);
     EXPECT_EQ(buttons, (std::vector<std::pair<int, int>>{{1, 1}, {1, 0}}));
     EXPECT_EQ(events, (std::vector<std::pair<std::string, int>>{{kId, 1}}));
 
-    // A HAL gone is no one's to call.
+    // The scanner API's events reach the HAL that opened it: the scan
+    // button's bit set (up), then cleared (down), then the link lost.
+    buttons.clear();
+    events.clear();
+    api->onButtons(0x7F);
+    api->onButtons(0xFF);
+    api->onButtons(0x7F);
+    api->onLinkState(0);
+    EXPECT_EQ(buttons, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
+    EXPECT_EQ(events, (std::vector<std::pair<std::string, int>>{{kId, 1}}));
+
+    // A HAL gone is no one's to call, though the API lives on.
     hal.reset();
-    Hal::halButtonCallback(kId, 1, 1);
+    api->onButtons(0xFF);
+    api->onLinkState(0);
     EXPECT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(events.size(), 1u);
 }
 
 TEST_F(HalVantorFixture, WritingHardwareDataGivesAnErasedScannerItsSerial)

@@ -420,6 +420,15 @@ TEST_F(ScannerApi, WheelStepsAndSideDataOfAFrame)
     api->onFrame(pixels.data(), 640, 480, side);
     ASSERT_EQ(heard.frames.size(), 2u);
     EXPECT_EQ(heard.frames[1].frameId, frame.frameId + 1);
+
+    // ... and across the connections of one API object.
+    ASSERT_EQ(api->disconnect(), 0);
+    ASSERT_EQ(api->connect(kAddress), 0);
+    ASSERT_EQ(api->setFrameCallback(onFrame), 0);
+    ASSERT_EQ(api->startVideo(), 0);
+    api->onFrame(pixels.data(), 640, 480, side);
+    ASSERT_EQ(heard.frames.size(), 3u);
+    EXPECT_EQ(heard.frames[2].frameId, frame.frameId + 2);
 }
 
 TEST_F(ScannerApi, PictureSmallerThanTheRegionIsNotHandedOn)

@@ -21,7 +21,6 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 
-#include <chrono>
 
 // Last: inside namespace Core the class Core hides the namespace for the
 // headers that name Core::... types.
@@ -37,13 +36,6 @@ namespace {
 
 constexpr const char* kDeviceIdPlaceholder = "DeviceId";
 
-std::int64_t steadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 Utilities::ConfigManager& configManager()
 {
     return *Utilities::ConfigManager::instance();
@@ -56,7 +48,7 @@ Core::Core(std::shared_ptr<core::Configuration> configuration,
     : m_configuration(std::move(configuration))
     , m_catalogue(std::move(catalogue))
     , m_keepAwake(std::make_shared<KeepAwakeNone>())
-    , m_clock(&steadyMs)
+    , m_clock(&oal::systemMonotonicClock())
 {
     m_scanState = std::make_shared<OffState>(static_cast<ScanStateHost*>(this));
     m_configCore = configManager().getConfigCore();
@@ -99,9 +91,9 @@ void Core::setKeepAwake(std::shared_ptr<KeepAwakeAbstract> keepAwake)
     m_keepAwake = keepAwake ? std::move(keepAwake) : std::make_shared<KeepAwakeNone>();
 }
 
-void Core::setClock(Clock clock)
+void Core::setClock(const oal::MonotonicClock* clock)
 {
-    m_clock = clock ? std::move(clock) : Clock(&steadyMs);
+    m_clock = clock ? clock : &oal::systemMonotonicClock();
 }
 
 int Core::logLeaving(const char* signature, int result) const

@@ -4,6 +4,7 @@
 #include "CoreTestChain.h"
 
 #include <device/hal/HalDummy.h>
+#include <foundation/clock/MonotonicClock.h>
 #include <foundation/json/Configuration.h>
 #include <veneer/ErrorCodes.h>
 
@@ -57,6 +58,18 @@ inline Core::HalFactory::Pointer dummyHalFactory()
     return Core::HalFactory::create(0, std::make_shared<core::Configuration>(), "DeviceId");
 }
 
+// A clock that moves on by step milliseconds at every reading.
+class SteppingClock : public oal::MonotonicClock {
+public:
+    std::uint64_t ticks() const override { return static_cast<std::uint64_t>(m_nowMs += step.load()); }
+    oal::ClockTimebase timebase() const override { return {1000000, 1}; }
+
+    std::atomic<std::int64_t> step{0};
+
+private:
+    mutable std::atomic<std::int64_t> m_nowMs{0};
+};
+
 // A core over the scripted chain, its reports collected.
 class CoreTest : public ::testing::Test {
 protected:
@@ -73,6 +86,8 @@ protected:
         return core.initialize(dummyHalFactory(), factory, Core::Core::EMode_Device);
     }
 
+    // Outlives the core, which a test may set it on.
+    SteppingClock clock;
     std::shared_ptr<ScriptedCatalogue> catalogue;
     std::shared_ptr<ScriptedFactory> factory = std::make_shared<ScriptedFactory>();
     std::shared_ptr<FakeRecorderManager> manager = std::make_shared<FakeRecorderManager>(0, 0);

@@ -176,9 +176,9 @@ TEST_F(CoreTest, aRunningScanKeepsTheComputerAwake)
 {
     auto keepAwake = std::make_shared<CountingKeepAwake>();
     core.setKeepAwake(keepAwake);
-    std::atomic<std::int64_t> now{0};
     // Each reading of the clock is a second later.
-    core.setClock([&] { return now += 1000; });
+    clock.step = 1000;
+    core.setClock(&clock);
     ASSERT_EQ(initializeScripted(), 0);
     ASSERT_EQ(core.start(false), 0);
     EXPECT_TRUE(testsupport::eventually([&] { return keepAwake->nudges >= 2; }));

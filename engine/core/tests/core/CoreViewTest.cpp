@@ -95,10 +95,8 @@ TEST_F(CoreTest, drawWithoutFramesDrawsNothing)
 // count again.
 TEST_F(CoreTest, slowDrawsEndTheScan)
 {
-    std::atomic<std::int64_t> now{0};
-    std::atomic<std::int64_t> drawCost{0};
     // Every reading of the clock costs what a draw is scripted to take.
-    core.setClock([&] { return now += drawCost.load(); });
+    core.setClock(&clock);
     factory->blender->m_pixelBox = Box{0, 0, 100, 100};
     coretest::DrawTarget target;
     if (!target.ready())
@@ -108,16 +106,16 @@ TEST_F(CoreTest, slowDrawsEndTheScan)
 
     const Core::Viewport viewport{640, 480, 0};
     for (std::int64_t cost : {300, 300, 0, 300, 300}) {
-        drawCost = cost;
+        clock.step = cost;
         EXPECT_EQ(core.draw(viewport, true), 0);
-        drawCost = 0;
+        clock.step = 0;
     }
     EXPECT_FALSE(reports.contains(::Core::ScanState::EScanState_Error));
     EXPECT_EQ(factory->blender->m_passes.size(), 10U);
 
-    drawCost = 300;
+    clock.step = 300;
     EXPECT_EQ(core.draw(viewport, false), 0);
-    drawCost = 0;
+    clock.step = 0;
     EXPECT_TRUE(reports.contains(::Core::ScanState::EScanState_Error));
     ASSERT_TRUE(waitForLoopEnd(core));
     int lastError = 0;

@@ -1,5 +1,6 @@
 #include "device/hal/HalVantor.h"
 
+#include "HalCallbackRoute.h"
 #include "HalVantorLog.h"
 
 #include "config/ConfigDriver.h"
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <shared_mutex>
 #include <system_error>
 #include <thread>
 
@@ -32,11 +32,6 @@ namespace Codes = pb_utilities::ErrorCodes;
 constexpr int kFrameClockWindow = 15;
 constexpr auto kConfigurationPause = std::chrono::milliseconds(300);
 
-// The HAL the API's plain-function callbacks reach. The lock keeps a HAL from
-// going away while a callback is inside it.
-std::shared_mutex s_currentLock;
-HalVantor* s_current = nullptr;
-
 } // namespace
 
 HalVantor::HalVantor(int mergeCount, bool grayOutput, bool noSizeMerge,
@@ -46,6 +41,7 @@ HalVantor::HalVantor(int mergeCount, bool grayOutput, bool noSizeMerge,
     , m_grayOutput(grayOutput)
     , m_api(api ? std::move(api) : std::make_shared<velmor::MosaixVantor>())
     , m_hardwareId(std::move(hardwareId))
+    , m_route(std::make_shared<HalCallbackRoute>(*this))
     , m_configuration(std::move(configuration))
     , m_frameClock(std::make_unique<oal::FreqClock>(kFrameClockWindow))
 {
@@ -53,10 +49,6 @@ HalVantor::HalVantor(int mergeCount, bool grayOutput, bool noSizeMerge,
     m_product = Utilities::Enums::EProduct_KORA_WIRELESS;
     m_memory = std::make_unique<velmor::MosaixUtilities>(m_api, velmor::MosaixUtilities::kWirelessBase);
     m_userData = std::make_shared<Utilities::UserData>();
-    {
-        std::unique_lock<std::shared_mutex> lock(s_currentLock);
-        s_current = this;
-    }
 
     std::string dir;
     if (m_configuration)
@@ -90,11 +82,10 @@ HalVantor::~HalVantor()
     }
     if (m_open)
         close();
-    {
-        std::unique_lock<std::shared_mutex> lock(s_currentLock);
-        if (s_current == this)
-            s_current = nullptr;
-    }
+    // The API may outlive this HAL (it is shared): from here on its
+    // callbacks lead nowhere. They are cut at the route rather than cleared
+    // in the API, which may already carry the registration of a newer HAL.
+    m_route->cut();
     std::lock_guard<std::mutex> lock(m_frameLock);
     m_synchronizer.reset();
 }
@@ -144,9 +135,15 @@ int HalVantor::initializeDriver(bool reconnect)
         halLog().logError(kHalTag, "The driver could not be initialized");
         return Codes::DRIVER_START_ERROR;
     }
-    if (m_api->setFrameCallback(halFrameCallback) != 0 || m_api->setButtonCallback(halButtonCallback) != 0
-        || m_api->setWheelCallback(halWheelCallback) != 0
-        || m_api->setConnectionEventCallback(halConnectionCallback) != 0)
+    const std::shared_ptr<HalCallbackRoute> route = m_route;
+    if (m_api->setFrameCallback([route](const velmor::FrameRecord* frame, int) { route->frame(frame); }) != 0
+        || m_api->setButtonCallback(
+               [route](const char* id, int button, int state) { route->button(id, button, state); })
+            != 0
+        || m_api->setWheelCallback(nullptr) != 0
+        || m_api->setConnectionEventCallback(
+               [route](const char* id, int event) { route->connectionEvent(id, event); })
+            != 0)
         return Codes::DRIVER_GENERIC_ERROR;
     return Codes::LIFE_IS_PEACHY;
 }
@@ -299,31 +296,6 @@ int HalVantor::getUserData(std::shared_ptr<Utilities::UserData>& userData)
 {
     userData = m_userData;
     return 0;
-}
-
-void halFrameCallback(const velmor::FrameRecord* frame, int)
-{
-    std::shared_lock<std::shared_mutex> lock(s_currentLock);
-    if (s_current && frame)
-        s_current->handleFrame(frame);
-}
-
-void halButtonCallback(const char* hardwareId, int button, int state)
-{
-    std::shared_lock<std::shared_mutex> lock(s_currentLock);
-    if (s_current)
-        s_current->handleButton(hardwareId, button, state);
-}
-
-void halWheelCallback(const char*, int)
-{
-}
-
-void halConnectionCallback(const char* hardwareId, int event)
-{
-    std::shared_lock<std::shared_mutex> lock(s_currentLock);
-    if (s_current)
-        s_current->handleConnectionEvent(hardwareId, event);
 }
 
 } // namespace Hal

@@ -13,9 +13,6 @@ namespace {
 const char* const kTag = "./desktop/hal/MosaixVantor";
 const char* const kDeviceName = "MosaixVantor";
 
-// Shared by every instance: frame ids keep counting across connections.
-std::atomic<int> s_frameCounter{0};
-
 BaseLogger& logger()
 {
     return LoggerSingleton::instance();
@@ -82,8 +79,8 @@ MosaixVantor::~MosaixVantor()
 void MosaixVantor::changeState(int next)
 {
     const int previous = m_state.exchange(next);
-    if (StateCallback callback = m_stateCallback.load())
-        callback(previous, next, 0, 0);
+    if (const auto callback = m_stateCallback.get())
+        (*callback)(previous, next, 0, 0);
 }
 
 void MosaixVantor::startVideoStream(bool& accepted)
@@ -470,31 +467,31 @@ int MosaixVantor::setFrameCallback(FrameCallback callback)
 {
     if (m_state.load() != EApiState_Connected)
         return 1;
-    m_frameCallback = callback;
+    m_frameCallback.set(std::move(callback));
     return 0;
 }
 
 int MosaixVantor::setConnectionEventCallback(ConnectionEventCallback callback)
 {
-    m_connectionEventCallback = callback;
+    m_connectionEventCallback.set(std::move(callback));
     return 0;
 }
 
 int MosaixVantor::setButtonCallback(ButtonCallback callback)
 {
-    m_buttonCallback = callback;
+    m_buttonCallback.set(std::move(callback));
     return 0;
 }
 
 int MosaixVantor::setWheelCallback(WheelCallback callback)
 {
-    m_wheelCallback = callback;
+    m_wheelCallback.set(std::move(callback));
     return 0;
 }
 
 int MosaixVantor::setStateCallback(StateCallback callback)
 {
-    m_stateCallback = callback;
+    m_stateCallback.set(std::move(callback));
     return 0;
 }
 
@@ -625,7 +622,7 @@ void MosaixVantor::onFrame(const std::uint8_t* pixels, int width, int height, co
 {
     if (!side)
         return;
-    const FrameCallback callback = m_frameCallback.load();
+    const auto callback = m_frameCallback.get();
     if (m_videoOn && callback && pixels) {
         const int regionWidth = m_regionWidth.load();
         const int regionHeight = m_regionHeight.load();
@@ -640,24 +637,24 @@ void MosaixVantor::onFrame(const std::uint8_t* pixels, int width, int height, co
         } else {
             int laser[3] = {-static_cast<int>(littleEndian16(side + 8)), littleEndian16(side + 10), side[3]};
             int gyro[3] = {side[2], littleEndian16(side + 4), littleEndian16(side + 6)};
-            const int frameId = s_frameCounter.fetch_add(1);
+            const int frameId = m_frameCounter.fetch_add(1);
             SensorRecord sensors[2] = {{frameId, 0, laser, 3}, {frameId, 1, gyro, 3}};
             FrameRecord record{frameId, 0, 0, pixels, static_cast<int>(expected), sensors, 2, width, height};
-            callback(&record, 0);
+            (*callback)(&record, 0);
         }
     }
     onButtons(side[0]);
     const int wheel = static_cast<std::int8_t>(side[1]);
     if (wheel != 0) {
-        if (WheelCallback wheelCallback = m_wheelCallback.load())
-            wheelCallback(hardwareIdCopy().c_str(), -wheel * kWheelStep);
+        if (const auto wheelCallback = m_wheelCallback.get())
+            (*wheelCallback)(hardwareIdCopy().c_str(), -wheel * kWheelStep);
     }
 }
 
 void MosaixVantor::onButtons(std::uint8_t buttons)
 {
     const std::uint8_t last = m_lastButtons.exchange(buttons);
-    const ButtonCallback callback = m_buttonCallback.load();
+    const auto callback = m_buttonCallback.get();
     if (buttons == last || !callback)
         return;
     const std::uint8_t changed = last ^ buttons;
@@ -670,7 +667,7 @@ void MosaixVantor::onButtons(std::uint8_t buttons)
         = {{0x01, EButton_Second}, {0x04, EButton_Fourth}, {0x02, EButton_Third}, {0x80, EButton_Scan}};
     for (const auto& entry : kOrder)
         if (changed & entry.bit)
-            callback(id.c_str(), entry.button, (buttons & entry.bit) ? EButtonState_Up : EButtonState_Down);
+            (*callback)(id.c_str(), entry.button, (buttons & entry.bit) ? EButtonState_Up : EButtonState_Down);
 }
 
 void MosaixVantor::onRawMessage(const std::uint8_t* bytes, unsigned length)
@@ -679,8 +676,8 @@ void MosaixVantor::onRawMessage(const std::uint8_t* bytes, unsigned length)
     if (!bytes || length == 0)
         return;
     if (m_firmwareVersion.load() < kFirstFirmwareWithButtonByte) {
-        if (ButtonCallback callback = m_buttonCallback.load())
-            callback(hardwareIdCopy().c_str(), EButton_Scan, EButtonState_Down);
+        if (const auto callback = m_buttonCallback.get())
+            (*callback)(hardwareIdCopy().c_str(), EButton_Scan, EButtonState_Down);
         return;
     }
     onButtons(bytes[length - 1]);
@@ -691,8 +688,8 @@ void MosaixVantor::onLinkState(int streamState)
     m_linkReady = false;
     if (streamState != 0)
         return;
-    if (ConnectionEventCallback callback = m_connectionEventCallback.load())
-        callback(hardwareIdCopy().c_str(), EConnectionEvent_LinkLost);
+    if (const auto callback = m_connectionEventCallback.get())
+        (*callback)(hardwareIdCopy().c_str(), EConnectionEvent_LinkLost);
 }
 
 } // namespace velmor

@@ -57,10 +57,9 @@ protected:
         settings.socketFolder = dir.path();
         bluetooth::setTransportSettings(settings);
         EXPECT_TRUE(simulator.listen(address));
-        timings.replyTimeout = 300ms;
-        timings.ackTimeout = 600ms;
-        timings.commandSlotTimeout = 600ms;
-        timings.videoSwitchTimeout = 1s;
+        // The reply, acknowledgement and video-switch timeouts stay long:
+        // the simulator prepares its page on its first connection, which on
+        // a slow (sanitizer) build outlasts short ones.
         timings.connectTimeout = 2s;
         timings.stopTimeout = 5s;
         layer.session_set_timings(0, timings);
@@ -102,6 +101,22 @@ protected:
         layer.link_open_result_clear();
         EXPECT_EQ(layer.nativeStartByMac(address.c_str(), 0), 0);
         return layer.link_open_result_wait(3s) == 1;
+    }
+
+    // For a test that waits for a timeout to pass: a first connection with
+    // the long timeouts lets the simulator prepare, the second one has
+    // shorter ones, still long enough for a loaded sanitizer build to answer.
+    bool connectWithShortTimeouts()
+    {
+        if (!connect())
+            return false;
+        EXPECT_EQ(layer.NativeExit(0), 0);
+        timings.replyTimeout = 1s;
+        timings.ackTimeout = 2s;
+        timings.commandSlotTimeout = 2s;
+        timings.videoSwitchTimeout = 2s;
+        layer.session_set_timings(0, timings);
+        return connect();
     }
 
     std::size_t deliveredCount()
@@ -311,7 +326,7 @@ TEST_F(SessionFixture, CommandsAreChunkedAndTheirAcknowledgementsChecked)
 
 TEST_F(SessionFixture, WrongOrMissingAcknowledgementsFailTheCommandOnly)
 {
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connectWithShortTimeouts());
     struct Case {
         const char* name;
         scannersim::FaultPlan faults;
@@ -344,7 +359,7 @@ TEST_F(SessionFixture, WrongOrMissingAcknowledgementsFailTheCommandOnly)
 
 TEST_F(SessionFixture, RefusedOrUnansweredVideoSwitchesFailAndTheNextOneWorks)
 {
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connectWithShortTimeouts());
     ASSERT_TRUE(eventually([&] { return simulator.parameter("FrameSize").has_value(); }));
     scannersim::FaultPlan refuse;
     refuse.refuseRequests = true;
@@ -367,7 +382,7 @@ TEST_F(SessionFixture, AMissingOrShortInformationBlockHoldsNothingUp)
     scannersim::FaultPlan faults;
     faults.omitInfoBlock = true;
     simulator.setFaults(faults);
-    ASSERT_TRUE(connect());
+    ASSERT_TRUE(connectWithShortTimeouts()); // the request unanswered times out
     EXPECT_TRUE(eventually([&] { return simulator.parameter("FrameSize").has_value(); }));
     EXPECT_EQ(layer.device_info_received(0), 0);
     EXPECT_EQ(layer.NativeExit(0), 0);

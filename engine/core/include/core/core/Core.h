@@ -12,6 +12,7 @@
 
 #include <device/hal/HalAbstract.h>
 #include <device/hal/MouseModel.h>
+#include <foundation/clock/MonotonicClock.h>
 #include <render/blend/BlenderAbstract.h>
 #include <render/gl/SystemInfo.h>
 
@@ -85,9 +86,6 @@ public:
     };
 
     using ScanStateCallback = std::function<void(ScanState::EScanState)>;
-    // Milliseconds of a monotonic clock.
-    using Clock = std::function<std::int64_t()>;
-
     struct Viewport {
         std::uint32_t width = 0;
         std::uint32_t height = 0;
@@ -112,7 +110,9 @@ public:
     // Platform and test seams; set before the first scan.
     void setFactoryCatalogue(std::shared_ptr<CoreFactoryCatalogueAbstract> catalogue);
     void setKeepAwake(std::shared_ptr<KeepAwakeAbstract> keepAwake);
-    void setClock(Clock clock);
+    // The clock that times draws, lift-off and keeping awake; it outlives the
+    // core. Null: the system's monotonic clock.
+    void setClock(const oal::MonotonicClock* clock);
 
     // Initialisation.
     int initialize(HalFactory::Pointer driverFactory, CoreFactoryPointer coreFactory, EMode coreMode);
@@ -223,7 +223,7 @@ private:
     int logLeaving(const char* signature, int result) const;
     void resetPipeline(bool resetBlenderToo);
     int initializeWithCombination(HalFactory::Pointer halFactory, ECoreCombination combination, EMode mode);
-    std::int64_t nowMs() const { return m_clock(); }
+    std::int64_t nowMs() const { return oal::clockNowMilliseconds(*m_clock); }
 
     std::int32_t m_state = EState_Uninitialized;
     std::int32_t m_mode = EMode_None;
@@ -266,7 +266,7 @@ private:
     CoreFactoryPointer m_coreFactory;
     std::shared_ptr<CoreFactoryCatalogueAbstract> m_catalogue;
     std::shared_ptr<KeepAwakeAbstract> m_keepAwake;
-    Clock m_clock;
+    const oal::MonotonicClock* m_clock;
     std::int32_t m_resolution = 400;
     // What draw keeps between passes: the glow around the newest frame.
     // Touched on the OpenGL thread only; stop asks for it to be dropped.

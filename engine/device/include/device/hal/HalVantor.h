@@ -31,6 +31,7 @@ class FreqClock;
 
 namespace Hal {
 
+class HalCallbackRoute;
 class ImageQueue;
 class QueuedFrame;
 class SampleSynchronizer;
@@ -116,7 +117,8 @@ public:
     void setBitRate(int rate) { m_bitRate = rate; }
     int bitRate() const { return m_bitRate; }
 
-    // The device's events; the free callbacks below lead here.
+    // The device's events; the callbacks registered with the scanner API lead
+    // here until the HAL is destroyed.
     void handleFrame(const velmor::FrameRecord* frame);
     void handleButton(const char* hardwareId, int button, int state);
     void handleConnectionEvent(const char* hardwareId, int event);
@@ -173,6 +175,8 @@ private:
     ConnectionCallback m_connectionCallback;
     ButtonCallback m_buttonCallback;
     std::mutex m_callbackLock; // guards the two callbacks
+    // What the scanner API's callbacks hold; cut in the destructor.
+    std::shared_ptr<HalCallbackRoute> m_route;
     std::atomic<bool> m_frameHandlingActive{false};
     std::shared_ptr<core::Configuration> m_configuration;
     std::unique_ptr<oal::FreqClock> m_frameClock;
@@ -193,12 +197,5 @@ public:
 private:
     std::shared_ptr<core::Configuration> m_configuration;
 };
-
-// The scanner API's callbacks: they reach the current wireless HAL (the one
-// built last and not yet destroyed) and do nothing without one.
-void halFrameCallback(const velmor::FrameRecord* frame, int);
-void halButtonCallback(const char* hardwareId, int button, int state);
-void halWheelCallback(const char* hardwareId, int delta);
-void halConnectionCallback(const char* hardwareId, int event);
 
 } // namespace Hal

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/scanner/CallbackSlot.h"
 #include "device/scanner/MosaixAPI.h"
 #include "device/scanner/ScannerLink.h"
 
@@ -138,11 +139,14 @@ private:
     std::atomic<int> m_firmwareVersion{-1};
     std::atomic<bool> m_shortFrameLogged{false};
 
-    std::atomic<FrameCallback> m_frameCallback{nullptr};
-    std::atomic<StateCallback> m_stateCallback{nullptr};
-    std::atomic<ButtonCallback> m_buttonCallback{nullptr};
-    std::atomic<WheelCallback> m_wheelCallback{nullptr};
-    std::atomic<ConnectionEventCallback> m_connectionEventCallback{nullptr};
+    // Frame ids count on across the connections of this API object.
+    std::atomic<int> m_frameCounter{0};
+
+    CallbackSlot<FrameCallback> m_frameCallback;
+    CallbackSlot<StateCallback> m_stateCallback;
+    CallbackSlot<ButtonCallback> m_buttonCallback;
+    CallbackSlot<WheelCallback> m_wheelCallback;
+    CallbackSlot<ConnectionEventCallback> m_connectionEventCallback;
 };
 
 // True for six two-digit hexadecimal fields joined by ':' or '-'

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // What the scanner API hands to its users: its states, the frame record with
-// the motion-sensor readings of one frame, and the callback types. The
-// callbacks are plain functions; each passes the hardware id as a
-// zero-terminated text where a const char* is listed.
+// the motion-sensor readings of one frame, and the callback types. A callback
+// is a plain function or one bound to its receiver (a lambda capturing it);
+// each passes the hardware id as a zero-terminated text where a const char*
+// is listed.
 namespace velmor {
 
 enum EApiState {
@@ -45,15 +47,15 @@ struct FrameRecord {
 };
 
 // The int is always 0.
-using FrameCallback = void (*)(const FrameRecord* frame, int);
+using FrameCallback = std::function<void(const FrameRecord* frame, int)>;
 // Every state change; the last two arguments are always 0.
-using StateCallback = void (*)(int previous, int next, std::uint8_t flag, int);
+using StateCallback = std::function<void(int previous, int next, std::uint8_t flag, int)>;
 // Per changed button (1, 2, 4, 8); state 1 down, 0 up.
-using ButtonCallback = void (*)(const char* hardwareId, int button, int state);
+using ButtonCallback = std::function<void(const char* hardwareId, int button, int state)>;
 // Wheel steps of one reading, 120 per step.
-using WheelCallback = void (*)(const char* hardwareId, int delta);
+using WheelCallback = std::function<void(const char* hardwareId, int delta)>;
 // Event 1: the link was lost without a stop having been asked for.
-using ConnectionEventCallback = void (*)(const char* hardwareId, int event);
+using ConnectionEventCallback = std::function<void(const char* hardwareId, int event)>;
 
 enum EConnectionEvent { EConnectionEvent_LinkLost = 1 };
 
