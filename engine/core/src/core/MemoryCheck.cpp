@@ -12,6 +12,9 @@ constexpr std::int64_t kMaxCountedBakeBytes = 64 * 1024 * 1024;
 constexpr float kFreeMemoryShare = 0.8f;
 // Free memory the scan leaves to the system and to the bake of the page.
 constexpr std::int64_t kReservedBytes = 512 * 1024 * 1024;
+// Less spare memory than this ends the scan: the free memory is read again
+// only after the scan grew by most of it.
+constexpr std::int64_t kMinSpareBytes = 64 * 1024 * 1024;
 constexpr float kFirstSampleRatio = 0.5f;
 constexpr float kSampleRatioStep = 0.1f;
 
@@ -138,7 +141,10 @@ std::uint64_t MemoryCheck::limitFromFreeMemory() const
     // limit and the frame limit still hold.
     std::uint64_t limit = kNoUsage;
     if (free >= 0) {
-        const std::int64_t spare = std::max<std::int64_t>(0, free - kReservedBytes);
+        std::int64_t spare = free - kReservedBytes;
+        // Too little to be worth another reading a few frames later.
+        if (spare < kMinSpareBytes)
+            spare = 0;
         const auto headroom = std::uint64_t(double(kFreeMemoryShare) * double(spare));
         limit = headroom > kNoUsage - m_usage ? kNoUsage : m_usage + headroom;
     }
