@@ -254,6 +254,10 @@ void Core::runPasses()
             fillStatistics(*image, statistics);
             if (m_memoryCheck->check(statistics)) {
                 coreLog().logInfo(kCoreLogTag, "MemoryCheck: Ran out of memory");
+                const MemoryCheck::Figures figures = m_memoryCheck->figures();
+                coreLog().logInfo(kCoreLogTag, "MemoryCheck: %llu of %llu MB, %d of %d frames",
+                    static_cast<unsigned long long>(figures.usage >> 20),
+                    static_cast<unsigned long long>(figures.limit >> 20), figures.images, figures.maxImages);
                 m_lastError = Codes::CORE_BUFFER_FULL;
                 m_stopRequested = true;
             }

@@ -10,6 +10,11 @@ namespace {
 
 constexpr std::int64_t kMaxCountedBakeBytes = 64 * 1024 * 1024;
 constexpr float kFreeMemoryShare = 0.8f;
+// Free memory the scan leaves to the system and to the bake of the page.
+constexpr std::int64_t kReservedBytes = 512 * 1024 * 1024;
+// Less spare memory than this ends the scan: the free memory is read again
+// only after the scan grew by most of it.
+constexpr std::int64_t kMinSpareBytes = 64 * 1024 * 1024;
 constexpr float kFirstSampleRatio = 0.5f;
 constexpr float kSampleRatioStep = 0.1f;
 
@@ -77,11 +82,14 @@ bool MemoryCheck::check(const ScanStatistics& statistics)
         takeFirstSample();
 
     const float ratio = currentRatio();
-    if (ratio >= 1.0f)
+    if (framesFull())
         return true;
-    if (ratio >= m_nextSampleRatio) {
+    // A limit planned from an older reading is no proof that memory ran
+    // out: a busy machine may have given memory back since. Measure again
+    // and stop only when the scan has taken what is free now.
+    if (ratio >= 1.0f || ratio >= m_nextSampleRatio) {
         takeFurtherSample();
-        m_nextSampleRatio += kSampleRatioStep;
+        return currentRatio() >= 1.0f;
     }
     return false;
 }
@@ -90,6 +98,17 @@ float MemoryCheck::usageRatio() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_samples.empty() ? 0.0f : currentRatio();
+}
+
+bool MemoryCheck::framesFull() const
+{
+    return m_maxImages > 0 && m_images >= m_maxImages;
+}
+
+MemoryCheck::Figures MemoryCheck::figures() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return {m_usage, m_samples.empty() ? 0 : m_samples.back().limit, m_images, m_maxImages};
 }
 
 float MemoryCheck::currentRatio() const
@@ -115,36 +134,41 @@ float MemoryCheck::currentRatio() const
     return ratio;
 }
 
-std::uint64_t MemoryCheck::freeMemoryShare() const
+std::uint64_t MemoryCheck::limitFromFreeMemory() const
 {
     const std::int64_t free = m_freeMemory ? m_freeMemory() : -1;
     // Unknown free memory puts no bound of its own on the scan; the set
     // limit and the frame limit still hold.
-    if (free < 0)
-        return kNoUsage;
-    return std::uint64_t(kFreeMemoryShare * float(free));
+    std::uint64_t limit = kNoUsage;
+    if (free >= 0) {
+        std::int64_t spare = free - kReservedBytes;
+        // Too little to be worth another reading a few frames later.
+        if (spare < kMinSpareBytes)
+            spare = 0;
+        const auto headroom = std::uint64_t(double(kFreeMemoryShare) * double(spare));
+        limit = headroom > kNoUsage - m_usage ? kNoUsage : m_usage + headroom;
+    }
+    return m_limit != 0 ? std::min(limit, m_limit) : limit;
 }
 
 void MemoryCheck::takeFirstSample()
 {
-    const std::uint64_t share = freeMemoryShare();
-    if (m_limit == 0 || m_limit > share)
-        m_limit = share;
-    m_samples.push_back({m_limit, kNoUsage, -1.0f});
+    m_samples.push_back({limitFromFreeMemory(), kNoUsage, -1.0f});
     m_initialized = true;
     m_nextSampleRatio = kFirstSampleRatio;
 }
 
 void MemoryCheck::takeFurtherSample()
 {
-    // What the scan holds now plus most of what is still free, never above
-    // the set limit: other programs may have taken memory meanwhile.
-    const std::uint64_t share = freeMemoryShare();
-    const std::uint64_t headroom = std::min(share, m_limit);
-    const std::uint64_t grown = headroom > kNoUsage - m_usage ? kNoUsage : headroom + m_usage;
-    const std::uint64_t limit = std::min(m_limit, grown);
-    const float ratio = currentRatio();
+    // What the scan holds now plus most of what is free now, never above
+    // the set limit: the limit falls when other programs took memory and
+    // rises again when they gave it back.
+    const std::uint64_t limit = limitFromFreeMemory();
+    const float ratio = limit == 0 ? 1.0f : float(m_usage) / float(limit);
     m_samples.push_back({limit, m_usage, ratio});
+    // The next revision comes after another tenth of the new limit, or of
+    // the frame limit when that is nearer.
+    m_nextSampleRatio = currentRatio() + kSampleRatioStep;
 }
 
 } // namespace Core

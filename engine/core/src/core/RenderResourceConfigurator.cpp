@@ -54,6 +54,12 @@ std::int32_t clipOffset(const QList<int>& offsets, int index)
     return index < offsets.size() ? offsets.at(index) : 0;
 }
 
+// Main memory: without the adapter's figure, the kernel's.
+std::int64_t mainMemoryOf(const oal::MemoryInfo& figures, bool overridden, RenderResourceSystem& system)
+{
+    return overridden || figures.mainMemory >= 0 ? figures.mainMemory : system.mainMemory();
+}
+
 oal::MemoryInfo allFigures(std::int64_t value)
 {
     return {value, value, value, value, value};
@@ -143,7 +149,12 @@ void ObsoleteConfigurator::configure(
             textureMemory = figures.dedicatedVideoMemory;
         }
     } else if (kind == oal::EGraphicsMemory_Shared) {
-        textureMemory = figures.dedicatedVideoMemory;
+        // Textures of shared memory come out of main memory, which the
+        // memory check watches while the scan runs. The adapter's own figure
+        // may be no more than the free memory when it was asked (a software
+        // renderer's), one reading of a possibly busy machine, and is kept
+        // between scans: it must not cap every later scan's frames.
+        textureMemory = std::max(figures.dedicatedVideoMemory, mainMemoryOf(figures, overridden, *m_system));
     } else {
         log.logWarning(kLogTag, "Could not determine the type of graphics card.");
         qDebug() << "MacPortingError: " << Q_FUNC_INFO;
@@ -158,10 +169,7 @@ void ObsoleteConfigurator::configure(
     output.ramBytesPerImage = truncated<std::int32_t>(
         double(cameraBytes) + (kind == oal::EGraphicsMemory_Dedicated ? 0.0 : double(output.frameBytes)));
 
-    // Main memory: without the adapter's figure, the kernel's.
-    std::int64_t mainMemory = figures.mainMemory;
-    if (!overridden && mainMemory < 0)
-        mainMemory = m_system->mainMemory();
+    const std::int64_t mainMemory = mainMemoryOf(figures, overridden, *m_system);
 
     // The final image's render buffer must leave room in main memory.
     output.maxRenderPixels = input.maxScanPixels;

@@ -81,8 +81,8 @@ TEST(RenderResourceConfigurator, FrameCountsAndRenderBufferByMachine)
         // 0.7 x 512 MiB / 480000 bytes of texture memory per frame.
         {"dedicated adapter", [](FakeSystem&, ObsoleteConfigurator::Input&) {}, 480000, 120000, 782, 2000,
             fullScan, kMainMemory},
-        // Frames also take their live copy out of main memory; recordings keep
-        // five bytes per camera pixel.
+        // Frames also take their live copy out of main memory, which bounds
+        // the textures; recordings keep five bytes per camera pixel.
         {"shared memory, recording",
             [](FakeSystem& system, ObsoleteConfigurator::Input& input) {
                 system.kind = oal::EGraphicsMemory_Shared;
@@ -91,7 +91,16 @@ TEST(RenderResourceConfigurator, FrameCountsAndRenderBufferByMachine)
                 system.video.mainMemory = 1024 * MiB;
                 input.recording = true;
             },
-            480000, 1080000, 391, 540, fullScan, 1024 * MiB},
+            480000, 1080000, 1565, 540, fullScan, 1024 * MiB},
+        // A software renderer reports the free memory of a busy moment as its
+        // video memory: the machine's main memory bounds the textures.
+        {"shared memory, busy when asked",
+            [](FakeSystem& system, ObsoleteConfigurator::Input&) {
+                system.kind = oal::EGraphicsMemory_Shared;
+                system.video.availableTextureMemory = 300 * MiB;
+                system.video.dedicatedVideoMemory = 300 * MiB;
+            },
+            480000, 600000, 2000, 2000, fullScan, kMainMemory},
         {"live subsampling halves the frame",
             [](FakeSystem&, ObsoleteConfigurator::Input& input) { input.subsamplingFactor = 2.0f; }, 120000,
             120000, 2000, 2000, fullScan, kMainMemory},

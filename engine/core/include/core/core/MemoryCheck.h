@@ -14,6 +14,9 @@ namespace Core {
 // recordings) against a limit derived from the configured maximum and the
 // memory still free, and against a frame limit. The scan loop checks after
 // every preprocessed frame; the facade reads the usage ratio from any thread.
+// Free memory is read only when the limit is revised: at 50 % of it, then
+// after every further tenth of it, and once more when the scan reaches it, so that a reading taken while
+// other programs held memory does not end a scan the machine has room for.
 class MemoryCheck {
 public:
     // Free main memory in bytes; -1 when unknown.
@@ -39,7 +42,8 @@ public:
     MemoryCheck& operator=(const MemoryCheck&) = delete;
 
     void reset();
-    // 0: derive the limit from free memory alone.
+    // The most the scan may hold, whatever is free; 0: free memory alone
+    // decides.
     void setMemoryLimit(std::uint64_t bytes);
     // 0 or less: no frame limit.
     void setMaxImages(int images);
@@ -49,12 +53,25 @@ public:
     // 0 before the first frame of a scan; 1 or more means full.
     float usageRatio() const;
 
+    // What the last check measured, for the log line of a full scan.
+    struct Figures {
+        std::uint64_t usage = 0;
+        // The newest revision's limit; 0 before the first frame.
+        std::uint64_t limit = 0;
+        int images = 0;
+        int maxImages = 0;
+    };
+    Figures figures() const;
+
     // The bytes a scan holds by the figures of `statistics`.
     static std::uint64_t usageEstimate(const ScanStatistics& statistics);
 
 private:
     float currentRatio() const;
-    std::uint64_t freeMemoryShare() const;
+    bool framesFull() const;
+    // What the scan holds plus 80 % of the free memory beyond a reserve,
+    // never above the set limit.
+    std::uint64_t limitFromFreeMemory() const;
     void takeFirstSample();
     void takeFurtherSample();
 
@@ -67,8 +84,8 @@ private:
     std::vector<Sample> m_samples;
     mutable std::mutex m_mutex;
 
-    // Usage ratio at which the limit is revised next: 50 %, 60 %, ... of
-    // the current limit; set at the first sample of every scan.
+    // Usage ratio at which the limit is revised next: 50 % of the first
+    // limit, then a tenth of the limit past each revision.
     float m_nextSampleRatio = 0.5f;
 };
 
