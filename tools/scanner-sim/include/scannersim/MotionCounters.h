@@ -36,7 +36,6 @@ struct SideData {
     void toWords(std::uint32_t words[3]) const;
 };
 
-//
 // The wireless scanner reads its counters after the picture they go with:
 // a frame's side data holds the laser as it was half a frame before the
 // picture and the gyroscope as it was at the picture before (the host pairs
