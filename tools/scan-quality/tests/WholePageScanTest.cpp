@@ -101,10 +101,13 @@ const std::map<std::string, std::string>& knownFaults()
 {
     static const std::map<std::string, std::string> faults = {
         {"pose error at most 2 camera pixels",
-            "the engine's poses stray up to about 5 camera pixels (and 0.9 degrees) where the hand drops to the "
-            "next row at the page's right edge, turning as it goes; the rest of the sweep stays within about 1"},
+            "the engine's poses stray up to about 6.5 camera pixels (and 1.3 degrees) where the hand drops to the "
+            "next row at the page's right edge, turning as it goes: there the view holds little but ragged line "
+            "ends and a box's edge, and the fast track takes a turn found from those few features (up to 0.006 "
+            "radians off between two frames) over the motion sensors' prediction, which is right there; the "
+            "rest of the sweep stays within about 1"},
         {"pose error RMS at most 0.5 camera pixels",
-            "the same row-turn errors lift the RMS to between 0.42 and 0.56 camera pixels from run to run"},
+            "the same row-turn errors lift the RMS to about 0.57 camera pixels"},
         {"every frame passed to tracking registered",
             "the engine's memory check sometimes ends a scan as out of memory with a small fraction of its plan "
             "used (a free-memory sample taken while the machine is busy caps the scan), losing the last frames"},

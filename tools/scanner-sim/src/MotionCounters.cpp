@@ -20,23 +20,24 @@ MotionCounters::MotionCounters(const MotionParameters& parameters)
 {
 }
 
-void MotionCounters::restart(const PagePose& pose)
+void MotionCounters::restart(const PagePose& laserPose, const PagePose& gyroPose)
 {
-    m_last = pose;
+    m_lastLaser = laserPose;
+    m_lastGyro = gyroPose;
     m_started = true;
 }
 
-SideData MotionCounters::advance(const PagePose& pose, bool lifted)
+SideData MotionCounters::advance(const PagePose& laserPose, const PagePose& gyroPose, bool lifted)
 {
     if (!m_started)
-        restart(pose);
+        restart(laserPose, gyroPose);
     // The move in metres, along the axes the camera has at the end of it:
     // the host turns the laser's translation by the gyroscope's angle to get
     // the move in the frame the camera had before.
-    const double dx = (pose.x - m_last.x) * m_p.metresPerPagePixel;
-    const double dy = (pose.y - m_last.y) * m_p.metresPerPagePixel;
-    const double c = std::cos(pose.phi);
-    const double s = std::sin(pose.phi);
+    const double dx = (laserPose.x - m_lastLaser.x) * m_p.metresPerPagePixel;
+    const double dy = (laserPose.y - m_lastLaser.y) * m_p.metresPerPagePixel;
+    const double c = std::cos(laserPose.phi);
+    const double s = std::sin(laserPose.phi);
     const double alongX = c * dx + s * dy;
     const double alongY = -s * dx + c * dy;
     // The host reads translation (dx, -dy) · counts and a turn of
@@ -46,8 +47,9 @@ SideData MotionCounters::advance(const PagePose& pose, bool lifted)
         m_laserY -= alongY / m_p.metresPerLaserCount;
     }
     // The bias is what the gyroscope adds on every sample at rest.
-    m_gyroZ += m_p.gyroBias - (pose.phi - m_last.phi) / m_p.radiansPerGyroStep;
-    m_last = pose;
+    m_gyroZ += m_p.gyroBias - (gyroPose.phi - m_lastGyro.phi) / m_p.radiansPerGyroStep;
+    m_lastLaser = laserPose;
+    m_lastGyro = gyroPose;
 
     m_side.laserX = static_cast<std::int16_t>(
         static_cast<std::uint16_t>(static_cast<std::int64_t>(std::lround(m_laserX))));

@@ -667,7 +667,7 @@ void ScannerSimulator::sendFrame(int fd)
             return;
         }
         m_streamIndex = 0;
-        m_motion.restart(m_path->poseAt(m_streamClock));
+        m_motion.restart(m_path->poseAt(m_streamClock - 0.5 / rate), m_path->poseAt(m_streamClock - 1.0 / rate));
     }
 
     // The camera centre moves with the sweep; a window shifts the view. The
@@ -704,7 +704,10 @@ void ScannerSimulator::sendFrame(int fd)
     if (!m_encoder->encode(picture, accessUnit))
         return;
 
-    SideData side = m_motion.advance(pose, lifted);
+    // The counters lag the picture: the laser by half a frame, the
+    // gyroscope by a whole one.
+    SideData side = m_motion.advance(
+        m_path->poseAt(m_streamClock - 0.5 / rate), m_path->poseAt(m_streamClock - 1.0 / rate), lifted);
     side.buttons = buttons;
     side.wheel = static_cast<std::int8_t>(wheel);
     std::uint32_t words[7] = {0, number, m_streamIndex, 0, 0, 0, 0};

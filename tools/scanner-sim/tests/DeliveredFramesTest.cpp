@@ -9,6 +9,7 @@
 #include <device/sensors/LiftOffDetector.h>
 #include <device/sensors/MouseData.h>
 #include <device/sensors/PosePredictor.h>
+#include <device/sensors/SampleSynchronizer.h>
 #include <device/sensors/SensorKY.h>
 #include <testsupport/TempDir.h>
 
@@ -163,12 +164,16 @@ Utilities::_MouseData rawRecord(const std::uint32_t words[3])
     return raw;
 }
 
-// Slides and turns steadily over the page's text.
-class SteadyPath : public SweepPath {
+// Slides over the page's text, faster and faster, and turns faster and
+// faster as a hand does going into a turn: counters paired with the wrong
+// moment of the movement then report a move that differs from the
+// pictures'.
+class SpeedingUpPath : public SweepPath {
 public:
     PagePose poseAt(double seconds) const override
     {
-        return {900 + 540 * seconds, 1200 + 360 * seconds, 0.25 * seconds};
+        const double t = seconds;
+        return {900 + 360 * t + 1200 * t * t, 1200 + 240 * t, 0.1 * t + 1.5 * t * t};
     }
 };
 
@@ -184,24 +189,26 @@ cv::Mat grayView(const cv::Mat& frame)
 
 } // namespace
 
-// The host transposes each frame into its view and reads the counters in
-// that view's axes: the move between two frames measured from their
-// pictures, the move the counters report and the true move all agree, in
-// axes, sense of turning and scale. The video runs as fast as the host reads.
+// The host transposes each frame into its view, pairs it with its counters
+// the way it does for the wireless scanner (whose counters lag its
+// pictures) and reads them in that view's axes: the move between two
+// frames measured from their pictures, the move the counters report and the
+// true move all agree, in axes, sense of turning, scale and timing. The
+// video runs as fast as the host reads.
 TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
 {
     SimulatorConfig config;
     config.frameRate = 0;
     config.bitRate = 4000;
     ScannerSimulator simulator(config);
-    simulator.setPath(std::make_unique<SteadyPath>());
+    simulator.setPath(std::make_unique<SpeedingUpPath>());
     int fds[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
     simulator.serve(fds[1]);
     TestHost host(fds[0]);
     host.startVideo();
-    const std::vector<DeliveredFrame> frames = host.frames(6);
-    ASSERT_EQ(frames.size(), 6u);
+    const std::vector<DeliveredFrame> frames = host.frames(7);
+    ASSERT_EQ(frames.size(), 7u);
     simulator.stop();
 
     // The laser sits at the view's centre; here the host's camera frame is
@@ -218,9 +225,18 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
     params.liftoffSensitivityLaser = 100;
     params.liftoffSensitivityRot = 1000;
     Hal::LiftOffDetector liftOff;
-    Hal::SensorKY sensor(params, std::make_shared<Hal::PosePredictorKY>(), liftOff);
+    const auto sensor = std::make_shared<Hal::SensorKY>(params, std::make_shared<Hal::PosePredictorKY>(), liftOff);
+    Hal::SampleSynchronizer synchronizer(sensor, Hal::SampleSynchronizer::settingsForProduct(7));
+    // Frame i comes out of the synchroniser with the push of frame i + 1;
+    // the first sample is taken against no record at all.
+    std::vector<std::shared_ptr<Hal::SensorDataBase>> samples;
+    for (const DeliveredFrame& frame : frames) {
+        synchronizer.push(Utilities::Types::Basic::SharedIplImage::create(2, 2, IPL_DEPTH_8U, 1), nullptr,
+            rawRecord(frame.side), 0);
+        samples.push_back(synchronizer.outputFrame() ? synchronizer.outputSample() : nullptr);
+    }
 
-    for (std::size_t i = 1; i < frames.size(); ++i) {
+    for (std::size_t i = 1; i + 1 < frames.size(); ++i) {
         SCOPED_TRACE(i);
         const DeliveredFrame& before = frames[i - 1];
         const DeliveredFrame& after = frames[i];
@@ -240,8 +256,9 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
         const cv::Point2d seenShift(warp.at<float>(0, 2), warp.at<float>(1, 2));
 
         // From the counters, as the engine's sensor reads them.
-        sensor.setCurrentSample(sensor.createSensorData(rawRecord(before.side), rawRecord(after.side), 0, 0));
-        const Utilities::Types::Basic::CovPose counted = sensor.estimatePose(0);
+        ASSERT_TRUE(samples[i + 1]);
+        sensor->setCurrentSample(samples[i + 1]);
+        const Utilities::Types::Basic::CovPose counted = sensor->estimatePose(0);
         EXPECT_NEAR(counted.pose.phi, seenTurn, 0.002);
         EXPECT_NEAR(counted.pose.x / s, seenShift.x, 0.5);
         EXPECT_NEAR(counted.pose.y / s, seenShift.y, 0.5);

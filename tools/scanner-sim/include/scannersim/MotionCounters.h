@@ -36,18 +36,28 @@ struct SideData {
     void toWords(std::uint32_t words[3]) const;
 };
 
+// The wireless scanner reads its counters after the picture they go with:
+// a frame's side data holds the laser as it was half a frame before the
+// picture and the gyroscope as it was at the picture before (the host pairs
+// a picture with the laser half-way to the next frame's and the next
+// frame's gyroscope). The simulator passes those two poses.
 class MotionCounters {
 public:
     explicit MotionCounters(const MotionParameters& parameters = {});
-    // Starts counting at this pose; the counters keep their values.
-    void restart(const PagePose& pose);
-    // Advances to the next frame's pose and returns its counters.
-    SideData advance(const PagePose& pose, bool lifted);
+    // Starts counting at these poses; the counters keep their values.
+    void restart(const PagePose& pose) { restart(pose, pose); }
+    void restart(const PagePose& laserPose, const PagePose& gyroPose);
+    // Advances the laser to laserPose and the gyroscope to gyroPose and
+    // returns the counters.
+    SideData advance(const PagePose& laserPose, const PagePose& gyroPose, bool lifted);
+    // Both at one pose.
+    SideData advance(const PagePose& pose, bool lifted) { return advance(pose, pose, lifted); }
     const MotionParameters& parameters() const { return m_p; }
 
 private:
     MotionParameters m_p;
-    PagePose m_last;
+    PagePose m_lastLaser;
+    PagePose m_lastGyro;
     bool m_started = false;
     // Exact running totals; the counters are their rounded values, so no
     // rounding error piles up along a sweep.
