@@ -79,15 +79,21 @@ function(qp_add_module_tests module)
   if(QP_SANITIZE STREQUAL "address")
     set(discovery_mode PRE_TEST)
   endif()
+  # A module whose tests measure a real-time scan sets QP_TESTS_RUN_SERIAL
+  # before qp_add_module: its tests then have the machine to themselves.
+  set(serial FALSE)
+  if(QP_TESTS_RUN_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${test_target}
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
-    PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT})
+    PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT} RUN_SERIAL ${serial})
   # The whole executable once more as one process, so that a test leaving
   # state behind (settings, logger configuration, singletons) for the next
   # one fails here instead of only when someone runs the binary by hand.
   add_test(NAME ${test_target}.whole COMMAND ${test_target})
   set_tests_properties(${test_target}.whole PROPERTIES
-    LABELS ${module} TIMEOUT ${QP_WHOLE_TEST_TIMEOUT})
+    LABELS ${module} TIMEOUT ${QP_WHOLE_TEST_TIMEOUT} RUN_SERIAL ${serial})
 endfunction()
 
 # qp_add_fuzzer(<name> <source> [more sources...] [deps...]): a libFuzzer

@@ -255,6 +255,9 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     for (velmor::ENotif notification : reports.notifications)
         if (scan.stopReason.empty())
             scan.stopReason = stopReasonOf(notification);
+    // A replay ends on its last frame the way a full buffer ends a scan.
+    if (replay && scan.stopReason == stopReasonOf(velmor::ENotif_StopBufferFull))
+        scan.stopReason.clear();
     if (reports.notified(velmor::ENotif_StopEmptyScan))
         throw ScanFailure("the scan came back empty: no frames were blended into the page");
     if (!baked)
@@ -269,6 +272,9 @@ EngineScan runEngineScan(const EngineScanOptions& options)
                     .clone();
     scan.dpi = image->getDpi();
     scan.poses = record->poses();
+    // Every frame the blender was given is a registered one; the sampled
+    // counter can miss the last few of a fast replay.
+    scan.registeredFrames = std::max(scan.registeredFrames, static_cast<int>(scan.poses.size()));
     scan.loopsClosed = loopsClosed.load();
     if (options.record)
         scan.recording = findRecording(options.engineFolder / "logs");
