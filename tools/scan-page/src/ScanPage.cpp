@@ -7,9 +7,8 @@
 #include <render/gl/OpenglContext.h>
 
 // Last: inside namespace Core the class Core hides the namespace of the same name.
-#include <core/core/CoreFacadeAccess.h>
+#include <core/core/WatchedCoreFactory.h>
 
-#include <core/factory/CoreFactoryCatalogue.h>
 
 #include <algorithm>
 #include <memory>
@@ -61,33 +60,6 @@ void failOnError(const Reports& reports, const std::string& during, const std::f
         throw ScanError(during + ": " + describe(reports.errors.front()) + "; the engine log in "
             + (engineFolder / "logs").string() + " says why");
 }
-
-// Keeps hold of the core the facade builds, to read how many frames the
-// running scan has registered.
-class CoreHolder {
-public:
-    velmor::CoreFactory factory()
-    {
-        auto catalogue = std::make_shared<Core::CoreFactoryCatalogue>();
-        return [this, catalogue](const std::shared_ptr<core::Configuration>& configuration) {
-            std::shared_ptr<velmor::CoreAccess> access = Core::makeCoreAccess(configuration, catalogue);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_access = access;
-            return access;
-        };
-    }
-
-    int registeredFrames() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto access = std::dynamic_pointer_cast<Core::CoreFacadeAccess>(m_access.lock());
-        return access && access->core() ? access->core()->getFrameCounter() : 0;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::weak_ptr<velmor::CoreAccess> m_access;
-};
 
 // The calling thread's OpenGL context for the preview, destroyed on the way out.
 class PreviewContext {
@@ -157,7 +129,7 @@ ScanSummary scanPage(const ScanOptions& options)
 
     imgproc::installUndistorterGpu();
     ScanListener listener;
-    CoreHolder holder;
+    Core::WatchedCoreFactory holder;
     PreviewContext context;
     velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
 

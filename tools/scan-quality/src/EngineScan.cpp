@@ -10,7 +10,7 @@
 #include <render/gl/OpenglContext.h>
 
 // Last: inside namespace Core the class Core hides the namespace of the same name.
-#include <core/core/CoreFacadeAccess.h>
+#include <core/core/WatchedCoreFactory.h>
 
 #include <core/factory/CoreFactoryCatalogue.h>
 
@@ -31,46 +31,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr velmor::SurfaceSize kPreviewSize{640, 480};
-
-// Holds the core the facade builds, to read its frame count, and builds it
-// from the catalogue that watches the blender.
-class CoreHolder {
-public:
-    explicit CoreHolder(std::shared_ptr<PoseRecord> record)
-        : m_catalogue(std::make_shared<PoseTapCatalogue>(std::make_shared<Core::CoreFactoryCatalogue>(), record))
-    {
-    }
-
-    velmor::CoreFactory factory()
-    {
-        return [this](const std::shared_ptr<core::Configuration>& configuration) {
-            std::shared_ptr<velmor::CoreAccess> access = Core::makeCoreAccess(configuration, m_catalogue);
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_access = access;
-            return access;
-        };
-    }
-
-    // What the engine cuts off each delivered frame: left, top, right, bottom.
-    QList<int> clipOffsets() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto access = std::dynamic_pointer_cast<Core::CoreFacadeAccess>(m_access.lock());
-        return access && access->core() ? access->core()->getClipOffsets() : QList<int>();
-    }
-
-    int registeredFrames() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto access = std::dynamic_pointer_cast<Core::CoreFacadeAccess>(m_access.lock());
-        return access && access->core() ? access->core()->getFrameCounter() : 0;
-    }
-
-private:
-    std::shared_ptr<Core::CoreFactoryCatalogueAbstract> m_catalogue;
-    mutable std::mutex m_mutex;
-    std::weak_ptr<velmor::CoreAccess> m_access;
-};
 
 class PreviewContext {
 public:
@@ -167,7 +127,8 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     imgproc::installUndistorterGpu();
     auto record = std::make_shared<PoseRecord>();
     scanpage::ScanListener listener;
-    CoreHolder holder(record);
+    Core::WatchedCoreFactory holder(
+        std::make_shared<PoseTapCatalogue>(std::make_shared<Core::CoreFactoryCatalogue>(), record));
     PreviewContext context;
     velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
 

@@ -11,10 +11,8 @@
 #include <recordsession/SimulatedScanner.h>
 #include <render/gl/OpenglContext.h>
 
-// Last: inside namespace Core the class Core hides the namespace of the same name.
-#include <core/core/CoreFacadeAccess.h>
 
-#include <core/factory/CoreFactoryCatalogue.h>
+#include <core/core/WatchedCoreFactory.h>
 
 #include <QCoreApplication>
 
@@ -24,32 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using controllertest::ControllerFixture;
-
-// Keeps hold of the core the facade builds, to read how many frames the
-// running scan has registered.
-class CoreHolder {
-public:
-    velmor::CoreFactory factory()
-    {
-        auto catalogue = std::make_shared<Core::CoreFactoryCatalogue>();
-        return [this, catalogue](const std::shared_ptr<core::Configuration>& configuration) {
-            std::shared_ptr<velmor::CoreAccess> access = Core::makeCoreAccess(configuration, catalogue);
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_access = access;
-            return access;
-        };
-    }
-    int registeredFrames() const
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto access = std::dynamic_pointer_cast<Core::CoreFacadeAccess>(m_access.lock());
-        return access && access->core() ? access->core()->getFrameCounter() : 0;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::weak_ptr<velmor::CoreAccess> m_access;
-};
 
 // The preview's OpenGL reports go nowhere: nobody looks at the live view.
 class NoPreview : public velmor::CallbackListenerOpenGL {
@@ -82,7 +54,7 @@ protected:
     }
 
     recordsession::SimulatedScanner scanner;
-    CoreHolder holder;
+    Core::WatchedCoreFactory holder;
     oal::OpenglContext context{false};
     std::unique_ptr<velmor::Quillpad> simEngine;
     NoPreview preview;
