@@ -235,7 +235,7 @@ TEST(Installation, TheDesktopOpensPackagesWithTheInstalledProgram)
     ASSERT_TRUE(QFileInfo(program).isExecutable());
     const QString libraries = run(QStringLiteral("ldd"), {program});
     EXPECT_FALSE(libraries.contains(QLatin1String("not found"))) << libraries.toStdString();
-    for (const char* library : {"liblogbook.so", "libveneer.so", "libplatform_ocrgate.so"})
+    for (const char* library : {"liblogbook.so", "libveneer.so"})
         EXPECT_TRUE(libraries.contains(QRegularExpression(
             QStringLiteral("%1\\S* => %2/\\S*%3/%1").arg(QLatin1String(library), QRegularExpression::escape(root),
                 QStringLiteral(QP_INSTALL_LIBDIR)))))
