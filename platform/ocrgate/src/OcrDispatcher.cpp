@@ -77,7 +77,9 @@ QStringList OcrDispatcher::unsupportedFormats(const OcrTask& task, int supported
         const int bit = 1 << shift;
         if ((task.getFormats() & bit) == 0 || (supported & bit) != 0)
             continue;
-        const QString suffix = Ocr::formatSuffix(static_cast<Ocr::EFormat>(bit));
+        // An unknown bit is outside the enumeration's range: it is named by its value.
+        const QString suffix
+            = (Ocr::kAllFormats & bit) != 0 ? Ocr::formatSuffix(static_cast<Ocr::EFormat>(bit)) : QString();
         names << (suffix.isEmpty() ? QString::number(bit) : suffix);
     }
     return names;

@@ -184,9 +184,14 @@ TesseractPageReader::Outcome TesseractPageReader::read(const OcrTask& task)
         outcome.results.insert(format, OcrResult(format, target, texts));
     }
     // Formats asked for without a path give their text alone.
+    // Only known formats' bits become an EFormat: any other value is outside
+    // the enumeration's range.
     for (int shift = 0; shift < 31; ++shift) {
-        const auto format = static_cast<Ocr::EFormat>(1 << shift);
-        if ((task.getFormats() & format) != 0 && !paths.contains(format))
+        const int bit = 1 << shift;
+        if ((task.getFormats() & Ocr::kAllFormats & bit) == 0)
+            continue;
+        const auto format = static_cast<Ocr::EFormat>(bit);
+        if (!paths.contains(format))
             outcome.results.insert(format, OcrResult(format, QString(), texts));
     }
     outcome.error = errors.join(QLatin1Char(' '));

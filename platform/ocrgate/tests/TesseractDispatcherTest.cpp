@@ -167,6 +167,10 @@ TEST_F(TesseractDispatcherTest, ReportsWhatItWritesAndRefusesTheRest)
         dispatcher()->waitForResult(task); // returns at once for a refused task
         EXPECT_FALSE(QFileInfo::exists(path("t.txt")));
     }
+    // A bit no format has is refused by its value.
+    OcrTask unknown(printedPage(kEnglish), Ocr::Format_Text | (1 << 25), Ocr::Priority_Normal);
+    EXPECT_FALSE(dispatcher()->sendTask(unknown, false));
+    EXPECT_TRUE(unknown.getError().contains(QString::number(1 << 25))) << unknown.getError().toStdString();
 
     const QStringList before = dispatcher()->getLanguages();
     QString error;

@@ -1,6 +1,7 @@
 #include "shell/controller/ControlWindow.h"
 
 #include "ControllerLog.h"
+#include "core/kit/QuillpadData.h"
 #include "shell/controller/ControllerTables.h"
 #include "shell/controller/EngineFolder.h"
 #include "shell/controller/ProxySettings.h"
@@ -114,7 +115,22 @@ ControlWindow::~ControlWindow()
     } catch (const std::exception& e) {
         LOG4CPLUS_ERROR(controllerLogger(), "Shutting the engine down failed: " << e.what());
     }
+    detachFromEngine();
     m_machine.reset();
+}
+
+void ControlWindow::detachFromEngine()
+{
+    // The facade outlives this controller and keeps logging (its own
+    // destructor included): neither its reports nor its forwarded log lines
+    // may reach this object once it is gone.
+    velmor::Quillpad::Data& data = m_engine.data();
+    const std::shared_ptr<const velmor::QuillpadConfig> config = data.configCopy();
+    if (!config || config->listener != this)
+        return;
+    velmor::QuillpadConfig detached = *config;
+    detached.listener = nullptr;
+    data.storeConfig(detached);
 }
 
 void ControlWindow::init()

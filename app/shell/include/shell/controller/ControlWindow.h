@@ -166,6 +166,8 @@ private:
     void deviceStateChanged(EDeviceState state);
     void newMachine();
     void stopMachine();
+    // Stops the engine reporting into, and forwarding log lines to, this object.
+    void detachFromEngine();
     void requestPackage(MessageAction action, const QString& path);
     void activateUser();
     void deactivateUser();
