@@ -97,30 +97,6 @@ const std::map<std::string, std::string>& knownFaults()
             "about the graph's own, the optimiser splits the difference and bends the frames around it; "
             "without that closure the maximum is 1.9"},
         {"pose error RMS at most 0.5 camera pixels",
-            [](const QualityFigures& f) { return f.poses.compared > 0 && f.poses.rms <= 0.5; },
-            [](const QualityFigures& f) {
-                return number(f.poses.rms) + " over " + std::to_string(f.poses.compared) + " frames";
-            }},
-        {"pose error at most 2 camera pixels", [](const QualityFigures& f) { return f.poses.compared > 0 && f.poses.max <= 2.0; },
-            [](const QualityFigures& f) { return number(f.poses.max); }},
-        {"loops closed on the return passes", [](const QualityFigures& f) { return f.loopsClosed > 0; },
-            [](const QualityFigures& f) { return std::to_string(f.loopsClosed); }},
-    };
-    return table;
-}
-
-// Faults of the engine known today, by threshold: measured and reported,
-// but not failing the build until they are mended. Each names what is wrong.
-const std::map<std::string, std::string>& knownFaults()
-{
-    static const std::map<std::string, std::string> faults = {
-        {"pose error at most 2 camera pixels",
-            "the engine's poses stray up to about 6.5 camera pixels (and 1.3 degrees) where the hand drops to the "
-            "next row at the page's right edge, turning as it goes: there the view holds little but ragged line "
-            "ends and a box's edge, and the fast track takes a turn found from those few features (up to 0.006 "
-            "radians off between two frames) over the motion sensors' prediction, which is right there; the "
-            "rest of the sweep stays within about 1"},
-        {"pose error RMS at most 0.5 camera pixels",
             "the same bend lifts the RMS to about 0.57 camera pixels on some runs"},
     };
     return faults;
