@@ -1,6 +1,7 @@
 // The program as a user meets it: started under the run's X server with a
 // home of its own, a second start, a quit request from the desktop.
 
+#include "ProgramTestSupport.h"
 #include "testsupport/TempDir.h"
 
 #include <QDir>
@@ -25,25 +26,9 @@
 
 namespace {
 
-bool eventually(const std::function<bool()>& done, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
+using programtest::eventually;
+using programtest::readAll;
+using programtest::run;
 
 // The windows of process `pid` that the X server shows now: ids of viewable
 // windows of class "quillpad" titled `title` (other tests may show windows
@@ -69,11 +54,6 @@ QStringList viewableWindows(const QString& title, qint64 pid)
     return ids;
 }
 
-QString readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 class Program : public ::testing::Test {
 protected:

@@ -1,0 +1,111 @@
+// The Debian package as another machine receives it: built from the
+// installation by CPack, its control fields read back with dpkg-deb, its
+// files unpacked into a temporary root, and the unpacked program started.
+
+#include "ProgramTestSupport.h"
+#include "testsupport/TempDir.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using programtest::eventually;
+using programtest::readAll;
+using programtest::run;
+
+QString path(const std::filesystem::path& p)
+{
+    return QString::fromStdString(p.string());
+}
+
+// Runs a tool to its end; empty when it failed, with its output in `failure`.
+QString runChecked(const QString& program, const QStringList& arguments, QString* failure, int limitMs = 10000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(limitMs) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *failure = program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')) + QStringLiteral(":\n")
+            + QString::fromLocal8Bit(process.readAllStandardError() + process.readAllStandardOutput());
+        return QString();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST(DebianPackage, CarriesTheProgramItsLibrariesAndDesktopFilesAndTheUnpackedProgramStarts)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("dpkg-shlibdeps")).isEmpty())
+        GTEST_SKIP() << "needs dpkg-deb and dpkg-shlibdeps (dpkg-dev)";
+    testsupport::TempDir work;
+    QString failure;
+    const QString output = path(work / "package");
+    runChecked(QStringLiteral(QP_CPACK_COMMAND),
+        {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), output, QStringLiteral("--config"),
+            QStringLiteral(QP_BINARY_DIR "/CPackConfig.cmake")},
+        &failure, 280000);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QStringList packages = QDir(output).entryList({QStringLiteral("quillpad_*.deb")}, QDir::Files);
+    ASSERT_EQ(packages.size(), 1) << packages.join(QLatin1Char(' ')).toStdString();
+    const QString deb = QDir(output).filePath(packages.first());
+
+    // The dependencies are computed from what the binaries link.
+    const QString depends = runChecked(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")}, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    for (const char* library : {"libqt5widgets5", "libopencv-core", "libavcodec", "libtesseract", "liblog4cplus", "libc6"})
+        EXPECT_TRUE(depends.contains(QLatin1String(library))) << library << " missing in: " << depends.toStdString();
+    EXPECT_EQ(runChecked(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Package")}, &failure).trimmed(),
+        QStringLiteral("quillpad"));
+
+    // The files lie in the usual places.
+    const QString root = path(work / "root");
+    runChecked(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, root}, &failure);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    const QString program = root + QStringLiteral("/usr/bin/quillpad");
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    for (const char* file : {"/usr/share/applications/quillpad.desktop", "/usr/share/mime/packages/quillpad-packages.xml",
+             "/usr/share/icons/hicolor/128x128/apps/quillpad.png"})
+        EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(file))) << file;
+    const QString libraries = run(QStringLiteral("ldd"), {program});
+    EXPECT_FALSE(libraries.contains(QLatin1String("not found"))) << libraries.toStdString();
+    for (const char* library : {"liblogbook.so", "libveneer.so"})
+        EXPECT_TRUE(libraries.contains(QRegularExpression(QStringLiteral("=> %1/usr/(bin/\\.\\./)?lib/quillpad/%2")
+                                                          .arg(QRegularExpression::escape(root), QLatin1String(library)))))
+            << library << " is not the package's own:\n" << libraries.toStdString();
+
+    // The unpacked program starts far enough to log its version, then ends
+    // cleanly when the desktop asks.
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "starting the unpacked program needs the run's X server";
+    testsupport::TempHome home;
+    ::chmod(qgetenv("XDG_RUNTIME_DIR").constData(), 0700);
+    QProcess started;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    started.setProcessEnvironment(environment);
+    started.setProcessChannelMode(QProcess::ForwardedChannels);
+    started.start(program, {QStringLiteral("/tray")});
+    ASSERT_TRUE(started.waitForStarted(10000));
+    const auto uiLog = [&] {
+        QDirIterator it(path(home.home()), {QStringLiteral("Ui.log")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        return it.hasNext() ? readAll(it.next()) : QString();
+    };
+    const QString version = QStringLiteral("Version: " QP_VERSION_TEXT);
+    const bool logged = eventually([&] { return uiLog().contains(version); }, 30000);
+    started.terminate();
+    ASSERT_TRUE(started.waitForFinished(20000));
+    EXPECT_TRUE(logged) << uiLog().toStdString();
+    EXPECT_EQ(started.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(started.exitCode(), 0);
+}
