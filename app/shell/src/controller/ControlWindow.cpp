@@ -92,6 +92,10 @@ ControlWindow::~ControlWindow()
     // An engine initialisation or shutdown still under way finishes first:
     // it uses the facade, the monitor and this listener.
     m_engineThreads.joinAll();
+    // From here on the facade reports nothing to this object and hands it no
+    // more log lines; a line being handed over on another thread has been
+    // delivered when this returns.
+    detachFromEngine();
 
     LOG4CPLUS_DEBUG(controllerLogger(), "control window dctor clean temp folder");
     removeTempFiles();
@@ -115,7 +119,6 @@ ControlWindow::~ControlWindow()
     } catch (const std::exception& e) {
         LOG4CPLUS_ERROR(controllerLogger(), "Shutting the engine down failed: " << e.what());
     }
-    detachFromEngine();
     m_machine.reset();
 }
 
@@ -123,7 +126,8 @@ void ControlWindow::detachFromEngine()
 {
     // The facade outlives this controller and keeps logging (its own
     // destructor included): neither its reports nor its forwarded log lines
-    // may reach this object once it is gone.
+    // may reach this object once it is gone. Storing the configuration waits
+    // for a log line being handed to this object on another thread.
     velmor::Quillpad::Data& data = m_engine.data();
     const std::shared_ptr<const velmor::QuillpadConfig> config = data.configCopy();
     if (!config || config->listener != this)
