@@ -11,8 +11,11 @@
 
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
+#include "services/application/CustomApplication.h"
 #include "services/text/FileNames.h"
+#include "services/usage/UtilizationLogger.h"
 #include "services/session/SessionEvents.h"
+#include "veneer/ConfigGlobal.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
@@ -20,6 +23,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
@@ -73,6 +77,10 @@ ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
         m_parts.engineDir = paths().scanningEngineDir();
     if (m_parts.tempDir.isEmpty())
         m_parts.tempDir = paths().tempDir();
+    m_extActionComponent = m_parts.extActions ? std::move(m_parts.extActions) : std::make_unique<ExtActionComponent>();
+    m_singleSwipeComponent = m_parts.makeSingleSwipe ? m_parts.makeSingleSwipe(this) : nullptr;
+    if (!m_singleSwipeComponent)
+        m_singleSwipeComponent = new SingleSwipeComponent(this);
     m_sharedData->connectToDevice = [engine = &m_engine](const std::string& address) {
         engine->connectToDevice(address);
     };
@@ -110,8 +118,12 @@ ControlWindow::~ControlWindow()
             m_config->set(configUi::isFirstRun, false);
         m_config.reset();
     }
-    if (m_parts.fileOutput)
+    if (m_parts.fileOutput) {
+        m_parts.fileOutput->setReports({});
+        if (m_parts.fileOutput->isSaving() && m_parts.showClosingNotice)
+            m_parts.showClosingNotice(tr("Application will be closed in a few seconds"));
         m_parts.fileOutput.reset(); // waits for running image saves
+    }
     stopMachine();
     scanStore().clear();
     try {
@@ -141,14 +153,25 @@ void ControlWindow::init()
 {
     const Trace trace("void ControlWindow::init()");
     m_config = std::make_unique<pb_utilities::ConfigUi>();
+    if (!m_crashHandler)
+        LOG4CPLUS_DEBUG(controllerLogger(), "===>>> Warning: no CrashHandler installed!");
     if (!QDir(m_parts.tempDir).exists())
         QDir().mkdir(m_parts.tempDir);
     m_previewBasePath = previewRoot() + QDir::separator() + m_config->scansDirectory() + QDir::separator()
         + m_config->filenamePrefix();
     applyProxySettings();
     initScanViewer();
-
-
+    if (auto* application = qobject_cast<System::CustomApplication*>(QCoreApplication::instance())) {
+        connect(application, &System::CustomApplication::signalMessageAvailable, this,
+            &ControlWindow::messageAvailable);
+        connect(application, &System::CustomApplication::signalFileOpen, this, &ControlWindow::slotFileOpen);
+    }
+    connectUpdater();
+    connect(m_extActionComponent.get(), &ExtActionComponent::cleanImage, this, &ControlWindow::cleanImage);
+    if (m_parts.fileOutput)
+        m_parts.fileOutput->setReports({[this](const QString& path, int type) { onProcessingDone(path, type); },
+            [this](const QString& path, int type) { onImageSavingDone(path, type); },
+            [this] { onImageSavingFailed(); }});
     m_engineThreads.start([this] { initializingQuillpad(); });
     newMachine();
 }
@@ -166,8 +189,11 @@ void ControlWindow::initScanViewer()
     if (!m_parts.makeViewer)
         return;
     m_scanViewer = m_parts.makeViewer();
-    if (m_scanViewer)
-        m_scanViewer->applyFullscreen(fullscreen());
+    if (!m_scanViewer)
+        return;
+    if (m_parts.onNewViewer)
+        m_parts.onNewViewer(*m_scanViewer);
+    m_scanViewer->applyFullscreen(fullscreen());
 }
 
 void ControlWindow::initializingQuillpad()
@@ -495,6 +521,14 @@ void ControlWindow::getImagesForEditMode(velmor::Image image)
     page.setDotsPerMeterX(dotsPerMetre);
     page.setDotsPerMeterY(dotsPerMetre);
     const velmor::Rect selection = image.getSelection();
+    LOG_MEASUREMENT("Scan",
+        QStringLiteral("New image: %1x%2px, %3MB")
+            .arg(image.getWidth())
+            .arg(image.getHeight())
+            .arg(static_cast<float>(page.sizeInBytes()) / 1024.0F / 1024.0F, 0, 'f', 2));
+    LOG_MEASUREMENT("Scan", "Auto-rotation:", image.getRotation());
+    LOG_MEASUREMENT("Scan", "Auto-selection:",
+        QStringLiteral("(%1, %2, %3, %4)").arg(selection.x).arg(selection.y).arg(selection.width).arg(selection.height));
     const QRect rectangle(selection.x, selection.y, selection.width, selection.height);
     store.addScan(page, rectangle, -image.getRotation());
     m_autoRotation = image.getRotation();
@@ -522,6 +556,10 @@ void ControlWindow::embedImageInED(bool keepSelection)
             edit.closeWithAccept();
             m_updaterWaitsForScan = false;
             emit inScanMode(false);
+        } else if (m_pendingUpdateDialog) {
+            edit.closeWithAccept();
+            m_pendingUpdateDialog = false;
+            showUpdaterDialog();
         } else {
             LOG4CPLUS_INFO(controllerLogger(), "normal mode");
             m_scanViewer->showWindow(fullscreen());
@@ -548,8 +586,10 @@ void ControlWindow::editModeClosed(int closeReason)
             handleScannerError(kUiMemoryError);
             return;
         }
-        if (closeReason == 2)
+        if (closeReason == 2) {
+            LOG_MEASUREMENT("Application", "Pressed Ctrl+C in EditMode");
             QTimer::singleShot(20, this, [this] { copySelectionToClipboard(); });
+        }
         emit newScanImage();
         m_savedSelection = m_autoSelection;
         m_savedRotation = m_autoRotation;
@@ -575,6 +615,7 @@ void ControlWindow::openEditMode()
     store.reduceMemoryConsumption(false, true);
     m_scanViewer->editView().initPixmapItem();
     m_scanViewer->setMode(ViewerMode::Edit);
+    LOG_MEASUREMENT("Application", "Show EditMode");
     m_scanViewer->showWindow(fullscreen());
 }
 
@@ -702,9 +743,24 @@ void ControlWindow::onProcessingDone(const QString& path, int type)
             QTextStream in(&file);
             while (!in.atEnd())
                 m_ocrText += in.readLine() + QLatin1Char('\n');
+            logOcrStatistics();
         }
     }
     emit newFormatAvailable(path, type);
+}
+
+void ControlWindow::logOcrStatistics()
+{
+    if (!Logging::Secret::measurementEnabled)
+        return;
+    const pb_utilities::ConfigGlobal machine;
+    const OcrTextStatistics statistics = ocrTextStatistics(m_ocrText);
+    LOG_MEASUREMENT("OCR", "Active OCR:", machine.activeOcr(), machine.activeOcrVersion());
+    LOG_MEASUREMENT("OCR", "Enabled languages:", pb_utilities::ConfigUi().ocrLanguages());
+    LOG_MEASUREMENT("OCR", "Word count:", statistics.words);
+    LOG_MEASUREMENT("OCR", "Character count (no whitespaces):", statistics.charactersWithoutWhiteSpace);
+    LOG_MEASUREMENT("OCR", "Character count (no whitespaces and punctuation):",
+        statistics.charactersWithoutWhiteSpaceOrPunctuation);
 }
 
 void ControlWindow::onImageSavingDone(const QString& /*path*/, int /*type*/)
@@ -771,6 +827,7 @@ void ControlWindow::copySelectionToClipboard()
 void ControlWindow::copyTxtToClipboard()
 {
     LOG4CPLUS_INFO(controllerLogger(), "In ControlWindow::copyTxtToClipboard()");
+    LOG_MEASUREMENT("Application", "Copy txt to clipboard");
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(m_ocrText);
 }
@@ -815,6 +872,53 @@ void ControlWindow::checkUpdateNotification(const QString& message)
         emit showMessage(message);
     else
         m_pendingUpdateMessage = true;
+}
+
+void ControlWindow::checkUpdateDialog()
+{
+    const ViewerMode mode = m_scanViewer ? m_scanViewer->currentMode() : ViewerMode::None;
+    if (mode == ViewerMode::Scan) {
+        m_pendingUpdateDialog = true;
+        return;
+    }
+    if (mode == ViewerMode::Edit)
+        closeEditMode();
+    showUpdaterDialog();
+}
+
+void ControlWindow::showUpdaterDialog()
+{
+    if (m_parts.updater)
+        emit showUpdateDialog(m_parts.updater->dialog());
+}
+
+void ControlWindow::connectUpdater()
+{
+    UpdaterManager* updater = m_parts.updater;
+    if (!updater)
+        return;
+    connect(this, &ControlWindow::quillpadConnected, updater, &UpdaterManager::fakeUpdate);
+    connect(this, &ControlWindow::inScanMode, updater, &UpdaterManager::setScanMode);
+    connect(updater, &UpdaterManager::showMessage, this, &ControlWindow::checkUpdateNotification);
+    connect(updater, &UpdaterManager::showDialog, this, &ControlWindow::checkUpdateDialog);
+    connect(updater, &UpdaterManager::openingDialog, this, &ControlWindow::closeEditMode);
+    connect(updater, &UpdaterManager::escapeKeyPressed, this, &ControlWindow::closeScanMode);
+}
+
+void ControlWindow::showSendFeedback()
+{
+    if (!m_scanAllowed)
+        return; // a scan has started and its result is not handled yet
+    qDebug() << "User feedback selected";
+    if (m_crashHandler)
+        m_crashHandler->sendFeedback(pb_utilities::ConfigUi().alwaysOnTop());
+}
+
+void ControlWindow::saveRecordedScan(const QString& /*pathToFolder*/) { }
+
+void ControlWindow::slotAboutToQuit()
+{
+    const Trace trace("void ControlWindow::slotAboutToQuit()");
 }
 
 void ControlWindow::updateLanguage()

@@ -138,7 +138,7 @@ public:
     {
     }
     void waitForAllRunningTasks() override { m_calls.push_back("output.wait"); }
-    bool isSaving() const override { return false; }
+    bool isSaving() const override { return saving; }
     void startProcessing(const QImage&, const QString& basePath) override
     {
         processedBasePaths.push_back(basePath.toStdString());
@@ -153,8 +153,12 @@ public:
         return !failSaving && image.save(path);
     }
 
+    void setReports(shell::FileOutputReports given) override { reports = std::move(given); }
+
     bool failSaving = false;
+    bool saving = false;
     std::vector<std::string> processedBasePaths;
+    shell::FileOutputReports reports;
 
 private:
     Calls& m_calls;
