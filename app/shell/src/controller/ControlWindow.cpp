@@ -651,6 +651,8 @@ void ControlWindow::openImage(const QString& path)
         if (store.isMemoryOk()) {
             if (m_scanViewer)
                 m_scanViewer->editView().setNewScan();
+            // The opened image as a whole is what goes to output.
+            store.updateImageSelectionSimple();
             editModeClosed(0);
         } else {
             handleScannerError(kUiMemoryError);

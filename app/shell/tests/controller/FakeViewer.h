@@ -139,9 +139,10 @@ public:
     }
     void waitForAllRunningTasks() override { m_calls.push_back("output.wait"); }
     bool isSaving() const override { return saving; }
-    void startProcessing(const QImage&, const QString& basePath) override
+    void startProcessing(const QImage& image, const QString& basePath) override
     {
         processedBasePaths.push_back(basePath.toStdString());
+        processedSizes.push_back(image.size());
         m_calls.push_back("output.startProcessing");
     }
     void cancelOcrTasks() override { m_calls.push_back("output.cancelOcrTasks"); }
@@ -158,6 +159,7 @@ public:
     bool failSaving = false;
     bool saving = false;
     std::vector<std::string> processedBasePaths;
+    std::vector<QSize> processedSizes;
     shell::FileOutputReports reports;
 
 private:
