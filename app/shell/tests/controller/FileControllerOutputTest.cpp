@@ -25,9 +25,10 @@ class FileControllerOutputTest : public ControllerFixture {
 protected:
     FileControllerOutputTest()
     {
-        auto ocr = std::make_unique<ScriptedOcrDispatcher>();
+        auto scripted = std::make_unique<ScriptedOcrDispatcher>();
+        ocr = scripted.get();
         ocr->setSupportedFormats(0);
-        OcrDispatcher::install(std::move(ocr));
+        OcrDispatcher::install(std::move(scripted));
         pb_utilities::ConfigUi config;
         config.resetProperty(configUi::filenamePrefix);
         config.resetProperty(configUi::scansDirectory);
@@ -61,6 +62,7 @@ protected:
         return !reopened.isNull() && reopened.size() == expected.size();
     }
 
+    ScriptedOcrDispatcher* ocr = nullptr;
     QImage page;
     QStringList messages;
 };
@@ -97,6 +99,27 @@ TEST_F(FileControllerOutputTest, AFailedSaveIsReportedAsAFailureAndKeepsTheEarli
     QFile earlier(userFile("earlier.nosuchformat"));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), QByteArray("earlier contents"));
+}
+
+TEST_F(FileControllerOutputTest, SavingAsARecognisedFormatWaitsForTheOcrLibrary)
+{
+    ocr->setSupportedFormats(Ocr::Format_Text);
+    ocr->setOutput(Ocr::Format_Text, "recognised text\n");
+    controller->saveDocumentAs(userFile("page.txt"));
+    EXPECT_EQ(messages, (QStringList{"Saving...", "Saving successful"}));
+    QFile text(userFile("page.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("recognised text\n"));
+
+    // The library writes nothing, or refuses the task.
+    ocr->setFailing(Ocr::Format_Text);
+    messages.clear();
+    controller->saveDocumentAs(userFile("nothing.txt"));
+    ocr->setAcceptTasks(false);
+    controller->saveDocumentAs(userFile("refused.txt"));
+    EXPECT_EQ(messages, (QStringList{"Saving...", "Saving failed", "Saving...", "Saving failed"}));
+    EXPECT_FALSE(QFileInfo::exists(userFile("nothing.txt")));
+    EXPECT_FALSE(QFileInfo::exists(userFile("refused.txt")));
 }
 
 TEST_F(FileControllerOutputTest, AnAcceptedScanProducesItsImagesAndPdfForThePreview)

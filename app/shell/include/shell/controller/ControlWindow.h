@@ -50,6 +50,7 @@ struct ControllerParts {
     velmor::Quillpad* engine = nullptr;
     // Builds the viewer with its scan and edit views; empty: no viewer.
     std::function<std::unique_ptr<Viewer>()> makeViewer;
+    // Null: no file output. The program's is a FileControllerOutput.
     std::unique_ptr<FileOutput> fileOutput;
     // Not owned; may be null.
     FirmwareWindow* firmwareWindow = nullptr;
