@@ -12,9 +12,9 @@
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
 #include "services/application/CustomApplication.h"
+#include "services/session/SessionEvents.h"
 #include "services/text/FileNames.h"
 #include "services/usage/UtilizationLogger.h"
-#include "services/session/SessionEvents.h"
 #include "veneer/ConfigGlobal.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -26,9 +26,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QTextStream>
@@ -68,22 +68,21 @@ ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
     , m_mainWidget(parent)
     , m_sharedData(m_parts.deviceParts ? std::make_unique<pb_statemachine::SharedData>(*m_parts.deviceParts)
                                        : std::make_unique<pb_statemachine::SharedData>())
-    , m_engineThreads([](const char* what) {
-        LOG4CPLUS_ERROR(controllerLogger(), "An engine thread failed: " << what);
-    })
+    , m_engineThreads(
+          [](const char* what) { LOG4CPLUS_ERROR(controllerLogger(), "An engine thread failed: " << what); })
 {
     const Trace trace("ControlWindow::ControlWindow(QWidget *)");
     if (m_parts.engineDir.isEmpty())
         m_parts.engineDir = paths().scanningEngineDir();
     if (m_parts.tempDir.isEmpty())
         m_parts.tempDir = paths().tempDir();
-    m_extActionComponent = m_parts.extActions ? std::move(m_parts.extActions) : std::make_unique<ExtActionComponent>();
+    m_extActionComponent
+        = m_parts.extActions ? std::move(m_parts.extActions) : std::make_unique<ExtActionComponent>();
     m_singleSwipeComponent = m_parts.makeSingleSwipe ? m_parts.makeSingleSwipe(this) : nullptr;
     if (!m_singleSwipeComponent)
         m_singleSwipeComponent = new SingleSwipeComponent(this);
-    m_sharedData->connectToDevice = [engine = &m_engine](const std::string& address) {
-        engine->connectToDevice(address);
-    };
+    m_sharedData->connectToDevice
+        = [engine = &m_engine](const std::string& address) { engine->connectToDevice(address); };
     // The bridge of the engine's reports to the main thread, in place before
     // the engine can report anything.
     qRegisterMetaType<velmor::ENotif>("velmor::ENotif");
@@ -91,7 +90,8 @@ ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
     qRegisterMetaType<velmor::Image>("velmor::Image");
     connect(this, &ControlWindow::eventNotif, this, &ControlWindow::processNotification);
     connect(this, &ControlWindow::coreStateChangedNotif, this, &ControlWindow::processCoreStateChanged);
-    connect(this, &ControlWindow::signalScanReady, this, &ControlWindow::getImagesForEditMode, Qt::QueuedConnection);
+    connect(this, &ControlWindow::signalScanReady, this, &ControlWindow::getImagesForEditMode,
+        Qt::QueuedConnection);
 }
 
 ControlWindow::~ControlWindow()
@@ -169,9 +169,10 @@ void ControlWindow::init()
     connectUpdater();
     connect(m_extActionComponent.get(), &ExtActionComponent::cleanImage, this, &ControlWindow::cleanImage);
     if (m_parts.fileOutput)
-        m_parts.fileOutput->setReports({[this](const QString& path, int type) { onProcessingDone(path, type); },
-            [this](const QString& path, int type) { onImageSavingDone(path, type); },
-            [this] { onImageSavingFailed(); }});
+        m_parts.fileOutput->setReports(
+            {[this](const QString& path, int type) { onProcessingDone(path, type); },
+                [this](const QString& path, int type) { onImageSavingDone(path, type); },
+                [this] { onImageSavingFailed(); }});
     m_engineThreads.start([this] { initializingQuillpad(); });
     newMachine();
 }
@@ -263,7 +264,8 @@ void ControlWindow::coreStateChanged(velmor::ECoreState state)
 
 void ControlWindow::firmwareUpgradeProgress(std::uint8_t percent)
 {
-    LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::firmwareUpgradeProgress = " << static_cast<int>(percent));
+    LOG4CPLUS_INFO(
+        controllerLogger(), "ControlWindow::firmwareUpgradeProgress = " << static_cast<int>(percent));
     if (m_parts.firmwareWindow)
         m_parts.firmwareWindow->setProgress(percent);
 }
@@ -275,11 +277,14 @@ void ControlWindow::scanReady(const velmor::Image& image)
     if (QThread::currentThread() == thread())
         restoreCursors();
     else
-        QMetaObject::invokeMethod(this, [this] { restoreCursors(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { restoreCursors(); }, Qt::QueuedConnection);
     emit signalScanReady(velmor::Image(image));
 }
 
-void ControlWindow::ocrTextReady(std::string /*text*/) { }
+void ControlWindow::ocrTextReady(std::string /*text*/)
+{
+}
 
 void ControlWindow::logRecievedString(std::string line)
 {
@@ -291,7 +296,8 @@ void ControlWindow::logRecievedString(std::string line)
 void ControlWindow::processNotification(velmor::ENotif notification)
 {
     const Trace trace("void ControlWindow::processNotification(velmor::ENotif)");
-    LOG4CPLUS_INFO(controllerLogger(), "processNotification notification = " << static_cast<int>(notification));
+    LOG4CPLUS_INFO(
+        controllerLogger(), "processNotification notification = " << static_cast<int>(notification));
     ScanView* scan = m_scanViewer ? &m_scanViewer->scanView() : nullptr;
     switch (notification) {
     case velmor::ENotif_ButtonPressed:
@@ -425,8 +431,9 @@ void ControlWindow::startScanning()
         if (m_scanViewer)
             m_scanViewer->scanView().stop();
         m_scanAllowed = true;
-        emit showMessage(tr("The scan could not be started. Please make sure the scanner is connected and try "
-                            "again."));
+        emit showMessage(
+            tr("The scan could not be started. Please make sure the scanner is connected and try "
+               "again."));
     }
 }
 
@@ -483,7 +490,8 @@ void ControlWindow::handleScannerError(int errorCode)
     if (m_cancellingEdit) {
         // Raised while the edit view closes for an earlier error: handled
         // after that one has finished.
-        QMetaObject::invokeMethod(this, [this, errorCode] { handleScannerError(errorCode); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, errorCode] { handleScannerError(errorCode); }, Qt::QueuedConnection);
         return;
     }
     restoreCursors();
@@ -528,7 +536,11 @@ void ControlWindow::getImagesForEditMode(velmor::Image image)
             .arg(static_cast<float>(page.sizeInBytes()) / 1024.0F / 1024.0F, 0, 'f', 2));
     LOG_MEASUREMENT("Scan", "Auto-rotation:", image.getRotation());
     LOG_MEASUREMENT("Scan", "Auto-selection:",
-        QStringLiteral("(%1, %2, %3, %4)").arg(selection.x).arg(selection.y).arg(selection.width).arg(selection.height));
+        QStringLiteral("(%1, %2, %3, %4)")
+            .arg(selection.x)
+            .arg(selection.y)
+            .arg(selection.width)
+            .arg(selection.height));
     const QRect rectangle(selection.x, selection.y, selection.width, selection.height);
     store.addScan(page, rectangle, -image.getRotation());
     m_autoRotation = image.getRotation();
@@ -790,13 +802,15 @@ void ControlWindow::saveDocumentAs(const QString& fileName)
         m_parts.fileOutput->setJpegQuality(config.jpegQuality());
         m_parts.fileOutput->setPngQuality(config.pngQuality());
         saved = !selection.isNull()
-            && replaceFileSafely(fileName,
-                [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error);
+            && replaceFileSafely(
+                fileName, [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); },
+                &error);
     }
     pb_utilities::ConfigUi().set(configUi::savePath, QFileInfo(fileName).absolutePath());
     if (saved) {
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteUser);
-        LOG4CPLUS_INFO(controllerLogger(), "File was successfully saved at: \"" << fileName.toStdString() << "\"");
+        LOG4CPLUS_INFO(
+            controllerLogger(), "File was successfully saved at: \"" << fileName.toStdString() << "\"");
         emit showIntegratedMessage(tr("Saving successful"), false, false);
     } else {
         LOG4CPLUS_WARN(controllerLogger(),
@@ -916,7 +930,9 @@ void ControlWindow::showSendFeedback()
         m_crashHandler->sendFeedback(pb_utilities::ConfigUi().alwaysOnTop());
 }
 
-void ControlWindow::saveRecordedScan(const QString& /*pathToFolder*/) { }
+void ControlWindow::saveRecordedScan(const QString& /*pathToFolder*/)
+{
+}
 
 void ControlWindow::slotAboutToQuit()
 {
@@ -948,7 +964,8 @@ void ControlWindow::customEvent(QEvent* event)
     LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent type = " << type);
     LOG4CPLUS_INFO(controllerLogger(), "m_userIsActive = " << m_userIsActive);
     if (type == pb_utilities::SuspendEvent::eventType || type == pb_utilities::DisconnectEvent::eventType
-        || type == pb_utilities::SessionLockEvent::eventType || type == pb_utilities::LogOffEvent::eventType) {
+        || type == pb_utilities::SessionLockEvent::eventType
+        || type == pb_utilities::LogOffEvent::eventType) {
         LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent deactivateUser");
         ++m_userIsActive;
         deactivateUser();
@@ -956,7 +973,8 @@ void ControlWindow::customEvent(QEvent* event)
         return;
     }
     if (type == pb_utilities::ResumeEvent::eventType || type == pb_utilities::ConnectEvent::eventType
-        || type == pb_utilities::SessionUnlockEvent::eventType || type == pb_utilities::LogOnEvent::eventType) {
+        || type == pb_utilities::SessionUnlockEvent::eventType
+        || type == pb_utilities::LogOnEvent::eventType) {
         LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent activateUser");
         if (m_userIsActive != 0) {
             --m_userIsActive;

@@ -33,8 +33,8 @@ FileControllerOutput::FileControllerOutput(std::unique_ptr<FileController> contr
             m_reports.processingDone(path, type);
     });
     connect(files, &FileController::processingFailed, this, [](const QString& path, int type) {
-        LOG4CPLUS_WARN(controllerLogger(), "Output file could not be written: \"" << path.toStdString() << "\" ("
-                                                                                    << type << ")");
+        LOG4CPLUS_WARN(controllerLogger(),
+            "Output file could not be written: \"" << path.toStdString() << "\" (" << type << ")");
     });
     connect(files, &FileController::imageSavingDone, this, &FileControllerOutput::onImageSavingDone);
     connect(files, &FileController::imageSavingFailed, this, &FileControllerOutput::onImageSavingFailed);
@@ -95,7 +95,8 @@ bool FileControllerOutput::saveAs(const QImage& image, const QString& path)
         bound.setSingleShot(true);
         bound.start(kSaveAsBoundMs);
         while (m_saveAsResult == SaveAsResult::Pending && bound.isActive())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents(
+                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
         written = m_saveAsResult == SaveAsResult::Written && QFileInfo(path).isFile();
         if (m_saveAsResult == SaveAsResult::Pending)
             LOG4CPLUS_WARN(controllerLogger(), "Saving took too long: \"" << path.toStdString() << "\"");

@@ -27,8 +27,14 @@ public:
     {
     }
     QObject* dialog() override { return &updaterDialog; }
-    void setScanMode(bool inScan) override { m_calls.push_back(std::string("updater.setScanMode(") + (inScan ? "true)" : "false)")); }
-    void fakeUpdate(const QString& vendor) override { m_calls.push_back("updater.fakeUpdate(" + vendor.toStdString() + ")"); }
+    void setScanMode(bool inScan) override
+    {
+        m_calls.push_back(std::string("updater.setScanMode(") + (inScan ? "true)" : "false)"));
+    }
+    void fakeUpdate(const QString& vendor) override
+    {
+        m_calls.push_back("updater.fakeUpdate(" + vendor.toStdString() + ")");
+    }
 
     QObject updaterDialog;
 
@@ -58,10 +64,13 @@ protected:
         };
         makeController();
         controller->setCrashHandler(&crashHandler);
-        QObject::connect(controller.get(), &shell::ControlWindow::showUpdateDialog,
-            [this](QObject* dialog) { calls.push_back(dialog == &updater.updaterDialog ? "showUpdateDialog" : "?"); });
-        QObject::connect(controller.get(), &shell::ControlWindow::showMessage,
-            [this](const QString& message) { calls.push_back("showMessage(" + message.toStdString() + ")"); });
+        QObject::connect(controller.get(), &shell::ControlWindow::showUpdateDialog, [this](QObject* dialog) {
+            calls.push_back(dialog == &updater.updaterDialog ? "showUpdateDialog" : "?");
+        });
+        QObject::connect(
+            controller.get(), &shell::ControlWindow::showMessage, [this](const QString& message) {
+                calls.push_back("showMessage(" + message.toStdString() + ")");
+            });
     }
     ~ControllerNeighboursTest() override
     {
@@ -93,8 +102,9 @@ TEST_F(ControllerNeighboursTest, TheUpdatersRequestsReachTheControllerAndItsStat
     emit updater.showMessage(QStringLiteral("An update is ready"));
     emit updater.escapeKeyPressed();
     emit controller->quillpadConnected(QStringLiteral("Velmor"));
-    EXPECT_EQ(calls, (Calls{"showMessage(An update is ready)", "scan.dismissScanMode", "updater.setScanMode(false)",
-                         "updater.fakeUpdate(Velmor)"}));
+    EXPECT_EQ(calls,
+        (Calls{"showMessage(An update is ready)", "scan.dismissScanMode", "updater.setScanMode(false)",
+            "updater.fakeUpdate(Velmor)"}));
 
     // The updater opens its dialog: an open edit is accepted first.
     viewer->visible = true;
@@ -158,10 +168,12 @@ TEST_F(ControllerNeighboursTest, AnExtensionAskingToDropTheLastScanClearsThePrev
     QObject::connect(controller.get(), &shell::ControlWindow::newScanImage, [&] { seen << "newScanImage"; });
     QObject::connect(controller.get(), &shell::ControlWindow::clearPreview,
         [&](const QString& prefix) { seen << "clearPreview " + prefix; });
-    QObject::connect(controller.get(), &shell::ControlWindow::signalReInitUi, [&] { seen << "signalReInitUi"; });
+    QObject::connect(
+        controller.get(), &shell::ControlWindow::signalReInitUi, [&] { seen << "signalReInitUi"; });
     emit extActions->cleanImage();
     EXPECT_EQ(seen,
-        (QStringList{"newScanImage", "clearPreview " + pb_utilities::ConfigUi().filenamePrefix(), "signalReInitUi"}));
+        (QStringList{
+            "newScanImage", "clearPreview " + pb_utilities::ConfigUi().filenamePrefix(), "signalReInitUi"}));
 }
 
 TEST_F(ControllerNeighboursTest, TheWindowManagerIsToldOfEveryNewViewer)

@@ -60,8 +60,9 @@ TEST_F(ControllerUsageLogTest, ScansEditsAndRecognisedTextAreRecorded)
     std::vector<std::uint8_t> pixels(1000 * 800 * 4, 0x80);
     controller->scanReady(velmor::Image(pixels.data(), 1000, 800, 200, velmor::Rect{10, 20, 100, 50}, 1.5F));
     QCoreApplication::processEvents();
-    EXPECT_EQ(takeRecords(), (std::vector<std::string>{"Scan|\"New image: 1000x800px, 3.05MB\"",
-                                 "Scan|Auto-rotation: 1.5", "Scan|Auto-selection: \"(10, 20, 100, 50)\""}));
+    EXPECT_EQ(takeRecords(),
+        (std::vector<std::string>{"Scan|\"New image: 1000x800px, 3.05MB\"", "Scan|Auto-rotation: 1.5",
+            "Scan|Auto-selection: \"(10, 20, 100, 50)\""}));
 
     controller->openEditMode();
     controller->editModeClosed(2);
@@ -79,7 +80,8 @@ TEST_F(ControllerUsageLogTest, ScansEditsAndRecognisedTextAreRecorded)
     EXPECT_EQ(takeRecords(),
         (std::vector<std::string>{"OCR|Active OCR: \"\" \"\"", "OCR|Enabled languages: (\"English\")",
             "OCR|Word count: 2", "OCR|Character count (no whitespaces): 12",
-            "OCR|Character count (no whitespaces and punctuation): 10", "Application|Copy txt to clipboard"}));
+            "OCR|Character count (no whitespaces and punctuation): 10",
+            "Application|Copy txt to clipboard"}));
 
     // A result that cannot be read gives no statistics.
     controller->onProcessingDone(QString::fromStdString((dir / "missing.txt").string()), 4);
