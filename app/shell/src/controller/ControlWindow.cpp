@@ -11,8 +11,11 @@
 
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
-#include "services/text/FileNames.h"
+#include "services/application/CustomApplication.h"
 #include "services/session/SessionEvents.h"
+#include "services/text/FileNames.h"
+#include "services/usage/UtilizationLogger.h"
+#include "veneer/ConfigGlobal.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
@@ -20,11 +23,12 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDebug>
 #include <QDir>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QTextStream>
@@ -64,18 +68,21 @@ ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
     , m_mainWidget(parent)
     , m_sharedData(m_parts.deviceParts ? std::make_unique<pb_statemachine::SharedData>(*m_parts.deviceParts)
                                        : std::make_unique<pb_statemachine::SharedData>())
-    , m_engineThreads([](const char* what) {
-        LOG4CPLUS_ERROR(controllerLogger(), "An engine thread failed: " << what);
-    })
+    , m_engineThreads(
+          [](const char* what) { LOG4CPLUS_ERROR(controllerLogger(), "An engine thread failed: " << what); })
 {
     const Trace trace("ControlWindow::ControlWindow(QWidget *)");
     if (m_parts.engineDir.isEmpty())
         m_parts.engineDir = paths().scanningEngineDir();
     if (m_parts.tempDir.isEmpty())
         m_parts.tempDir = paths().tempDir();
-    m_sharedData->connectToDevice = [engine = &m_engine](const std::string& address) {
-        engine->connectToDevice(address);
-    };
+    m_extActionComponent
+        = m_parts.extActions ? std::move(m_parts.extActions) : std::make_unique<ExtActionComponent>();
+    m_singleSwipeComponent = m_parts.makeSingleSwipe ? m_parts.makeSingleSwipe(this) : nullptr;
+    if (!m_singleSwipeComponent)
+        m_singleSwipeComponent = new SingleSwipeComponent(this);
+    m_sharedData->connectToDevice
+        = [engine = &m_engine](const std::string& address) { engine->connectToDevice(address); };
     // The bridge of the engine's reports to the main thread, in place before
     // the engine can report anything.
     qRegisterMetaType<velmor::ENotif>("velmor::ENotif");
@@ -83,7 +90,8 @@ ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
     qRegisterMetaType<velmor::Image>("velmor::Image");
     connect(this, &ControlWindow::eventNotif, this, &ControlWindow::processNotification);
     connect(this, &ControlWindow::coreStateChangedNotif, this, &ControlWindow::processCoreStateChanged);
-    connect(this, &ControlWindow::signalScanReady, this, &ControlWindow::getImagesForEditMode, Qt::QueuedConnection);
+    connect(this, &ControlWindow::signalScanReady, this, &ControlWindow::getImagesForEditMode,
+        Qt::QueuedConnection);
 }
 
 ControlWindow::~ControlWindow()
@@ -92,6 +100,10 @@ ControlWindow::~ControlWindow()
     // An engine initialisation or shutdown still under way finishes first:
     // it uses the facade, the monitor and this listener.
     m_engineThreads.joinAll();
+    // From here on the facade reports nothing to this object and hands it no
+    // more log lines; a line being handed over on another thread has been
+    // delivered when this returns.
+    detachFromEngine();
 
     LOG4CPLUS_DEBUG(controllerLogger(), "control window dctor clean temp folder");
     removeTempFiles();
@@ -106,8 +118,12 @@ ControlWindow::~ControlWindow()
             m_config->set(configUi::isFirstRun, false);
         m_config.reset();
     }
-    if (m_parts.fileOutput)
+    if (m_parts.fileOutput) {
+        m_parts.fileOutput->setReports({});
+        if (m_parts.fileOutput->isSaving() && m_parts.showClosingNotice)
+            m_parts.showClosingNotice(tr("Application will be closed in a few seconds"));
         m_parts.fileOutput.reset(); // waits for running image saves
+    }
     stopMachine();
     scanStore().clear();
     try {
@@ -115,7 +131,6 @@ ControlWindow::~ControlWindow()
     } catch (const std::exception& e) {
         LOG4CPLUS_ERROR(controllerLogger(), "Shutting the engine down failed: " << e.what());
     }
-    detachFromEngine();
     m_machine.reset();
 }
 
@@ -123,7 +138,8 @@ void ControlWindow::detachFromEngine()
 {
     // The facade outlives this controller and keeps logging (its own
     // destructor included): neither its reports nor its forwarded log lines
-    // may reach this object once it is gone.
+    // may reach this object once it is gone. Storing the configuration waits
+    // for a log line being handed to this object on another thread.
     velmor::Quillpad::Data& data = m_engine.data();
     const std::shared_ptr<const velmor::QuillpadConfig> config = data.configCopy();
     if (!config || config->listener != this)
@@ -137,14 +153,26 @@ void ControlWindow::init()
 {
     const Trace trace("void ControlWindow::init()");
     m_config = std::make_unique<pb_utilities::ConfigUi>();
+    if (!m_crashHandler)
+        LOG4CPLUS_DEBUG(controllerLogger(), "===>>> Warning: no CrashHandler installed!");
     if (!QDir(m_parts.tempDir).exists())
         QDir().mkdir(m_parts.tempDir);
     m_previewBasePath = previewRoot() + QDir::separator() + m_config->scansDirectory() + QDir::separator()
         + m_config->filenamePrefix();
     applyProxySettings();
     initScanViewer();
-
-
+    if (auto* application = qobject_cast<System::CustomApplication*>(QCoreApplication::instance())) {
+        connect(application, &System::CustomApplication::signalMessageAvailable, this,
+            &ControlWindow::messageAvailable);
+        connect(application, &System::CustomApplication::signalFileOpen, this, &ControlWindow::slotFileOpen);
+    }
+    connectUpdater();
+    connect(m_extActionComponent.get(), &ExtActionComponent::cleanImage, this, &ControlWindow::cleanImage);
+    if (m_parts.fileOutput)
+        m_parts.fileOutput->setReports(
+            {[this](const QString& path, int type) { onProcessingDone(path, type); },
+                [this](const QString& path, int type) { onImageSavingDone(path, type); },
+                [this] { onImageSavingFailed(); }});
     m_engineThreads.start([this] { initializingQuillpad(); });
     newMachine();
 }
@@ -162,8 +190,11 @@ void ControlWindow::initScanViewer()
     if (!m_parts.makeViewer)
         return;
     m_scanViewer = m_parts.makeViewer();
-    if (m_scanViewer)
-        m_scanViewer->applyFullscreen(fullscreen());
+    if (!m_scanViewer)
+        return;
+    if (m_parts.onNewViewer)
+        m_parts.onNewViewer(*m_scanViewer);
+    m_scanViewer->applyFullscreen(fullscreen());
 }
 
 void ControlWindow::initializingQuillpad()
@@ -233,7 +264,8 @@ void ControlWindow::coreStateChanged(velmor::ECoreState state)
 
 void ControlWindow::firmwareUpgradeProgress(std::uint8_t percent)
 {
-    LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::firmwareUpgradeProgress = " << static_cast<int>(percent));
+    LOG4CPLUS_INFO(
+        controllerLogger(), "ControlWindow::firmwareUpgradeProgress = " << static_cast<int>(percent));
     if (m_parts.firmwareWindow)
         m_parts.firmwareWindow->setProgress(percent);
 }
@@ -245,11 +277,14 @@ void ControlWindow::scanReady(const velmor::Image& image)
     if (QThread::currentThread() == thread())
         restoreCursors();
     else
-        QMetaObject::invokeMethod(this, [this] { restoreCursors(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { restoreCursors(); }, Qt::QueuedConnection);
     emit signalScanReady(velmor::Image(image));
 }
 
-void ControlWindow::ocrTextReady(std::string /*text*/) { }
+void ControlWindow::ocrTextReady(std::string /*text*/)
+{
+}
 
 void ControlWindow::logRecievedString(std::string line)
 {
@@ -261,7 +296,8 @@ void ControlWindow::logRecievedString(std::string line)
 void ControlWindow::processNotification(velmor::ENotif notification)
 {
     const Trace trace("void ControlWindow::processNotification(velmor::ENotif)");
-    LOG4CPLUS_INFO(controllerLogger(), "processNotification notification = " << static_cast<int>(notification));
+    LOG4CPLUS_INFO(
+        controllerLogger(), "processNotification notification = " << static_cast<int>(notification));
     ScanView* scan = m_scanViewer ? &m_scanViewer->scanView() : nullptr;
     switch (notification) {
     case velmor::ENotif_ButtonPressed:
@@ -395,8 +431,9 @@ void ControlWindow::startScanning()
         if (m_scanViewer)
             m_scanViewer->scanView().stop();
         m_scanAllowed = true;
-        emit showMessage(tr("The scan could not be started. Please make sure the scanner is connected and try "
-                            "again."));
+        emit showMessage(
+            tr("The scan could not be started. Please make sure the scanner is connected and try "
+               "again."));
     }
 }
 
@@ -453,7 +490,8 @@ void ControlWindow::handleScannerError(int errorCode)
     if (m_cancellingEdit) {
         // Raised while the edit view closes for an earlier error: handled
         // after that one has finished.
-        QMetaObject::invokeMethod(this, [this, errorCode] { handleScannerError(errorCode); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, errorCode] { handleScannerError(errorCode); }, Qt::QueuedConnection);
         return;
     }
     restoreCursors();
@@ -491,6 +529,18 @@ void ControlWindow::getImagesForEditMode(velmor::Image image)
     page.setDotsPerMeterX(dotsPerMetre);
     page.setDotsPerMeterY(dotsPerMetre);
     const velmor::Rect selection = image.getSelection();
+    LOG_MEASUREMENT("Scan",
+        QStringLiteral("New image: %1x%2px, %3MB")
+            .arg(image.getWidth())
+            .arg(image.getHeight())
+            .arg(static_cast<float>(page.sizeInBytes()) / 1024.0F / 1024.0F, 0, 'f', 2));
+    LOG_MEASUREMENT("Scan", "Auto-rotation:", image.getRotation());
+    LOG_MEASUREMENT("Scan", "Auto-selection:",
+        QStringLiteral("(%1, %2, %3, %4)")
+            .arg(selection.x)
+            .arg(selection.y)
+            .arg(selection.width)
+            .arg(selection.height));
     const QRect rectangle(selection.x, selection.y, selection.width, selection.height);
     store.addScan(page, rectangle, -image.getRotation());
     m_autoRotation = image.getRotation();
@@ -518,6 +568,10 @@ void ControlWindow::embedImageInED(bool keepSelection)
             edit.closeWithAccept();
             m_updaterWaitsForScan = false;
             emit inScanMode(false);
+        } else if (m_pendingUpdateDialog) {
+            edit.closeWithAccept();
+            m_pendingUpdateDialog = false;
+            showUpdaterDialog();
         } else {
             LOG4CPLUS_INFO(controllerLogger(), "normal mode");
             m_scanViewer->showWindow(fullscreen());
@@ -544,8 +598,10 @@ void ControlWindow::editModeClosed(int closeReason)
             handleScannerError(kUiMemoryError);
             return;
         }
-        if (closeReason == 2)
+        if (closeReason == 2) {
+            LOG_MEASUREMENT("Application", "Pressed Ctrl+C in EditMode");
             QTimer::singleShot(20, this, [this] { copySelectionToClipboard(); });
+        }
         emit newScanImage();
         m_savedSelection = m_autoSelection;
         m_savedRotation = m_autoRotation;
@@ -571,6 +627,7 @@ void ControlWindow::openEditMode()
     store.reduceMemoryConsumption(false, true);
     m_scanViewer->editView().initPixmapItem();
     m_scanViewer->setMode(ViewerMode::Edit);
+    LOG_MEASUREMENT("Application", "Show EditMode");
     m_scanViewer->showWindow(fullscreen());
 }
 
@@ -606,6 +663,8 @@ void ControlWindow::openImage(const QString& path)
         if (store.isMemoryOk()) {
             if (m_scanViewer)
                 m_scanViewer->editView().setNewScan();
+            // The opened image as a whole is what goes to output.
+            store.updateImageSelectionSimple();
             editModeClosed(0);
         } else {
             handleScannerError(kUiMemoryError);
@@ -698,9 +757,24 @@ void ControlWindow::onProcessingDone(const QString& path, int type)
             QTextStream in(&file);
             while (!in.atEnd())
                 m_ocrText += in.readLine() + QLatin1Char('\n');
+            logOcrStatistics();
         }
     }
     emit newFormatAvailable(path, type);
+}
+
+void ControlWindow::logOcrStatistics()
+{
+    if (!Logging::Secret::measurementEnabled)
+        return;
+    const pb_utilities::ConfigGlobal machine;
+    const OcrTextStatistics statistics = ocrTextStatistics(m_ocrText);
+    LOG_MEASUREMENT("OCR", "Active OCR:", machine.activeOcr(), machine.activeOcrVersion());
+    LOG_MEASUREMENT("OCR", "Enabled languages:", pb_utilities::ConfigUi().ocrLanguages());
+    LOG_MEASUREMENT("OCR", "Word count:", statistics.words);
+    LOG_MEASUREMENT("OCR", "Character count (no whitespaces):", statistics.charactersWithoutWhiteSpace);
+    LOG_MEASUREMENT("OCR", "Character count (no whitespaces and punctuation):",
+        statistics.charactersWithoutWhiteSpaceOrPunctuation);
 }
 
 void ControlWindow::onImageSavingDone(const QString& /*path*/, int /*type*/)
@@ -728,13 +802,15 @@ void ControlWindow::saveDocumentAs(const QString& fileName)
         m_parts.fileOutput->setJpegQuality(config.jpegQuality());
         m_parts.fileOutput->setPngQuality(config.pngQuality());
         saved = !selection.isNull()
-            && replaceFileSafely(fileName,
-                [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error);
+            && replaceFileSafely(
+                fileName, [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); },
+                &error);
     }
     pb_utilities::ConfigUi().set(configUi::savePath, QFileInfo(fileName).absolutePath());
     if (saved) {
         QFile::setPermissions(fileName, QFile::permissions(fileName) | QFileDevice::WriteUser);
-        LOG4CPLUS_INFO(controllerLogger(), "File was successfully saved at: \"" << fileName.toStdString() << "\"");
+        LOG4CPLUS_INFO(
+            controllerLogger(), "File was successfully saved at: \"" << fileName.toStdString() << "\"");
         emit showIntegratedMessage(tr("Saving successful"), false, false);
     } else {
         LOG4CPLUS_WARN(controllerLogger(),
@@ -767,6 +843,7 @@ void ControlWindow::copySelectionToClipboard()
 void ControlWindow::copyTxtToClipboard()
 {
     LOG4CPLUS_INFO(controllerLogger(), "In ControlWindow::copyTxtToClipboard()");
+    LOG_MEASUREMENT("Application", "Copy txt to clipboard");
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(m_ocrText);
 }
@@ -813,6 +890,55 @@ void ControlWindow::checkUpdateNotification(const QString& message)
         m_pendingUpdateMessage = true;
 }
 
+void ControlWindow::checkUpdateDialog()
+{
+    const ViewerMode mode = m_scanViewer ? m_scanViewer->currentMode() : ViewerMode::None;
+    if (mode == ViewerMode::Scan) {
+        m_pendingUpdateDialog = true;
+        return;
+    }
+    if (mode == ViewerMode::Edit)
+        closeEditMode();
+    showUpdaterDialog();
+}
+
+void ControlWindow::showUpdaterDialog()
+{
+    if (m_parts.updater)
+        emit showUpdateDialog(m_parts.updater->dialog());
+}
+
+void ControlWindow::connectUpdater()
+{
+    UpdaterManager* updater = m_parts.updater;
+    if (!updater)
+        return;
+    connect(this, &ControlWindow::quillpadConnected, updater, &UpdaterManager::fakeUpdate);
+    connect(this, &ControlWindow::inScanMode, updater, &UpdaterManager::setScanMode);
+    connect(updater, &UpdaterManager::showMessage, this, &ControlWindow::checkUpdateNotification);
+    connect(updater, &UpdaterManager::showDialog, this, &ControlWindow::checkUpdateDialog);
+    connect(updater, &UpdaterManager::openingDialog, this, &ControlWindow::closeEditMode);
+    connect(updater, &UpdaterManager::escapeKeyPressed, this, &ControlWindow::closeScanMode);
+}
+
+void ControlWindow::showSendFeedback()
+{
+    if (!m_scanAllowed)
+        return; // a scan has started and its result is not handled yet
+    qDebug() << "User feedback selected";
+    if (m_crashHandler)
+        m_crashHandler->sendFeedback(pb_utilities::ConfigUi().alwaysOnTop());
+}
+
+void ControlWindow::saveRecordedScan(const QString& /*pathToFolder*/)
+{
+}
+
+void ControlWindow::slotAboutToQuit()
+{
+    const Trace trace("void ControlWindow::slotAboutToQuit()");
+}
+
 void ControlWindow::updateLanguage()
 {
     if (!m_scanViewer)
@@ -838,7 +964,8 @@ void ControlWindow::customEvent(QEvent* event)
     LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent type = " << type);
     LOG4CPLUS_INFO(controllerLogger(), "m_userIsActive = " << m_userIsActive);
     if (type == pb_utilities::SuspendEvent::eventType || type == pb_utilities::DisconnectEvent::eventType
-        || type == pb_utilities::SessionLockEvent::eventType || type == pb_utilities::LogOffEvent::eventType) {
+        || type == pb_utilities::SessionLockEvent::eventType
+        || type == pb_utilities::LogOffEvent::eventType) {
         LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent deactivateUser");
         ++m_userIsActive;
         deactivateUser();
@@ -846,7 +973,8 @@ void ControlWindow::customEvent(QEvent* event)
         return;
     }
     if (type == pb_utilities::ResumeEvent::eventType || type == pb_utilities::ConnectEvent::eventType
-        || type == pb_utilities::SessionUnlockEvent::eventType || type == pb_utilities::LogOnEvent::eventType) {
+        || type == pb_utilities::SessionUnlockEvent::eventType
+        || type == pb_utilities::LogOnEvent::eventType) {
         LOG4CPLUS_INFO(controllerLogger(), "ControlWindow::customEvent activateUser");
         if (m_userIsActive != 0) {
             --m_userIsActive;

@@ -1,6 +1,7 @@
 #include "shell/controller/ControllerTables.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace shell {
 
@@ -110,6 +111,19 @@ OpenFileAction openFileAction(const QString& path)
     if (suffix == QLatin1String("xskn"))
         return OpenFileAction::InstallXskn;
     return OpenFileAction::Image;
+}
+
+OcrTextStatistics ocrTextStatistics(const QString& text)
+{
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s"));
+    static const QRegularExpression whiteSpaceOrPunctuation(
+        QStringLiteral("[\\s\\]\\[!#$%&'()*+,./:;<=>?@\\\\^_`{|}~-]"));
+    const QString simplified = text.simplified();
+    OcrTextStatistics statistics;
+    statistics.words = simplified.split(QLatin1Char(' '), Qt::KeepEmptyParts).size();
+    statistics.charactersWithoutWhiteSpace = QString(text).remove(whiteSpace).size();
+    statistics.charactersWithoutWhiteSpaceOrPunctuation = QString(simplified).remove(whiteSpaceOrPunctuation).size();
+    return statistics;
 }
 
 } // namespace shell

@@ -7,7 +7,11 @@
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
+#include "foundation/logging/BaseLogger.h"
+
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include <QCursor>
 #include <QTimer>
@@ -339,6 +343,25 @@ TEST_F(ControlWindowTest, DestructionEndsTheFirstRunAndEmptiesTheTemporaryFolder
     EXPECT_FALSE(pb_utilities::ConfigUi().isFirstRun());
     EXPECT_FALSE(fs::exists(temp / "image1.bin"));
     EXPECT_TRUE(fs::exists(temp / "FilePreview_" / "SCAN0001.png"));
+}
+
+TEST_F(ControlWindowTest, DestroyingTheControllerWhileTheEngineLogsIsSafe)
+{
+    std::atomic<bool> stop{false};
+    std::thread engineLogging([&] {
+        while (!stop.load())
+            LoggerSingleton::instance().logInfo("./test", "a line of the engine");
+    });
+    const std::string forwarded = "ControlWindow::logRecievedString: a line of the engine";
+    for (int round = 0; round < 5; ++round) {
+        const int before = lines.count(forwarded);
+        makeController();
+        controller->init();
+        ASSERT_TRUE(testsupport::eventually([&] { return lines.count(forwarded) > before; }));
+        controller.reset();
+    }
+    stop = true;
+    engineLogging.join();
 }
 
 } // namespace

@@ -76,6 +76,8 @@ protected:
         parts.tempDir = QString::fromStdString((dir / "temp").string());
         parts.programDir = QString::fromStdString((dir / "program").string());
         parts.windowTitle = [] { return QStringLiteral("Quillpad"); };
+        if (adjustParts)
+            adjustParts(parts);
         controller = std::make_unique<shell::ControlWindow>(nullptr, std::move(parts));
     }
 
@@ -92,6 +94,8 @@ protected:
     FakeViewer* viewer = nullptr;
     FakeFileOutput* output = nullptr;
     std::unique_ptr<shell::ControlWindow> controller;
+    // Changes the parts before the controller is made.
+    std::function<void(shell::ControllerParts&)> adjustParts;
 };
 
 } // namespace controllertest

@@ -81,4 +81,27 @@ TEST(MessageDispatch, InstanceMessagesFileOpenAndOpenFileDifferAsDocumented)
     }
 }
 
+TEST(OcrTextStatistics, WordsAndCharactersOfTheRecognisedText)
+{
+    const struct {
+        QString text;
+        int words;
+        int withoutWhiteSpace;
+        int withoutWhiteSpaceOrPunctuation;
+    } cases[] = {
+        {QStringLiteral("Hello, world!\n"), 2, 12, 10},
+        {QString(), 1, 0, 0},
+        {QStringLiteral("  two\t\tspaced \n\nlines  \n"), 3, 14, 14},
+        {QStringLiteral("a-b [c] \"q\" 50%\n"), 4, 12, 8},
+    };
+    for (const auto& c : cases) {
+        const shell::OcrTextStatistics statistics = shell::ocrTextStatistics(c.text);
+        EXPECT_EQ(statistics.words, c.words) << c.text.toStdString();
+        EXPECT_EQ(statistics.charactersWithoutWhiteSpace, c.withoutWhiteSpace) << c.text.toStdString();
+        EXPECT_EQ(statistics.charactersWithoutWhiteSpaceOrPunctuation, c.withoutWhiteSpaceOrPunctuation)
+            << c.text.toStdString();
+    }
+}
+
 } // namespace
+

@@ -138,10 +138,11 @@ public:
     {
     }
     void waitForAllRunningTasks() override { m_calls.push_back("output.wait"); }
-    bool isSaving() const override { return false; }
-    void startProcessing(const QImage&, const QString& basePath) override
+    bool isSaving() const override { return saving; }
+    void startProcessing(const QImage& image, const QString& basePath) override
     {
         processedBasePaths.push_back(basePath.toStdString());
+        processedSizes.push_back(image.size());
         m_calls.push_back("output.startProcessing");
     }
     void cancelOcrTasks() override { m_calls.push_back("output.cancelOcrTasks"); }
@@ -153,8 +154,13 @@ public:
         return !failSaving && image.save(path);
     }
 
+    void setReports(shell::FileOutputReports given) override { reports = std::move(given); }
+
     bool failSaving = false;
+    bool saving = false;
     std::vector<std::string> processedBasePaths;
+    std::vector<QSize> processedSizes;
+    shell::FileOutputReports reports;
 
 private:
     Calls& m_calls;

@@ -154,7 +154,7 @@ TEST_F(ScanOutputTest, OpenedFilesGoToPackagesOrStraightToOutput)
     EXPECT_TRUE(output->processedBasePaths.empty());
 
     controller->openFile(image);
-    EXPECT_EQ(output->processedBasePaths.size(), 1U);
+    EXPECT_EQ(output->processedSizes, std::vector<QSize>{QSize(20, 10)}); // the opened image, not the last selection
     EXPECT_TRUE(controller->isReadyToScan());
 
     // Capitals are not the package suffix: an image that cannot be read is

@@ -61,7 +61,7 @@ Quillpad::~Quillpad()
     cleanGl();
     processOcrEvent(EvAbortOcr());
     m_data->machine.stop();
-    *m_data->logTarget() = nullptr;
+    m_data->logTarget()->set(nullptr);
     m_data->logConnection.disconnect();
     m_data.reset();
 }
@@ -73,8 +73,7 @@ void Quillpad::initialize(const QuillpadConfig& config)
     // One forwarding connection, whatever the number of initialize calls.
     m_data->logConnection.disconnect();
     m_data->logConnection = logger().logLine.connect([target = m_data->logTarget()](std::string line) {
-        if (CallbackListenerQuillpad* listener = target->load())
-            listener->logRecievedString(std::move(line));
+        target->forward(std::move(line));
     });
 
     logger().logInfo(kFacadeLogTag, "Quillpad::initialize()");

@@ -43,9 +43,29 @@ Quillpad::Data::~Data()
 void Quillpad::Data::storeConfig(const QuillpadConfig& newConfig)
 {
     auto copy = std::make_shared<const QuillpadConfig>(newConfig);
-    std::lock_guard<std::mutex> lock(m_configLock);
-    *m_logTarget = copy->listener;
-    m_config = std::move(copy);
+    CallbackListenerQuillpad* const listener = copy->listener;
+    const std::lock_guard<std::mutex> store(m_storeLock);
+    {
+        const std::lock_guard<std::mutex> lock(m_configLock);
+        m_config = std::move(copy);
+    }
+    // Outside the configuration lock: a listener being handed a log line may
+    // ask the facade for its configuration.
+    m_logTarget->set(listener);
+}
+
+void Quillpad::Data::LogTarget::set(CallbackListenerQuillpad* listener)
+{
+    const std::unique_lock<std::shared_mutex> lock(m_mutex);
+    m_listener = listener;
+}
+
+void Quillpad::Data::LogTarget::forward(std::string line) const
+{
+    const std::shared_lock<std::shared_mutex> lock(m_mutex);
+    if (!m_listener)
+        return;
+    m_listener->logRecievedString(std::move(line));
 }
 
 std::shared_ptr<const QuillpadConfig> Quillpad::Data::configCopy() const

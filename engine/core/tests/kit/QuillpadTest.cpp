@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <condition_variable>
 #include <future>
+#include <thread>
 
 namespace kittest {
 namespace {
@@ -141,6 +143,62 @@ TEST_F(QuillpadTest, SecondInitializeForwardsLogsOnceToTheNewListenerOnly)
     EXPECT_EQ(ocrMachinesMade, 2);
     // The second listener has to outlive the facade that reports to it.
     engine.reset();
+}
+
+// A listener whose log call waits until the test lets it go.
+class HeldLogListener : public RecordingListener {
+public:
+    void logRecievedString(std::string line) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_inside = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_released; });
+        }
+        // Still inside the call: the detaching thread must not have returned.
+        detachedWhileInside = detached.load();
+        RecordingListener::logRecievedString(std::move(line));
+    }
+    bool waitInside()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, kWaitBound, [this] { return m_inside; });
+    }
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+    std::atomic<bool> detached{false};
+    bool detachedWhileInside = false;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_inside = false;
+    bool m_released = false;
+};
+
+TEST(QuillpadLogTargetTest, DetachingWaitsForALineBeingHandedOverAndStopsTheNext)
+{
+    Quillpad::Data::LogTarget target;
+    HeldLogListener held;
+    target.set(&held);
+    std::thread logging([&] { target.forward("first"); });
+    ASSERT_TRUE(held.waitInside());
+    std::thread detaching([&] {
+        target.set(nullptr);
+        held.detached = true;
+    });
+    held.release();
+    logging.join();
+    detaching.join();
+    EXPECT_FALSE(held.detachedWhileInside);
+    target.forward("after");
+    EXPECT_EQ(held.logLines.entries(), std::vector<std::string>({"first"}));
 }
 
 TEST_F(QuillpadTest, StartScanNeedsTheLivePreview)

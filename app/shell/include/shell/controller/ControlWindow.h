@@ -3,6 +3,8 @@
 #include "shell/controller/ControllerTables.h"
 #include "shell/controller/ControllerViews.h"
 #include "shell/controller/EngineThreads.h"
+#include "shell/controller/ExtensionComponents.h"
+#include "shell/controller/UpdaterManager.h"
 #include "shell/device/DeviceState.h"
 #include "shell/device/SharedData.h"
 
@@ -26,6 +28,9 @@
 class QEvent;
 class QWidget;
 
+namespace System {
+class CrashHandlerAbstract;
+}
 namespace pb_statemachine {
 class Machine;
 }
@@ -45,6 +50,7 @@ struct ControllerParts {
     velmor::Quillpad* engine = nullptr;
     // Builds the viewer with its scan and edit views; empty: no viewer.
     std::function<std::unique_ptr<Viewer>()> makeViewer;
+    // Null: no file output. The program's is a FileControllerOutput.
     std::unique_ptr<FileOutput> fileOutput;
     // Not owned; may be null.
     FirmwareWindow* firmwareWindow = nullptr;
@@ -57,6 +63,16 @@ struct ControllerParts {
     QString programDir;
     // The skin's product name, for messages.
     std::function<QString()> windowTitle;
+    // Not owned; null: no updater.
+    UpdaterManager* updater = nullptr;
+    // The extension host's components; null: plain ones (no host).
+    std::unique_ptr<ExtActionComponent> extActions;
+    std::function<SingleSwipeComponent*(QObject* parent)> makeSingleSwipe;
+    // Told of every new viewer (the window manager keeps the scan window).
+    std::function<void(Viewer& viewer)> onNewViewer;
+    // Shows "Application will be closed in a few seconds" while the
+    // controller waits for running image saves at its end.
+    std::function<void(const QString& notice)> showClosingNotice;
 };
 
 // The controller between the scanning engine and the windows: it starts and
@@ -75,6 +91,13 @@ public:
 
     // Settings, viewer, engine initialisation and the device-connection machine.
     void init();
+
+    // Set by the main window right after construction; may stay null.
+    void setCrashHandler(System::CrashHandlerAbstract* crashHandler) { m_crashHandler = crashHandler; }
+    // Handed to the settings dialog.
+    SingleSwipeComponent& singleSwipeComponent() { return *m_singleSwipeComponent; }
+    // The live preview option of the main window; nothing to do here.
+    void showLiveScanChanged(bool) { }
 
     bool isReadyToScan() const;
     int deviceState() const { return m_deviceState.load(); }
@@ -111,6 +134,7 @@ signals:
     void signalReInitUi();
     void onDeviceStateChange();
     void quillpadConnected(const QString& vendor);
+    void showUpdateDialog(QObject* dialog);
     // The bridge to the main thread.
     void eventNotif(velmor::ENotif notification);
     void coreStateChangedNotif(velmor::ECoreState state);
@@ -138,6 +162,13 @@ public slots:
     void openFile(const QString& file);
     void openImage(const QString& path);
     void checkUpdateNotification(const QString& message);
+    // The updater's dialog, once no scan or edit is in the way.
+    void checkUpdateDialog();
+    // The user asks to send feedback; not while a scan's result is open.
+    void showSendFeedback();
+    // Saving a recorded scan is not offered by this program.
+    void saveRecordedScan(const QString& pathToFolder);
+    void slotAboutToQuit();
     void updateLanguage();
     void reInitUi();
     void saveDocumentAs(const QString& fileName);
@@ -175,6 +206,9 @@ private:
     void embedImageInED(bool keepSelection);
     void preparePreviewBasePath();
     void handOff(const QImage& selection);
+    void logOcrStatistics();
+    void connectUpdater();
+    void showUpdaterDialog();
     QString previewRoot() const;
     void postToMachine(velmor::ECoreState state);
     void restoreCursors();
@@ -192,6 +226,10 @@ private:
     QString m_ocrText;
     QString m_updateMessage;
     bool m_pendingUpdateMessage = false;
+    bool m_pendingUpdateDialog = false;
+    System::CrashHandlerAbstract* m_crashHandler = nullptr;
+    std::unique_ptr<ExtActionComponent> m_extActionComponent;
+    SingleSwipeComponent* m_singleSwipeComponent = nullptr; // a Qt child
     boost::logic::tribool m_scanAllowed = boost::logic::indeterminate;
     bool m_updaterWaitsForScan = false;
     bool m_closePending = false;

@@ -27,4 +27,14 @@ MessageAction fileOpenAction(const QString& path);
 enum class OpenFileAction { Image, InstallXpak, InstallXskn };
 OpenFileAction openFileAction(const QString& path);
 
+// The usage statistics of a recognised text: its words (parts of the
+// simplified text split at blanks, so an empty text has one), and its
+// characters without white space, and without white space or punctuation.
+struct OcrTextStatistics {
+    int words = 0;
+    int charactersWithoutWhiteSpace = 0;
+    int charactersWithoutWhiteSpaceOrPunctuation = 0;
+};
+OcrTextStatistics ocrTextStatistics(const QString& text);
+
 } // namespace shell

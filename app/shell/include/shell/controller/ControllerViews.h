@@ -3,6 +3,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QImage;
@@ -64,9 +65,20 @@ public:
     virtual EditView& editView() = 0;
 };
 
+// What file output reports back, on the main thread, as each file is done.
+struct FileOutputReports {
+    // A file of startProcessing, with its kind (SupportedFileFormat).
+    std::function<void(const QString& path, int type)> processingDone;
+    // The file of a saveAs.
+    std::function<void(const QString& path, int type)> imageSavingDone;
+    std::function<void()> imageSavingFailed;
+};
+
 class FileOutput {
 public:
     virtual ~FileOutput() = default;
+    // Where the reports go from now on; empty functions: nowhere.
+    virtual void setReports(FileOutputReports reports) { (void)reports; }
     virtual void waitForAllRunningTasks() = 0;
     virtual bool isSaving() const = 0;
     // Writes every output format under the base path.
@@ -74,7 +86,8 @@ public:
     virtual void cancelOcrTasks() = 0;
     virtual void setJpegQuality(int quality) = 0;
     virtual void setPngQuality(int quality) = 0;
-    // Writes one file whose kind follows the suffix of `path`.
+    // Writes one file whose kind follows the suffix of `path`; true only
+    // when the file is complete at `path` on return.
     virtual bool saveAs(const QImage& image, const QString& path) = 0;
 };
 

@@ -15,6 +15,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
+#include <string>
 
 namespace velmor {
 
@@ -50,10 +52,22 @@ public:
     std::shared_ptr<const QuillpadConfig> configCopy() const;
     CallbackListenerQuillpad* listener() const;
 
-    // The listener engine log lines are forwarded to. The forwarding slot keeps
-    // its own reference, so a line logged on another thread while the facade
-    // goes never reaches freed memory; cleared before the facade disconnects.
-    using LogTarget = std::atomic<CallbackListenerQuillpad*>;
+    // The listener engine log lines are forwarded to. A forwarding call holds
+    // the target's lock (shared, so lines of several threads still pass at
+    // once) for the whole listener call, and set() takes it exclusively: once
+    // set() has returned, no line reaches the previous listener, on any thread,
+    // so that listener may be destroyed. The forwarding slot keeps its own
+    // reference, so a line logged while the facade goes never reaches freed
+    // memory. set() must not be called from inside the listener's log call.
+    class LogTarget {
+    public:
+        void set(CallbackListenerQuillpad* listener);
+        void forward(std::string line) const;
+
+    private:
+        mutable std::shared_mutex m_mutex;
+        CallbackListenerQuillpad* m_listener = nullptr;
+    };
     std::shared_ptr<LogTarget> logTarget() const { return m_logTarget; }
 
     std::shared_ptr<OcrMachineAccess> ocrMachineCopy() const;
@@ -65,7 +79,10 @@ public:
 private:
     mutable std::mutex m_configLock;
     std::shared_ptr<const QuillpadConfig> m_config;
-    const std::shared_ptr<LogTarget> m_logTarget = std::make_shared<LogTarget>(nullptr);
+    // Serialises storeConfig, so the configuration and the log target are
+    // replaced together; not held while forwarding.
+    std::mutex m_storeLock;
+    const std::shared_ptr<LogTarget> m_logTarget = std::make_shared<LogTarget>();
 
 public:
     CoreAccess::ScanStateCallback scanStateCallback;

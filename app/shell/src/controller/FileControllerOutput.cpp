@@ -1,0 +1,129 @@
+#include "shell/controller/FileControllerOutput.h"
+
+#include "ControllerLog.h"
+
+#include "scans/output/FileController.h"
+#include "scans/output/SaveThreadManager.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace shell {
+
+namespace {
+
+// A save-as through the OCR library waits at most this long for its file.
+constexpr int kSaveAsBoundMs = 5 * 60 * 1000;
+
+} // namespace
+
+FileControllerOutput::FileControllerOutput()
+    : FileControllerOutput(std::make_unique<FileController>())
+{
+}
+
+FileControllerOutput::FileControllerOutput(std::unique_ptr<FileController> controller)
+    : m_controller(controller ? std::move(controller) : std::make_unique<FileController>())
+{
+    FileController* files = m_controller.get();
+    connect(files, &FileController::processingDone, this, [this](const QString& path, int type) {
+        if (m_reports.processingDone)
+            m_reports.processingDone(path, type);
+    });
+    connect(files, &FileController::processingFailed, this, [](const QString& path, int type) {
+        LOG4CPLUS_WARN(controllerLogger(),
+            "Output file could not be written: \"" << path.toStdString() << "\" (" << type << ")");
+    });
+    connect(files, &FileController::imageSavingDone, this, &FileControllerOutput::onImageSavingDone);
+    connect(files, &FileController::imageSavingFailed, this, &FileControllerOutput::onImageSavingFailed);
+}
+
+FileControllerOutput::~FileControllerOutput()
+{
+    m_controller->disconnect(this);
+    m_controller.reset();
+}
+
+void FileControllerOutput::setReports(FileOutputReports reports)
+{
+    m_reports = std::move(reports);
+}
+
+void FileControllerOutput::waitForAllRunningTasks()
+{
+    m_controller->waitForAllRunningTasks();
+}
+
+bool FileControllerOutput::isSaving() const
+{
+    return m_controller->saveThreadManager()->hasRunningThreads();
+}
+
+void FileControllerOutput::startProcessing(const QImage& image, const QString& basePath)
+{
+    m_controller->startProcessing(image, basePath);
+}
+
+void FileControllerOutput::cancelOcrTasks()
+{
+    m_controller->cancelOcrTasks();
+}
+
+void FileControllerOutput::setJpegQuality(int quality)
+{
+    m_controller->setJpegQuality(quality);
+}
+
+void FileControllerOutput::setPngQuality(int quality)
+{
+    m_controller->setPngQuality(quality);
+}
+
+bool FileControllerOutput::saveAs(const QImage& image, const QString& path)
+{
+    if (!m_savingAs.isEmpty())
+        return false; // one save-as at a time
+    m_savingAs = path;
+    m_saveAsResult = SaveAsResult::Pending;
+    bool written = false;
+    if (m_controller->saveAs(image, path)) {
+        // The file controller writes on a thread (or through the OCR library)
+        // and reports the result through the event loop.
+        QTimer bound; // its expiry also wakes the wait below
+        bound.setSingleShot(true);
+        bound.start(kSaveAsBoundMs);
+        while (m_saveAsResult == SaveAsResult::Pending && bound.isActive())
+            QCoreApplication::processEvents(
+                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        written = m_saveAsResult == SaveAsResult::Written && QFileInfo(path).isFile();
+        if (m_saveAsResult == SaveAsResult::Pending)
+            LOG4CPLUS_WARN(controllerLogger(), "Saving took too long: \"" << path.toStdString() << "\"");
+    }
+    m_savingAs.clear();
+    return written;
+}
+
+void FileControllerOutput::onImageSavingDone(const QString& path, int type)
+{
+    if (!m_savingAs.isEmpty() && path == m_savingAs) {
+        m_saveAsResult = SaveAsResult::Written;
+        return; // the waiting save-as reports it
+    }
+    if (m_reports.imageSavingDone)
+        m_reports.imageSavingDone(path, type);
+}
+
+void FileControllerOutput::onImageSavingFailed()
+{
+    // Only one save-as runs at a time, so a failure while one waits is its own.
+    if (!m_savingAs.isEmpty()) {
+        m_saveAsResult = SaveAsResult::Failed;
+        return;
+    }
+    if (m_reports.imageSavingFailed)
+        m_reports.imageSavingFailed();
+}
+
+} // namespace shell
