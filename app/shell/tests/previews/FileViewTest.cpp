@@ -10,6 +10,7 @@
 #include "testsupport/TestOutput.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -17,10 +18,12 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -131,6 +134,44 @@ TEST_F(FileViewTest, DraggingAProducedFileHandsAPrivateCopyAndItsUrl)
         EXPECT_EQ(drags.size(), 1u);
         release(SupportedFileFormat_Jpeg);
     }
+}
+
+TEST_F(FileViewTest, ThePlatformDragCarriesTheCopysUrlUntilTheUserCancelsIt)
+{
+    shell::FileView platformView;
+    platformView.setModel(&model);
+    scansFolder = "drag #3?";
+    model.initializeItems({SupportedFileFormat_Png}, basePath());
+    produce(SupportedFileFormat_Png);
+    platformView.resize(300, 110);
+    platformView.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&platformView));
+
+    // The drag runs its own event loop: look at it from there, then end it
+    // with Escape as the user would.
+    QList<QUrl> urls;
+    bool dragRan = false;
+    std::function<void()> whileDragging = [&] {
+        if (QDrag* drag = platformView.findChild<QDrag*>()) {
+            dragRan = true;
+            urls = drag->mimeData()->urls();
+            QTest::keyClick(&platformView, Qt::Key_Escape);
+        } else {
+            QTimer::singleShot(10, whileDragging);
+        }
+    };
+    QTimer::singleShot(0, whileDragging);
+    const QPoint start = platformView.visualRect(model.index(SupportedFileFormat_Png - 1, 0)).center();
+    QTest::mousePress(platformView.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(platformView.viewport(), start + QPoint(20, 0));
+    QTest::mouseRelease(platformView.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+
+    ASSERT_TRUE(dragRan);
+    ASSERT_EQ(urls.size(), 1);
+    const QString copy = urls.first().toLocalFile();
+    EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("Doc_03.png"));
+    EXPECT_NE(copy, outputPath(SupportedFileFormat_Png));
+    EXPECT_EQ(fs::status(copy.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(FileViewTest, DraggingTheSameFileAgainReplacesTheEarlierCopy)
