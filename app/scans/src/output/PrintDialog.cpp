@@ -79,7 +79,11 @@ bool PrintDialog::printImage(QPrinter& printer, const QImage& image, QString* er
         setError(error, tr("There is no scan to print."));
         return false;
     }
-    if (printer.outputFormat() == QPrinter::NativeFormat && QPrinterInfo::availablePrinters().isEmpty()) {
+    // Without an installed printer Qt quietly turns a printer into a PDF
+    // writer with no file to write.
+    const bool toFile = !printer.outputFileName().isEmpty();
+    if (!toFile
+        && (printer.outputFormat() != QPrinter::NativeFormat || QPrinterInfo::availablePrinters().isEmpty())) {
         setError(error, tr("This operation could not be executed, because no printers are installed"));
         return false;
     }
