@@ -18,7 +18,8 @@ using Formats = SupportedFileFormats;
 
 class FilePreviewModelTest : public PreviewFixture {
 protected:
-    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Warning};
+    // Any broken promise of the model to its views aborts the test.
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
 TEST_F(FilePreviewModelTest, EachRowPresentsItsFormatOnceProduced)
