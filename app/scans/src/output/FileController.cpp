@@ -166,10 +166,13 @@ void FileController::ocrDone(OcrTask task)
         return;
     if (task.getIdentifier() == m_saveAsTask) {
         m_saveAsTask = -1;
+        // Written means reported by the library and there: a file left at the
+        // path by an earlier save says nothing about this one.
+        const QMap<Ocr::EFormat, OcrResult> written = task.getOcrResult();
         const QMap<Ocr::EFormat, QString> paths = task.getFormatPathMap();
-        for (const QString& path : paths) {
-            if (QFileInfo::exists(path))
-                emit imageSavingDone(path, kSaveAsOcrType);
+        for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+            if (written.contains(it.key()) && QFileInfo::exists(it.value()))
+                emit imageSavingDone(it.value(), kSaveAsOcrType);
             else
                 emit imageSavingFailed();
         }

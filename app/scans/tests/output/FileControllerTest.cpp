@@ -193,6 +193,17 @@ TEST_F(FileControllerFixture, SaveAsThroughOcrReportsRefusalAndMissingOutput)
     settle();
     EXPECT_EQ(m_savingFailed, 1);
     EXPECT_TRUE(m_saved.isEmpty());
+
+    // A file left at the path by an earlier save is no proof of this one.
+    {
+        QFile earlier(path("earlier.doc"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier document");
+    }
+    EXPECT_TRUE(controller().saveAs(scan(), path("earlier.doc")));
+    settle();
+    EXPECT_EQ(m_savingFailed, 2);
+    EXPECT_TRUE(m_saved.isEmpty());
 }
 
 TEST_F(FileControllerFixture, TasksThatAreNotPendingChangeNothing)
