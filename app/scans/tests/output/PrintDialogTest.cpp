@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -108,6 +109,28 @@ TEST_F(PrintDialogTest, PrintsTheScanAtItsSizeCentredAtTheTopOfALandscapePage)
     EXPECT_NEAR(middle.red(), 40, 3);
     EXPECT_NEAR(middle.green(), 90, 3);
     EXPECT_NEAR(middle.blue(), 220, 3);
+}
+
+TEST_F(PrintDialogTest, OffersLandscapeForAWideScanAndPortraitOtherwise)
+{
+    const std::pair<QSize, QPageLayout::Orientation> cases[] = {
+        {{3000, 2000}, QPageLayout::Landscape},
+        {{2000, 2000}, QPageLayout::Portrait},
+        {{2000, 3000}, QPageLayout::Portrait},
+    };
+    for (const auto& [size, orientation] : cases) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        std::optional<QPageLayout::Orientation> offered;
+        dialogdriver::whenShown([this] { return m_print.printDialog(); }, [&](QWidget* dialog) {
+            offered = m_print.printDialog()->printer()->pageLayout().orientation();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        m_print.run(image);
+        ASSERT_TRUE(testsupport::eventually([&] { return offered.has_value() && m_print.printDialog() == nullptr; }));
+        EXPECT_EQ(*offered, orientation) << size.width() << "x" << size.height();
+    }
+    EXPECT_TRUE(m_finished.isEmpty()) << "cancelling prints nothing";
 }
 
 TEST_F(PrintDialogTest, TellsTheUserWhenThereIsNothingToPrint)

@@ -4,11 +4,17 @@
 #include "DialogDriver.h"
 
 #include "ocrgate/OcrFormat.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -72,10 +78,36 @@ protected:
         ASSERT_EQ(dialog->selectedNameFilter(), filter);
     }
 
-    static void typeNameAndSave(QFileDialog* dialog, const QString& name)
+    // As a user does: types the folder and Return to go there, then the
+    // name and Return to save.
+    static void typeNameAndSave(QFileDialog* dialog, const QString& folder, const QString& name)
     {
-        QWidget* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        dialogdriver::typeInto(nameEdit, name);
+        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameEdit, nullptr);
+        if (QDir(dialog->directory()).absolutePath() != folder) {
+            typeAndConfirm(dialog, nameEdit, folder);
+            ASSERT_TRUE(testsupport::eventually([&] { return QDir(dialog->directory()).absolutePath() == folder; }));
+        }
+        typeAndConfirm(dialog, nameEdit, name);
+    }
+
+    static void typeAndConfirm(QFileDialog* dialog, QLineEdit* nameEdit, const QString& text)
+    {
+        dialogdriver::typeInto(nameEdit, text);
+        // The folder's completion list may have popped up while typing; the
+        // user closes it before confirming.
+        QCoreApplication::processEvents();
+        if (QCompleter* completer = nameEdit->completer(); completer != nullptr && completer->popup()->isVisible())
+            QTest::keyClick(completer->popup(), Qt::Key_Escape);
+        // The dialog enables its button once it has looked at what was typed.
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QAbstractButton* confirm = nullptr;
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                confirm = button;
+        ASSERT_NE(confirm, nullptr);
+        EXPECT_TRUE(testsupport::eventually([&] { return confirm->isEnabled(); }));
         QTest::keyClick(nameEdit, Qt::Key_Return);
     }
 
@@ -149,7 +181,7 @@ TEST_F(SaveDialogTest, RemembersTheFolderAndTheTypeOfTheLastSave)
         EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("PNG (*.png)"));
         dialogdriver::savePicture(dialog, "SaveDialog", "save-dialog.png");
         chooseType(dialog, QStringLiteral("Excel (*.xlsx)"));
-        typeNameAndSave(dialog, folder + QStringLiteral("/a.xlsx"));
+        typeNameAndSave(dialog, folder, QStringLiteral("a.xlsx"));
     });
     EXPECT_EQ(first, QStringList{folder + QStringLiteral("/a.xlsx")});
     EXPECT_EQ(ConfigIO().selectedFilter(), QStringLiteral("Excel (*.xlsx)"));
@@ -184,7 +216,7 @@ TEST_F(SaveDialogTest, KeepsTheSuffixAsTypedAndAddsTheChosenOneWhenNoneIsTyped)
     for (const Case& c : cases) {
         const QStringList saved = runAs([&](QFileDialog* dialog) {
             chooseType(dialog, QString::fromUtf8(c.chosenType));
-            typeNameAndSave(dialog, folder + QLatin1Char('/') + QString::fromUtf8(c.typed));
+            typeNameAndSave(dialog, folder, QString::fromUtf8(c.typed));
         });
         EXPECT_EQ(saved, QStringList{folder + QLatin1Char('/') + QString::fromUtf8(c.saved)}) << c.typed;
         EXPECT_EQ(ConfigIO().selectedFilter(), QString::fromUtf8(c.remembered)) << c.typed;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -10,7 +11,6 @@
 
 #include <memory>
 
-#include <QPrintDialog>
 class QPrinter;
 class QWidget;
 

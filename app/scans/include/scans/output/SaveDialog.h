@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <QFileDialog>
 class QWidget;
 
 // Asks for the name and type of a file to save the current scan to. It
