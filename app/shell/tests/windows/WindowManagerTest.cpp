@@ -183,16 +183,34 @@ TEST_F(WindowManagerTest, TheSaveAndPrintDialogsAndTheExtensionManagerKeepThePro
     EXPECT_EQ(printed, selection);
 }
 
-TEST_F(WindowManagerTest, SaveDialogUsageLineIsWrittenOnlyWhileMeasurementIsOn)
+TEST_F(WindowManagerTest, UsageLinesAreWrittenOnlyWhileMeasurementIsOn)
 {
     QObject saveDialog;
+    QDialog updater;
     manager->setSaveDialog(&saveDialog, [] {});
+    manager->addWindow(&updater, QStringLiteral("UpdaterDialog"));
+    manager->setUpdaterDialog(&updater);
     RecordedLogger usage("Utilization.Application");
     for (bool measuring : {false, true}) {
         Logging::Secret::setMeasurementEnabled(measuring);
         manager->show(&saveDialog);
+        manager->show(&updater);
+        updater.close();
         EXPECT_EQ(usage.contains("Show SaveDialog"), measuring);
+        EXPECT_EQ(usage.contains("Show \"UpdaterDialog\""), measuring);
     }
+}
+
+TEST_F(WindowManagerTest, ClosingAllEndsAModalDialogThatIsRunning)
+{
+    QDialog about;
+    manager->addWindow(&about, QStringLiteral("AboutDialog"));
+    // As the firmware upgrade does before it shows its window.
+    QTimer::singleShot(0, manager, &shell::WindowManager::closeAll);
+    manager->show(&about);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(manager->state(), shell::WindowManager::EState_Inactive);
+    EXPECT_EQ(controller.calls, QStringList({"disable", "enable"}));
 }
 
 TEST_F(WindowManagerTest, TheExtensionHostsSettingsPageKeepsTheState)
