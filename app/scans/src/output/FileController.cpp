@@ -5,6 +5,7 @@
 #include "ocrgate/OcrDispatcher.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -77,10 +78,14 @@ void FileController::startProcessing(QImage inImage, QString tempFileBase)
     }
 }
 
-int FileController::sendTask(const QImage& image, const QMap<Ocr::EFormat, QString>& formatPaths, bool announce)
+int FileController::sendTask(
+    const QImage& image, const QMap<Ocr::EFormat, QString>& formatPaths, bool announce, OcrTask* sent)
 {
     OcrTask task(image, formatPaths, Ocr::Priority_Normal);
-    if (OcrDispatcher::getInstance()->sendTask(task, false)) {
+    const bool accepted = OcrDispatcher::getInstance()->sendTask(task, false);
+    if (sent != nullptr)
+        *sent = task;
+    if (accepted) {
         if (announce)
             for (auto it = formatPaths.cbegin(); it != formatPaths.cend(); ++it)
                 if (m_kindOfFormat.contains(it.key()))
@@ -112,8 +117,31 @@ bool FileController::saveAs(const QImage& image, const QString& path)
         m_saveThreads->saveImage(path, image, kSaveAsImageType, m_jpegQuality);
         return true;
     }
-    m_saveAsTask = sendOcrTask(image, format, path);
+    m_saveAsTask = sendTask(image, {{format, path}}, false, &m_saveAs);
     return m_saveAsTask != -1;
+}
+
+bool FileController::saveAsAndWait(const QImage& image, const QString& path)
+{
+    bool settled = false;
+    bool written = false;
+    QEventLoop loop;
+    const QMetaObject::Connection watch
+        = connect(this, &FileController::saveAsFinished, &loop, [&](const QString& file, bool ok) {
+              if (file != path)
+                  return;
+              settled = true;
+              written = ok;
+              loop.quit();
+          });
+    if (!saveAs(image, path)) {
+        disconnect(watch);
+        return false;
+    }
+    if (!settled)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(watch);
+    return written;
 }
 
 SupportedFileFormats FileController::getSupportedFileFormats() const
@@ -157,7 +185,34 @@ void FileController::saveImage(const QString& path, const QImage& image, int typ
 void FileController::cancelOcrTasks()
 {
     OcrDispatcher::getInstance()->clearAllTasks();
+    const bool saving = m_saveAsTask != -1 && m_pendingTasks.contains(m_saveAsTask);
     m_pendingTasks.clear();
+    if (!saving)
+        return;
+    // A save the user asked for is not lost without a word: one the
+    // dispatcher dropped has failed; one it is reading goes on and reports.
+    if (m_saveAs.isFinished() && m_saveAs.getOcrResult().isEmpty()) {
+        m_saveAsTask = -1;
+        reportSaveAs(m_saveAs);
+    } else {
+        m_pendingTasks.insert(m_saveAsTask);
+    }
+}
+
+void FileController::reportSaveAs(const OcrTask& task)
+{
+    // Written means reported by the library and there: a file left at the
+    // path by an earlier save says nothing about this one.
+    const QMap<Ocr::EFormat, OcrResult> written = task.getOcrResult();
+    const QMap<Ocr::EFormat, QString> paths = task.getFormatPathMap();
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
+        const bool ok = written.contains(it.key()) && QFileInfo::exists(it.value());
+        if (ok)
+            emit imageSavingDone(it.value(), kSaveAsOcrType);
+        else
+            emit imageSavingFailed();
+        emit saveAsFinished(it.value(), ok);
+    }
 }
 
 void FileController::ocrDone(OcrTask task)
@@ -166,13 +221,7 @@ void FileController::ocrDone(OcrTask task)
         return;
     if (task.getIdentifier() == m_saveAsTask) {
         m_saveAsTask = -1;
-        const QMap<Ocr::EFormat, QString> paths = task.getFormatPathMap();
-        for (const QString& path : paths) {
-            if (QFileInfo::exists(path))
-                emit imageSavingDone(path, kSaveAsOcrType);
-            else
-                emit imageSavingFailed();
-        }
+        reportSaveAs(task);
         return;
     }
     const QMap<Ocr::EFormat, OcrResult> results = task.getOcrResult();
@@ -218,16 +267,20 @@ bool FileController::rewriteHtmlImageReferences(const QString& htmlPath)
 
 void FileController::onSavingDone(QString path, int type)
 {
-    if (type == kSaveAsImageType)
+    if (type == kSaveAsImageType) {
         emit imageSavingDone(path, kSaveAsImageType);
-    else
+        emit saveAsFinished(path, true);
+    } else {
         emit processingDone(path, type);
+    }
 }
 
 void FileController::onSavingFailed(QString path, int type)
 {
-    if (type == kSaveAsImageType)
+    if (type == kSaveAsImageType) {
         emit imageSavingFailed();
-    else
+        emit saveAsFinished(path, false);
+    } else {
         emit processingFailed(path, type);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -193,6 +194,17 @@ TEST_F(FileControllerFixture, SaveAsThroughOcrReportsRefusalAndMissingOutput)
     settle();
     EXPECT_EQ(m_savingFailed, 1);
     EXPECT_TRUE(m_saved.isEmpty());
+
+    // A file left at the path by an earlier save is no proof of this one.
+    {
+        QFile earlier(path("earlier.doc"));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier document");
+    }
+    EXPECT_TRUE(controller().saveAs(scan(), path("earlier.doc")));
+    settle();
+    EXPECT_EQ(m_savingFailed, 2);
+    EXPECT_TRUE(m_saved.isEmpty());
 }
 
 TEST_F(FileControllerFixture, TasksThatAreNotPendingChangeNothing)
@@ -243,4 +255,46 @@ TEST_F(FileControllerFixture, SupportedFileFormatsFollowTheLibrary)
     }
     EXPECT_EQ(controller().formatForSuffix(QStringLiteral("/a.b/scan.XLSX")), Ocr::Format_Xlsx);
     EXPECT_EQ(controller().formatForSuffix(QStringLiteral("/a.b/scan")), Ocr::Format_None);
+}
+
+TEST_F(FileControllerFixture, SavingAndWaitingIsTrueOnlyForAFileReallyWritten)
+{
+    ASSERT_TRUE(writeFile(path("blocker"), "a regular file"));
+    ASSERT_TRUE(writeFile(path("earlier.doc"), "an earlier document"));
+    m_ocr->setFailing(Ocr::Format_Doc);
+    struct Case {
+        const char* name;
+        QString target;
+        bool written;
+    };
+    const Case cases[] = {
+        {"an image", path("scan.bmp"), true},
+        {"an image-only PDF", path("scan.pdf"), true},
+        {"a text through OCR", path("scan.txt"), true},
+        {"an image below a regular file", path("blocker/scan.png"), false},
+        {"an OCR output the library did not write", path("earlier.doc"), false},
+    };
+    m_ocr->setSupportedFormats(Ocr::Format_Text | Ocr::Format_Doc);
+    for (const Case& c : cases) {
+        EXPECT_EQ(controller().saveAsAndWait(scan(), c.target), c.written) << c.name;
+        if (c.written) {
+            EXPECT_GT(QFileInfo(c.target).size(), 0) << c.name;
+        }
+    }
+    m_ocr->setAcceptTasks(false);
+    EXPECT_FALSE(controller().saveAsAndWait(scan(), path("refused.txt")));
+}
+
+TEST_F(FileControllerFixture, ASaveAsThatACancelDropsIsReportedAsFailed)
+{
+    m_ocr->setAutoFinish(false);
+    EXPECT_TRUE(controller().saveAs(scan(), path("dropped.txt")));
+    controller().cancelOcrTasks();
+    EXPECT_EQ(m_savingFailed, 1);
+    EXPECT_TRUE(m_saved.isEmpty());
+
+    // Waiting for a save that a new scan's processing cancels ends too.
+    QTimer::singleShot(0, &controller(), [this] { controller().cancelOcrTasks(); });
+    EXPECT_FALSE(controller().saveAsAndWait(scan(), path("waited.txt")));
+    EXPECT_EQ(m_savingFailed, 2);
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <fcntl.h>
@@ -99,6 +100,12 @@ TEST_F(SingleInstance, ALaterStartForwardsShowAndBothPackagePathsInOrder)
     testsupport::TempDir cwd;
     const std::string folder = cwd.path().string();
     makeApp({"quillpad", "First.xpak", "/tray", folder + "/Second.xskn"});
+    // The tests after this one run in the folder they started in, not in
+    // this one, which is gone then.
+    struct BackToStart {
+        std::filesystem::path start = std::filesystem::current_path();
+        ~BackToStart() { std::filesystem::current_path(start); }
+    } backToStart;
     ASSERT_EQ(::chdir(folder.c_str()), 0);
     Receiver receiver;
     const int running = holdLock();

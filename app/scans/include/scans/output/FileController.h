@@ -29,6 +29,9 @@ public:
     // task for it was refused; a write that fails later is reported by
     // imageSavingFailed.
     bool saveAs(const QImage& image, const QString& path);
+    // saveAs, then runs the main thread's events (user input aside) until
+    // that file is written or has failed: true only when it was written.
+    bool saveAsAndWait(const QImage& image, const QString& path);
 
     SupportedFileFormats getSupportedFileFormats() const;
     QList<Ocr::EFormat> getOcrFormats() const;
@@ -52,6 +55,8 @@ signals:
     void processingDone(QString filePath, int position);
     void imageSavingDone(QString filePath, int type = kSaveAsImageType);
     void imageSavingFailed();
+    // Each file of a save-as once it is settled: written or not.
+    void saveAsFinished(QString filePath, bool written);
     // A file of a processing run could not be written.
     void processingFailed(QString filePath, int position);
 
@@ -65,11 +70,14 @@ private slots:
     void onSavingFailed(QString path, int type);
 
 private:
-    int sendTask(const QImage& image, const QMap<Ocr::EFormat, QString>& formatPaths, bool announce);
+    int sendTask(const QImage& image, const QMap<Ocr::EFormat, QString>& formatPaths, bool announce,
+        OcrTask* sent = nullptr);
+    void reportSaveAs(const OcrTask& task);
 
     int m_jpegQuality = -1;
     int m_pngQuality = -1;
     int m_saveAsTask = -1;
+    OcrTask m_saveAs; // the task of m_saveAsTask, whose outcome shows a cancelled one
     QSet<int> m_pendingTasks;
     QMap<QString, Ocr::EFormat> m_formatOfSuffix;
     QMap<Ocr::EFormat, QString> m_suffixOfFormat;
