@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 
 #include <fcntl.h>
@@ -99,6 +101,13 @@ TEST_F(SingleInstance, ALaterStartForwardsShowAndBothPackagePathsInOrder)
     testsupport::TempDir cwd;
     const std::string folder = cwd.path().string();
     makeApp({"quillpad", "First.xpak", "/tray", folder + "/Second.xskn"});
+    // Back to the test's own folder before the temporary one goes, so that
+    // later tests of the same process still have a current folder.
+    const std::string previous = std::filesystem::current_path().string();
+    struct Restore {
+        std::string folder;
+        ~Restore() { (void)::chdir(folder.c_str()); }
+    } restore{previous};
     ASSERT_EQ(::chdir(folder.c_str()), 0);
     Receiver receiver;
     const int running = holdLock();

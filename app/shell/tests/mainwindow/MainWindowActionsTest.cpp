@@ -1,9 +1,12 @@
 #include "mainwindow/MainWindowFixture.h"
 
 #include "shell/previews/ImagePreview.h"
+#include "veneer/ConfigKeys.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +129,37 @@ TEST_F(MainWindowActions, ChoosingAnAppFromTheToolbarRunsItOnTheShownScan)
     ASSERT_TRUE(testsupport::eventually([&] { return chose && !host.executed.isEmpty(); }));
     EXPECT_EQ(host.executed, QStringList{QStringLiteral("ext.apps")});
     EXPECT_EQ(host.executedImages.first().size(), QSize(400, 560));
+}
+
+} // namespace
+} // namespace mainwindowtest
+
+namespace mainwindowtest {
+namespace {
+
+TEST_F(MainWindowActions, ScanFolderSettingsNeverLeadTheOutputFilesOutOfThePreviewFolder)
+{
+    const QString root = QDir(QString::fromStdString((dir / "temp").string())).absoluteFilePath(QStringLiteral("FilePreview_"));
+    const char* hostile[][2] = {{"../../outside", "../SCAN0000"}, {"..", "a/b0000"}, {"/tmp/qp-elsewhere", "SCAN0000"}};
+    for (const auto& values : hostile) {
+        SCOPED_TRACE(std::string(values[0]) + " " + values[1]);
+        pb_utilities::ConfigUi settings;
+        settings.set(configUi::scansDirectory, QLatin1String(values[0]));
+        settings.set(configUi::filenamePrefix, QLatin1String(values[1]));
+        makeWindow();
+        for (int scan = 0; scan < 2; ++scan) {
+            const QFileInfo base(window->controlWindow()->previewBasePath());
+            EXPECT_EQ(QFileInfo(base.absolutePath()).absolutePath(), root) << base.filePath().toStdString();
+            EXPECT_FALSE(base.fileName().contains(QLatin1Char('/')));
+            newScan();
+        }
+        window.reset();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString((dir / "outside").string())));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/qp-elsewhere")));
+    pb_utilities::ConfigUi settings;
+    settings.resetProperty(configUi::scansDirectory);
+    settings.resetProperty(configUi::filenamePrefix);
 }
 
 } // namespace
