@@ -1,5 +1,7 @@
 #include "shell/mainwindow/MainWindow.h"
 
+#include "ScanStore.h"
+
 #include "MainWindowLog.h"
 #include "SignalsByName.h"
 #include "shell/controller/ControlWindow.h"
@@ -14,7 +16,6 @@
 #include "shell/windows/TrayIcon.h"
 #include "shell/windows/WindowManager.h"
 
-#include "scans/store/ScanManager.h"
 #include "services/usage/UtilizationLogger.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -36,11 +37,6 @@
 namespace shell {
 
 namespace {
-
-ScanManager& scanStore()
-{
-    return *pb_utilities::GenericLazySingleton<ScanManager>::instance();
-}
 
 constexpr int kMessageMs = 10000;
 constexpr int kTrayMessageMs = 3000;

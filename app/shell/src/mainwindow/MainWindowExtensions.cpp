@@ -1,9 +1,10 @@
 #include "shell/mainwindow/MainWindow.h"
 
+#include "ScanStore.h"
+
 #include "MainWindowLog.h"
 #include "shell/mainwindow/WirelessStatus.h"
 
-#include "scans/store/ScanManager.h"
 #include "veneer/ConfigGlobal.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -17,11 +18,6 @@
 namespace shell {
 
 namespace {
-
-ScanManager& scanStore()
-{
-    return *pb_utilities::GenericLazySingleton<ScanManager>::instance();
-}
 
 constexpr int kMessageMs = 10000;
 

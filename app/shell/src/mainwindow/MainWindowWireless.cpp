@@ -1,11 +1,12 @@
 #include "shell/mainwindow/MainWindow.h"
 
+#include "ScanStore.h"
+
 #include "shell/controller/ControlWindow.h"
 #include "shell/mainwindow/WirelessStatus.h"
 #include "shell/previews/ImagePreview.h"
 #include "shell/previews/NotificationItem.h"
 
-#include "scans/store/ScanManager.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/assets/BluetoothUiManager.h"
 
@@ -13,15 +14,6 @@
 #include <QFrame>
 
 namespace shell {
-
-namespace {
-
-ScanManager& scanStore()
-{
-    return *pb_utilities::GenericLazySingleton<ScanManager>::instance();
-}
-
-} // namespace
 
 void MainWindow::updateWirelessUI(bool showGuidance)
 {
