@@ -118,6 +118,7 @@ void ScanManager::updateImageSelection(const QPolygonF& polygon)
         QLOG_WARN(storeLogger()) << "applySettings(): Wanted to modify an invalid image.";
         return;
     }
+    const bool wasFree = waitForScan(*m_scanSelection, 1000);
     ImageType& original = scan->getImage();
     if (!m_eraserMask.isNull() && m_eraserMask.size() == original.size() && !original.isNull()) {
         QPainter painter(&original);
@@ -137,6 +138,8 @@ void ScanManager::updateImageSelection(const QPolygonF& polygon)
     if (m_scanSelection->isNull()) {
         logOutOfMemory(QStringLiteral("updateScanSelection"));
         ++m_memoryErrors;
+    } else if (wasFree != m_scanSelection->isDetached()) {
+        QLOG_WARN(storeLogger()) << "MORE THAN ONE COPIES EXIST OF scanSelection!!!";
     }
 }
 

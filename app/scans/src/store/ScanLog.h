@@ -18,4 +18,22 @@ inline const log4cplus::Logger& saveThreadLogger()
     return logger;
 }
 
+inline const log4cplus::Logger& saveDialogLogger()
+{
+    static const log4cplus::Logger logger = Logging::Secret::getLogger("Ui.SaveDialog");
+    return logger;
+}
+
+inline const log4cplus::Logger& printDialogLogger()
+{
+    static const log4cplus::Logger logger = Logging::Secret::getLogger("Ui.PrintDialog");
+    return logger;
+}
+
+inline const log4cplus::Logger& fileTransferLogger()
+{
+    static const log4cplus::Logger logger = Logging::Secret::getLogger("Ui.Filer");
+    return logger;
+}
+
 } // namespace scans_detail

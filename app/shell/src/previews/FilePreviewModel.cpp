@@ -1,5 +1,7 @@
 #include "shell/previews/FilePreviewModel.h"
 
+#include "previews/PreviewResources.h"
+
 #include "services/usage/UtilizationLogger.h"
 #include "veneer/Logger.h"
 #include "veneer/QLogger.h"
@@ -61,6 +63,7 @@ QString fileFormatExtension(int position)
 
 FilePreviewModel::FilePreviewModel(QObject* parent) : QStandardItemModel(parent)
 {
+    initPreviewResources();
     const pb_utilities::PathsPool& paths = *pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
     Logging::Secret::configureProperties(paths.logDir(), paths.logPropertyPath());
     buildLoadingImages();

@@ -1,5 +1,7 @@
 #include "shell/previews/NotificationItem.h"
 
+#include "previews/PreviewResources.h"
+
 #include "NotificationItemForm.h"
 
 #include <QGuiApplication>
@@ -13,6 +15,7 @@ namespace shell {
 NotificationItem::NotificationItem(QWidget* parent)
     : QFrame(parent), m_ui(new Ui_NotificationItem), m_hideTimer(new QTimer(this))
 {
+    initPreviewResources();
     m_ui->setupUi(this);
     reinitUi();
     m_ui->message->setProperty("velmorID", QStringLiteral("notificationMessage"));

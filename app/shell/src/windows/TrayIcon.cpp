@@ -1,5 +1,7 @@
 #include "shell/windows/TrayIcon.h"
 
+#include "previews/PreviewResources.h"
+
 #include "services/workspace/Workspace.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/Logger.h"
@@ -33,6 +35,7 @@ const char kFrameIcon[] = ":/icon_frame_48x48.png";
 
 TrayIcon::TrayIcon(QWidget* mainWindow, TrayIconParts parts) : m_mainWindow(mainWindow), m_parts(std::move(parts))
 {
+    initPreviewResources();
     createActions();
     createTrayIcon();
     m_trayAvailable = m_parts.trayAvailable ? m_parts.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();

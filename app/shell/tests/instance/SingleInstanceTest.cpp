@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <functional>
 
 #include <fcntl.h>
@@ -101,13 +100,12 @@ TEST_F(SingleInstance, ALaterStartForwardsShowAndBothPackagePathsInOrder)
     testsupport::TempDir cwd;
     const std::string folder = cwd.path().string();
     makeApp({"quillpad", "First.xpak", "/tray", folder + "/Second.xskn"});
-    // Back to the test's own folder before the temporary one goes, so that
-    // later tests of the same process still have a current folder.
-    const std::string previous = std::filesystem::current_path().string();
-    struct Restore {
-        std::string folder;
-        ~Restore() { (void)::chdir(folder.c_str()); }
-    } restore{previous};
+    // The tests after this one run in the folder they started in, not in
+    // this one, which is gone then.
+    struct BackToStart {
+        std::filesystem::path start = std::filesystem::current_path();
+        ~BackToStart() { std::filesystem::current_path(start); }
+    } backToStart;
     ASSERT_EQ(::chdir(folder.c_str()), 0);
     Receiver receiver;
     const int running = holdLock();

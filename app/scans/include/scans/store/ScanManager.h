@@ -17,6 +17,7 @@
 #include <QTransform>
 
 #include <cstddef>
+#include <functional>
 
 // The program's scan store: the last scans (the history, by rising id), the
 // active scan the edit mode works on, and the accepted selection image that
@@ -126,6 +127,15 @@ public:
     // Pixels of exactly `from` become `to`; other partly transparent pixels
     // of a premultiplied 32-bit image are composed over `to`.
     static void replaceColor(QImage& image, const QColor& from, const QColor& to);
+    // Waits, for at most timeoutMs, until no other copy (a saving thread's,
+    // an extension's) shares the image's pixels, checking every 100 ms; true
+    // when they are unshared (or the image is null, or timeoutMs <= 0).
+    // Between checks the main thread's queued events run (user input
+    // excepted), since saving threads give their copies back through them.
+    static bool waitForScan(const QImage& image, int timeoutMs);
+    // The same with its pause between checks given (for tests).
+    using Pause = std::function<void(int milliseconds)>;
+    static bool waitForScan(const QImage& image, int timeoutMs, const Pause& pause);
     // The image centred in `size` on the background, enlarged or reduced to
     // fit (for 32-bit and RGB888 images; others are only scaled to fit).
     static QImage scaleToRect(const QImage& image, const QSize& size, const QColor& background);

@@ -52,7 +52,9 @@ public:
     EPreviewState state() const { return m_state; }
     int frameCount() const { return m_frames.size(); }
     int currentFrame() const { return m_currentFrame; }
+    // The frame timer: one frame per timeout.
     const QTimer& animationTimerObject() const { return m_timer; }
+    QTimer& animationTimerObject() { return m_timer; }
     // The picture shown (null before the first one).
     QPixmap picture() const;
 

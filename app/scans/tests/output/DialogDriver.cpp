@@ -1,0 +1,77 @@
+#include "DialogDriver.h"
+
+#include "testsupport/Eventually.h"
+#include "testsupport/TestOutput.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace dialogdriver {
+
+void whenShown(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& user)
+{
+    QTimer::singleShot(0, [find, user] {
+        QWidget* widget = nullptr;
+        const bool shown = testsupport::eventually([&] {
+            widget = find();
+            return widget != nullptr && widget->isVisible();
+        });
+        EXPECT_TRUE(shown) << "the dialog never appeared";
+        if (!shown)
+            return;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+        user(widget);
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog != nullptr && dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog stayed open";
+            dialog->reject();
+        }
+    });
+}
+
+void typeInto(QWidget* lineEdit, const QString& text)
+{
+    if (lineEdit == nullptr) {
+        ADD_FAILURE() << "no line edit";
+        return;
+    }
+    lineEdit->setFocus();
+    QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(lineEdit, Qt::Key_Delete);
+    QTest::keyClicks(lineEdit, text);
+    if (auto* edit = qobject_cast<QLineEdit*>(lineEdit)) {
+        EXPECT_EQ(edit->text(), text);
+    }
+}
+
+bool clickButton(QWidget* parent, const QString& text)
+{
+    for (QAbstractButton* button : parent->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->isEnabled() && button->text().remove(QLatin1Char('&')) == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+QWidget* messageBoxOf(QWidget* parent)
+{
+    for (QMessageBox* box : parent->findChildren<QMessageBox*>())
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+void savePicture(QWidget* widget, const char* suite, const char* name)
+{
+    const auto path = testsupport::testOutputFolder(suite) / name;
+    EXPECT_TRUE(widget->grab().save(QString::fromStdString(path.string()))) << path;
+}
+
+} // namespace dialogdriver
