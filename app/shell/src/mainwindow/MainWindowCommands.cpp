@@ -16,6 +16,8 @@
 #include "shell/windows/TrayIcon.h"
 #include "shell/windows/WindowManager.h"
 
+#include "scans/output/PrintDialog.h"
+#include "scans/output/SaveDialog.h"
 #include "services/usage/UtilizationLogger.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -211,7 +213,8 @@ void MainWindow::setupDialogs()
     m_printDialog = m_parts.dialogs.makePrint ? m_parts.dialogs.makePrint(this) : nullptr;
     m_saveDialog = m_parts.dialogs.makeSave ? m_parts.dialogs.makeSave(this) : nullptr;
     connectIfDeclared(m_aboutDialog, SIGNAL(showWebView(QString)), this, SLOT(showWebDialog(QString)));
-    connectIfDeclared(m_saveDialog, SIGNAL(saveDocumentAs(QString)), m_controlWindow, SLOT(saveDocumentAs(QString)));
+    if (m_saveDialog)
+        connect(m_saveDialog, &SaveDialog::saveDocumentAs, m_controlWindow, &ControlWindow::saveDocumentAs);
     updateSaveDialogFormats();
 }
 
@@ -261,14 +264,14 @@ void MainWindow::setupWindowManager()
     }
     m_windowManager->setActivateApplication(m_parts.desktop.showDockIconAndActivate);
     if (m_printDialog)
-        m_windowManager->setPrintDialog(m_printDialog, [dialog = m_printDialog](const QImage&) {
+        m_windowManager->setPrintDialog(m_printDialog, [dialog = m_printDialog](const QImage& image) {
             if (dialog)
-                dialog->exec();
+                dialog->run(image);
         });
     if (m_saveDialog)
         m_windowManager->setSaveDialog(m_saveDialog, [dialog = m_saveDialog] {
             if (dialog)
-                dialog->exec();
+                dialog->run();
         });
     // An extension host that is a QObject reports its manager dialog itself.
     if (auto* host = dynamic_cast<QObject*>(m_extensions)) {
@@ -458,11 +461,9 @@ void MainWindow::updateSaveDialogFormats()
         if (ocr & bit)
             m_saveFormats << QLatin1String(suffix);
     }
-    if (declaresMethod(m_saveDialog, "clearFormats()") && declaresMethod(m_saveDialog, "addFormat(QString)")) {
-        QMetaObject::invokeMethod(m_saveDialog, "clearFormats");
-        for (const QString& format : qAsConst(m_saveFormats))
-            QMetaObject::invokeMethod(m_saveDialog, "addFormat", Q_ARG(QString, format));
-    }
+    m_saveDialog->clearFormats();
+    for (const QString& format : qAsConst(m_saveFormats))
+        m_saveDialog->addFormat(format);
 }
 
 void MainWindow::ocrInitialized(bool success, const QString& ocrPath)

@@ -1,5 +1,7 @@
 #include "shell/mainwindow/MainWindowParts.h"
 
+#include "scans/output/PrintDialog.h"
+#include "scans/output/SaveDialog.h"
 #include "services/workspace/ManageScreen.h"
 #include "services/workspace/Workspace.h"
 
@@ -80,12 +82,8 @@ MainWindowDialogs MainWindowDialogs::placeholders()
     dialogs.makeAbout = [](QWidget* parent) {
         return placeholderDialog(parent, QObject::tr("About"), parent ? parent->windowTitle() : QString());
     };
-    dialogs.makeSave = [](QWidget* parent) {
-        return placeholderDialog(parent, QObject::tr("Save As"), QObject::tr("Saving is not available yet."));
-    };
-    dialogs.makePrint = [](QWidget* parent) {
-        return placeholderDialog(parent, QObject::tr("Print"), QObject::tr("Printing is not available yet."));
-    };
+    dialogs.makeSave = [](QWidget* parent) { return new SaveDialog(parent); };
+    dialogs.makePrint = [](QWidget* parent) { return new PrintDialog(parent); };
     return dialogs;
 }
 

@@ -164,3 +164,46 @@ TEST_F(MainWindowActions, ScanFolderSettingsNeverLeadTheOutputFilesOutOfThePrevi
 
 } // namespace
 } // namespace mainwindowtest
+
+namespace mainwindowtest {
+namespace {
+
+class FormatsOnlyOcr : public shell::MainWindowOcr {
+public:
+    explicit FormatsOnlyOcr(int formats)
+        : m_formats(formats)
+    {
+    }
+    int supportedFormats() const override { return m_formats; }
+    QStringList supportedLanguages() const override { return {QStringLiteral("English")}; }
+    void setLanguages(const QStringList&) override { }
+    void startOcrThread() override { }
+
+private:
+    int m_formats;
+};
+
+TEST_F(MainWindowActions, TheSaveDialogOffersTheImagesAndPdfAndWhatTheOcrLibraryWrites)
+{
+    struct Row {
+        int ocrFormats;
+        QStringList offered;
+    };
+    const Row rows[] = {
+        {0, {".png", ".jpg", ".bmp", ".pdf"}},
+        {shell::OcrText | shell::OcrExcel, {".png", ".jpg", ".bmp", ".pdf", ".xls", ".txt"}},
+        {shell::OcrText | shell::OcrWord | shell::OcrExcel | shell::OcrXml | shell::OcrWorkbook,
+            {".png", ".jpg", ".bmp", ".pdf", ".xls", ".xlsx", ".xml", ".doc", ".txt"}},
+    };
+    for (const Row& row : rows) {
+        shell::MainWindowParts made = parts();
+        made.ocr = std::make_unique<FormatsOnlyOcr>(row.ocrFormats);
+        makeWindow(std::move(made));
+        window->ocrInitialized(true, QStringLiteral("/opt/ocr"));
+        EXPECT_EQ(window->saveFormats(), row.offered) << "formats " << row.ocrFormats;
+        window.reset();
+    }
+}
+
+} // namespace
+} // namespace mainwindowtest

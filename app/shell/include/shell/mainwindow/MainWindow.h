@@ -14,6 +14,8 @@
 #include <memory>
 
 class BluetoothUiManager;
+class PrintDialog;
+class SaveDialog;
 class QDialog;
 class QMenu;
 
@@ -150,8 +152,8 @@ private:
     class NotificationItem* m_notificationItem = nullptr;
     class FilePreviewModel* m_filePreviewModel = nullptr;
     class FileView* m_fileView = nullptr;
-    QPointer<QDialog> m_saveDialog;
-    QPointer<QDialog> m_printDialog;
+    QPointer<SaveDialog> m_saveDialog;
+    QPointer<PrintDialog> m_printDialog;
     QPointer<QDialog> m_aboutDialog;
     QPointer<QDialog> m_settingsDialog;
     std::unique_ptr<BluetoothUiManager> m_bluetoothUiManager;

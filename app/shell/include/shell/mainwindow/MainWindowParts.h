@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class PrintDialog;
 class QDialog;
+class SaveDialog;
 class QObject;
 class QUrl;
 class QWidget;
@@ -89,10 +91,11 @@ struct MainWindowDesktop {
 struct MainWindowDialogs {
     std::function<QDialog*(QWidget* mainWindow)> makeSettings;
     std::function<QDialog*(QWidget* mainWindow)> makeAbout;
-    std::function<QDialog*(QWidget* mainWindow)> makeSave;
-    std::function<QDialog*(QWidget* mainWindow)> makePrint;
+    std::function<SaveDialog*(QWidget* mainWindow)> makeSave;
+    std::function<PrintDialog*(QWidget* mainWindow)> makePrint;
 
-    // Plain titled dialogs until the real ones exist.
+    // The program's save and print dialogs; plain titled dialogs for the
+    // settings and About until the real ones exist.
     static MainWindowDialogs placeholders();
 };
 
