@@ -73,12 +73,14 @@ public:
     void initUi() override { }
 
     void setNewScan() override { pb_utilities::GenericLazySingleton<ScanManager>::instance()->updateImageSelectionSimple(); }
-    void initPixmapItem() override { }
+    void initPixmapItem() override { ++editOpenings; }
     void setActiveSelectionVisualizer(const QRectF&) override { }
     void closeWithAccept() override { }
     void closeWithCancel() override { }
     bool isActive() const override { return false; }
     void refreshView() override { }
+
+    int editOpenings = 0;
 
 private:
     shell::ViewerMode m_mode = shell::ViewerMode::None;
@@ -109,7 +111,11 @@ protected:
     {
         shell::MainWindowParts made;
         made.controller.engine = &engine;
-        made.controller.makeViewer = [] { return std::make_unique<SelectingViewer>(); };
+        made.controller.makeViewer = [this] {
+            auto made = std::make_unique<SelectingViewer>();
+            viewer = made.get();
+            return made;
+        };
         made.controller.deviceParts = pb_statemachine::SharedData::Parts{presence,
             [](unsigned) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); },
             {radio, QString::fromStdString((dir / "wifi-state").string()), [] { return false; }}};
@@ -165,6 +171,7 @@ protected:
     velmor::Quillpad engine;
     FakeExtensionHost host;
     TestSkin* skin = nullptr;
+    SelectingViewer* viewer = nullptr;
     int deviceState = 1;
     int dockHidden = 0;
     QList<QUrl> opened;

@@ -111,3 +111,24 @@ TEST_F(MainWindowLifecycle, TheHiddenKeySequenceTogglesOpeningFilesAndAWrongKeyS
 
 } // namespace
 } // namespace mainwindowtest
+
+namespace mainwindowtest {
+namespace {
+
+TEST_F(MainWindowLifecycle, AfterTheLooksAreAppliedAgainADoubleClickOnThePreviewOpensEditModeOnce)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    newScan();
+    ASSERT_NE(viewer, nullptr);
+    // The controller asks twice for the looks to be applied again (a skin change does the same).
+    emit window->controlWindow()->signalReInitUi();
+    emit window->controlWindow()->signalReInitUi();
+    EXPECT_FALSE(window->form().actionSave->isEnabled());
+    QTest::mouseDClick(window->form().preview->viewport(), Qt::LeftButton);
+    EXPECT_EQ(viewer->editOpenings, 1);
+}
+
+} // namespace
+} // namespace mainwindowtest
