@@ -275,8 +275,12 @@ void MainWindow::hideWindow()
 
 void MainWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LocaleChange)
+    if (event->type() == QEvent::LocaleChange) {
         setUiLanguage(Internationalization::getUiLanguage());
+        return;
+    }
+    // Style, font and palette changes still repaint the window.
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::reinitUi()

@@ -149,12 +149,11 @@ void MainWindow::setupActions()
     m_ui->actionCopy->setMenu(copy);
     copy->addAction(m_ui->actionCopyImage);
     copy->addAction(m_ui->actionCopyOcrText);
-    // The whole button opens the drop-down.
-    fitToolBarButtons();
 }
 
 void MainWindow::fitToolBarButtons()
 {
+    // The whole button opens the drop-down.
     for (QAction* action : {m_ui->actionShare, m_ui->actionApps, m_ui->actionCopy}) {
         if (auto* button = qobject_cast<QToolButton*>(m_ui->toolBar->widgetForAction(action)))
             button->setPopupMode(QToolButton::InstantPopup);
