@@ -173,3 +173,38 @@ TEST_F(WirelessStatusDisplay, AnExpiredMessageGivesWayToTheStatesInstruction)
 
 } // namespace
 } // namespace mainwindowtest
+
+namespace mainwindowtest {
+namespace {
+
+TEST_F(WirelessStatusDisplay, OnAFirstRunAClickOnTheWifiNoteOpensTheSettings)
+{
+    pb_utilities::ConfigUi().set(configUi::isFirstRun, true);
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    reportDeviceState(11);
+    QWidget* strip = window->notificationStrip();
+    ASSERT_EQ(stripText(strip), kWifiReady);
+
+    bool settingsShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!window->settingsDialog()->isVisible())
+            return;
+        settingsShown = true;
+        window->settingsDialog()->reject();
+        closer.stop();
+    });
+    closer.start(20);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(testsupport::eventually([&] { return settingsShown; }));
+
+    // After a scan was shown in this run the plain instruction is back.
+    reportDeviceState(12);
+    reportDeviceState(11);
+    EXPECT_EQ(stripText(strip), kReady);
+}
+
+} // namespace
+} // namespace mainwindowtest
