@@ -1,27 +1,18 @@
 #include "shell/previews/FileView.h"
 
+#include "scans/output/DragAndDropHandler.h"
 #include "services/usage/UtilizationLogger.h"
 #include "veneer/Logger.h"
 #include "veneer/QLogger.h"
 
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
-#include "logbook/PrivateFolder.h"
 
-#include <QDir>
-#include <QDrag>
-#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QUrl>
 #include <QWheelEvent>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace shell {
 
@@ -40,25 +31,20 @@ const pb_utilities::PathsPool& paths()
 
 } // namespace
 
-QMimeData* makeFileDragMimeData(const QString& filePath)
-{
-    auto* mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(filePath)});
-    return mime;
-}
+OutputDragOut::OutputDragOut(QWidget* source) : m_handler(std::make_unique<Filer::DragAndDropHandler>(source)) { }
 
-void UrlDragOut::startDrag(const QString& filePath, const QString&)
+OutputDragOut::~OutputDragOut() = default;
+
+void OutputDragOut::startDrag(const QString& filePath, const QString& sourceFilePath)
 {
-    auto* drag = new QDrag(m_source);
-    drag->setMimeData(makeFileDragMimeData(filePath));
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    m_handler->startDrag(filePath, sourceFilePath);
 }
 
 FileView::FileView(QWidget* parent, std::unique_ptr<FileDragOut> dragOut)
     : QListView(parent), m_dragAndDropHandler(std::move(dragOut))
 {
     if (!m_dragAndDropHandler)
-        m_dragAndDropHandler = std::make_unique<UrlDragOut>(this);
+        m_dragAndDropHandler = std::make_unique<OutputDragOut>(this);
     Logging::Secret::configureProperties(paths().logDir(), paths().logPropertyPath());
     setObjectName(QStringLiteral("listView"));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -111,47 +97,14 @@ void FileView::hideEmptyRows()
     }
 }
 
-QString FileView::dragFolder() const
+QString FileView::dragFolder()
 {
-    if (!m_dragFolder.isEmpty())
-        return m_dragFolder;
-    return paths().tempDir() + QStringLiteral("DragOut");
+    return Filer::DragAndDropHandler::dragFolder();
 }
 
 void FileView::show()
 {
     setVisible(true);
-}
-
-bool FileView::makePrivateCopy(const QString& source, const QString& copy) const
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    // The copy is created for the user alone; a link in its place is refused.
-    const int fd = pb_utilities::openPrivateFile(copy, O_TRUNC);
-    if (fd < 0)
-        return false;
-    QFile out;
-    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.close();
-            QFile::remove(copy);
-            return false;
-        }
-    }
-    if (!out.flush()) {
-        out.close();
-        QFile::remove(copy);
-        return false;
-    }
-    out.close();
-    return true;
 }
 
 void FileView::doDragAndDrop()
@@ -167,19 +120,15 @@ void FileView::doDragAndDrop()
         const QString fileName = QFileInfo(produced).fileName();
         LOG_MEASUREMENT("Drag&drop", "Drag file", fileName);
 
-        const QString folder = dragFolder();
-        const QString copy = QDir::toNativeSeparators(folder + QLatin1Char('/') + fileName);
-        bool copied = pb_utilities::ensurePrivateFolder(folder);
-        if (copied) {
-            if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
-                QFile::remove(copy);
-            copied = makePrivateCopy(produced, copy);
-        }
+        // A private copy (0600 in the user's private temporary folder) that
+        // replaces an earlier one of the same name.
+        QString error;
+        const QString copy = Filer::DragAndDropHandler::makeDragCopy(produced, &error);
         m_dragArmed = false;
-        if (!copied) {
+        if (copy.isEmpty()) {
             // Dragging a name that holds no file, or an older copy, would
             // hand the receiver something else than the user chose.
-            QLOG_ERROR(logger()) << "File:" << copy << "could not be copied for dragging; no drag started";
+            QLOG_ERROR(logger()) << "No drag of" << produced << "started:" << error;
             continue;
         }
         m_dragAndDropHandler->startDrag(copy, produced);

@@ -5,6 +5,8 @@
 
 #include "previews/PreviewFixture.h"
 
+#include "scans/output/NativeDrag.h"
+
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
 #include "testsupport/TestOutput.h"
@@ -45,7 +47,7 @@ public:
     {
         QFile file(filePath);
         const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        std::unique_ptr<QMimeData> mime(shell::makeFileDragMimeData(filePath));
+        std::unique_ptr<QMimeData> mime(NativeDrag::mimeDataFor(filePath, sourceFilePath));
         m_drags.push_back({filePath, sourceFilePath, content, mime->urls()});
     }
 
@@ -203,11 +205,12 @@ TEST_F(FileViewTest, NoDragStartsWithoutAProducedFileTheLeftButtonOrACopy)
 
     // A drag folder that cannot be made: the copy fails, and the receiver
     // is not handed a name without the file.
-    const QString blocked = QString::fromStdString((dir / "blocked").string());
-    QFile(blocked).open(QIODevice::WriteOnly);
-    view->setDragFolder(blocked);
+    const fs::path folder = shell::FileView::dragFolder().toStdString();
+    fs::remove_all(folder);
+    QFile(QString::fromStdString(folder.string())).open(QIODevice::WriteOnly);
     dragFrom(SupportedFileFormat_Jpeg);
     release(SupportedFileFormat_Jpeg);
+    fs::remove(folder);
     EXPECT_TRUE(drags.empty());
 }
 

@@ -107,11 +107,10 @@ TEST_F(NotificationItemTest, TheStripCarriesItsSkinNamesAndIcon)
     EXPECT_EQ(message()->property("velmorID").toString(), QStringLiteral("notificationMessage"));
     EXPECT_TRUE(strip.property("uiHilite").toBool());
     const QLabel* icon = strip.findChild<QLabel*>(QStringLiteral("icon"));
-    ASSERT_NE(icon->pixmap(), nullptr);
-    EXPECT_FALSE(icon->pixmap()->isNull());
+    EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
     // A missing icon file leaves the label empty.
     strip.reinitUi(QStringLiteral(":/no/such/icon.png"));
-    EXPECT_TRUE(icon->pixmap() == nullptr || icon->pixmap()->isNull());
+    EXPECT_TRUE(icon->pixmap(Qt::ReturnByValue).isNull());
 }
 
 TEST_F(NotificationItemTest, PictureOfAMessage)

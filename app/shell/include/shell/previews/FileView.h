@@ -5,7 +5,9 @@
 
 #include <memory>
 
-class QMimeData;
+namespace Filer {
+class DragAndDropHandler;
+}
 
 namespace shell {
 
@@ -19,19 +21,17 @@ public:
     virtual void startDrag(const QString& filePath, const QString& sourceFilePath) = 0;
 };
 
-// The plain drag: the copy's file URL, with Copy as the default action.
-class UrlDragOut : public FileDragOut {
+// The file output's drag: the copy's URL and, by its type, the image or the
+// OCR's HTML rendering beside the produced file.
+class OutputDragOut : public FileDragOut {
 public:
-    explicit UrlDragOut(QWidget* source) : m_source(source) {}
+    explicit OutputDragOut(QWidget* source);
+    ~OutputDragOut() override;
     void startDrag(const QString& filePath, const QString& sourceFilePath) override;
 
 private:
-    QWidget* m_source;
+    std::unique_ptr<Filer::DragAndDropHandler> m_handler;
 };
-
-// The mime data of a file drag: the file's URL made from its local path, so
-// names with '#', '%' or '?' survive.
-QMimeData* makeFileDragMimeData(const QString& filePath);
 
 // The list view of the format preview strip: one row of file icons with
 // their names, scrolled sideways. A double click opens a produced file (the
@@ -42,16 +42,15 @@ QMimeData* makeFileDragMimeData(const QString& filePath);
 class FileView : public QListView {
     Q_OBJECT
 public:
-    // `dragOut` null: a UrlDragOut from this view.
+    // `dragOut` null: an OutputDragOut from this view.
     explicit FileView(QWidget* parent = nullptr, std::unique_ptr<FileDragOut> dragOut = nullptr);
     ~FileView() override;
 
     // Drags the selected produced file out.
     void doDragAndDrop();
-    // The folder of the drag copies; by default "DragOut" in the user's
-    // private temporary folder.
-    void setDragFolder(const QString& folder) { m_dragFolder = folder; }
-    QString dragFolder() const;
+    // The folder of the drag copies: "DragOut" in the user's private
+    // temporary folder.
+    static QString dragFolder();
 
     void setModel(QAbstractItemModel* model) override;
 
@@ -69,11 +68,9 @@ protected:
 private:
     // Rows of formats that are not offered take no room in the strip.
     void hideEmptyRows();
-    bool makePrivateCopy(const QString& source, const QString& copy) const;
 
     bool m_dragArmed = true;
     std::unique_ptr<FileDragOut> m_dragAndDropHandler;
-    QString m_dragFolder;
 };
 
 // The OCR language list of the settings dialog: it takes the keyboard focus
