@@ -157,8 +157,10 @@ void ControlWindow::init()
         LOG4CPLUS_DEBUG(controllerLogger(), "===>>> Warning: no CrashHandler installed!");
     if (!QDir(m_parts.tempDir).exists())
         QDir().mkdir(m_parts.tempDir);
-    m_previewBasePath = previewRoot() + QDir::separator() + m_config->scansDirectory() + QDir::separator()
-        + m_config->filenamePrefix();
+    // Each setting is one name inside the preview folder, whatever an
+    // imported settings file holds.
+    m_previewBasePath = previewRoot() + QDir::separator() + Utilities::safeFileName(m_config->scansDirectory())
+        + QDir::separator() + Utilities::safeFileName(m_config->filenamePrefix());
     applyProxySettings();
     initScanViewer();
     if (auto* application = qobject_cast<System::CustomApplication*>(QCoreApplication::instance())) {
@@ -648,7 +650,7 @@ void ControlWindow::cleanImage()
 {
     scanStore().cleanLastScan();
     emit newScanImage();
-    emit clearPreview(pb_utilities::ConfigUi().filenamePrefix());
+    emit clearPreview(Utilities::safeFileName(pb_utilities::ConfigUi().filenamePrefix()));
     emit signalReInitUi();
 }
 
@@ -705,13 +707,13 @@ QString ControlWindow::previewRoot() const
 void ControlWindow::preparePreviewBasePath()
 {
     pb_utilities::ConfigUi config;
-    QString folder = config.scansDirectory();
+    QString folder = Utilities::safeFileName(config.scansDirectory());
     const bool history = config.get(configUi::enableScanHistory, true).toBool();
     if (!history) {
         QDir().mkpath(previewRoot() + QDir::separator() + folder);
         return;
     }
-    QString prefix = config.filenamePrefix();
+    QString prefix = Utilities::safeFileName(config.filenamePrefix());
     const bool fresh = Utilities::nextScanFileName(prefix, folder, true);
     config.set(configUi::filenamePrefix, prefix);
     config.set(configUi::scansDirectory, folder);
@@ -728,7 +730,7 @@ void ControlWindow::handOff(const QImage& selection)
 {
     preparePreviewBasePath();
     const pb_utilities::ConfigUi config;
-    emit clearPreview(config.filenamePrefix());
+    emit clearPreview(Utilities::safeFileName(config.filenamePrefix()));
     m_ocrText.clear();
     if (!m_parts.fileOutput)
         return;

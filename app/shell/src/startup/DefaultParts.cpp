@@ -3,7 +3,7 @@
 #include "shell/instance/PackageQueue.h"
 #include "shell/splash/SplashScreen.h"
 #include "shell/startup/EngineRegistration.h"
-#include "shell/startup/PlainMainWindow.h"
+#include "shell/mainwindow/MainWindow.h"
 
 #include "shell/firstrun/FirstRun.h"
 #include "shell/firstrun/OcrLanguages.h"
@@ -122,7 +122,7 @@ StartupParts StartupParts::defaults()
     };
     parts.makeExtensionHost = []() -> std::unique_ptr<ExtensionHost> { return std::make_unique<NoExtensionHost>(); };
     parts.makeMainWindow = [](const MainWindowArgs& args) -> std::unique_ptr<ShellWindow> {
-        return std::make_unique<PlainMainWindow>(args, args.windowTitle);
+        return std::make_unique<MainWindow>(args, MainWindowParts::defaults(args.windowTitle));
     };
     parts.makeSplashScreen = []() -> std::unique_ptr<QSplashScreen> { return std::make_unique<SplashScreen>(); };
     return parts;

@@ -2,6 +2,7 @@
 
 #include "services/application/CrashHandler.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,26 @@ public:
     virtual void packageReceived(const QString& path) = 0;
 };
 
+// What the main window shows of one extension.
+struct ExtensionUiInfo {
+    enum Type { Paste = 0, Share = 1, Custom = 7, Ocr = 8, Other = 9 };
+    QString id;
+    QString title;
+    QString iconPath;
+    int type = Other;
+    // Bits of the main-window commands the extension switches off while enabled.
+    unsigned uiDisableFlags = 0;
+};
+
+// The main window's side of the extension host's reports.
+class ExtensionUiListener {
+public:
+    virtual ~ExtensionUiListener() = default;
+    virtual void enableExtensionInUi(const ExtensionUiInfo& extension) = 0;
+    virtual void disableExtensionInUi(const ExtensionUiInfo& extension) = 0;
+    virtual void showExtensionMessage(const QString& message, bool link) = 0;
+};
+
 class ExtensionHost {
 public:
     virtual ~ExtensionHost() = default;
@@ -75,6 +96,36 @@ public:
     virtual void unloadAll() = 0;
     // Identifiers of the modules that failed to load.
     virtual QStringList failedModules() const = 0;
+
+    // What the main window asks; a host without extensions has none to offer.
+    virtual void setUiListener(ExtensionUiListener* listener) { (void)listener; }
+    // Reports every enabled extension to the listener.
+    virtual void announceEnabledExtensions() { }
+    virtual void execute(const QString& id, const QImage& image)
+    {
+        (void)id;
+        (void)image;
+    }
+    // Empty when no extension has the id.
+    virtual QString extensionTitle(const QString& id) const
+    {
+        (void)id;
+        return QString();
+    }
+    // Installs an extension package; gives back its module id.
+    virtual bool installXpak(const QString& path, QString& moduleId)
+    {
+        (void)path;
+        (void)moduleId;
+        return false;
+    }
+    // Whether the package at `path` is an OCR engine module.
+    virtual bool isOcrPackage(const QString& path) const
+    {
+        (void)path;
+        return false;
+    }
+    virtual void ocrEngineIsLoaded(const QString& ocrPath) { (void)ocrPath; }
 };
 
 // What the main window is built from.

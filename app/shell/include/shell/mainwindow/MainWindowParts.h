@@ -1,0 +1,125 @@
+#pragma once
+
+#include "shell/controller/ControlWindow.h"
+
+#include "scans/output/SupportedFileFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class PrintDialog;
+class QDialog;
+class SaveDialog;
+class QObject;
+class QUrl;
+class QWidget;
+
+// What the main window needs of the subsystems around it: the skin, the OCR
+// library, the updater, the desktop and the dialogs. Each is a small
+// interface or function with the program's own default, so that tests put
+// recorders in their place. Where a later implementation is a QObject with
+// the signals the window listens to, its notifier() hands it over and the
+// window connects to whichever of those signals it declares.
+namespace shell {
+
+class MainWindowSkin {
+public:
+    virtual ~MainWindowSkin() = default;
+    virtual QString windowTitle() const = 0;
+    virtual QString styleSheet() const = 0;
+    virtual QString manualsLink() const = 0;
+    virtual QString errorsLink() const = 0;
+    // Installs and applies a skin package; false when it was refused.
+    virtual bool installSkin(const QString& path) = 0;
+    // Emits reinitUi() after a skin change; may be null.
+    virtual QObject* notifier() { return nullptr; }
+};
+
+// Bits of the OCR library's output formats.
+enum OcrFormatBit { OcrText = 1, OcrWord = 2, OcrExcel = 16, OcrXml = 32, OcrWorkbook = 0x100000 };
+
+class MainWindowOcr {
+public:
+    virtual ~MainWindowOcr() = default;
+    // A bit set of OcrFormatBit values.
+    virtual int supportedFormats() const = 0;
+    virtual QStringList supportedLanguages() const = 0;
+    virtual void setLanguages(const QStringList& languages) = 0;
+    virtual void startOcrThread() = 0;
+    // Emits taskFinished() and signalOcrInitialized(bool,QString); may be null.
+    virtual QObject* notifier() { return nullptr; }
+};
+
+class MainWindowUpdater {
+public:
+    virtual ~MainWindowUpdater() = default;
+    // The updater's dialog; null while there is none.
+    virtual QWidget* dialog() = 0;
+    virtual void trigger() = 0;
+    virtual void connectDialog(bool own) = 0;
+    virtual void initialize(bool startedHidden) = 0;
+    virtual void initMissingOcr() = 0;
+    virtual void updateInstalledComponents() = 0;
+    virtual void setScanMode(bool scanning) = 0;
+    // Emits showMessage(QString), showDialog(), triggerCheckForUpdate(),
+    // openingDialog() and escapeKeyPressed(); may be null.
+    virtual QObject* notifier() { return nullptr; }
+};
+
+// The desktop services the window calls.
+struct MainWindowDesktop {
+    std::function<void()> hideDockIcon;
+    std::function<void()> showDockIconAndActivate;
+    std::function<void(QWidget* window, bool on)> setStaysOnTop;
+    // Opens an address in the user's browser.
+    std::function<void(const QUrl& url)> openUrl;
+    std::function<int()> verticalScreenOffset;
+    std::function<bool()> isHighDpi;
+
+    static MainWindowDesktop system();
+};
+
+// The dialogs the window creates once, as its children. Each may report
+// through the signals the window connects by name (the settings dialog's
+// ocrLanguageChanged(), initialWindowPositionChanged(), uiLanguageChanged(),
+// updateBetaFlagChanged(), signalNotificationsChanged(bool),
+// betaFeaturesEnabled(bool); the About dialog's showWebView(QString); the
+// save dialog's saveDocumentAs(QString)).
+struct MainWindowDialogs {
+    std::function<QDialog*(QWidget* mainWindow)> makeSettings;
+    std::function<QDialog*(QWidget* mainWindow)> makeAbout;
+    std::function<SaveDialog*(QWidget* mainWindow)> makeSave;
+    std::function<PrintDialog*(QWidget* mainWindow)> makePrint;
+
+    // The program's save and print dialogs; plain titled dialogs for the
+    // settings and About until the real ones exist.
+    static MainWindowDialogs placeholders();
+};
+
+// The built-in looks: `windowTitle` and the program's own style sheet, no links.
+std::unique_ptr<MainWindowSkin> builtInSkin(const QString& windowTitle);
+
+struct MainWindowParts {
+    ControllerParts controller;
+    std::unique_ptr<MainWindowSkin> skin;
+    std::unique_ptr<MainWindowOcr> ocr;
+    std::unique_ptr<MainWindowUpdater> updater;
+    MainWindowDesktop desktop = MainWindowDesktop::system();
+    MainWindowDialogs dialogs = MainWindowDialogs::placeholders();
+    // The formats of the format strip; empty: the images and the PDF, plus
+    // what the OCR library offers.
+    std::function<SupportedFileFormats()> supportedFileFormats;
+    // The device-connection state the status display follows; empty: the
+    // controller's.
+    std::function<int()> deviceState;
+    // The port of the help page's reachability test; 0: the link's own, else 80.
+    quint16 helpPort = 0;
+
+    // The program's own parts: the skin's title, no OCR, no updater.
+    static MainWindowParts defaults(const QString& windowTitle);
+};
+
+} // namespace shell

@@ -1,0 +1,134 @@
+#include "mainwindow/MainWindowFixture.h"
+
+#include "shell/previews/ImagePreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace mainwindowtest {
+namespace {
+
+using MainWindowLifecycle = MainWindowFixture;
+
+// Clicks a menu-bar menu open and one of its entries, as the user does.
+void chooseFromMenu(shell::MainWindow& window, QMenu* menu, QAction* entry)
+{
+    QMenuBar* bar = window.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(testsupport::eventually([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+}
+
+TEST_F(MainWindowLifecycle, TheTitleBarsCloseHidesTheWindowAndTheProgramKeepsRunningUntilQuit)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // What the window manager's close button delivers.
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(dockHidden, 1);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QApplication::exec(), 7) << "closing the window ended the program";
+
+    // File > Quit ends it.
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QTimer::singleShot(0, window.get(), [this] {
+        chooseFromMenu(*window, window->form().menuFile, window->form().actionQuit);
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(MainWindowLifecycle, OnlineHelpOpensTheManualWithoutBlockingOrSaysThereIsNoConnection)
+{
+    QTcpServer manuals;
+    ASSERT_TRUE(manuals.listen(QHostAddress::LocalHost));
+    shell::MainWindowParts made = parts();
+    made.helpPort = manuals.serverPort();
+    makeWindow(std::move(made));
+    skin->manuals = QStringLiteral("http://127.0.0.1/manual/index.html");
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
+    // The menu returned before the host answered: nothing was waited for.
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(testsupport::eventually([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened.first(), QUrl(skin->manuals));
+
+    // Nobody listens any more: the user is told, and nothing opens.
+    manuals.close();
+    opened.clear();
+    QString told;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            told += label->text();
+        if (auto* ok = box->findChild<QPushButton*>())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        closer.stop();
+    });
+    closer.start(20);
+    chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
+    ASSERT_TRUE(testsupport::eventually([&] { return !told.isEmpty() && !closer.isActive(); }, std::chrono::seconds(15)));
+    EXPECT_TRUE(told.contains(QLatin1String("There is no internet connection")));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MainWindowLifecycle, TheHiddenKeySequenceTogglesOpeningFilesAndAWrongKeyStartsItOver)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWidget* preview = window->form().preview;
+    struct Step {
+        const char* typed;
+        bool accepts;
+    };
+    const Step steps[] = {
+        {"open", false}, {"f", true}, {"opxen", true}, {"f", true}, {"openf", false},
+        // The key that breaks the sequence does not start it again.
+        {"oopenf", false}, {"xopenf", true}};
+    for (const Step& step : steps) {
+        QTest::keyClicks(window.get(), QLatin1String(step.typed));
+        EXPECT_EQ(preview->acceptDrops(), step.accepts) << "after " << step.typed;
+    }
+}
+
+} // namespace
+} // namespace mainwindowtest
+
+namespace mainwindowtest {
+namespace {
+
+TEST_F(MainWindowLifecycle, AfterTheLooksAreAppliedAgainADoubleClickOnThePreviewOpensEditModeOnce)
+{
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    newScan();
+    ASSERT_NE(viewer, nullptr);
+    // The controller asks twice for the looks to be applied again (a skin change does the same).
+    emit window->controlWindow()->signalReInitUi();
+    emit window->controlWindow()->signalReInitUi();
+    EXPECT_FALSE(window->form().actionSave->isEnabled());
+    QTest::mouseDClick(window->form().preview->viewport(), Qt::LeftButton);
+    EXPECT_EQ(viewer->editOpenings, 1);
+}
+
+} // namespace
+} // namespace mainwindowtest
