@@ -260,9 +260,16 @@ void MainWindow::customEvent(QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (event->spontaneous()) {
-        // The title bar's close button: the program stays in the menu bar.
-        m_parts.desktop.hideDockIcon();
         event->ignore();
+        if (m_trayIcon && !m_trayIcon->isTrayAvailable()) {
+            // Without a tray host a hidden window could only come back through
+            // a second start: it goes to the task bar instead.
+            QLOG_INFO(mainWindowLogger()) << "No system tray: the main window is minimised instead of hidden";
+            showMinimized();
+            return;
+        }
+        // The title bar's close button: the program stays in the tray.
+        m_parts.desktop.hideDockIcon();
         hide();
         return;
     }

@@ -104,6 +104,7 @@ void MainWindow::setupTrayIcon()
     TrayIconParts trayParts;
     trayParts.windowTitle = [this] { return m_parts.skin->windowTitle(); };
     trayParts.activateApplication = m_parts.desktop.showDockIconAndActivate;
+    trayParts.trayAvailable = m_parts.trayAvailable;
     if (m_parts.updater)
         trayParts.triggerCheckForUpdate = [this] { m_parts.updater->trigger(); };
     m_trayIcon = new TrayIcon(this, std::move(trayParts));

@@ -29,7 +29,9 @@ void chooseFromMenu(shell::MainWindow& window, QMenu* menu, QAction* entry)
 
 TEST_F(MainWindowLifecycle, TheTitleBarsCloseHidesTheWindowAndTheProgramKeepsRunningUntilQuit)
 {
-    makeWindow();
+    shell::MainWindowParts made = parts();
+    made.trayAvailable = [] { return true; };
+    makeWindow(std::move(made));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
@@ -48,6 +50,20 @@ TEST_F(MainWindowLifecycle, TheTitleBarsCloseHidesTheWindowAndTheProgramKeepsRun
     });
     QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
     EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(MainWindowLifecycle, WithoutATrayHostTheTitleBarsCloseMinimisesTheWindowSoItStaysReachable)
+{
+    shell::MainWindowParts made = parts();
+    made.trayAvailable = [] { return false; };
+    makeWindow(std::move(made));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_EQ(dockHidden, 0);
 }
 
 TEST_F(MainWindowLifecycle, OnlineHelpOpensTheManualWithoutBlockingOrSaysThereIsNoConnection)

@@ -117,6 +117,8 @@ struct MainWindowParts {
     std::function<int()> deviceState;
     // The port of the help page's reachability test; 0: the link's own, else 80.
     quint16 helpPort = 0;
+    // Whether a tray host shows the status icon; empty: QSystemTrayIcon's answer.
+    std::function<bool()> trayAvailable;
 
     // The program's own parts: the skin's title, no OCR, no updater.
     static MainWindowParts defaults(const QString& windowTitle);
