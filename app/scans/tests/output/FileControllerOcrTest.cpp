@@ -25,6 +25,21 @@ QString readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// A 300-dpi page of the given size holding one line of black print.
+QImage printedLine(const QSize& size, const QString& text)
+{
+    QImage page(size, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(50);
+    painter.setFont(font);
+    painter.drawText(size.width() / 12, size.height() * 5 / 12, text);
+    return page;
+}
+
 // With the real library, the HTML output shows the page image through an
 // absolute file URL that resolves to the image written beside it.
 TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl)
@@ -34,17 +49,7 @@ TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl
     ASSERT_TRUE(QDir().mkpath(folder));
     OcrDispatcher::destroy(); // whatever an earlier test left: the real one from here
 
-    QImage page(2480, 600, QImage::Format_RGB32);
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(11811);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(50);
-        painter.setFont(font);
-        painter.drawText(200, 250, QStringLiteral("Quarterly report of the garden society"));
-    }
+    const QImage page = printedLine(QSize(2480, 600), QStringLiteral("Quarterly report of the garden society"));
 
     FileController controller;
     QMap<int, QString> done;
@@ -74,17 +79,7 @@ TEST(FileControllerWithTesseract, WritesEveryTypeTheSaveDialogOffers)
     OcrDispatcher* ocr = OcrDispatcher::getInstance();
     ASSERT_TRUE(testsupport::eventually([ocr] { return ocr->isOcrInitialized(); }, std::chrono::seconds(60)));
 
-    QImage page(1240, 400, QImage::Format_RGB32);
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(11811);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(50);
-        painter.setFont(font);
-        painter.drawText(100, 200, QStringLiteral("Minutes of the garden society"));
-    }
+    const QImage page = printedLine(QSize(1240, 400), QStringLiteral("Minutes of the garden society"));
 
     SaveDialog dialog;
     dialog.setFormats(ocr->getSupportedFormats());
