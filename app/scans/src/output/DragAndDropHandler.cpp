@@ -28,8 +28,7 @@ QString fail(QString* error, const QString& text)
 } // namespace
 
 DragAndDropHandler::DragAndDropHandler(QWidget* parent)
-    : m_parent(parent)
-    , m_drag(std::make_unique<NativeDragQt>(parent))
+    : m_drag(std::make_unique<NativeDragQt>(parent))
 {
     qDebug() << "DragAndDropHandler";
 }

@@ -1,4 +1,5 @@
 #include "scans/output/FileController.h"
+#include "scans/output/SaveDialog.h"
 
 #include "ocrgate/OcrDispatcher.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QUrl>
@@ -23,6 +25,21 @@ QString readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// A 300-dpi page of the given size holding one line of black print.
+QImage printedLine(const QSize& size, const QString& text)
+{
+    QImage page(size, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(50);
+    painter.setFont(font);
+    painter.drawText(size.width() / 12, size.height() * 5 / 12, text);
+    return page;
+}
+
 // With the real library, the HTML output shows the page image through an
 // absolute file URL that resolves to the image written beside it.
 TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl)
@@ -32,17 +49,7 @@ TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl
     ASSERT_TRUE(QDir().mkpath(folder));
     OcrDispatcher::destroy(); // whatever an earlier test left: the real one from here
 
-    QImage page(2480, 600, QImage::Format_RGB32);
-    page.setDotsPerMeterX(11811);
-    page.setDotsPerMeterY(11811);
-    page.fill(Qt::white);
-    {
-        QPainter painter(&page);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(50);
-        painter.setFont(font);
-        painter.drawText(200, 250, QStringLiteral("Quarterly report of the garden society"));
-    }
+    const QImage page = printedLine(QSize(2480, 600), QStringLiteral("Quarterly report of the garden society"));
 
     FileController controller;
     QMap<int, QString> done;
@@ -61,6 +68,41 @@ TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl
     EXPECT_EQ(url.scheme(), QStringLiteral("file"));
     EXPECT_EQ(QFileInfo(url.toLocalFile()).absolutePath(), folder);
     EXPECT_EQ(QImage(url.toLocalFile()).size(), page.size());
+}
+
+// Every type the save dialog offers with the real library is one the file
+// controller really writes, in that type.
+TEST(FileControllerWithTesseract, WritesEveryTypeTheSaveDialogOffers)
+{
+    testsupport::TempDir temp;
+    OcrDispatcher::destroy();
+    OcrDispatcher* ocr = OcrDispatcher::getInstance();
+    ASSERT_TRUE(testsupport::eventually([ocr] { return ocr->isOcrInitialized(); }, std::chrono::seconds(60)));
+
+    const QImage page = printedLine(QSize(1240, 400), QStringLiteral("Minutes of the garden society"));
+
+    SaveDialog dialog;
+    dialog.setFormats(ocr->getSupportedFormats());
+    FileController controller;
+    const QRegularExpression suffixOfFilter(QStringLiteral("\\(\\*\\.(\\w+)\\)"));
+    for (const QString& filter : dialog.nameFilters()) {
+        const QString suffix = suffixOfFilter.match(filter).captured(1);
+        ASSERT_FALSE(suffix.isEmpty()) << filter.toStdString();
+        const QString target = QString::fromStdString((temp / "saved.").string()) + suffix;
+        EXPECT_TRUE(controller.saveAsAndWait(page, target)) << filter.toStdString();
+        const QString contents = readAll(target);
+        if (suffix == QLatin1String("txt") || suffix == QLatin1String("xml")) {
+            EXPECT_TRUE(contents.contains(QStringLiteral("garden"))) << filter.toStdString();
+        } else if (suffix == QLatin1String("pdf")) {
+            EXPECT_TRUE(contents.startsWith(QStringLiteral("%PDF"))) << filter.toStdString();
+        } else {
+            QImageReader reader(target);
+            reader.setDecideFormatFromContent(true);
+            EXPECT_EQ(QString::fromLatin1(reader.format()), suffix == QLatin1String("jpg") ? "jpeg" : suffix)
+                << filter.toStdString();
+            EXPECT_EQ(reader.size(), page.size()) << filter.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "DialogDriver.h"
 
+#include "ocrgate/OcrDispatcher.h"
 #include "ocrgate/OcrFormat.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
@@ -30,6 +31,17 @@ namespace {
 // The home folder when the program started, which is where a first save
 // starts (the tests move HOME away afterwards).
 const QString kHomeAtStart = QDir::homePath();
+
+// The formats the program's own OCR library can write on this machine.
+int realLibraryMask()
+{
+    OcrDispatcher::destroy(); // whatever an earlier test installed
+    OcrDispatcher* ocr = OcrDispatcher::getInstance();
+    EXPECT_TRUE(testsupport::eventually([ocr] { return ocr->isOcrInitialized(); }, std::chrono::seconds(60)));
+    const int mask = ocr->getSupportedFormats();
+    OcrDispatcher::destroy();
+    return mask;
+}
 
 class SaveDialogTest : public ::testing::Test {
 protected:
@@ -126,8 +138,7 @@ TEST_F(SaveDialogTest, OffersTheTypesThatCanBeWritten)
     const QStringList images{"PNG (*.png)", "JPEG (*.jpg)", "BMP (*.bmp)", "PDF (*.pdf)"};
     const Case cases[] = {
         {"no OCR", 0, images},
-        {"the OCR library's own formats", Ocr::Format_Text | Ocr::Format_Html | Ocr::Format_Pdf | Ocr::Format_Xml,
-            images + QStringList{"Excel (*.xml)", "TXT (*.txt)"}},
+        {"what the OCR library writes", realLibraryMask(), images + QStringList{"Excel (*.xml)", "TXT (*.txt)"}},
         {"every format", Ocr::kAllFormats,
             images
                 + QStringList{"Excel (*.xls)", "Excel (*.xlsx)", "Excel (*.xml)", "Word (*.doc)", "TXT (*.txt)"}},

@@ -14,6 +14,7 @@ namespace Filer {
 // drag. Lives as long as the list it serves; main thread only.
 class DragAndDropHandler {
 public:
+    // The widget is the drags' source; not owned.
     explicit DragAndDropHandler(QWidget* parent);
     ~DragAndDropHandler();
     DragAndDropHandler(const DragAndDropHandler&) = delete;
@@ -32,7 +33,6 @@ public:
     static QString makeDragCopy(const QString& producedFile, QString* error = nullptr);
 
 private:
-    QWidget* m_parent;
     std::unique_ptr<NativeDrag> m_drag;
 };
 
