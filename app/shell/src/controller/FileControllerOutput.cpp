@@ -8,16 +8,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
 namespace shell {
-
-namespace {
-
-// A save-as through the OCR library waits at most this long for its file.
-constexpr int kSaveAsBoundMs = 5 * 60 * 1000;
-
-} // namespace
 
 FileControllerOutput::FileControllerOutput()
     : FileControllerOutput(std::make_unique<FileController>())
@@ -85,32 +77,18 @@ bool FileControllerOutput::saveAs(const QImage& image, const QString& path)
 {
     if (!m_savingAs.isEmpty())
         return false; // one save-as at a time
+    // The file controller writes on a thread (or through the OCR library);
+    // while it does, its reports of this file are the save-as's own answer.
     m_savingAs = path;
-    m_saveAsResult = SaveAsResult::Pending;
-    bool written = false;
-    if (m_controller->saveAs(image, path)) {
-        // The file controller writes on a thread (or through the OCR library)
-        // and reports the result through the event loop.
-        QTimer bound; // its expiry also wakes the wait below
-        bound.setSingleShot(true);
-        bound.start(kSaveAsBoundMs);
-        while (m_saveAsResult == SaveAsResult::Pending && bound.isActive())
-            QCoreApplication::processEvents(
-                QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-        written = m_saveAsResult == SaveAsResult::Written && QFileInfo(path).isFile();
-        if (m_saveAsResult == SaveAsResult::Pending)
-            LOG4CPLUS_WARN(controllerLogger(), "Saving took too long: \"" << path.toStdString() << "\"");
-    }
+    const bool written = m_controller->saveAsAndWait(image, path) && QFileInfo(path).isFile();
     m_savingAs.clear();
     return written;
 }
 
 void FileControllerOutput::onImageSavingDone(const QString& path, int type)
 {
-    if (!m_savingAs.isEmpty() && path == m_savingAs) {
-        m_saveAsResult = SaveAsResult::Written;
+    if (!m_savingAs.isEmpty() && path == m_savingAs)
         return; // the waiting save-as reports it
-    }
     if (m_reports.imageSavingDone)
         m_reports.imageSavingDone(path, type);
 }
@@ -118,10 +96,8 @@ void FileControllerOutput::onImageSavingDone(const QString& path, int type)
 void FileControllerOutput::onImageSavingFailed()
 {
     // Only one save-as runs at a time, so a failure while one waits is its own.
-    if (!m_savingAs.isEmpty()) {
-        m_saveAsResult = SaveAsResult::Failed;
+    if (!m_savingAs.isEmpty())
         return;
-    }
     if (m_reports.imageSavingFailed)
         m_reports.imageSavingFailed();
 }

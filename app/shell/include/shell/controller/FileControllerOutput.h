@@ -45,7 +45,6 @@ private:
     FileOutputReports m_reports;
     // The file a save-as waits for, and how it ended.
     QString m_savingAs;
-    enum class SaveAsResult { Pending, Written, Failed } m_saveAsResult = SaveAsResult::Pending;
 };
 
 } // namespace shell
