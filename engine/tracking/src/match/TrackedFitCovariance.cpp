@@ -23,7 +23,7 @@ constexpr double kSobelGain = 1.0 / 8.0;
 // it nor the blur exactly: a track is no better than about half a pixel,
 // however strong its structure.
 constexpr double kTrackAccuracy = 0.5;
-// What "does not constrain" means: a pose known to a few hundred pixels and
+// What "does not constrain" means: a pose known to a thousand pixels and
 // a radian.
 constexpr double kUnconstrainedTranslation = 1e6;
 constexpr double kUnconstrainedAngle = 1.0;

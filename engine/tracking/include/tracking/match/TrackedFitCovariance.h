@@ -13,7 +13,9 @@ namespace Core::Registration::Matching::AreaBased {
 // holds: on a straight stroke it slides along the stroke, on blank paper it
 // is not fixed at all. That is the window's gradient structure tensor G
 // against the image noise: the track's position has covariance
-// sigma^2 G^-1. The unweighted least-squares rigid fit over the tracks then
+// sigma^2 G^-1, and never less than half a pixel each way, since a window
+// that follows a translation only follows neither the turn inside it nor
+// the blur exactly. The unweighted least-squares rigid fit over the tracks then
 // has covariance A^-1 (sum J^T C J) A^-1 (A = sum J^T J), which is wide in
 // the angle when the tracks cluster in a small area or all lie along one
 // direction. Windows that overlap see the same pixels, so the result is
