@@ -11,7 +11,6 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,47 +84,24 @@ const std::vector<Threshold>& thresholds()
     return table;
 }
 
-// Faults of the engine known today, by threshold: measured and reported,
-// but not failing the build until they are mended. Each names what is wrong.
-const std::map<std::string, std::string>& knownFaults()
-{
-    static const std::map<std::string, std::string> faults = {
-        {"pose error at most 2 camera pixels",
-            "the engine's poses stray up to about 6 camera pixels (and 1.1 degrees) after the first right-edge "
-            "row turn, where the view holds little but ragged line ends: a loop closed there by Lucas-Kanade "
-            "matching measures the turn about 0.03 radians short, and with the matcher's fixed uncertainty, "
-            "about the graph's own, the optimiser splits the difference and bends the frames around it; "
-            "without that closure the maximum is 1.9"},
-        {"pose error RMS at most 0.5 camera pixels",
-            "the same bend lifts the RMS to about 0.57 camera pixels on some runs"},
-    };
-    return faults;
-}
-
 // What a live scan may show on a machine too busy to keep up with the
 // scanner: the engine merges the frames it cannot take in time. That is the
 // machine's speed, which the benchmark measures; a replay waits for the
 // engine, so there every frame must register.
 const char* const kLiveOnlySpeedFigure = "every frame passed to tracking registered";
 
-// Checks every threshold on one scan's figures; returns the known faults
-// that showed.
-std::vector<std::string> check(const std::string& scan, const QualityFigures& figures, bool live)
+// Checks every threshold on one scan's figures.
+void check(const std::string& scan, const QualityFigures& figures, bool live)
 {
-    std::vector<std::string> shown;
     for (const Threshold& threshold : thresholds()) {
         if (threshold.met(figures))
             continue;
-        const auto fault = knownFaults().find(threshold.name);
         const std::string what = scan + ": " + threshold.name + " (measured " + threshold.measured(figures) + ")";
         if (live && threshold.name == std::string(kLiveOnlySpeedFigure))
             std::cout << what << ": the machine did not keep up with the scanner\n";
-        else if (fault != knownFaults().end())
-            shown.push_back(what + ": " + fault->second);
         else
             ADD_FAILURE() << what;
     }
-    return shown;
 }
 
 TEST(WholePageScanTest, LiveScanAndItsReplayMatchThePage)
@@ -137,16 +113,9 @@ TEST(WholePageScanTest, LiveScanAndItsReplayMatchThePage)
     const scanquality::QualityCheckResult result = scanquality::runQualityCheck(options);
     scanquality::printResult(std::cout, result);
 
-    std::vector<std::string> shown = check("live scan", result.live, true);
+    check("live scan", result.live, true);
     ASSERT_TRUE(result.replay.has_value()) << "no replay: " << result.replayFailure;
-    const std::vector<std::string> replayed = check("replay", *result.replay, false);
-    shown.insert(shown.end(), replayed.begin(), replayed.end());
-    if (!shown.empty()) {
-        std::string reasons;
-        for (const std::string& fault : shown)
-            reasons += "\n  " + fault;
-        GTEST_SKIP() << "known engine faults still show:" << reasons;
-    }
+    check("replay", *result.replay, false);
 }
 
 } // namespace

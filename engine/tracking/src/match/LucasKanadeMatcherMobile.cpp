@@ -213,11 +213,44 @@ bool LucasKanadeMatcherMobile::trackPoints(const cv::Mat& first, const cv::Mat& 
             m_errors, window, kPyramidLevels, m_termination, cv::OPTFLOW_USE_INITIAL_FLOW,
             kMinEigenThreshold);
         const auto tracked = std::count(m_status.begin(), m_status.end(), static_cast<unsigned char>(1));
-        if (tracked > kMinimumTracked)
+        if (tracked > kMinimumTracked) {
+            m_windowSide = side;
             return true;
+        }
         m_trackedPoints = m_savedGuesses;
     }
     return false;
+}
+
+void LucasKanadeMatcherMobile::addFitUncertainty(
+    const cv::Mat& first, const pose2& pose, const double* centre, CovMatrix3& covariance)
+{
+    m_inlierErrors.clear();
+    for (const Association& a : m_inliers)
+        m_inlierErrors.push_back(m_goodErrors[std::size_t(a.firstIndex)]);
+    m_fitCovariance.measure(first, m_windowSide);
+    // The pose graph lets a closure act at the centre, taken as a point of
+    // the second frame: the uncertainty must hold there.
+    const Eigen::Vector2d reference(centre[0] / m_pixelSize, centre[1] / m_pixelSize);
+    const Eigen::Matrix3d pixels = m_fitCovariance.covariance(m_firstInlierPixels, m_secondInlierPixels,
+        m_inlierErrors, Eigen::Vector3d(pose.x, pose.y, pose.phi), reference);
+    // The stated accuracy of a closure belongs where its tracks are, at
+    // their centroid; carried to the reference point the turn's share grows
+    // with the lever.
+    Eigen::Vector2d centroid = Eigen::Vector2d::Zero();
+    for (const auto& p : m_secondInlierPixels)
+        centroid += Eigen::Vector2d(p.x, p.y);
+    centroid /= double(m_secondInlierPixels.size());
+    const double s = m_pixelSize;
+    Eigen::Matrix3d stated = Eigen::Vector3d(covariance.element(0) / (s * s), covariance.element(2) / (s * s),
+        covariance.element(5)).asDiagonal();
+    const Eigen::Matrix3d total = pixels + movedTo(stated, pose.phi, reference - centroid);
+    covariance.element(0) = total(0, 0) * s * s;
+    covariance.element(1) = total(1, 0) * s * s;
+    covariance.element(2) = total(1, 1) * s * s;
+    covariance.element(3) = total(2, 0) * s;
+    covariance.element(4) = total(2, 1) * s;
+    covariance.element(5) = total(2, 2);
 }
 
 void LucasKanadeMatcherMobile::adaptAfterFailure(int count)
@@ -335,6 +368,8 @@ bool LucasKanadeMatcherMobile::computePose(const cv::Mat& first, const cv::Mat& 
     CovMatrix3 covariance;
     if (!solver.solve(m_firstInlierPixels, m_secondInlierPixels, pose, covariance))
         return false;
+    if (centre)
+        addFitUncertainty(first, pose, centre, covariance);
     pose.x *= m_pixelSize;
     pose.y *= m_pixelSize;
     result = CovPose(pose, covariance);

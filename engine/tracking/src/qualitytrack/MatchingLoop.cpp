@@ -1,8 +1,11 @@
 #include "tracking/qualitytrack/MatchingLoop.h"
 
+#include "tracking/qualitytrack/ClosureGate.h"
+
 #include <foundation/logging/BaseLogger.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -89,6 +92,14 @@ void matchingLoop(
         }
         if (!match.ok)
             continue;
+        const double distance = ClosureGate::distance(job.guess, match.pose);
+        if (!(distance <= ClosureGate::kLimit)) {
+            LoggerSingleton::instance().logInfo(kTag,
+                "Loop %d -> %d refused: its turn differs from the graph's by %f rad, %.1f standard deviations",
+                job.firstId, job.secondId, std::remainder(match.pose.pose.phi - job.guess.pose.phi, 2.0 * M_PI),
+                std::sqrt(distance));
+            continue;
+        }
         LkmResult result;
         result.firstId = job.firstId;
         result.secondId = job.secondId;

@@ -90,6 +90,16 @@ void expectPoseNear(const pose2& actual, const pose2& expected)
     EXPECT_NEAR(actual.phi, expected.phi, 0.1 * kDegree);
 }
 
+// The loop-closing accuracy a match states at best.
+constexpr double kStatedAngleVariance = 0.000485;
+
+double determinant(const Utilities::Types::Basic::CovMatrix3& c)
+{
+    cv::Matx33d m(c.element(0), c.element(1), c.element(3), c.element(1), c.element(2), c.element(4),
+        c.element(3), c.element(4), c.element(5));
+    return cv::determinant(m);
+}
+
 struct MotionCase {
     const char* name;
     double angle; // of the second view against the first, about the image centre
@@ -122,11 +132,45 @@ TEST(LucasKanadeMatcher, RecoversKnownMotionsOfATexturedPage)
             = matcher.matchImages(first, second, truth + c.guessError, synthetic::pixelToFrame(), nullptr);
         ASSERT_TRUE(result.ok);
         expectPoseNear(result.pose.pose, truth);
-        // The loop-closing covariance.
-        EXPECT_DOUBLE_EQ(result.pose.covariance.element(0), 9e-09);
-        EXPECT_DOUBLE_EQ(result.pose.covariance.element(1), 0.0);
-        EXPECT_DOUBLE_EQ(result.pose.covariance.element(2), 9e-09);
-        EXPECT_DOUBLE_EQ(result.pose.covariance.element(5), 0.000485);
+        // Tracks all over the view pin the turn: the loop-closing angular
+        // variance stays at the stated one.
+        EXPECT_GE(result.pose.covariance.element(5), kStatedAngleVariance);
+        EXPECT_LE(result.pose.covariance.element(5), 1.05 * kStatedAngleVariance);
+        EXPECT_GT(determinant(result.pose.covariance), 0.0);
+    }
+}
+
+// Blank paper with one small patch of texture: all a view of it can track.
+cv::Mat blankWithPatch(int side)
+{
+    cv::Mat page(400, 400, CV_8UC1, cv::Scalar(235));
+    synthetic::page()(cv::Rect(0, 0, side, side)).copyTo(page(cv::Rect(90, 70, side, side)));
+    return page;
+}
+
+TEST(LucasKanadeMatcher, ALoopClosedOnASmallPatchLeavesTheTurnOpen)
+{
+    const cv::Matx23d placement = synthetic::turned(2 * kDegree, 6.0, -4.0);
+    const pose2 truth = synthetic::poseOf(placement);
+    struct Case {
+        const char* name;
+        cv::Mat page;
+        double smallest; // times the stated angular variance
+        double largest;
+    };
+    const Case cases[] = {
+        {"texture everywhere", synthetic::page(), 1.0, 1.05},
+        {"one patch of 12 pixels", blankWithPatch(12), 4.0, 1e9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+        const auto result = matcher.matchImages(synthetic::view(c.page, cv::Matx23d(1, 0, 0, 0, 1, 0)),
+            synthetic::view(c.page, placement), truth, synthetic::pixelToFrame(), nullptr);
+        ASSERT_TRUE(result.ok);
+        EXPECT_GE(result.pose.covariance.element(5), c.smallest * kStatedAngleVariance);
+        EXPECT_LE(result.pose.covariance.element(5), c.largest * kStatedAngleVariance);
+        EXPECT_GT(determinant(result.pose.covariance), 0.0);
     }
 }
 

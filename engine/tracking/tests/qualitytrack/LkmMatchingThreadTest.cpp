@@ -43,6 +43,8 @@ class ScriptedMatcher : public LucasKanadeMatcherAbstract {
 public:
     std::set<int> succeedFor;
     std::set<int> throwFor;
+    // Matches that come back sure of a turn far from the guess.
+    std::set<int> turnAwayFor;
     int holdFor = kSentinel - 1;
 
     bool match(const std::shared_ptr<Core::CoreTypes::FeatureImage>&,
@@ -70,6 +72,10 @@ public:
         result.ok = succeedFor.count(call.first) > 0;
         result.pose.pose = pose2{guess.x, guess.y, 0.25};
         result.pose.covariance.element(5) = 0.5;
+        if (turnAwayFor.count(call.first)) {
+            result.pose.pose.phi = 0.3;
+            result.pose.covariance.element(5) = 1e-4;
+        }
         result.centre[0] = call.first;
         result.centre[1] = -call.first;
         return result;
@@ -282,6 +288,28 @@ TEST(LkmMatchingThread, AMatchThatThrowsCountsAsFailedAndTheLoopGoesOn)
     ASSERT_EQ(f.results.size(), 1u);
     EXPECT_EQ(f.results.tryPopFront()->secondId, 5);
     EXPECT_FALSE(thread.failure());
+}
+
+TEST(LkmMatchingThread, AMatchWhoseTurnDisagreesWithTheGuessIsRefusedAndDropsNothing)
+{
+    Fixture f;
+    f.matcher->succeedFor = {20, 18, 30};
+    f.matcher->turnAwayFor = {20, 30};
+    f.push({18, 20, kSentinel});
+    // Predicted loosely enough that the same turn agrees with it.
+    LkmRequest loose = matchRequest(1, 30);
+    loose.guess.covariance.element(5) = 0.05;
+    f.requests.push(loose);
+    LkmMatchingThread thread(f.matcher, f.requests, f.results, kWindow);
+    ASSERT_TRUE(f.matcher->waitUntilCalledFor(kSentinel));
+    thread.stop();
+
+    // 30 closes, which drops 25 to 35 only; the refused 20 leaves 18 to be tried.
+    EXPECT_EQ(f.matcher->calls(), secondIds({30, 20, 18, kSentinel}));
+    std::vector<int> closed;
+    while (const auto result = f.results.tryPopFront())
+        closed.push_back(result->secondId);
+    EXPECT_EQ(closed, (std::vector<int>{30, 18}));
 }
 
 TEST(LkmMatchingThread, UnknownRequestTypeIsRefused)

@@ -4,6 +4,7 @@
 #include "tracking/match/ConstantCovPoseSolver.h"
 #include "tracking/match/LucasKanadeMatcherAbstract.h"
 #include "tracking/match/ProsacEstimator.h"
+#include "tracking/match/TrackedFitCovariance.h"
 
 #include <opencv2/core/types.hpp>
 
@@ -15,7 +16,11 @@ namespace Core::Registration::Matching::AreaBased {
 // Pyramidal Lucas-Kanade area matcher. Points of the first image inside the
 // overlap the guess predicts (its corners, topped up with random points to a
 // fixed number) are tracked into the second image; the consistent tracks
-// give the rigid pose with a fixed covariance.
+// give the rigid pose. A tracking match states a fixed covariance; a
+// loop-closing one states the fixed loop-closing accuracy at its tracks and
+// adds what the tracks leave open (see TrackedFitCovariance), about the
+// overlap's centre where the pose graph lets the closure act: a closure on a
+// few clustered tracks then does not pin the turn.
 //
 // Hopeless overlaps are rejected before any flow runs: when an overlap holds
 // few corners, its texture (the mean mixed second derivative of a quarter-size
@@ -57,7 +62,7 @@ private:
 
     // The whole registration; the centre is written only when asked for,
     // which also selects the loop-closing settings (more window sizes, a
-    // looser angular variance).
+    // looser angular variance, widened by what the tracks leave open).
     bool computePose(const cv::Mat& first, const cv::Mat& second, const Utilities::Types::Basic::pose2& guess,
         const Utilities::Types::Basic::affine2& transform, const FeatureList* features,
         Utilities::Types::Basic::CovPose& result, double* centre);
@@ -67,6 +72,9 @@ private:
     void addRandomPoints(const Overlap& overlap, const cv::Mat& first, const cv::Mat& second);
     bool trackPoints(const cv::Mat& first, const cv::Mat& second, int attempts);
     void adaptAfterFailure(int count);
+    // Widens a loop-closing covariance by what the inliers leave open.
+    void addFitUncertainty(const cv::Mat& first, const Utilities::Types::Basic::pose2& pose, const double* centre,
+        Utilities::Types::Basic::CovMatrix3& covariance);
 
     double m_pixelSize;
     double m_minimumOverlapValue = kMinimumOverlap;
@@ -100,6 +108,9 @@ private:
     FeatureBased::PoseSolver::ProsacEstimator m_estimator;
     FeatureBased::PoseSolver::ConstantCovPoseSolver m_trackingSolver;
     FeatureBased::PoseSolver::ConstantCovPoseSolver m_loopClosingSolver;
+    int m_windowSide = 0; // of the last successful tracking attempt
+    std::vector<float> m_inlierErrors;
+    TrackedFitCovariance m_fitCovariance;
 };
 
 // The matcher the trackers and the quality track create. Only pixelSize

@@ -22,7 +22,9 @@ inline const boost::posix_time::time_duration kLkmPollInterval = boost::posix_ti
 // Each pass takes every queued request (match requests are kept pending by
 // their newer node's id, cancel requests drop a range of them), then runs
 // the one attempt for the newest node, the latest arrival among equal ids,
-// and pushes it to results when it matches. A match at node n makes the
+// and pushes it to results when it matches and its turn agrees with the
+// guess within both uncertainties (ClosureGate; a refused match is logged
+// and counts as failed). A match at node n makes the
 // attempts for nodes within window of n redundant: they are dropped before
 // the next one runs. Work still pending at the stop is dropped.
 //
