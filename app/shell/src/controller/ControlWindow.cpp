@@ -1,5 +1,7 @@
 #include "shell/controller/ControlWindow.h"
 
+#include "scans/output/Clipboard.h"
+
 #include "ControllerLog.h"
 #include "core/kit/QuillpadData.h"
 #include "shell/controller/ControllerTables.h"
@@ -19,8 +21,6 @@
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
-#include <QBuffer>
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDebug>
@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMimeData>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -831,23 +830,14 @@ void ControlWindow::copySelectionToClipboard()
         handleScannerError(kUiMemoryError);
         return;
     }
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        auto* data = new QMimeData;
-        data->setImageData(selection);
-        QByteArray png;
-        QBuffer buffer(&png);
-        if (buffer.open(QIODevice::WriteOnly) && selection.save(&buffer, "PNG"))
-            data->setData(QStringLiteral("image/png"), png);
-        clipboard->setMimeData(data);
-    }
+    Filer::Clipboard::copyImage(selection);
 }
 
 void ControlWindow::copyTxtToClipboard()
 {
     LOG4CPLUS_INFO(controllerLogger(), "In ControlWindow::copyTxtToClipboard()");
     LOG_MEASUREMENT("Application", "Copy txt to clipboard");
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(m_ocrText);
+    Filer::Clipboard::copyText(m_ocrText);
 }
 
 // ---- messages ----
