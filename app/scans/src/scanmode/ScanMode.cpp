@@ -97,8 +97,8 @@ ScanMode::ScanMode(int refreshRate, bool userGuidance, bool debugItems, QObject*
 ScanMode::~ScanMode()
 {
     QLOG_INFO(scanModeLogger()) << "Entering virtual Ui::ScanMode::~ScanMode()().";
-    if (m_glInitialized)
-        engine().cleanGl();
+    // In the context the engine drew in, while the viewer still has it.
+    ScanMode::prepareForHide();
     delete m_timer;
     // The bar's caption and the layer's picture lie beside them in the scene:
     // they go first, with what they own, before the scene clears the rest.
