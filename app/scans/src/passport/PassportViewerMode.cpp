@@ -2,13 +2,13 @@
 
 #include "scans/store/ScanManager.h"
 #include "scans/viewer/ScanViewer.h"
+#include "viewer/ViewerLog.h"
 
 #include "logbook/PathsPool.h"
 #include "services/settings/ConfigManager.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/Enums.h"
 #include "veneer/ErrorCodes.h"
-#include "veneer/Logger.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -26,19 +26,15 @@
 #include <algorithm>
 #include <cmath>
 
+using scans_detail::passportLogger;
+
 namespace Ui {
 
 namespace {
 
-const log4cplus::Logger& logger()
-{
-    static const log4cplus::Logger instance = Logging::Secret::getLogger("Ui.PassportViewMode");
-    return instance;
-}
-
 void trace(const char* signature)
 {
-    QLOG_INFO(logger()).nospace() << "Entering " << signature << "().";
+    QLOG_INFO(passportLogger()).nospace() << "Entering " << signature << "().";
 }
 
 ScanManager& store()
@@ -186,7 +182,7 @@ void PassportViewerMode::setScanDisplay()
         if (!scan) {
             // Fewer scans than pages: the page stays empty rather than show
             // another page's scan.
-            QLOG_WARN(logger()) << "No scan for passport page" << int(i);
+            QLOG_WARN(passportLogger()) << "No scan for passport page" << int(i);
             m_pageScanIds[i] = -1;
             m_pages[i]->setPixmap(QPixmap());
             continue;
@@ -329,7 +325,7 @@ void PassportViewerMode::acceptClicked()
     const int id = m_currentPage < m_pageScanIds.size() ? m_pageScanIds[m_currentPage] : -1;
     const int position = id < 0 ? -1 : positionFromNewest(id);
     if (position < 0) {
-        QLOG_ERROR(logger()) << "The scan of the selected page is gone; nothing is accepted.";
+        QLOG_ERROR(passportLogger()) << "The scan of the selected page is gone; nothing is accepted.";
         m_closeReason = ECloseReason_Cancel;
         emit editDone(ECloseReason_Cancel);
         emit hideRequested();
@@ -399,7 +395,7 @@ void PassportViewerMode::prepareForShow()
         fitViewer();
         return;
     }
-    QLOG_ERROR(logger()) << "Out of memory occurred in prepareForShow().";
+    QLOG_ERROR(passportLogger()) << "Out of memory occurred in prepareForShow().";
     emit hideRequested();
     emit errorOccurred(pb_utilities::ErrorCodes::UI_MEMORY_ERROR);
 }
