@@ -202,6 +202,7 @@ int main(int argc, char** argv)
             g_buttonPresses.fetch_sub(1);
             simulator.pressButton(kScanButton);
             buttonHeld = true;
+            std::cout << "scanner-sim: button " << kScanButton << " pressed" << std::endl;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
