@@ -24,6 +24,7 @@ extern "C" {
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <poll.h>
 #include <sys/socket.h>
@@ -82,23 +83,13 @@ public:
     std::vector<DeliveredFrame> frames(std::size_t count)
     {
         std::vector<DeliveredFrame> out;
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        std::uint8_t buffer[65536];
-        while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
-            pollfd fd{m_fd, POLLIN, 0};
-            if (::poll(&fd, 1, 100) <= 0)
-                continue;
-            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            m_reader.append(buffer, static_cast<std::size_t>(got));
-            HostPacket packet;
-            while (m_reader.next(packet)) {
+        receive([&] { return out.size() >= count; },
+            [&](const HostPacket& packet) {
                 if (packet.code != 11)
-                    continue;
+                    return;
                 std::map<std::string, std::string> entries(packet.entries.begin(), packet.entries.end());
                 if (entries["Info"].size() != 28)
-                    continue;
+                    return;
                 const std::uint32_t number = bigEndian(entries["Info"], 4);
                 if (m_pending && number != m_current.number) {
                     decode(out);
@@ -113,20 +104,32 @@ public:
                     m_pending = true;
                 }
                 m_unit.insert(m_unit.end(), entries["Data"].begin(), entries["Data"].end());
-            }
-        }
+            });
         return out;
     }
 
-    // The names of the event entries the device sends ("ButtonDown" and the
-    // like) with their values, until `wanted` of them came or the link stays
-    // quiet.
+    // The button entries of the device's events ("ButtonDown" or "ButtonUp"
+    // with the button), until `wanted` of them came or the link stays quiet.
     std::vector<std::pair<std::string, std::string>> events(std::size_t wanted)
     {
         std::vector<std::pair<std::string, std::string>> out;
+        receive([&] { return out.size() >= wanted; },
+            [&](const HostPacket& packet) {
+                for (const auto& entry : packet.entries)
+                    if (entry.first == "ButtonDown" || entry.first == "ButtonUp")
+                        out.push_back(entry);
+            });
+        return out;
+    }
+
+private:
+    // Hands the device's packets to `take`, a read at a time, until `enough`
+    // or the link stays quiet.
+    void receive(const std::function<bool()>& enough, const std::function<void(const HostPacket&)>& take)
+    {
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         std::uint8_t buffer[65536];
-        while (out.size() < wanted && std::chrono::steady_clock::now() < deadline) {
+        while (!enough() && std::chrono::steady_clock::now() < deadline) {
             pollfd fd{m_fd, POLLIN, 0};
             if (::poll(&fd, 1, 100) <= 0)
                 continue;
@@ -136,14 +139,10 @@ public:
             m_reader.append(buffer, static_cast<std::size_t>(got));
             HostPacket packet;
             while (m_reader.next(packet))
-                for (const auto& entry : packet.entries)
-                    if (entry.first == "ButtonDown" || entry.first == "ButtonUp")
-                        out.push_back(entry);
+                take(packet);
         }
-        return out;
     }
 
-private:
     void decode(std::vector<DeliveredFrame>& out)
     {
         m_packet->data = m_unit.data();
