@@ -5,10 +5,7 @@
 // The program reaches it when asked to connect to the same address: the
 // Bluetooth layer maps simulator addresses to sockets in its socket folder
 // ($XDG_RUNTIME_DIR/quillpad unless --socket-dir says otherwise; give the
-// program the same folder). SIGUSR1 presses the scanner's button once
-// (down, and up again a moment later), as a hand on the device would:
-//
-//     kill -USR1 $(pidof scanner-sim)
+// program the same folder).
 
 #include "bluetooth/TransportSettings.h"
 #include "scannersim/ScannerSimulator.h"
@@ -45,6 +42,8 @@ void onSignal(int)
     g_quit = true;
 }
 
+// SIGUSR1 presses the scanner's button once (down, and up again a moment
+// later), as a hand on the device would: kill -USR1 $(pidof scanner-sim)
 void onButtonSignal(int)
 {
     g_buttonPresses.fetch_add(1);

@@ -170,6 +170,69 @@ private:
     AVFrame* m_frame = nullptr;
 };
 
+// The stand-alone program in a folder of its own, and a host connected to it.
+class SimulatorProgram {
+public:
+    explicit SimulatorProgram(const std::string& options)
+    {
+        const std::string folder = m_dir.path().string();
+        const std::string command = std::string(QP_SCANNER_SIM_PROGRAM) + " " + options
+            + " --address 02-51-50-00-00-07 --socket-dir " + folder + " > " + folder + "/out.txt 2>&1";
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~SimulatorProgram()
+    {
+        if (m_child > 0 && ::kill(m_child, SIGKILL) == 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+
+    // The host's end once the socket appears, or -1.
+    int connect()
+    {
+        for (int attempt = 0; attempt < 300 && m_socket.empty(); ++attempt) {
+            for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+                if (entry.is_socket())
+                    m_socket = entry.path();
+            if (m_socket.empty())
+                std::this_thread::sleep_for(20ms);
+        }
+        if (m_socket.empty())
+            return -1;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_socket.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    void signal(int number) { ::kill(m_child, number); }
+
+    // The exit status after SIGTERM.
+    int terminate()
+    {
+        ::kill(m_child, SIGTERM);
+        int status = 0;
+        const pid_t ended = ::waitpid(m_child, &status, 0);
+        m_child = -1;
+        return ended > 0 ? status : -1;
+    }
+
+    const std::filesystem::path& socket() const { return m_socket; }
+
+private:
+    testsupport::TempDir m_dir;
+    pid_t m_child = -1;
+    std::filesystem::path m_socket;
+};
+
 // The motion counters of the side data as the host's link reads them.
 Utilities::_MouseData rawRecord(const std::uint32_t words[3])
 {
@@ -307,69 +370,6 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
         EXPECT_NEAR(afterToBefore(1, 2), seenShift.y, 0.5);
     }
 }
-
-// The stand-alone program in a folder of its own, and a host connected to it.
-class SimulatorProgram {
-public:
-    explicit SimulatorProgram(const std::string& options)
-    {
-        const std::string folder = m_dir.path().string();
-        const std::string command = std::string(QP_SCANNER_SIM_PROGRAM) + " " + options
-            + " --address 02-51-50-00-00-07 --socket-dir " + folder + " > " + folder + "/out.txt 2>&1";
-        m_child = ::fork();
-        if (m_child == 0) {
-            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~SimulatorProgram()
-    {
-        if (m_child > 0 && ::kill(m_child, SIGKILL) == 0)
-            ::waitpid(m_child, nullptr, 0);
-    }
-
-    // The host's end once the socket appears, or -1.
-    int connect()
-    {
-        for (int attempt = 0; attempt < 300 && m_socket.empty(); ++attempt) {
-            for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
-                if (entry.is_socket())
-                    m_socket = entry.path();
-            if (m_socket.empty())
-                std::this_thread::sleep_for(20ms);
-        }
-        if (m_socket.empty())
-            return -1;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_socket.c_str());
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
-
-    void signal(int number) { ::kill(m_child, number); }
-
-    // The exit status after SIGTERM.
-    int terminate()
-    {
-        ::kill(m_child, SIGTERM);
-        int status = 0;
-        const pid_t ended = ::waitpid(m_child, &status, 0);
-        m_child = -1;
-        return ended > 0 ? status : -1;
-    }
-
-    const std::filesystem::path& socket() const { return m_socket; }
-
-private:
-    testsupport::TempDir m_dir;
-    pid_t m_child = -1;
-    std::filesystem::path m_socket;
-};
 
 // "As fast as the host reads" serves video, and the program ends cleanly on
 // a signal, taking its socket with it.
