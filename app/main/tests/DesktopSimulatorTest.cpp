@@ -5,16 +5,20 @@
 #include "ProgramTestSupport.h"
 #include "testsupport/PrivateBus.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/TestOutput.h"
 
 #include "bluetooth/TransportSettings.h"
 #include "presence/BluezPresenceSource.h"
 #include "shell/device/Device.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDirIterator>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,7 @@ namespace {
 
 using programtest::eventually;
 using programtest::readAll;
+using programtest::viewableWindows;
 
 namespace fs = std::filesystem;
 
@@ -42,10 +47,14 @@ protected:
             GTEST_SKIP() << "needs the run's X server";
         if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
+        if (QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+            GTEST_SKIP() << "needs xwininfo and xprop (x11-utils)";
+        qputenv("QT_QPA_PLATFORM", "xcb");
         static int argc = 1;
         static char name[] = "quillpad_tests";
         static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QCoreApplication>(argc, argv);
+        m_app = std::make_unique<QGuiApplication>(argc, argv);
 
         // A home with the XDG folders inside it; the runtime and temporary
         // folders beside it, where nothing may stay behind.
@@ -113,7 +122,7 @@ protected:
     }
 
     testsupport::TempDir m_root{"qp-desktop"};
-    std::unique_ptr<QCoreApplication> m_app;
+    std::unique_ptr<QGuiApplication> m_app;
     QProcess m_launcher;
     QString m_output;
 };
@@ -140,6 +149,20 @@ TEST_F(DesktopSimulator, TheProgramRunsWithThePairedSimulatorTakesButtonPressesA
         return output().contains(QLatin1String("is paired; press Enter"))
             && programLog(QStringLiteral("Ui.log")).contains(QLatin1String("Leaving bool ScanApplication::initialize()"));
     }, 60000)) << output().toStdString();
+
+    // The program's window is on the display.
+    const QRegularExpressionMatch process
+        = QRegularExpression(QStringLiteral("desktop-sim: the program runs as process (\\d+)")).match(output());
+    ASSERT_TRUE(process.hasMatch()) << output().toStdString();
+    QStringList windows;
+    ASSERT_TRUE(eventually([&] {
+        windows = viewableWindows(QStringLiteral("Quillpad"), process.captured(1).toLongLong());
+        return windows.size() == 1;
+    })) << "no window of the program is shown";
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(windows.first().toULongLong(nullptr, 16));
+    ASSERT_FALSE(shot.isNull());
+    const fs::path picture = testsupport::testOutputFolder("DesktopSimulator") / "quillpad-with-simulator.png";
+    EXPECT_TRUE(shot.save(QString::fromStdString(picture.string())));
 
     // On the program's system bus, the device monitor finds the simulator
     // as the paired scanner, connected, and goes on to a connection attempt;
