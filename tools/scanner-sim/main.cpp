@@ -167,6 +167,9 @@ int main(int argc, char** argv)
     else
         av_log_set_level(AV_LOG_ERROR); // the encoder's statistics only with --verbose
 
+    // Before the socket exists, so that a host that is in can press at once.
+    std::signal(SIGUSR1, onButtonSignal);
+
     bluetooth::TransportSettings settings = bluetooth::transportSettings();
     if (!socketFolder.empty())
         settings.socketFolder = socketFolder;
@@ -183,7 +186,6 @@ int main(int argc, char** argv)
     std::strncpy(g_socketPath, simulator.socketPath().c_str(), sizeof g_socketPath - 1);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::signal(SIGUSR1, onButtonSignal);
     for (int crash : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGABRT})
         std::signal(crash, onCrash);
     constexpr int kScanButton = 1;
