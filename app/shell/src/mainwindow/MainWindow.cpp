@@ -112,11 +112,15 @@ MainWindow::~MainWindow()
         } catch (const std::exception& e) {
             QLOG_WARN(mainWindowLogger()) << "The window position was not saved:" << e.what();
         }
-        m_configUi.reset();
     }
-    // Waits for running saves and shuts the engine down.
+    // Waits for running saves and shuts the engine down. The device machine
+    // reports its last states while it stops: they must not reach this
+    // half-destroyed window.
+    if (m_controlWindow)
+        disconnect(m_controlWindow, nullptr, this, nullptr);
     delete m_controlWindow;
     m_controlWindow = nullptr;
+    m_configUi.reset();
     delete m_trayIcon;
     m_trayIcon = nullptr;
     delete m_windowManager;
