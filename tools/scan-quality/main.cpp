@@ -4,6 +4,7 @@
 //
 //     scan-quality --work /tmp/quality
 //     scan-quality --work /tmp/quality --resolution 4 --no-replay
+//     scan-quality --work /tmp/quality --replay-again --worst 10
 //
 // The baked pages (live.png, replay.png), the engine's logs and the
 // recording stay in the work folder.
@@ -21,13 +22,16 @@ int main(int argc, char** argv)
     namespace po = boost::program_options;
     scanquality::QualityCheckOptions options;
     std::string work;
+    int worstFrames = 0;
     po::options_description description("scan-quality options");
     description.add_options()("help,h", "this text")("work,w", po::value(&work),
         "the work folder for the engine's logs, the recording and the baked pages")("resolution,r",
         po::value(&options.resolution)->default_value(3), "1 to 4: 400, 300, 200 or 100 dpi")(
         "speed", po::value(&options.speed)->default_value(0.0),
         "the hand's speed along the rows, page pixels per second (0: the simulator's)")(
-        "no-replay", "measure the live scan only");
+        "no-replay", "measure the live scan only")("replay-again",
+        "scan nothing: replay once more the recording an earlier check left in the work folder")("worst",
+        po::value(&worstFrames)->default_value(0), "also list this many frames with the largest pose errors");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, description), values);
@@ -54,9 +58,14 @@ int main(int argc, char** argv)
     }
     options.workFolder = work;
     options.replay = values.count("no-replay") == 0;
+    options.replayAgain = values.count("replay-again") > 0;
+    if (worstFrames < 0 || worstFrames > 100000) {
+        std::cerr << "scan-quality: --worst is 0 to 100000\n" << description;
+        return 2;
+    }
     try {
         const scanquality::QualityCheckResult result = scanquality::runQualityCheck(options);
-        scanquality::printResult(std::cout, result);
+        scanquality::printResult(std::cout, result, worstFrames);
     } catch (const std::exception& error) {
         std::cerr << "scan-quality: " << error.what() << "\n";
         return 1;

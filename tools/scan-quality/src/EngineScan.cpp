@@ -95,7 +95,9 @@ void failOnError(const Reports& reports, const std::string& during, const fs::pa
             + "; the engine log in " + (engineFolder / "logs").string() + " says why");
 }
 
-fs::path findRecording(const fs::path& logs)
+} // namespace
+
+fs::path newestRecording(const fs::path& logs)
 {
     std::error_code error;
     fs::path newest;
@@ -105,8 +107,6 @@ fs::path findRecording(const fs::path& logs)
             newest = entry.path();
     return newest;
 }
-
-} // namespace
 
 EngineScan runEngineScan(const EngineScanOptions& options)
 {
@@ -238,7 +238,7 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     scan.registeredFrames = std::max(scan.registeredFrames, static_cast<int>(scan.poses.size()));
     scan.loopsClosed = loopsClosed.load();
     if (options.record)
-        scan.recording = findRecording(options.engineFolder / "logs");
+        scan.recording = newestRecording(options.engineFolder / "logs");
     return scan;
 }
 

@@ -95,6 +95,7 @@ PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int 
         mostPairs = std::max(mostPairs, pairs(offset));
 
     double bestRms = std::numeric_limits<double>::infinity();
+    RigidFit bestFit;
     std::vector<cv::Vec2d> from;
     std::vector<cv::Vec2d> to;
     for (int offset = -maxOffset; offset <= maxOffset; ++offset) {
@@ -115,6 +116,7 @@ PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int 
             const RigidFit fit = fitRigid(from, to, reflect);
             if (fit.rms < bestRms) {
                 bestRms = fit.rms;
+                bestFit = fit;
                 best.compared = static_cast<int>(from.size());
                 best.idOffset = offset;
                 best.mirrored = reflect;
@@ -127,6 +129,12 @@ PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int 
     }
     if (best.compared == 0)
         return best;
+    for (const FramePose& pose : engine) {
+        const auto found = truthById.find(pose.id + best.idOffset);
+        if (found != truthById.end())
+            best.frames.push_back(
+                {pose.id, cv::norm(bestFit.rotation * cv::Vec2d(pose.x, pose.y) + bestFit.translation - found->second)});
+    }
     // A mirrored plane turns the other way round.
     const double sense = best.mirrored ? -1.0 : 1.0;
     std::vector<double> differences;

@@ -60,6 +60,18 @@ void writePoses(const fs::path& file, const FramePoses& poses)
         out << pose.id << ' ' << pose.x << ' ' << pose.y << ' ' << pose.phi << ' ' << pose.timestamp << '\n';
 }
 
+FramePoses readPoses(const fs::path& file)
+{
+    std::ifstream in(file);
+    if (!in)
+        throw ScanFailure("no pose list " + file.string() + ": run the check once without replaying again");
+    FramePoses poses;
+    FramePose pose;
+    while (in >> pose.id >> pose.x >> pose.y >> pose.phi >> pose.timestamp)
+        poses.push_back(pose);
+    return poses;
+}
+
 // A replay numbers its frames afresh; each keeps the capture time it was
 // recorded with, which names the live frame it was and so its number.
 FramePoses withLiveNumbers(const FramePoses& replayed, const FramePoses& live)
@@ -92,10 +104,66 @@ int listedFrames(const fs::path& list)
     return static_cast<int>(count);
 }
 
+// Replays result.recording with its engine folders in `engineFolder` and
+// measures the replay into result.
+void replayRecording(const QualityCheckOptions& options, const fs::path& engineFolder, const cv::Mat& picture,
+    double pageDpi, const FramePoses& truth, const FramePoses& livePoses, QualityCheckResult& result)
+{
+    if (result.recording.empty()) {
+        result.replayFailure = "the live scan wrote no recording";
+        return;
+    }
+    EngineScanOptions replay;
+    replay.replayFolder = result.recording;
+    replay.resolution = options.resolution;
+    replay.engineFolder = engineFolder;
+    try {
+        const EngineScan replayScan = runEngineScan(replay);
+        const int recorded = listedFrames(result.recording / "poseEstimation_imageBouncer.txt");
+        result.replay = measure(
+            replayScan, withLiveNumbers(replayScan.poses, livePoses), picture, pageDpi, truth, recorded);
+        // The recording holds what passed the bouncer; all of it is replayed.
+        result.replay->framesDelivered = result.replay->framesPassed = recorded;
+        if (options.keepPages) {
+            const std::string name = engineFolder.filename().string();
+            cv::imwrite((options.workFolder / (name + ".png")).string(), replayScan.page);
+            writePoses(options.workFolder / (name + "-poses.txt"), replayScan.poses);
+        }
+    } catch (const ScanFailure& failure) {
+        result.replayFailure = failure.what();
+    }
+}
+
+// Replays the recording an earlier check left in the work folder.
+QualityCheckResult replayAgain(const QualityCheckOptions& options)
+{
+    QualityCheckResult result;
+    recordsession::SimulatedScanner scanner; // the same page as the live scan's
+    scannersim::ScannerSimulator& simulator = scanner.simulator();
+    const cv::Mat picture = simulator.pagePicture();
+    const double pageDpi = simulator.pageDotsPerInch();
+    result.pageDpi = static_cast<int>(pageDpi);
+    result.scannerFrameRate = scannersim::SimulatorConfig().frameRate;
+    result.recording = newestRecording(options.workFolder / "live" / "logs");
+    if (result.recording.empty())
+        throw ScanFailure("no recording under " + (options.workFolder / "live" / "logs").string());
+    const FramePoses truth = readPoses(options.workFolder / "truth-poses.txt");
+    const FramePoses livePoses = readPoses(options.workFolder / "live-poses.txt");
+    int n = 1;
+    std::error_code error;
+    while (fs::exists(options.workFolder / ("replay-" + std::to_string(n)), error))
+        ++n;
+    replayRecording(
+        options, options.workFolder / ("replay-" + std::to_string(n)), picture, pageDpi, truth, livePoses, result);
+    return result;
+}
+
 } // namespace
 
 QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
 {
+    if (options.replayAgain)
+        return replayAgain(options);
     QualityCheckResult result;
     std::error_code error;
     fs::create_directories(options.workFolder, error);
@@ -160,34 +228,12 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
     }
 
     result.recording = liveScan.recording;
-    if (!options.replay)
-        return result;
-    if (liveScan.recording.empty()) {
-        result.replayFailure = "the live scan wrote no recording";
-        return result;
-    }
-    EngineScanOptions replay;
-    replay.replayFolder = liveScan.recording;
-    replay.resolution = options.resolution;
-    replay.engineFolder = options.workFolder / "replay";
-    try {
-        const EngineScan replayScan = runEngineScan(replay);
-        const int recorded = listedFrames(liveScan.recording / "poseEstimation_imageBouncer.txt");
-        result.replay = measure(
-            replayScan, withLiveNumbers(replayScan.poses, liveScan.poses), picture, pageDpi, truth, recorded);
-        // The recording holds what passed the bouncer; all of it is replayed.
-        result.replay->framesDelivered = result.replay->framesPassed = recorded;
-        if (options.keepPages) {
-            cv::imwrite((options.workFolder / "replay.png").string(), replayScan.page);
-            writePoses(options.workFolder / "replay-poses.txt", replayScan.poses);
-        }
-    } catch (const ScanFailure& failure) {
-        result.replayFailure = failure.what();
-    }
+    if (options.replay)
+        replayRecording(options, options.workFolder / "replay", picture, pageDpi, truth, liveScan.poses, result);
     return result;
 }
 
-void printFigures(std::ostream& out, const std::string& title, const QualityFigures& f)
+void printFigures(std::ostream& out, const std::string& title, const QualityFigures& f, int worstFrames)
 {
     const auto flags = out.flags();
     out << std::fixed << std::setprecision(3);
@@ -215,6 +261,16 @@ void printFigures(std::ostream& out, const std::string& title, const QualityFigu
             << " degrees\n";
     else
         out << "pose error:          no frames could be paired with the truth\n";
+    if (worstFrames > 0 && !f.poses.frames.empty()) {
+        std::vector<FrameError> worst = f.poses.frames;
+        const auto count = std::min(worst.size(), static_cast<std::size_t>(worstFrames));
+        std::partial_sort(worst.begin(), worst.begin() + static_cast<std::ptrdiff_t>(count), worst.end(),
+            [](const FrameError& a, const FrameError& b) { return a.distance > b.distance; });
+        out << "largest pose errors: ";
+        for (std::size_t i = 0; i < count; ++i)
+            out << (i ? ", " : "") << "frame " << worst[i].id << " " << worst[i].distance;
+        out << "\n";
+    }
     out << "frames:              " << f.framesRegistered << " registered / " << f.framesSent << " sent ("
         << f.framesPlaced << " placed in the page";
     if (f.framesDelivered >= 0)
@@ -229,13 +285,16 @@ void printFigures(std::ostream& out, const std::string& title, const QualityFigu
     out.flags(flags);
 }
 
-void printResult(std::ostream& out, const QualityCheckResult& result)
+void printResult(std::ostream& out, const QualityCheckResult& result, int worstFrames)
 {
-    out << "page picture at " << result.pageDpi << " dpi; whole-page sweep of " << result.sweepRows << " rows, "
-        << result.sweepSeconds << " s down and back; scanner at " << result.scannerFrameRate << " frames/s\n";
-    printFigures(out, "live scan", result.live);
+    out << "page picture at " << result.pageDpi << " dpi; ";
+    if (result.sweepRows > 0)
+        out << "whole-page sweep of " << result.sweepRows << " rows, " << result.sweepSeconds << " s down and back; ";
+    out << "scanner at " << result.scannerFrameRate << " frames/s\n";
+    if (result.live.poses.compared > 0 || result.live.framesRegistered > 0)
+        printFigures(out, "live scan", result.live, worstFrames);
     if (result.replay)
-        printFigures(out, "replay of " + result.recording.string(), *result.replay);
+        printFigures(out, "replay of " + result.recording.string(), *result.replay, worstFrames);
     else if (!result.replayFailure.empty())
         out << "== replay\nno figures: " << result.replayFailure << "\n";
 }

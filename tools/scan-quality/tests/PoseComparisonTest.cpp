@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -62,6 +63,24 @@ INSTANTIATE_TEST_SUITE_P(Planes, PoseComparisonTest,
     ::testing::Values(Engine{"Exact", 0.0, false, 0, 0.0}, Engine{"TurnedAndCountedFromItsStart", 31.0, false, 10, 0.3},
         Engine{"Mirrored", -12.0, true, 3, 0.5}, Engine{"Noisy", 0.0, false, -4, 2.0}),
     [](const ::testing::TestParamInfo<Engine>& info) { return std::string(info.param.name); });
+
+TEST(PoseComparisonFramesTest, NamesTheFrameThatIsOff)
+{
+    const FramePoses truth = truthPath();
+    FramePoses seen;
+    for (std::size_t i = 0; i < truth.size(); ++i)
+        seen.push_back({truth[i].id, truth[i].x + 5.0, truth[i].y - 3.0, 0.0});
+    seen[120].x += 4.0;
+
+    const auto figures = comparePoses(seen, truth);
+
+    ASSERT_EQ(figures.frames.size(), seen.size());
+    const auto worst = std::max_element(figures.frames.begin(), figures.frames.end(),
+        [](const auto& a, const auto& b) { return a.distance < b.distance; });
+    EXPECT_EQ(worst->id, seen[120].id);
+    EXPECT_DOUBLE_EQ(worst->distance, figures.max);
+    EXPECT_NEAR(worst->distance, 4.0, 0.1);
+}
 
 TEST(PoseComparisonEdgeTest, NothingToPairGivesNoFigures)
 {

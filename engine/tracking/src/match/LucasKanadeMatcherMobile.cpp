@@ -96,9 +96,11 @@ bool LucasKanadeMatcherMobile::match(const std::shared_ptr<Core::CoreTypes::Feat
     cv::cvtColor(firstColour, m_firstGray, cv::COLOR_BGRA2GRAY);
     cv::cvtColor(secondColour, m_secondGray, cv::COLOR_BGRA2GRAY);
 
+    // The pose graph takes a frame at its node point, minus its offset.
+    const cv::Point2d reference = -second->getOffset() / m_pixelSize;
     CovPose result;
     if (!computePose(m_firstGray, m_secondGray, second->pose().pose, second->image().transform(),
-            first->getFeatures().get(), result, nullptr))
+            first->getFeatures().get(), result, nullptr, reference))
         return false;
     second->setPose(result, 3);
     return true;
@@ -114,8 +116,8 @@ LucasKanadeMatchResult LucasKanadeMatcherMobile::matchImages(const cv::Mat& firs
             kTag, "Cannot match: images need to be 8-bit gray of equal size");
         return result;
     }
-    result.ok
-        = computePose(firstGray, secondGray, guess, transform, features.get(), result.pose, result.centre);
+    result.ok = computePose(
+        firstGray, secondGray, guess, transform, features.get(), result.pose, result.centre, cv::Point2d());
     return result;
 }
 
@@ -223,18 +225,17 @@ bool LucasKanadeMatcherMobile::trackPoints(const cv::Mat& first, const cv::Mat& 
 }
 
 void LucasKanadeMatcherMobile::addFitUncertainty(
-    const cv::Mat& first, const pose2& pose, const double* centre, CovMatrix3& covariance)
+    const cv::Mat& first, const pose2& pose, const cv::Point2d& referencePixel, CovMatrix3& covariance)
 {
     m_inlierErrors.clear();
     for (const Association& a : m_inliers)
         m_inlierErrors.push_back(m_goodErrors[std::size_t(a.firstIndex)]);
     m_fitCovariance.measure(first, m_windowSide);
-    // The pose graph lets a closure act at the centre, taken as a point of
-    // the second frame: the uncertainty must hold there.
-    const Eigen::Vector2d reference(centre[0] / m_pixelSize, centre[1] / m_pixelSize);
+    // The uncertainty must hold where the pose graph lets the match act.
+    const Eigen::Vector2d reference(referencePixel.x, referencePixel.y);
     const Eigen::Matrix3d pixels = m_fitCovariance.covariance(m_firstInlierPixels, m_secondInlierPixels,
         m_inlierErrors, Eigen::Vector3d(pose.x, pose.y, pose.phi), reference);
-    // The stated accuracy of a closure belongs where its tracks are, at
+    // The stated accuracy of a match belongs where its tracks are, at
     // their centroid; carried to the reference point the turn's share grows
     // with the lever.
     Eigen::Vector2d centroid = Eigen::Vector2d::Zero();
@@ -273,7 +274,8 @@ void LucasKanadeMatcherMobile::adaptAfterFailure(int count)
 }
 
 bool LucasKanadeMatcherMobile::computePose(const cv::Mat& first, const cv::Mat& second, const pose2& guess,
-    const affine2& transform, const FeatureList* features, CovPose& result, double* centre)
+    const affine2& transform, const FeatureList* features, CovPose& result, double* centre,
+    const cv::Point2d& reference)
 {
     if (!std::isfinite(guess.x) || !std::isfinite(guess.y) || !std::isfinite(guess.phi)) {
         LoggerSingleton::instance().logError(kTag, "Cannot match: the pose guess is not a number");
@@ -368,8 +370,8 @@ bool LucasKanadeMatcherMobile::computePose(const cv::Mat& first, const cv::Mat& 
     CovMatrix3 covariance;
     if (!solver.solve(m_firstInlierPixels, m_secondInlierPixels, pose, covariance))
         return false;
-    if (centre)
-        addFitUncertainty(first, pose, centre, covariance);
+    addFitUncertainty(first, pose,
+        centre ? cv::Point2d(centre[0] / m_pixelSize, centre[1] / m_pixelSize) : reference, covariance);
     pose.x *= m_pixelSize;
     pose.y *= m_pixelSize;
     result = CovPose(pose, covariance);

@@ -90,8 +90,9 @@ void expectPoseNear(const pose2& actual, const pose2& expected)
     EXPECT_NEAR(actual.phi, expected.phi, 0.1 * kDegree);
 }
 
-// The loop-closing accuracy a match states at best.
+// The loop-closing and the tracking accuracy a match states at best.
 constexpr double kStatedAngleVariance = 0.000485;
+constexpr double kTrackingAngleVariance = 6.2e-05;
 
 double determinant(const Utilities::Types::Basic::CovMatrix3& c)
 {
@@ -214,8 +215,10 @@ TEST(LucasKanadeMatcher, MatchStoresThePoseInTheSecondFrameOnlyOnSuccess)
     ASSERT_TRUE(matcher.match(first, second));
     EXPECT_EQ(second->getPoseLabel(), 3);
     expectPoseNear(second->pose().pose, truth);
-    // The tracking covariance, tighter in angle than the loop-closing one.
-    EXPECT_DOUBLE_EQ(second->pose().covariance.element(5), 6.2e-05);
+    // The tracking covariance, tighter in angle than the loop-closing one:
+    // tracks all over the view leave it at the stated one.
+    EXPECT_GE(second->pose().covariance.element(5), kTrackingAngleVariance);
+    EXPECT_LE(second->pose().covariance.element(5), 1.05 * kTrackingAngleVariance);
 
     // Guessed entirely off the first frame: nothing to match, pose untouched.
     const pose2 offPage{truth.x + 500 * synthetic::kPixel, truth.y, truth.phi};
@@ -223,6 +226,54 @@ TEST(LucasKanadeMatcher, MatchStoresThePoseInTheSecondFrameOnlyOnSuccess)
     EXPECT_FALSE(matcher.match(first, lost));
     EXPECT_EQ(lost->getPoseLabel(), 0);
     EXPECT_EQ(lost->pose().pose, offPage);
+}
+
+// Tracked onto a small patch of texture, a step does not pin the turn, and
+// its translation holds only near the patch: stated about a node point far
+// from it, the turn swings it.
+TEST(LucasKanadeMatcher, ATrackingStepOnASmallPatchLeavesTheTurnOpen)
+{
+    const cv::Matx23d placement = synthetic::turned(2 * kDegree, 6.0, -4.0);
+    const pose2 truth = synthetic::poseOf(placement);
+    struct Case {
+        const char* name;
+        cv::Mat page;
+        cv::Point2d offset; // of the second frame, scan units
+        double smallest; // angular variance, times the stated one
+        double largest;
+    };
+    // The patch covers pixels 90 to 102 of the first view, its middle near
+    // pixel (96, 76); the node point is the frame's origin minus its offset.
+    const cv::Point2d atPatch(-96 * synthetic::kPixel, -76 * synthetic::kPixel);
+    const Case cases[] = {
+        {"texture everywhere", synthetic::page(), {}, 1.0, 1.05},
+        {"one patch of 12 pixels, node at the origin", blankWithPatch(12), {}, 4.0, 1e9},
+        {"one patch of 12 pixels, node at the patch", blankWithPatch(12), atPatch, 4.0, 1e9},
+    };
+    double translationAtOrigin = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LucasKanadeMatcherMobile matcher(synthetic::kPixel);
+        const auto first = frame(synthetic::view(c.page, cv::Matx23d(1, 0, 0, 0, 1, 0)), {});
+        const auto second = frame(synthetic::view(c.page, placement), truth);
+        second->setOffset(c.offset.x, c.offset.y);
+        ASSERT_TRUE(matcher.match(first, second));
+        const auto& covariance = second->pose().covariance;
+        // A patch this small may well get the turn wrong; the variance
+        // stated must cover what it got wrong.
+        const double turnError = second->pose().pose.phi - truth.phi;
+        EXPECT_LE(turnError * turnError, 9.0 * covariance.element(5));
+        EXPECT_GE(covariance.element(5), c.smallest * kTrackingAngleVariance);
+        EXPECT_LE(covariance.element(5), c.largest * kTrackingAngleVariance);
+        EXPECT_GT(determinant(covariance), 0.0);
+        const double translation = covariance.element(0) + covariance.element(2);
+        if (c.offset == cv::Point2d() && c.smallest > 1.0) {
+            translationAtOrigin = translation;
+        } else if (c.offset != cv::Point2d()) {
+            // Near the tracks the turn hardly moves the point.
+            EXPECT_LT(translation, 0.1 * translationAtOrigin);
+        }
+    }
 }
 
 TEST(LucasKanadeMatcher, EmptyOverlapFailsWithoutAdapting)

@@ -59,4 +59,7 @@ struct EngineScan {
 // the engine's blender watched for the frames' poses. Throws ScanFailure.
 EngineScan runEngineScan(const EngineScanOptions& options);
 
+// The newest recording folder under an engine's "logs" folder; empty for none.
+std::filesystem::path newestRecording(const std::filesystem::path& logs);
+
 } // namespace scanquality

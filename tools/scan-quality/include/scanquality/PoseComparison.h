@@ -2,7 +2,15 @@
 
 #include "scanquality/EnginePoses.h"
 
+#include <vector>
+
 namespace scanquality {
+
+// One engine frame's distance from its true place, after the fitted map.
+struct FrameError {
+    int id = 0; // the engine's frame number
+    double distance = 0.0; // camera pixels
+};
 
 struct PoseFigures {
     // Frames whose engine pose was compared with a true one.
@@ -25,6 +33,8 @@ struct PoseFigures {
     // between the planes (their mean difference), in degrees.
     double angleRmsDegrees = 0.0;
     double angleMaxDegrees = 0.0;
+    // Every compared frame's distance, in the engine's order.
+    std::vector<FrameError> frames;
 };
 
 // Compares the engine's frame centres with the true ones. The frame numbers

@@ -50,6 +50,10 @@ struct QualityCheckOptions {
     // replay.png) and the poses
     // (truth-, live- and replay-poses.txt) into the work folder.
     bool keepPages = true;
+    // Instead of scanning, replays the recording an earlier check left in
+    // the work folder, against the truth and live poses it wrote there; each
+    // such replay gets a fresh engine folder (replay-1, replay-2, ...).
+    bool replayAgain = false;
 };
 
 struct QualityCheckResult {
@@ -71,7 +75,9 @@ struct QualityCheckResult {
 // when the live scan gives nothing to measure.
 QualityCheckResult runQualityCheck(const QualityCheckOptions& options);
 
-void printFigures(std::ostream& out, const std::string& title, const QualityFigures& figures);
-void printResult(std::ostream& out, const QualityCheckResult& result);
+// worstFrames: also list that many frames with the largest pose errors.
+void printFigures(
+    std::ostream& out, const std::string& title, const QualityFigures& figures, int worstFrames = 0);
+void printResult(std::ostream& out, const QualityCheckResult& result, int worstFrames = 0);
 
 } // namespace scanquality

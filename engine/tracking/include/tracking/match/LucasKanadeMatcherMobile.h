@@ -16,11 +16,12 @@ namespace Core::Registration::Matching::AreaBased {
 // Pyramidal Lucas-Kanade area matcher. Points of the first image inside the
 // overlap the guess predicts (its corners, topped up with random points to a
 // fixed number) are tracked into the second image; the consistent tracks
-// give the rigid pose. A tracking match states a fixed covariance; a
-// loop-closing one states the fixed loop-closing accuracy at its tracks and
-// adds what the tracks leave open (see TrackedFitCovariance), about the
-// overlap's centre where the pose graph lets the closure act: a closure on a
-// few clustered tracks then does not pin the turn.
+// give the rigid pose. Every match states its fixed accuracy (the tracking
+// or the looser loop-closing one) at its tracks and adds what the tracks
+// leave open (see TrackedFitCovariance), about the point where the pose
+// graph lets it act: a closure at the overlap's centre, a tracking step at
+// the second frame's node point (the frame's origin moved by minus its
+// offset). A match on a few clustered tracks then does not pin the turn.
 //
 // Hopeless overlaps are rejected before any flow runs: when an overlap holds
 // few corners, its texture (the mean mixed second derivative of a quarter-size
@@ -62,19 +63,21 @@ private:
 
     // The whole registration; the centre is written only when asked for,
     // which also selects the loop-closing settings (more window sizes, a
-    // looser angular variance, widened by what the tracks leave open).
+    // looser angular variance) and states the covariance about the centre;
+    // a tracking match states it about `reference` (second frame pixels).
     bool computePose(const cv::Mat& first, const cv::Mat& second, const Utilities::Types::Basic::pose2& guess,
         const Utilities::Types::Basic::affine2& transform, const FeatureList* features,
-        Utilities::Types::Basic::CovPose& result, double* centre);
+        Utilities::Types::Basic::CovPose& result, double* centre, const cv::Point2d& reference);
 
     Overlap overlapOf(const cv::Mat& first, const Utilities::Types::Basic::pose2& guess) const;
     bool passesTextureTest(const cv::Mat& first, const Overlap& overlap);
     void addRandomPoints(const Overlap& overlap, const cv::Mat& first, const cv::Mat& second);
     bool trackPoints(const cv::Mat& first, const cv::Mat& second, int attempts);
     void adaptAfterFailure(int count);
-    // Widens a loop-closing covariance by what the inliers leave open.
-    void addFitUncertainty(const cv::Mat& first, const Utilities::Types::Basic::pose2& pose, const double* centre,
-        Utilities::Types::Basic::CovMatrix3& covariance);
+    // Widens a covariance by what the inliers leave open and states it about
+    // `reference` (second frame pixels).
+    void addFitUncertainty(const cv::Mat& first, const Utilities::Types::Basic::pose2& pose,
+        const cv::Point2d& reference, Utilities::Types::Basic::CovMatrix3& covariance);
 
     double m_pixelSize;
     double m_minimumOverlapValue = kMinimumOverlap;
