@@ -1,0 +1,79 @@
+#include "scans/tools/ImagePreviewItem.h"
+
+#include "scans/store/ScanManager.h"
+#include "tools/EditLog.h"
+
+#include "logbook/GenericLazySingleton.h"
+#include "veneer/QLogger.h"
+
+#include <QBrush>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+namespace Ui {
+
+namespace {
+
+ScanManager& store()
+{
+    return *pb_utilities::GenericLazySingleton<ScanManager>::instance();
+}
+
+} // namespace
+
+ImagePreviewItem::ImagePreviewItem(QGraphicsItem* parent)
+    : QGraphicsRectItem(parent)
+    , m_eraserLayer(new EraserLayerItem(this))
+{
+    setBrush(QBrush(Qt::transparent));
+    setPen(QPen(Qt::transparent));
+}
+
+void ImagePreviewItem::initEraserMask(QImage* mask)
+{
+    if (mask)
+        setRect(QRectF(mask->rect()));
+    m_eraserLayer->setImage(mask);
+    m_dirty = true;
+}
+
+bool ImagePreviewItem::needsEraserMask() const
+{
+    const QImage* mask = m_eraserLayer->image();
+    return !mask || mask->isNull();
+}
+
+QRect ImagePreviewItem::drawEraserLine(int mode, const QPointF& from, const QPointF& to, float width)
+{
+    const QRect area = m_eraserLayer->drawLine(mode, from, to, width);
+    m_dirty = true;
+    m_fullUpdate = (mode == EraserLayerItem::Clear);
+    return area;
+}
+
+void ImagePreviewItem::clearEraser()
+{
+    m_eraserLayer->clear();
+    m_dirty = true;
+    m_fullUpdate = true;
+    update();
+}
+
+void ImagePreviewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const auto& logger = scans_detail::editLogger();
+    QLOG_INFO(logger) << "Entering image preview paint";
+    if (m_dirty) {
+        QLOG_INFO(logger) << "ImagePreviewItem::paint m_dirty is true";
+        store().refreshPreview(m_fullUpdate);
+        m_dirty = false;
+    }
+    QLOG_INFO(logger) << "ImagePreviewItem::paint ENABLE_DIRECT_RENDERING";
+    const QImage& preview = store().getImagePreview();
+    if (!preview.isNull())
+        painter->drawImage(QPointF(0, 0), preview);
+    QLOG_INFO(logger) << "Leaving image preview paint event";
+}
+
+} // namespace Ui
