@@ -12,6 +12,14 @@ EraserItem::EraserItem(QGraphicsItem* parent)
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
 }
 
+void EraserItem::setSize(int size)
+{
+    if (size == m_size)
+        return;
+    prepareGeometryChange();
+    m_size = size;
+}
+
 QRectF EraserItem::boundingRect() const
 {
     const int n = m_size;

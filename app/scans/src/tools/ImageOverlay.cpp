@@ -1,11 +1,10 @@
 #include "scans/tools/ImageOverlay.h"
 
-#include "scans/store/ScanManager.h"
 #include "scans/tools/SelectionFrame.h"
 #include "scans/tools/SelectionItem.h"
 #include "tools/EditLog.h"
+#include "tools/EditStore.h"
 
-#include "logbook/GenericLazySingleton.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -15,14 +14,7 @@
 #include <QPainterPath>
 #include <QtDebug>
 
-namespace {
-
-ScanManager& store()
-{
-    return *pb_utilities::GenericLazySingleton<ScanManager>::instance();
-}
-
-} // namespace
+using scans_detail::scanStore;
 
 ImageOverlay::ImageOverlay(QGraphicsItem* imageItem, SelectionItem* parent, QGraphicsScene* scene,
     std::function<void()> onNewSelection)
@@ -83,9 +75,9 @@ void ImageOverlay::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         LOG_EDIT_USAGE_ONCE("Pan scene");
         const QPointF delta = event->scenePos() - m_panStart;
         m_panStart = event->scenePos();
-        store().translateScan(delta);
+        scanStore().translateScan(delta);
         if (m_imageItem)
-            m_imageItem->setTransform(store().getPreviewTransform());
+            m_imageItem->setTransform(scanStore().getPreviewTransform());
         m_selectionItem->setPos(m_selectionItem->pos() + delta);
     } else {
         QGraphicsItem::mouseMoveEvent(event);

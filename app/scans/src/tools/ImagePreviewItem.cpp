@@ -1,9 +1,8 @@
 #include "scans/tools/ImagePreviewItem.h"
 
-#include "scans/store/ScanManager.h"
 #include "tools/EditLog.h"
+#include "tools/EditStore.h"
 
-#include "logbook/GenericLazySingleton.h"
 #include "veneer/QLogger.h"
 
 #include <QBrush>
@@ -13,14 +12,7 @@
 
 namespace Ui {
 
-namespace {
-
-ScanManager& store()
-{
-    return *pb_utilities::GenericLazySingleton<ScanManager>::instance();
-}
-
-} // namespace
+using scans_detail::scanStore;
 
 ImagePreviewItem::ImagePreviewItem(QGraphicsItem* parent)
     : QGraphicsRectItem(parent)
@@ -66,11 +58,11 @@ void ImagePreviewItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
     QLOG_INFO(logger) << "Entering image preview paint";
     if (m_dirty) {
         QLOG_INFO(logger) << "ImagePreviewItem::paint m_dirty is true";
-        store().refreshPreview(m_fullUpdate);
+        scanStore().refreshPreview(m_fullUpdate);
         m_dirty = false;
     }
     QLOG_INFO(logger) << "ImagePreviewItem::paint ENABLE_DIRECT_RENDERING";
-    const QImage& preview = store().getImagePreview();
+    const QImage& preview = scanStore().getImagePreview();
     if (!preview.isNull())
         painter->drawImage(QPointF(0, 0), preview);
     QLOG_INFO(logger) << "Leaving image preview paint event";

@@ -1,12 +1,11 @@
 #include "scans/tools/RotationArrow.h"
 
-#include "scans/store/ScanManager.h"
 #include "scans/tools/RotationGrid.h"
 #include "scans/tools/SelectionItem.h"
 #include "tools/EditLog.h"
+#include "tools/EditStore.h"
 #include "tools/EditResources.h"
 
-#include "logbook/GenericLazySingleton.h"
 
 #include <QCursor>
 #include <QGraphicsEllipseItem>
@@ -18,14 +17,7 @@
 #include <QSvgRenderer>
 #include <QWidget>
 
-namespace {
-
-ScanManager& store()
-{
-    return *pb_utilities::GenericLazySingleton<ScanManager>::instance();
-}
-
-} // namespace
+using scans_detail::scanStore;
 
 RotationArrow::RotationArrow(QGraphicsItem* parent, QGraphicsItem* imageItem, RotationGrid* grid)
     : QGraphicsSvgItem(parent)
@@ -78,9 +70,9 @@ QPointF RotationArrow::selectionCentre() const
 void RotationArrow::turnView(float degrees, const QPointF& centre)
 {
     const QPointF pivot = parentItem() ? parentItem()->mapToScene(centre) : centre;
-    store().rotateScan(degrees, pivot);
+    scanStore().rotateScan(degrees, pivot);
     if (m_imageItem)
-        m_imageItem->setTransform(store().getPreviewTransform());
+        m_imageItem->setTransform(scanStore().getPreviewTransform());
 }
 
 void RotationArrow::rotateImage(float degrees)

@@ -1,9 +1,5 @@
 #pragma once
 
-// Mouse input goes through the window, so a held button stays held in the
-// moves that follow, as it does for a user.
-#define QTEST_QPA_MOUSE_HANDLING
-
 #include "store/ScanStoreFixture.h"
 
 #include "scans/store/ScanManager.h"
@@ -15,6 +11,7 @@
 #include <QGraphicsView>
 #include <QTest>
 #include <QTransform>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -78,17 +75,24 @@ protected:
         return m_scene.get();
     }
 
-    QWidget* viewport() const { return m_view->viewport(); }
-    QPoint at(const QPointF& scenePoint) const { return m_view->mapFromScene(scenePoint); }
+    // Mouse input goes to the view's window, so a held button stays held in
+    // the moves that follow, as it does for a user.
+    static QWindow* windowOf(QGraphicsView* view) { return view->window()->windowHandle(); }
+    static QPoint at(QGraphicsView* view, const QPointF& scenePoint)
+    {
+        const QPoint global = view->viewport()->mapToGlobal(view->mapFromScene(scenePoint));
+        return windowOf(view)->mapFromGlobal(global);
+    }
+    QGraphicsView* view() const { return m_view.get(); }
 
     void press(const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mousePress(viewport(), button, modifiers, at(p));
+        QTest::mousePress(windowOf(view()), button, modifiers, at(view(), p));
     }
-    void moveTo(const QPointF& p) { QTest::mouseMove(viewport(), at(p)); }
-    void release(const QPointF& p, Qt::MouseButton button = Qt::LeftButton)
+    void moveTo(const QPointF& p) { QTest::mouseMove(windowOf(view()), at(view(), p)); }
+    void release(const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
     {
-        QTest::mouseRelease(viewport(), button, {}, at(p));
+        QTest::mouseRelease(windowOf(view()), button, modifiers, at(view(), p));
     }
     // A drag in several steps, as a hand moves.
     void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton, int steps = 4)

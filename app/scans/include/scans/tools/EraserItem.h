@@ -12,8 +12,9 @@ class EraserItem : public QGraphicsObject {
 public:
     explicit EraserItem(QGraphicsItem* parent = nullptr);
 
-    // Diameter in scene units; asks for no repaint.
-    void setSize(int size) { m_size = size; }
+    // Diameter in scene units. The scene learns of the new extent (so the
+    // whole circle takes presses), but no repaint is asked for.
+    void setSize(int size);
     int size() const { return m_size; }
     bool isPressed() const { return m_pressed; }
 
