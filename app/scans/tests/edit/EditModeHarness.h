@@ -10,6 +10,7 @@
 
 #include "logbook/GenericLazySingleton.h"
 
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QGuiApplication>
@@ -66,8 +67,13 @@ protected:
         m_view->setFixedSize(screen);
         m_view->move(0, 0);
         m_view->show();
-        m_view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        // Tests of other processes share the display and take the
+        // activation from each other; the scene counts itself active once
+        // more than its windows say, so keyboard focus inside it holds.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(m_mode.get(), &activate);
+        ASSERT_TRUE(m_mode->isActive());
     }
 
     QWindow* window() const { return m_view->window()->windowHandle(); }
