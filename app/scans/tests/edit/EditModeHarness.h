@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ScanStoreFixture.h"
+#include "tools/SceneMouse.h"
 
 #include "scans/edit/EditMode.h"
 #include "scans/store/ScanManager.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
-#include <QWindow>
 
 #include <memory>
 #include <vector>
@@ -60,6 +60,7 @@ protected:
     {
         const QSize screen = QGuiApplication::primaryScreen()->size();
         m_view = std::make_unique<QGraphicsView>(m_mode.get());
+        m_mouse.setView(m_view.get());
         m_view->setFrameShape(QFrame::NoFrame);
         m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -76,11 +77,6 @@ protected:
         ASSERT_TRUE(m_mode->isActive());
     }
 
-    QWindow* window() const { return m_view->window()->windowHandle(); }
-    QPoint at(const QPointF& scenePoint) const
-    {
-        return window()->mapFromGlobal(m_view->viewport()->mapToGlobal(m_view->mapFromScene(scenePoint)));
-    }
     // The scene position of a point of a panel widget.
     QPointF onPanel(QWidget* widget, QPoint local = QPoint(-1, -1)) const
     {
@@ -89,24 +85,7 @@ protected:
         return m_mode->toolBarProxy()->mapToScene(QPointF(widget->mapTo(m_mode->toolBar(), local)));
     }
 
-    void press(const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mousePress(window(), button, modifiers, at(p));
-    }
-    void moveTo(const QPointF& p) { QTest::mouseMove(window(), at(p)); }
-    void release(const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mouseRelease(window(), button, modifiers, at(p));
-    }
-    void click(const QPointF& p) { QTest::mouseClick(window(), Qt::LeftButton, {}, at(p)); }
-    void click(QWidget* panelWidget) { click(onPanel(panelWidget)); }
-    void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton, int steps = 4)
-    {
-        press(from, button);
-        for (int i = 1; i <= steps; ++i)
-            moveTo(from + (to - from) * (double(i) / steps));
-        release(to, button);
-    }
+    void click(QWidget* panelWidget) { m_mouse.click(onPanel(panelWidget)); }
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(m_view.get(), k, modifiers); }
 
     // Scan pixels of a scene point, through the preview's display transform.
@@ -117,4 +96,5 @@ protected:
     std::vector<Ui::BaseMode::ECloseReason> m_closes;
     std::vector<bool> m_previewReleasedFirst;
     qint64 m_now = 0;
+    SceneMouse m_mouse;
 };

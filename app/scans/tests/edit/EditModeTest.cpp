@@ -65,7 +65,7 @@ protected:
     {
         const QPointF from = m_mode->previewItem()->mapToScene(scanRect.bottomRight());
         const QPointF to = m_mode->previewItem()->mapToScene(scanRect.topLeft());
-        drag(from, to);
+        m_mouse.drag(from, to);
     }
     QRectF selectionInScan() const
     {
@@ -93,7 +93,7 @@ TEST_F(EditModeTest, CropTurnColourAndEraseGiveThePredictedImage)
 
     QSlider* brightness = m_mode->slider(Ui::EditMode::Sliders_Brightness);
     const QPointF handle = onPanel(brightness);
-    drag(handle, handle + QPointF(40, 0));
+    m_mouse.drag(handle, handle + QPointF(40, 0));
     const int b = brightness->value();
     ASSERT_GT(b, 0);
 
@@ -101,8 +101,8 @@ TEST_F(EditModeTest, CropTurnColourAndEraseGiveThePredictedImage)
     ASSERT_TRUE(m_mode->eraserItem()->isVisible());
     const QPointF c = selectionCentre();
     const QPointF strokeFrom = c - QPointF(60, 0), strokeTo = c + QPointF(60, 0);
-    moveTo(strokeFrom);
-    drag(strokeFrom, strokeTo);
+    m_mouse.moveTo(strokeFrom);
+    m_mouse.drag(strokeFrom, strokeTo);
     const QPointF scanFrom = scanPoint(strokeFrom), scanTo = scanPoint(strokeTo);
     const double strokeWidth = 50 / std::sqrt(m_mode->previewItem()->transform().determinant());
 
@@ -146,7 +146,7 @@ TEST_F(EditModeTest, PictureOfTheEditMode)
     drawSelection(QRectF(30, 20, 220, 150));
     click(m_mode->colorButton(Ui::EditMode::BackgroundColor_Transparent));
     click(m_mode->eraserButton());
-    moveTo(m_mode->previewItem()->mapToScene(QPointF(150, 100)));
+    m_mouse.moveTo(m_mode->previewItem()->mapToScene(QPointF(150, 100)));
     const QImage picture = m_view->grab().toImage();
     EXPECT_FALSE(picture.isNull());
     picture.save(QString::fromStdString((testsupport::testOutputFolder("EditMode") / "edit-mode.png").string()));
@@ -208,10 +208,10 @@ TEST_F(EditModeTest, EscapeDropsTheRubberBandFirstThenCancels)
     loadScan(blocks(300, 200));
     show();
     const QPointF start = m_mode->previewItem()->mapToScene(QPointF(250, 150));
-    press(start);
-    moveTo(start - QPointF(100, 80));
+    m_mouse.press(start);
+    m_mouse.moveTo(start - QPointF(100, 80));
     key(Qt::Key_Escape);
-    release(start - QPointF(100, 80));
+    m_mouse.release(start - QPointF(100, 80));
     EXPECT_TRUE(m_closes.empty());
     key(Qt::Key_Escape);
     EXPECT_EQ(m_closes, std::vector<Ui::BaseMode::ECloseReason>{Ui::BaseMode::ECloseReason_Cancel});
@@ -245,14 +245,14 @@ TEST_F(EditModeTest, LettingGoOfASliderAppliesItsFinalValue)
     show();
     QSlider* hue = m_mode->slider(Ui::EditMode::Sliders_Hue);
     const QPointF handle = onPanel(hue);
-    press(handle);
-    moveTo(handle + QPointF(8, 0));
-    moveTo(handle + QPointF(16, 0));
+    m_mouse.press(handle);
+    m_mouse.moveTo(handle + QPointF(8, 0));
+    m_mouse.moveTo(handle + QPointF(16, 0));
     const int value = hue->value();
     ASSERT_GT(value, 0);
     ASSERT_LE(value, 44) << "a drag within the apply threshold";
     EXPECT_EQ(store().getImagePreview().pixel(100, 100), scan.pixel(100, 100)) << "not applied while dragging";
-    release(handle + QPointF(16, 0));
+    m_mouse.release(handle + QPointF(16, 0));
 
     QImage expected(scan.size(), scan.format());
     ColorSettings settings = ColorSettings::neutral();
@@ -337,12 +337,12 @@ TEST_F(EditModeTest, UndoOfTheEraserBringsTheWholeScanBack)
     show();
     click(m_mode->eraserButton());
     const QPointF p = m_mode->previewItem()->mapToScene(QPointF(150, 100));
-    moveTo(p);
-    drag(p, p + QPointF(40, 0));
+    m_mouse.moveTo(p);
+    m_mouse.drag(p, p + QPointF(40, 0));
     ASSERT_EQ(qAlpha(store().getEraserMask()->pixel(150, 100)), 0);
     // Erasing with a modifier held draws nothing but moves the start point.
-    press(p + QPointF(0, 200), Qt::LeftButton, Qt::ShiftModifier);
-    release(p + QPointF(0, 200), Qt::LeftButton, Qt::ShiftModifier);
+    m_mouse.press(p + QPointF(0, 200), Qt::LeftButton, Qt::ShiftModifier);
+    m_mouse.release(p + QPointF(0, 200), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(store().getEraserMask()->pixel(150, 170), 0xFFFFFFFFu);
 
     key(Qt::Key_Z, Qt::ControlModifier);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/ScanStoreFixture.h"
+#include "tools/SceneMouse.h"
 
 #include "scans/store/ScanManager.h"
 #include "scans/tools/ImagePreviewItem.h"
@@ -9,9 +10,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
-#include <QTest>
 #include <QTransform>
-#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -54,6 +53,7 @@ protected:
     void showScene(QGraphicsScene* scene)
     {
         m_view = std::make_unique<QGraphicsView>(scene);
+        m_mouse.setView(m_view.get());
         m_view->setFrameShape(QFrame::NoFrame);
         m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -75,33 +75,7 @@ protected:
         return m_scene.get();
     }
 
-    // Mouse input goes to the view's window, so a held button stays held in
-    // the moves that follow, as it does for a user.
-    static QWindow* windowOf(QGraphicsView* view) { return view->window()->windowHandle(); }
-    static QPoint at(QGraphicsView* view, const QPointF& scenePoint)
-    {
-        const QPoint global = view->viewport()->mapToGlobal(view->mapFromScene(scenePoint));
-        return windowOf(view)->mapFromGlobal(global);
-    }
     QGraphicsView* view() const { return m_view.get(); }
-
-    void press(const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mousePress(windowOf(view()), button, modifiers, at(view(), p));
-    }
-    void moveTo(const QPointF& p) { QTest::mouseMove(windowOf(view()), at(view(), p)); }
-    void release(const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
-    {
-        QTest::mouseRelease(windowOf(view()), button, modifiers, at(view(), p));
-    }
-    // A drag in several steps, as a hand moves.
-    void drag(const QPointF& from, const QPointF& to, Qt::MouseButton button = Qt::LeftButton, int steps = 4)
-    {
-        press(from, button);
-        for (int i = 1; i <= steps; ++i)
-            moveTo(from + (to - from) * (double(i) / steps));
-        release(to, button);
-    }
 
     // Turn of a transform in degrees, clockwise on the screen.
     static double turnOf(const QTransform& t) { return std::atan2(t.m12(), t.m11()) * 180.0 / M_PI; }
@@ -109,4 +83,5 @@ protected:
     std::unique_ptr<QGraphicsScene> m_scene;
     std::unique_ptr<QGraphicsView> m_view;
     Ui::ImagePreviewItem* m_preview = nullptr;
+    SceneMouse m_mouse;
 };

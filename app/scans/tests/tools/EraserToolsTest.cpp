@@ -111,13 +111,13 @@ TEST_F(EraserToolsTest, EraserReportsPressesAndDrags)
     QObject::connect(eraser, &EraserItem::eraseMoved,
         [&](QGraphicsSceneMouseEvent* event) { moved.push_back(event->buttons()); });
 
-    press({300, 300});
+    m_mouse.press({300, 300});
     EXPECT_TRUE(eraser->isPressed());
-    moveTo({305, 302});
-    release({305, 302});
+    m_mouse.moveTo({305, 302});
+    m_mouse.release({305, 302});
     EXPECT_FALSE(eraser->isPressed());
-    press({300, 300}, Qt::RightButton);
-    release({300, 300}, Qt::RightButton);
+    m_mouse.press({300, 300}, Qt::RightButton);
+    m_mouse.release({300, 300}, Qt::RightButton);
     EXPECT_EQ(clicked, (std::vector<Qt::MouseButtons>{Qt::LeftButton, Qt::RightButton}))
         << "the right button is reported too";
     EXPECT_EQ(moved, std::vector<Qt::MouseButtons>{Qt::LeftButton});

@@ -122,7 +122,7 @@ TEST_F(SelectionToolsTest, MouseChangesTheSelection)
         m_newSelections = 0;
         const QTransform before = m_preview->transform();
 
-        drag(c.from, c.to, c.button);
+        m_mouse.drag(c.from, c.to, c.button);
 
         EXPECT_EQ(selection->selectionRect(), c.rect);
         EXPECT_EQ(selection->pos(), c.pos);
@@ -146,11 +146,11 @@ TEST_F(SelectionToolsTest, EscapeDropsOnlyTheRubberBandAndLeavesNoGrab)
     scene->selection = selection;
     showScene(scene);
 
-    press({600, 400});
-    moveTo({450, 300});
+    m_mouse.press({600, 400});
+    m_mouse.moveTo({450, 300});
     ASSERT_NE(selection->overlay()->rubberBand(), nullptr);
     QTest::keyClick(m_view.get(), Qt::Key_Escape);
-    release({450, 300});
+    m_mouse.release({450, 300});
     EXPECT_EQ(selection->overlay()->rubberBand(), nullptr);
     EXPECT_EQ(selection->selectionRect(), QRectF(100, 100, 200, 100));
     EXPECT_EQ(m_newSelections, 0);
@@ -160,7 +160,7 @@ TEST_F(SelectionToolsTest, EscapeDropsOnlyTheRubberBandAndLeavesNoGrab)
     EXPECT_EQ(scene->answers, (std::vector<bool>{true, false}));
 
     // No grab is left behind: a handle answers at once.
-    drag({200, 200}, {200, 220});
+    m_mouse.drag({200, 200}, {200, 220});
     EXPECT_EQ(selection->selectionRect(), QRectF(100, 100, 200, 120));
 }
 
@@ -190,15 +190,15 @@ TEST_F(SelectionToolsTest, QuarterCircleArrowDragTurnsTheScanBy90Degrees)
     // Arrow above the top edge's middle (200, 100); the pivot is the
     // selection's centre (200, 150), 80 below the press point.
     const QPointF pivot(200, 150);
-    press({200, 70});
+    m_mouse.press({200, 70});
     EXPECT_TRUE(selection->grid()->isVisible());
     EXPECT_TRUE(selection->arrow()->pivotMarker()->isVisible());
     const int steps = 6;
     for (int i = 1; i <= steps; ++i) {
         const double t = M_PI / 2 * i / steps;
-        moveTo(pivot + QPointF(80 * std::sin(t), -80 * std::cos(t)));
+        m_mouse.moveTo(pivot + QPointF(80 * std::sin(t), -80 * std::cos(t)));
     }
-    release({280, 150});
+    m_mouse.release({280, 150});
 
     EXPECT_NEAR(turnOf(m_preview->transform()), 90.0, 1e-3) << "clockwise on the screen";
     const QPointF turnedPivot = m_preview->transform().map(pivot);
