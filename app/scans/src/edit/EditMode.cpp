@@ -4,6 +4,7 @@
 #include "scans/tools/EraserItem.h"
 #include "scans/tools/ImagePreviewItem.h"
 #include "scans/tools/SelectionItem.h"
+#include "scans/viewer/ScanViewer.h"
 #include "tools/EditStore.h"
 
 #include "logbook/GenericLazySingleton.h"
@@ -108,9 +109,10 @@ void EditMode::showDisplayRect()
 
 QGraphicsView* EditMode::hostView() const
 {
+    // Fitting needs the viewer and the scene on show in it.
     if (!viewer() || views().isEmpty())
         return nullptr;
-    return views().first();
+    return viewer();
 }
 
 void EditMode::reportOutOfMemory(const char* place)
@@ -225,13 +227,38 @@ void EditMode::resetView()
     if (!view)
         return;
     const QRectF r = view->sceneRect();
+    const QRect before = m_screenRect;
     m_screenRect = QRect(qRound(r.x()), qRound(r.y()), qRound(r.width()), qRound(r.height()));
     setSceneRect(m_screenRect);
+    if (m_screenRect != before)
+        refitPreview();
     fitView(false);
     retranslateUi();
     updateToolBar();
     view->fitInView(sceneRect(), Qt::KeepAspectRatio);
     QCursor::setPos(0, 0);
+}
+
+void EditMode::refitPreview()
+{
+    // A viewer of another size than the screen (a window) gets the scan
+    // fitted into its own edit area, the selection kept on the same part of
+    // the scan and the handles stopping at the panel where it now is.
+    const bool keepSelection = m_selectionItem && !scanStore().getImagePreview().isNull();
+    QPointF p1, p2;
+    if (keepSelection) {
+        const QRectF rect = m_selectionItem->selectionRect();
+        p1 = m_selectionItem->mapToItem(m_previewItem, rect.topLeft());
+        p2 = m_selectionItem->mapToItem(m_previewItem, rect.bottomRight());
+    }
+    showDisplayRect();
+    m_previewItem->setTransform(scanStore().getPreviewTransform());
+    if (m_selectionItem) {
+        if (keepSelection)
+            m_selectionItem->setSelectionRect(QRectF(
+                m_selectionItem->mapFromItem(m_previewItem, p1), m_selectionItem->mapFromItem(m_previewItem, p2)));
+        m_selectionItem->setHandleLimit(int(width() - kPanelStrip));
+    }
 }
 
 void EditMode::repaintScreen()

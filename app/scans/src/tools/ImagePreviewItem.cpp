@@ -19,7 +19,11 @@ ImagePreviewItem::ImagePreviewItem(QGraphicsItem* parent)
     , m_eraserLayer(new EraserLayerItem(this))
 {
     setBrush(QBrush(Qt::transparent));
-    setPen(QPen(Qt::transparent));
+    // No pen at all: an invisible pen of width 1 would still widen the
+    // bounding rectangle by half a pixel, and a selection of the whole scan,
+    // made from that rectangle, would come out a pixel larger with a
+    // half-transparent border.
+    setPen(Qt::NoPen);
 }
 
 void ImagePreviewItem::initEraserMask(QImage* mask)

@@ -177,6 +177,7 @@ private:
     // A drag's final value is applied when the slider is let go.
     void sliderLetGo(Sliders key);
     void showDisplayRect();
+    void refitPreview();
     void reportOutOfMemory(const char* place);
     void eraseSegment(QGraphicsSceneMouseEvent* event, const QPointF& from, const QPointF& to);
     void moveSliderFocus(bool down);
