@@ -61,7 +61,17 @@ void EditMode::setActiveSelectionVisualizer(QRectF selection)
 
 QPolygonF EditMode::selectionPolygon() const
 {
-    return m_selectionItem->mapToItem(m_previewItem, m_selectionItem->selectionRect());
+    QPolygonF polygon = m_selectionItem->mapToItem(m_previewItem, m_selectionItem->selectionRect());
+    // The mapping through the display transform and back leaves rounding
+    // noise; the store cuts whole pixels by truncating the sides, so
+    // 199.99999 would lose a row. Corners that are whole pixels stay whole.
+    const auto snap = [](double v) {
+        const double whole = std::round(v);
+        return std::abs(v - whole) < 1e-4 ? whole : v;
+    };
+    for (QPointF& corner : polygon)
+        corner = QPointF(snap(corner.x()), snap(corner.y()));
+    return polygon;
 }
 
 void EditMode::onNewSelection()
