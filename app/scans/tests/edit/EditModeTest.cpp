@@ -267,6 +267,46 @@ TEST_F(EditModeTest, LettingGoOfASliderAppliesItsFinalValue)
     EXPECT_TRUE(near(result.pixel(112, 87), expected.pixel(112, 87))) << "the saved result shows what the preview did";
 }
 
+TEST_F(EditModeTest, ADragAppliesEachTimeItMovesAnEighthOfTheRangeAway)
+{
+    const QImage scan = blocks(300, 200);
+    loadScan(scan);
+    show();
+    QSlider* hue = m_mode->slider(Ui::EditMode::Sliders_Hue);
+    const QPointF handle = onPanel(hue);
+    const auto previewShowsHue = [&](int value) {
+        QImage expected(scan.size(), scan.format());
+        ColorSettings settings = ColorSettings::neutral();
+        settings.hue = float(value);
+        ScanManager::applyFilter(scan, expected, settings);
+        return store().getImagePreview().pixel(112, 87) == expected.pixel(112, 87);
+    };
+    m_mouse.press(handle);
+    int applied = 0;
+    for (int dx = 4; dx <= 120; dx += 4) {
+        m_mouse.moveTo(handle + QPointF(dx, 0));
+        if (hue->value() - applied > 44)
+            applied = hue->value();
+        ASSERT_TRUE(previewShowsHue(applied)) << "hue " << hue->value() << " applied " << applied;
+    }
+    EXPECT_GT(applied, 44) << "the drag went past the threshold";
+    m_mouse.release(handle + QPointF(120, 0));
+    EXPECT_TRUE(previewShowsHue(hue->value()));
+}
+
+TEST_F(EditModeTest, AnEmptyStoreStillClosesWithoutHarm)
+{
+    m_mode->setNewScan();
+    m_mode->prepareForShow();
+    show();
+    click(m_mode->acceptButton());
+    EXPECT_TRUE(store().getImageSelection().isNull());
+    m_mode->initPixmapItem();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(m_closes,
+        (std::vector<Ui::BaseMode::ECloseReason>{Ui::BaseMode::ECloseReason_Accept, Ui::BaseMode::ECloseReason_Cancel}));
+}
+
 TEST_F(EditModeTest, WheelZoomsAboutThePointerAndResizesTheEraserWithCommand)
 {
     loadScan(blocks(300, 200));
