@@ -406,6 +406,14 @@ TEST_F(EditModeTest, SmallSelectionsSelectTheWholePreview)
         EXPECT_EQ(m_mode->selectionItem()->selectionRect(), c.expected);
     }
 
+    // The scanner's proposal comes in scan pixels.
+    m_mode->setActiveSelectionVisualizer(QRectF(30, 20, 100, 60));
+    const QRectF proposed = m_mode->selectionPolygon().boundingRect();
+    EXPECT_NEAR(proposed.x(), 30, 1e-6);
+    EXPECT_NEAR(proposed.y(), 20, 1e-6);
+    EXPECT_NEAR(proposed.width(), 100, 1e-6);
+    EXPECT_NEAR(proposed.height(), 60, 1e-6);
+
     m_mode->setNewScan();
     EXPECT_FALSE(m_mode->isNewScan()) << "the same scan again";
 }
