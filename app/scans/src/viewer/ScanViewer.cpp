@@ -30,6 +30,9 @@ QWidget* makeHardwareViewport(QWidget* parent)
     QSurfaceFormat format = widget->format();
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     widget->setFormat(format);
+    // The framebuffer keeps the last frame the view painted, so that a grab
+    // of the window (a screenshot, a test) shows what the user sees.
+    widget->setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     QString text;
     QDebug(&text) << format;
     QLOG_INFO(viewerLogger()).noquote() << "Format of glWidget:" << text;

@@ -145,12 +145,14 @@ TEST_F(ScanViewerTest, ANewScanAbandonsAVisibleEditBeforeTheEditIsHidden)
         EXPECT_EQ(contains(journal, from + ".cancelClicked(false)"), c.cancels);
         EXPECT_EQ(usage.count("Cancel to start new Scan"), c.cancels && c.from == EMode::EMode_Edit ? 1 : 0);
         EXPECT_EQ(usage.count("Set mode \"ScanMode\""), 1);
-        if (c.cancels)
+        if (c.cancels) {
             EXPECT_LT(
                 where(journal, from + ".cancelClicked(false)"), where(journal, from + ".prepareForHide"))
                 << "cancel first";
-        if (c.from != EMode::EMode_Default)
+        }
+        if (c.from != EMode::EMode_Default) {
             EXPECT_LT(where(journal, from + ".prepareForHide"), where(journal, "ScanMode.prepareForShow"));
+        }
         EXPECT_EQ(contains(journal, "ScanMode.resetView 640x480"), c.visible)
             << "the scene gets the view's size only while the window is up";
         EXPECT_EQ(viewer.currentLabel(), EMode::EMode_Scan);
