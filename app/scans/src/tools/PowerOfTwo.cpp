@@ -1,31 +1,17 @@
 #include "scans/tools/PowerOfTwo.h"
 
+#include "foundation/util/NumericHelpers.h"
+
 #include <QImage>
 
 #include <cstring>
 
-namespace {
-
-bool isPowerOfTwo(int n)
-{
-    return n > 0 && (n & (n - 1)) == 0;
-}
-
-int nextPowerOfTwo(int n)
-{
-    int p = 1;
-    while (p < n && p < (1 << 30))
-        p <<= 1;
-    return p;
-}
-
-} // namespace
-
 bool makePowerOfTwo(QImage& image)
 {
-    if (image.isNull() || (isPowerOfTwo(image.width()) && isPowerOfTwo(image.height())))
+    if (image.isNull() || (pb_utilities::isPowerOfTwo(image.width()) && pb_utilities::isPowerOfTwo(image.height())))
         return false;
-    QImage padded(nextPowerOfTwo(image.width()), nextPowerOfTwo(image.height()), image.format());
+    QImage padded(pb_utilities::nextPowerOfTwo(image.width()), pb_utilities::nextPowerOfTwo(image.height()),
+        image.format());
     if (padded.isNull())
         return false; // out of memory: the image stays as it was
     padded.fill(0);

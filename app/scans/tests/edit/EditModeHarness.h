@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/ScanStoreFixture.h"
 #include "tools/SceneMouse.h"
 
 #include "scans/edit/EditMode.h"
@@ -18,17 +17,21 @@
 #include <QScreen>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
 // The edit mode on a real view as large as the primary screen, so scene
 // coordinates are the viewport's pixels; the store's singleton holds the
 // scan. Clicks and drags go to the view's window as a user's would.
-class EditModeHarness : public ScanStoreFixture {
+// Settings go to the test run's own home (the test main's); the scenes'
+// tests change no settings folder, so process-wide settings holders opened
+// earlier keep seeing what later tests write.
+class EditModeHarness : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ScanStoreFixture::SetUp();
         store().releaseEditModeItems(true, true);
         store().clear();
         m_mode = std::make_unique<Ui::EditMode>();

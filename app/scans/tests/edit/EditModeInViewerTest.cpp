@@ -1,4 +1,3 @@
-#include "store/ScanStoreFixture.h"
 #include "tools/SceneMouse.h"
 #include "viewer/RecordingMode.h"
 
@@ -13,15 +12,19 @@
 #include <QGraphicsProxyWidget>
 #include <QToolButton>
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 namespace {
 
-class EditModeInViewerTest : public ScanStoreFixture {
+// Settings go to the test run's own home (the test main's); the scenes'
+// tests change no settings folder, so process-wide settings holders opened
+// earlier keep seeing what later tests write.
+class EditModeInViewerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ScanStoreFixture::SetUp();
         store().releaseEditModeItems(true, true);
         store().clear();
         m_viewer = std::make_unique<Ui::ScanViewer>();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/ScanStoreFixture.h"
 #include "tools/SceneMouse.h"
 
 #include "scans/store/ScanManager.h"
@@ -13,19 +12,23 @@
 #include <QTransform>
 
 #include <cmath>
+#include <gtest/gtest.h>
+
 #include <memory>
 
 // A scene on a real view whose scene coordinates are the viewport's pixels,
 // with the store's singleton holding one scan shown at scale 1 by an image
 // item (the edit scene's preview item) at the scene's origin.
-class EditSceneHarness : public ScanStoreFixture {
+// Settings go to the test run's own home (the test main's); the scenes'
+// tests change no settings folder, so process-wide settings holders opened
+// earlier keep seeing what later tests write.
+class EditSceneHarness : public ::testing::Test {
 protected:
     static constexpr int kSceneWidth = 800;
     static constexpr int kSceneHeight = 600;
 
     void SetUp() override
     {
-        ScanStoreFixture::SetUp();
         store().clear();
         store().releaseEditModeItems(true, true);
     }
