@@ -1,6 +1,7 @@
 #include "EditModeHarness.h"
 
 #include "scans/tools/EraserItem.h"
+#include "viewer/QuitProbe.h"
 
 #include "testsupport/TestOutput.h"
 #include "veneer/ConfigUi.h"
@@ -201,6 +202,15 @@ TEST_F(EditModeTest, KeysCloseCancelOrCopyAsTheirModifiersSay)
         EXPECT_EQ(m_closes, c.closes);
     }
     pb_utilities::ConfigUi().set(configUi::useAlternativeKeysForClipboard, false);
+}
+
+TEST_F(EditModeTest, CommandQQuitsOnlyWithExactlyControl)
+{
+    loadScan(blocks(300, 200));
+    show();
+    EXPECT_TRUE(asksTheApplicationToQuit([this] { key(Qt::Key_Q, Qt::ControlModifier); }));
+    EXPECT_FALSE(asksTheApplicationToQuit([this] { key(Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier); }));
+    EXPECT_TRUE(m_closes.empty());
 }
 
 TEST_F(EditModeTest, EscapeDropsTheRubberBandFirstThenCancels)
