@@ -410,7 +410,8 @@ TEST_F(EditModeTest, SmallSelectionsSelectTheWholePreview)
     EXPECT_EQ(m_mode->selectionItem()->selectionRect(), whole) << "a new scan is selected whole";
     const struct {
         QRectF given, expected;
-    } cases[] = {{{10, 10, 49.9, 300}, whole}, {{10, 10, 300, 49}, whole}, {{10, 10, 50, 50}, {10, 10, 50, 50}}};
+    } cases[] = {{{10, 10, 49.9, 300}, whole}, {{10, 10, 300, 49}, whole}, {{10, 10, 50, 50}, {10, 10, 50, 50}},
+        {{10, 10, -300, 200}, whole}, {{10, 10, qQNaN(), 200}, whole}};
     for (const auto& c : cases) {
         m_mode->setActiveSelection(c.given);
         EXPECT_EQ(m_mode->selectionItem()->selectionRect(), c.expected);
