@@ -219,6 +219,16 @@ TEST_F(ScanViewerTest, KeysGoToTheCurrentModeWhoseEscapeHidesTheWindow)
     EXPECT_FALSE(viewer.isVisible());
 }
 
+TEST_F(ScanViewerTest, WithoutACurrentModeKeysAndResizesGoNowhere)
+{
+    viewer.removeMode(viewer.currentMode(), EMode::EMode_Default);
+    ASSERT_EQ(viewer.currentMode(), nullptr);
+    showViewer();
+    QTest::keyClick(&viewer, Qt::Key_Escape);
+    viewer.resize(300, 200);
+    EXPECT_TRUE(viewer.isVisible()) << "no mode asked to hide";
+}
+
 TEST(ScanViewerGeometry, CoversThePrimaryScreenWithOnePixelOverEveryEdgeWithoutANeighbour)
 {
     const QSize primary(1440, 900);
@@ -257,12 +267,23 @@ TEST(ScanViewerGeometry, CoversThePrimaryScreenWithOnePixelOverEveryEdgeWithoutA
     }
 }
 
-TEST(ScanViewerGeometry, AWindowTakesEightyPercentOfThePrimaryScreenTenPercentIn)
+namespace {
+
+// One primary screen of this size at the origin.
+Ui::ScreenLayout onePrimaryScreen(QSize size)
 {
     Ui::ScreenLayout layout;
-    layout.primarySize = QSize(1440, 900);
-    layout.primaryGeometry = QRect(0, 0, 1440, 900);
+    layout.primarySize = size;
+    layout.primaryGeometry = QRect(QPoint(0, 0), size);
     layout.screens = {layout.primaryGeometry};
+    return layout;
+}
+
+} // namespace
+
+TEST(ScanViewerGeometry, AWindowTakesEightyPercentOfThePrimaryScreenTenPercentIn)
+{
+    const Ui::ScreenLayout layout = onePrimaryScreen(QSize(1440, 900));
     Ui::ViewerScreens screens([&] { return layout; });
     Ui::ScanViewer viewer;
     viewer.setScreens(&screens);
@@ -273,16 +294,12 @@ TEST(ScanViewerGeometry, AWindowTakesEightyPercentOfThePrimaryScreenTenPercentIn
 
 TEST(ScanViewerGeometry, StaysAnchoredToThePrimaryHeightFirstSeen)
 {
-    Ui::ScreenLayout layout;
-    layout.primarySize = QSize(1440, 900);
-    layout.primaryGeometry = QRect(0, 0, 1440, 900);
-    layout.screens = {layout.primaryGeometry};
+    Ui::ScreenLayout layout = onePrimaryScreen(QSize(1440, 900));
     Ui::ViewerScreens screens([&] { return layout; });
     Ui::ScanViewer viewer;
     viewer.setScreens(&screens);
     viewer.applyFullscreen(true);
-    layout.primarySize = QSize(1920, 1080);
-    layout.screens = {QRect(0, 0, 1920, 1080)};
+    layout = onePrimaryScreen(QSize(1920, 1080));
     viewer.applyFullscreen(true);
     EXPECT_EQ(viewer.geometry(), QRect(-1, 900 - 1080 - 1, 1922, 1082));
 }
