@@ -85,15 +85,23 @@ function(qp_add_module_tests module)
   if(QP_TESTS_RUN_SERIAL)
     set(serial TRUE)
   endif()
+  # A module whose tests show windows and drive them with input sets
+  # QP_TESTS_USE_DISPLAY before qp_add_module: its tests take turns on the
+  # run's one X server, since a window of a test running beside it would
+  # take the keyboard focus and the activation they wait for.
+  set(lock "")
+  if(QP_TESTS_USE_DISPLAY)
+    set(lock RESOURCE_LOCK x_display)
+  endif()
   gtest_discover_tests(${test_target}
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
-    PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT} RUN_SERIAL ${serial})
+    PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT} RUN_SERIAL ${serial} ${lock})
   # The whole executable once more as one process, so that a test leaving
   # state behind (settings, logger configuration, singletons) for the next
   # one fails here instead of only when someone runs the binary by hand.
   add_test(NAME ${test_target}.whole COMMAND ${test_target})
   set_tests_properties(${test_target}.whole PROPERTIES
-    LABELS ${module} TIMEOUT ${QP_WHOLE_TEST_TIMEOUT} RUN_SERIAL ${serial})
+    LABELS ${module} TIMEOUT ${QP_WHOLE_TEST_TIMEOUT} RUN_SERIAL ${serial} ${lock})
 endfunction()
 
 # qp_add_fuzzer(<name> <source> [more sources...] [deps...]): a libFuzzer
