@@ -7,7 +7,7 @@
 
 namespace scannersim {
 
-const char* const kFaultNames = "from=N (the faults after it hold once N frames were sent), silent, "
+const char* const kFaultNames = "from=N (all faults hold once N frames were sent), silent, "
                                 "ignore-requests, refuse-requests, no-info, short-info, drop-acks[=N], "
                                 "wrong-ack-id, wrong-ack-magic, oversize-ack, oversize-packet=N, "
                                 "zero-prefix=N, probe=N, empty-packet=N, too-many-entries=N, garbage=N, "
