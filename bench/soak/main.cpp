@@ -17,6 +17,7 @@
 #include <recordsession/SimulatedScanner.h>
 #include <scannersim/ScannerSimulator.h>
 #include <scanpage/ScanPage.h>
+#include <testsupport/ResidentMemory.h>
 
 #include <unistd.h>
 
@@ -25,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -41,15 +41,6 @@ using Clock = std::chrono::steady_clock;
 constexpr long long kStartAndStop = 16;
 constexpr int kWarmUpCycles = 3;
 constexpr long long kAllowedGrowth = 32LL << 20;
-
-long long residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    long long resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 struct Totals {
     int cycles = 0;
@@ -123,7 +114,7 @@ int main(int argc, char** argv)
         fs::remove_all(scan.engineFolder, ignored);
         fs::remove(scan.out, ignored);
 
-        const long long resident = residentBytes();
+        const long long resident = testsupport::residentBytes();
         if (totals.cycles == kWarmUpCycles)
             totals.residentAtWarmUp = resident;
         totals.residentPeak = std::max(totals.residentPeak, resident);
