@@ -3,6 +3,7 @@
 //
 //     scan-page --address 00:11:22:33:44:55 --frames 300 --out ~/page.png
 //     scan-page --simulate --seconds 5 --out /tmp/page.jpg
+//     scan-page --simulate --fault from=60 --fault hang-up --frames 300 --out /tmp/page.png
 //     scan-page --replay ~/session --out /tmp/page.png
 //
 // The engine's log and device folders go under --engine-folder, by default
@@ -11,6 +12,8 @@
 #include "scanpage/ScanPage.h"
 
 #include <recordsession/SimulatedScanner.h>
+#include <scannersim/FaultPlan.h>
+#include <scannersim/ScannerSimulator.h>
 
 #include <boost/program_options.hpp>
 
@@ -19,6 +22,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +49,7 @@ int main(int argc, char** argv)
     std::string out;
     std::string engineFolder;
     std::string replay;
+    std::vector<std::string> faultTexts;
     double timeout = 60.0;
     po::options_description description("scan-page options");
     description.add_options()("help,h", "this text")("address,a", po::value(&options.address),
@@ -56,7 +62,10 @@ int main(int argc, char** argv)
         "out,o", po::value(&out), "the image file, .png, .jpg or .jpeg")("engine-folder",
         po::value(&engineFolder), "base folder of the engine's logs (default ~/Quillpad/engine)")("timeout",
         po::value(&timeout)->default_value(60.0),
-        "seconds to wait for each of connecting, scanning the frames and the finished page");
+        "seconds to wait for each of connecting, scanning the frames and the finished page")("fault",
+        po::value(&faultTexts)->composing(),
+        (std::string("misbehaviour of the simulator (with --simulate; repeatable): ") + scannersim::kFaultNames)
+            .c_str());
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, description), values);
@@ -87,6 +96,17 @@ int main(int argc, char** argv)
         std::cerr << "scan-page: --resolution is 1, 2, 3 or 4\n" << description;
         return 2;
     }
+    scannersim::FaultPlan faults;
+    if (!faultTexts.empty() && !simulate) {
+        std::cerr << "scan-page: --fault is for the simulator: give --simulate\n" << description;
+        return 2;
+    }
+    for (const std::string& text : faultTexts) {
+        if (!scannersim::addFault(text, faults)) {
+            std::cerr << "scan-page: unknown fault " << text << "\n" << description;
+            return 2;
+        }
+    }
     if (!(timeout > 0.0)) {
         std::cerr << "scan-page: --timeout must be positive\n" << description;
         return 2;
@@ -105,6 +125,7 @@ int main(int argc, char** argv)
         std::unique_ptr<recordsession::SimulatedScanner> simulator;
         if (simulate) {
             simulator = std::make_unique<recordsession::SimulatedScanner>();
+            simulator->simulator().setFaults(faults);
             options.address = simulator->address();
         }
         const scanpage::ScanSummary summary = scanpage::scanPage(options);

@@ -1,14 +1,18 @@
 // scanner-sim: a scanner on a local socket for the program to connect to.
 //
 //     scanner-sim --address 02-51-50-00-00-01 --fps 30 --fault zero-prefix=50
+//     scanner-sim --fault from=90 --fault hang-up --public-key /tmp/sim.pem
 //
 // The program reaches it when asked to connect to the same address: the
 // Bluetooth layer maps simulator addresses to sockets in its socket folder
 // ($XDG_RUNTIME_DIR/quillpad unless --socket-dir says otherwise; give the
-// program the same folder).
+// program the same folder). Its memory holds a wireless scanner's
+// calibration, signed with a key made for the run; --public-key writes that
+// key for a host that is to check the signature.
 
 #include "bluetooth/TransportSettings.h"
 #include "scannersim/ScannerSimulator.h"
+#include "scannersim/SimulatedCalibration.h"
 
 #include <boost/program_options.hpp>
 
@@ -25,6 +29,7 @@ extern "C" {
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -57,48 +62,6 @@ void onCrash(int signal)
     std::raise(signal);
 }
 
-bool applyFault(const std::string& text, scannersim::FaultPlan& plan)
-{
-    const auto equals = text.find('=');
-    const std::string name = text.substr(0, equals);
-    const int n = equals == std::string::npos ? 1 : std::stoi(text.substr(equals + 1));
-    if (name == "silent")
-        plan.silent = true;
-    else if (name == "ignore-requests")
-        plan.ignoreRequests = true;
-    else if (name == "refuse-requests")
-        plan.refuseRequests = true;
-    else if (name == "no-info")
-        plan.omitInfoBlock = true;
-    else if (name == "short-info")
-        plan.shortInfoBlock = true;
-    else if (name == "drop-acks")
-        plan.dropAcks = equals == std::string::npos ? -1 : n;
-    else if (name == "wrong-ack-id")
-        plan.wrongAckId = true;
-    else if (name == "wrong-ack-magic")
-        plan.wrongAckMagic = true;
-    else if (name == "oversize-ack")
-        plan.oversizeAckData = true;
-    else if (name == "oversize-packet")
-        plan.oversizePacketEvery = n;
-    else if (name == "zero-prefix")
-        plan.zeroPrefixEvery = n;
-    else if (name == "probe")
-        plan.probeEvery = n;
-    else if (name == "empty-packet")
-        plan.emptyPacketEvery = n;
-    else if (name == "too-many-entries")
-        plan.tooManyEntriesEvery = n;
-    else if (name == "garbage")
-        plan.garbageEvery = n;
-    else if (name == "split-writes")
-        plan.splitWrites = true;
-    else
-        return false;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +70,7 @@ int main(int argc, char** argv)
     std::string address;
     std::string socketFolder;
     std::string size;
+    std::string publicKey;
     std::vector<std::string> faultTexts;
     double duration = 0;
     scannersim::SimulatorConfig config;
@@ -118,15 +82,14 @@ int main(int argc, char** argv)
         "size", po::value(&size)->default_value("640x480"), "sensor frame size")("bitrate",
         po::value(&config.bitRate)->default_value(700),
         "kbit/s")("piece", po::value(&config.pieceSize)->default_value(2048), "H.264 bytes per video packet")(
-        "firmware", po::value(&config.device.firmwareVersion)->default_value(430), "firmware version")(
+        "firmware", po::value(&config.device.firmwareVersion)->default_value(config.device.upgradedFirmwareVersion),
+        "firmware version (the program upgrades older ones)")("public-key", po::value(&publicKey),
+        "file to write the public key of the calibration's signature to")(
         "stamp", po::bool_switch(&config.stampFrameNumbers), "write frame numbers into the pictures")(
         "page-dpi", po::value(&config.pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
         "resolution of the drawn page")("rest", po::value(&config.restSeconds)->default_value(0.0),
         "seconds the scanner stays still once the video runs, before it sweeps")("fault",
-        po::value(&faultTexts)->composing(),
-        "silent, ignore-requests, refuse-requests, no-info, short-info, drop-acks[=N], wrong-ack-id, "
-        "wrong-ack-magic, oversize-ack, oversize-packet=N, zero-prefix=N, probe=N, empty-packet=N, "
-        "too-many-entries=N, garbage=N, split-writes")("duration", po::value(&duration)->default_value(0),
+        po::value(&faultTexts)->composing(), scannersim::kFaultNames)("duration", po::value(&duration)->default_value(0),
         "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does")(
         "sweep-seconds", "print how many seconds the sweep over the whole page takes, and end");
     po::variables_map values;
@@ -157,7 +120,7 @@ int main(int argc, char** argv)
     }
     scannersim::FaultPlan faults;
     for (const std::string& text : faultTexts) {
-        if (!applyFault(text, faults)) {
+        if (!scannersim::addFault(text, faults)) {
             std::cerr << "scanner-sim: unknown fault " << text << "\n";
             return 2;
         }
@@ -177,6 +140,17 @@ int main(int argc, char** argv)
 
     scannersim::ScannerSimulator simulator(config);
     simulator.setFaults(faults);
+    try {
+        // The private key is needed only for signing: it goes right after.
+        const scannersim::RunSigningKey key;
+        scannersim::holdSimulatedCalibration(simulator, key.settings());
+        if (!publicKey.empty())
+            std::filesystem::copy_file(
+                key.publicKey(), publicKey, std::filesystem::copy_options::overwrite_existing);
+    } catch (const std::exception& error) {
+        std::cerr << "scanner-sim: no calibration for the simulated scanner: " << error.what() << "\n";
+        return 1;
+    }
     if (!simulator.listen(address)) {
         std::cerr << "scanner-sim: cannot listen for " << address
                   << " (a simulator address starts 02-51-50; is there a socket folder?)\n";

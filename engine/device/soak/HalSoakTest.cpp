@@ -11,14 +11,14 @@
 #include "foundation/json/Configuration.h"
 #include "veneer/ErrorCodes.h"
 
+#include <testsupport/ResidentMemory.h>
+
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace {
 
@@ -30,16 +30,6 @@ int soakSeconds()
     const char* text = std::getenv("QP_SOAK_SECONDS");
     const int seconds = text ? std::atoi(text) : 0;
     return seconds > 0 ? seconds : 15;
-}
-
-// Resident memory of the process in bytes.
-long long residentBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    long long resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
 }
 
 class HalSoak : public SimulatorFixture { };
@@ -80,13 +70,13 @@ TEST_F(HalSoak, StreamsWithoutLosingFramesOrGrowing)
             measuring = true;
             deliveredAtWarmUp = delivered;
             sentAtWarmUp = simulator->framesSent();
-            residentAtWarmUp = residentBytes();
+            residentAtWarmUp = testsupport::residentBytes();
             poolAtWarmUp = Utilities::ImagePool::instance().imageCount();
         }
     }
     const std::uint32_t sent = simulator->framesSent() - sentAtWarmUp;
     const std::uint64_t received = delivered - deliveredAtWarmUp;
-    const long long growth = residentBytes() - residentAtWarmUp;
+    const long long growth = testsupport::residentBytes() - residentAtWarmUp;
     const std::size_t pool = Utilities::ImagePool::instance().imageCount();
     std::printf("soak: %d s, %u frames sent, %llu pose images, queue at most %zu, pool %zu -> %zu images, "
                 "resident memory %+lld KiB, %.1f frames/s\n",

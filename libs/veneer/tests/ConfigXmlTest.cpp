@@ -127,6 +127,10 @@ TEST_F(ConfigXmlTest, AnImportWithOneBadValueChangesNothing)
         {R"(<jpegQuality user="1,2" type="QPoint"/>)", "does not read as a 'QPoint'"},
         {R"(<alwaysOnTop user="yes" type="QString"/>)", "does not read as a 'bool'"},
         {R"(<alwaysOnTop user="1" type="int"/>)", "does not read as a 'bool'"},
+        // Values of another type that convert to the key's, but would not
+        // import again from the export, which writes them in the key's type.
+        {R"(<renderingDelayFactorToDisableAlpha user="true" type="bool"/>)", "does not read as a 'float'"},
+        {R"(<jpegQuality user="3.5" type="double"/>)", "does not read as a 'int'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.element);

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
@@ -122,6 +123,14 @@ bool plausiblePayload(const QByteArray& payload, const QByteArray& typeName)
     }
 }
 
+// A key as QSettings keeps it: slashes doubled, leading or trailing mean
+// nothing ("Core//count" is "Core/count"). A key read as written would be a
+// second key that a write folds into the first.
+QString normalizedKey(const QString& key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
 bool parseLine(const QByteArray& line, QString& key, QVariant& value)
 {
     const int separator = line.indexOf(" = ");
@@ -147,7 +156,7 @@ bool parseLine(const QByteArray& line, QString& key, QVariant& value)
     }
     if (stream.status() != QDataStream::Ok || !stream.atEnd() || typeNameOf(value) != typeName)
         return false;
-    key = QUrl::fromPercentEncoding(line.left(separator));
+    key = normalizedKey(QUrl::fromPercentEncoding(line.left(separator)));
     return !key.isEmpty();
 }
 

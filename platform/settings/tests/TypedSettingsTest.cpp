@@ -216,6 +216,36 @@ TEST_F(TypedSettingsTest, DamagedFileIsReportedAndNeverWrittenBack)
     }
 }
 
+// A hand-edited key with doubled, leading or trailing slashes is the key
+// QSettings makes of it; of two lines naming one key the later counts.
+TEST_F(TypedSettingsTest, KeysReadAsQSettingsWritesThem)
+{
+    const auto line = [](const char* key, int number) {
+        QByteArray payload;
+        QDataStream stream(&payload, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_5_15);
+        stream << QVariant(number);
+        return QByteArray(key) + " = int " + payload.toBase64() + "\n";
+    };
+    const QString fileName = storeFile(m_folders, QSettings::UserScope);
+    {
+        auto store = openStore(QSettings::UserScope, kOrg, kApp);
+        store->setValue(QStringLiteral("Ui/width"), 3);
+        ASSERT_TRUE(commit(*store));
+    }
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(line("Core//count", 1) + line("/Core/count/", 2) + line("Ui///height", 4));
+    file.close();
+
+    auto store = openStore(QSettings::UserScope, kOrg, kApp);
+    ASSERT_EQ(store->status(), QSettings::NoError);
+    EXPECT_EQ(store->allKeys(),
+        (QStringList{QStringLiteral("Core/count"), QStringLiteral("Ui/height"), QStringLiteral("Ui/width")}));
+    EXPECT_EQ(store->value(QStringLiteral("Core/count")), QVariant(2));
+    EXPECT_EQ(store->value(QStringLiteral("Ui/height")), QVariant(4));
+}
+
 TEST_F(TypedSettingsTest, StoreThatCannotBeWrittenIsReported)
 {
     // A plain file where the folder should be: nothing can be created below

@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace scanpage {
 
@@ -39,6 +41,8 @@ std::string describe(velmor::EError error)
     }
 }
 
+const char* const kLiftedOff = "the scanner was lifted off the page";
+
 // Why the engine stopped a scan on its own; empty for other notifications.
 std::string stopReason(velmor::ENotif notification)
 {
@@ -46,7 +50,7 @@ std::string stopReason(velmor::ENotif notification)
     case velmor::ENotif_StopConnectionLost:
         return "the connection to the scanner was lost";
     case velmor::ENotif_StopLiftOff:
-        return "the scanner was lifted off the page";
+        return kLiftedOff;
     case velmor::ENotif_StopBufferFull:
         return "the engine ran out of memory for the scan";
     default:
@@ -110,6 +114,45 @@ bool interrupted(const ScanOptions& options)
 {
     return options.interrupt && options.interrupt->load();
 }
+
+// Tells when the scanner has stayed off the page for the grace time. The
+// engine reports a lift-off, then a touch-down once the scanner is back on
+// the page, and in between only waits; leaving the page over its border
+// makes a short lift-off that the scanner's next frames end by themselves.
+class LiftOffWatch {
+public:
+    explicit LiftOffWatch(std::chrono::milliseconds grace)
+        : m_grace(grace)
+    {
+    }
+
+    // Reads the reports as they grow; true once the latest lift-off has
+    // lasted the grace time without a touch-down.
+    bool stayedLifted(const Reports& reports)
+    {
+        const auto& notes = reports.notifications;
+        const auto last = std::find_if(notes.rbegin(), notes.rend(), [](velmor::ENotif n) {
+            return n == velmor::ENotif_LiftOff || n == velmor::ENotif_TouchDown;
+        });
+        if (last == notes.rend() || *last != velmor::ENotif_LiftOff) {
+            m_liftOff.reset();
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const std::size_t at = static_cast<std::size_t>(notes.rend() - last);
+        if (!m_liftOff || m_liftOff->first != at)
+            m_liftOff = std::make_pair(at, now);
+        m_ended = now - m_liftOff->second >= m_grace;
+        return m_ended;
+    }
+    bool ended() const { return m_ended; }
+
+private:
+    std::chrono::milliseconds m_grace;
+    // Which notification the current lift-off is, and when it was seen.
+    std::optional<std::pair<std::size_t, std::chrono::steady_clock::time_point>> m_liftOff;
+    bool m_ended = false;
+};
 
 } // namespace
 
@@ -175,7 +218,10 @@ ScanSummary scanPage(const ScanOptions& options)
         throw ScanError("the scan did not start");
 
     // Scan until enough frames are in the page, the time is up, the user
-    // interrupts or the engine stops on its own.
+    // interrupts, the scanner stays off the page or the engine stops on its
+    // own. The engine only pauses at a lift-off, waiting for the scanner to
+    // come down again; with nobody to put it back, a scan from the command
+    // line ends there, with the frames registered before it.
     const auto started = std::chrono::steady_clock::now();
     const bool timed = options.frames <= 0 && options.seconds > 0.0;
     const auto enough = [&] {
@@ -190,14 +236,15 @@ ScanSummary scanPage(const ScanOptions& options)
     const auto scanTimeout = !timed
         ? options.framesTimeout
         : std::chrono::milliseconds(static_cast<long long>(options.seconds * 1000.0)) + 1s;
-    // The engine forgets its count once a scan that stopped on its own is
-    // handed over: the count is kept as it goes.
+    // The most frames the running scan had, for the messages below.
     int registered = 0;
     const auto count = [&] { registered = std::max(registered, holder.registeredFrames()); };
+    LiftOffWatch liftOff(options.liftOffGrace);
     const bool scanned = listener.waitFor(
         [&](const Reports& reports) {
             count();
-            return !reports.errors.empty() || !engine.isScanning() || reports.image || enough();
+            return !reports.errors.empty() || !engine.isScanning() || reports.image
+                || liftOff.stayedLifted(reports) || enough();
         },
         scanTimeout,
         [&] {
@@ -207,16 +254,21 @@ ScanSummary scanPage(const ScanOptions& options)
         33ms);
     count();
     failOnError(listener.snapshot(), "scanning", options.engineFolder);
+    // A scan that runs out of time keeps the frames it has registered.
+    std::string outOfTime;
     if (!scanned && options.frames > 0)
-        throw ScanError("the scan registered only " + std::to_string(registered) + " of "
-            + std::to_string(options.frames) + " frames in time");
-    if (!scanned)
+        outOfTime = "the scan registered only " + std::to_string(registered) + " of "
+            + std::to_string(options.frames) + " frames in time";
+    else if (!scanned)
+        outOfTime = "the replay had not ended after " + std::to_string(registered) + " frames in the time given";
+    if (!scanned && registered == 0)
         throw ScanError(
-            "the replay had not ended after " + std::to_string(registered) + " frames in the time given");
+            replay ? outOfTime : "no frame was registered in the time given: is the scanner on the page?");
 
     ScanSummary summary;
-    summary.registeredFrames = registered;
     summary.vendor = engine.getVendor();
+    if (liftOff.ended())
+        summary.stopReason = kLiftedOff;
     if (engine.isScanning())
         engine.stopScan();
     const bool finished = listener.waitFor(
@@ -233,6 +285,14 @@ ScanSummary scanPage(const ScanOptions& options)
         if (summary.stopReason.empty())
             summary.stopReason = stopReason(notification);
     }
+    if (summary.stopReason.empty())
+        summary.stopReason = outOfTime;
+    // The engine's count of the stopped scan is the true one (frames taken
+    // back at a lift-off are not in it); the running count kept above
+    // stands in should the engine have none.
+    summary.registeredFrames = std::max(holder.registeredFrames(), 0);
+    if (summary.registeredFrames == 0)
+        summary.registeredFrames = registered;
     if (reports.notified(velmor::ENotif_StopEmptyScan))
         throw ScanError("the scan came back empty: no frames were blended into the page");
     if (!finished)

@@ -8,9 +8,11 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -67,6 +69,32 @@ bool parseHexValue(const std::string& text, std::uint32_t& value)
 void pause(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Damages the coded picture of an access unit as a bad radio link would:
+// a run of bytes in the middle of its last NAL unit (the picture's slice
+// data) is overwritten, while the start codes, the parameter sets and the
+// unit's length stay as they were. False when the unit holds no slice long
+// enough to damage.
+bool damageCodedPicture(std::vector<std::uint8_t>& unit, std::uint32_t seed)
+{
+    std::size_t last = std::string::npos;
+    for (std::size_t i = 0; i + 3 <= unit.size(); ++i)
+        if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1)
+            last = i + 3;
+    if (last == std::string::npos || unit.size() - last < 64)
+        return false;
+    // Past the NAL and slice headers, before the end.
+    const std::size_t begin = last + (unit.size() - last) / 3;
+    const std::size_t length = std::min<std::size_t>(48, (unit.size() - begin) / 2);
+    std::uint32_t state = seed * 2654435761U + 1U;
+    for (std::size_t i = begin; i < begin + length; ++i) {
+        state = state * 1664525U + 1013904223U;
+        // Never 0 to 3: the damage must not forge a start code or an
+        // emulation-prevention byte.
+        unit[i] = static_cast<std::uint8_t>((state >> 24) | 0x04);
+    }
+    return true;
 }
 
 } // namespace
@@ -235,7 +263,12 @@ FaultPlan ScannerSimulator::faults() const
 FaultPlan ScannerSimulator::currentFaults() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_faults;
+    return activeFaults();
+}
+
+FaultPlan ScannerSimulator::activeFaults() const
+{
+    return m_framesSent >= m_faults.fromFrame ? m_faults : FaultPlan{};
 }
 
 void ScannerSimulator::pressButton(int button)
@@ -421,6 +454,10 @@ void ScannerSimulator::serveConnection(int fd)
     HostPacket packet;
     std::uint8_t input[16 * 1024];
     while (!m_stop) {
+        if (currentFaults().hangUp) {
+            say("hanging up on the host");
+            break;
+        }
         const bool video = videoOn();
         const bool freeRunning = video && m_config.frameRate <= 0;
         int timeout = 50;
@@ -573,8 +610,8 @@ void ScannerSimulator::handleCommand(int fd, const std::vector<std::uint8_t>& co
             m_device.regionChanged = false;
             m_restartStream = true;
         }
-        faults = m_faults;
-        if (m_faults.dropAcks > 0)
+        faults = activeFaults();
+        if (faults.dropAcks > 0)
             --m_faults.dropAcks;
     }
     if (faults.dropAcks != 0)
@@ -690,10 +727,12 @@ void ScannerSimulator::sendFrame(int fd)
     bool lifted;
     std::uint8_t buttons;
     int wheel;
+    FaultPlan faults;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         number = m_framesSent;
-        lifted = m_lifted;
+        faults = activeFaults();
+        lifted = m_lifted || faults.lifted;
         buttons = m_buttons;
         wheel = std::clamp(m_wheel, -128, 127);
         m_wheel -= wheel;
@@ -703,6 +742,9 @@ void ScannerSimulator::sendFrame(int fd)
     std::vector<std::uint8_t> accessUnit;
     if (!m_encoder->encode(picture, accessUnit))
         return;
+    const bool damaged = faults.corruptVideoEvery > 0
+        && (number + 1) % static_cast<std::uint32_t>(faults.corruptVideoEvery) == 0
+        && damageCodedPicture(accessUnit, number);
 
     // The counters lag the picture: the laser by half a frame, the
     // gyroscope by a whole one.
@@ -736,11 +778,12 @@ void ScannerSimulator::sendFrame(int fd)
     sent.side = side;
     std::copy(words + 4, words + 7, sent.sideWords);
     sent.bytes = accessUnit.size();
+    sent.damaged = damaged;
     sent.width = width;
     sent.height = height;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (!m_faults.silent) {
+        if (!activeFaults().silent) {
             m_sent.push_back(sent);
             if (m_sent.size() > kRememberedFrames)
                 m_sent.pop_front();

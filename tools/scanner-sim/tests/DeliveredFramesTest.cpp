@@ -41,7 +41,8 @@ using namespace std::chrono_literals;
 struct DeliveredFrame {
     std::uint32_t number = 0;
     std::uint32_t side[3] = {0, 0, 0};
-    cv::Mat picture; // BGR, as delivered
+    cv::Mat picture; // BGR, as delivered; empty when refused
+    bool refused = false; // by a strict decoder, as damaged
 };
 
 std::uint32_t bigEndian(const std::string& bytes, std::size_t at)
@@ -50,14 +51,20 @@ std::uint32_t bigEndian(const std::string& bytes, std::size_t at)
     return (b(0) << 24) | (b(1) << 16) | (b(2) << 8) | b(3);
 }
 
-// The host's end of a connection: asks for video and decodes the frames.
+// The host's end of a connection: asks for video and decodes the frames. A
+// strict host's decoder refuses damaged pictures instead of concealing the
+// damage.
 class TestHost {
 public:
-    explicit TestHost(int fd)
+    explicit TestHost(int fd, bool strict = false)
         : m_fd(fd)
     {
         const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
         m_decoder = avcodec_alloc_context3(codec);
+        if (strict) {
+            m_decoder->thread_count = 1; // each picture's verdict with its own packet
+            m_decoder->err_recognition = AV_EF_EXPLODE | AV_EF_BITSTREAM | AV_EF_BUFFER | AV_EF_CAREFUL;
+        }
         avcodec_open2(m_decoder, codec, nullptr);
         m_packet = av_packet_alloc();
         m_frame = av_frame_alloc();
@@ -147,8 +154,15 @@ private:
     {
         m_packet->data = m_unit.data();
         m_packet->size = static_cast<int>(m_unit.size());
-        if (avcodec_send_packet(m_decoder, m_packet) != 0 || avcodec_receive_frame(m_decoder, m_frame) != 0)
+        const int sent = avcodec_send_packet(m_decoder, m_packet);
+        const int received = sent == 0 ? avcodec_receive_frame(m_decoder, m_frame) : sent;
+        if (received == AVERROR(EAGAIN))
             return;
+        if (received != 0) {
+            m_current.refused = true;
+            out.push_back(m_current);
+            return;
+        }
         m_current.picture.create(m_frame->height, m_frame->width, CV_8UC3);
         SwsContext* scaler
             = sws_getContext(m_frame->width, m_frame->height, static_cast<AVPixelFormat>(m_frame->format),
@@ -368,6 +382,39 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
         const cv::Matx33d afterToBefore = toPageBefore.inv() * toPageAfter;
         EXPECT_NEAR(afterToBefore(0, 2), seenShift.x, 0.5);
         EXPECT_NEAR(afterToBefore(1, 2), seenShift.y, 0.5);
+    }
+}
+
+// Damaged video: every third frame's coded picture is damaged, yet every
+// packet stays well-formed, so the host still receives every frame, in
+// order, and a strict decoder refuses exactly the damaged ones.
+TEST(DeliveredFrames, DamagedVideoArrivesInWellFormedPackets)
+{
+    SimulatorConfig config;
+    config.frameRate = 0;
+    config.bitRate = 2000;
+    config.keyInterval = 1; // pictures that stand alone: one verdict does not sway the next
+    ScannerSimulator simulator(config);
+    FaultPlan faults;
+    faults.corruptVideoEvery = 3;
+    simulator.setFaults(faults);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    simulator.serve(fds[1]);
+    TestHost host(fds[0], true);
+    host.startVideo();
+    const std::vector<DeliveredFrame> frames = host.frames(9);
+    simulator.stop();
+
+    ASSERT_GE(frames.size(), 9u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frames[i].number, i);
+        const auto sent = simulator.sentFrame(frames[i].number);
+        ASSERT_TRUE(sent);
+        const bool damaged = (frames[i].number + 1) % 3 == 0;
+        EXPECT_EQ(sent->damaged, damaged);
+        EXPECT_EQ(frames[i].refused, damaged);
     }
 }
 

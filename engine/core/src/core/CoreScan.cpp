@@ -91,6 +91,7 @@ int Core::start(bool livePreviewMode)
     }
 
     m_frameCounter = 0;
+    m_scanFramesKept = false;
     m_memoryCheck->reset();
     const bool fixedTable = m_userData && Utilities::Enums::hasOwnOptics(m_userData->infoParams().product());
     ObsoleteConfigurator::Input input;
@@ -318,6 +319,9 @@ int Core::stop()
     if (m_scanLoopThread.joinable()) {
         m_scanLoopThread.join();
     }
+    // The pipeline's counter is cleared before the page is handed over.
+    m_scanFrames = m_frameCounter.load();
+    m_scanFramesKept = true;
     const int rc = m_hal->stopVideo(m_connectionLost);
     m_state = EState_Standby;
     m_dropDrawCache = true;

@@ -25,7 +25,7 @@ int WatchedCoreFactory::registeredFrames() const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     const auto access = std::dynamic_pointer_cast<CoreFacadeAccess>(m_access.lock());
-    return access && access->core() ? access->core()->getFrameCounter() : 0;
+    return access && access->core() ? access->core()->getScanFrameCount() : 0;
 }
 
 QList<int> WatchedCoreFactory::clipOffsets() const

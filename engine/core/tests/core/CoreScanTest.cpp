@@ -53,6 +53,7 @@ TEST_F(CoreTest, aScanPullsFramesThroughTheChainUntilStopped)
     EXPECT_EQ(lastError, 0);
     EXPECT_GE(factory->preprocessor->m_processed.load(), 5);
     EXPECT_GE(core.getFrameCounter(), 5);
+    const int counted = core.getFrameCounter();
     EXPECT_TRUE(reports.waitFor(ScanState::EScanState_Off));
     EXPECT_TRUE(reports.contains(ScanState::EScanState_Scanning));
 
@@ -60,6 +61,9 @@ TEST_F(CoreTest, aScanPullsFramesThroughTheChainUntilStopped)
     ASSERT_EQ(core.reset(false), 0);
     EXPECT_EQ(factory->blender->resets(), 0);
     EXPECT_EQ(core.getFrameCounter(), 0);
+    // The stopped scan's count outlives the reset that comes before its
+    // page is handed over.
+    EXPECT_EQ(core.getScanFrameCount(), counted);
     ASSERT_EQ(core.reset(true), 0);
     EXPECT_EQ(factory->blender->resets(), 1);
     EXPECT_GE(factory->fastTrack->m_resets, 2);

@@ -52,17 +52,20 @@ bool readsAsKeyType(const ConfigProperty& property, const QVariant& value)
         const QString text = value.toString().toLower();
         return text == QLatin1String("true") || text == QLatin1String("false");
     }
+    // Numbers as their text reads, the form an export writes them in: a
+    // true or a 3.5 would pass as a number's 1 or 3 here and then not
+    // import again from the export.
     case QMetaType::Int:
-        value.toInt(&ok);
+        value.toString().toInt(&ok);
         return ok;
     case QMetaType::UInt:
-        value.toUInt(&ok);
+        value.toString().toUInt(&ok);
         return ok;
     case QMetaType::Float:
-        value.toFloat(&ok);
+        value.toString().toFloat(&ok);
         return ok;
     case QMetaType::Double:
-        value.toDouble(&ok);
+        value.toString().toDouble(&ok);
         return ok;
     default: {
         QVariant converted = value;

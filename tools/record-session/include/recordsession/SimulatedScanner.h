@@ -8,6 +8,7 @@
 #include <string>
 
 namespace scannersim {
+class RunSigningKey;
 class ScannerSimulator;
 }
 
@@ -34,6 +35,7 @@ private:
     std::string m_address = "02:51:50:00:00:01";
     bluetooth::TransportSettings m_previousTransport;
     Utilities::HardwareDataKeySettings m_previousKeys;
+    std::unique_ptr<scannersim::RunSigningKey> m_key;
     std::unique_ptr<scannersim::ScannerSimulator> m_simulator;
 };
 

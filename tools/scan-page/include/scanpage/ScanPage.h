@@ -39,6 +39,10 @@ struct ScanOptions {
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(60)};
     std::chrono::milliseconds framesTimeout{std::chrono::seconds(60)};
     std::chrono::milliseconds readyTimeout{std::chrono::seconds(60)};
+    // A scanner lifted off the page for this long ends the scan (the frames
+    // registered before are kept); a shorter lift-off, as at the page's
+    // border, only pauses it.
+    std::chrono::milliseconds liftOffGrace{std::chrono::milliseconds(1500)};
     // Set from a signal handler: the scan stops early and keeps what it has.
     const std::atomic<bool>* interrupt = nullptr;
 };
@@ -49,14 +53,18 @@ struct ScanSummary {
     std::int32_t dpi = 0;
     int registeredFrames = 0;
     std::string vendor;
-    // Why the engine stopped on its own (lift-off, lost connection...); empty
-    // when the scan ran until it was stopped.
+    // Why the scan ended early: the engine stopped on its own (lost
+    // connection, full memory), the scanner was lifted off the page, or the
+    // frames asked for did not come in time; empty when the scan ran until
+    // it was stopped.
     std::string stopReason;
 };
 
-// Scans one page and writes it to options.out. Throws ScanError with the
-// reason when the engine reports an error, a wait runs out or the file
-// cannot be written.
+// Scans one page and writes it to options.out; a scan that ends early
+// keeps the frames registered until then and says why in the summary.
+// Throws ScanError with the reason when the engine reports an error, a wait
+// runs out before any frame is registered, nothing could be blended or the
+// file cannot be written.
 ScanSummary scanPage(const ScanOptions& options);
 
 // Checks that path can take an image before any scanning: a .png, .jpg or

@@ -64,6 +64,7 @@ struct SentFrame {
     SideData side;
     std::uint32_t sideWords[3] = {0, 0, 0};
     std::size_t bytes = 0; // size of the access unit
+    bool damaged = false; // its coded picture was damaged on purpose (FaultPlan)
     int width = 0;
     int height = 0;
 };
@@ -154,7 +155,10 @@ private:
     bool writeBytes(int fd, const std::uint8_t* bytes, std::size_t length, bool split);
     std::vector<std::uint8_t> infoBlock(bool shortened) const;
     void say(const std::string& text) const;
+    // The plan as it holds now (nothing before its first frame); the
+    // second under m_lock.
     FaultPlan currentFaults() const;
+    FaultPlan activeFaults() const;
 
     SimulatorConfig m_config;
     std::unique_ptr<FrameRenderer> m_renderer;

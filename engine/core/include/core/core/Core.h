@@ -187,6 +187,9 @@ public:
     ScanState::EScanState getScanState() const;
     const std::shared_ptr<Utilities::UserData>& getUserData() const { return m_userData; }
     int getFrameCounter() const { return m_frameCounter.load(); }
+    // Frames the scan registered: counted while it runs, and kept once it
+    // has stopped, until the next one starts.
+    int getScanFrameCount() const { return m_scanFramesKept ? m_scanFrames.load() : m_frameCounter.load(); }
 
     // Written by the engine state machine before initializeDevice.
     std::string m_deviceId;
@@ -252,6 +255,8 @@ private:
     std::vector<RecorderManagerAbstract::RecorderPtr> m_recorders;
     RecorderManagerAbstract::ReplayerPtr m_activeReplayer;
     std::atomic<int> m_frameCounter{0};
+    std::atomic<int> m_scanFrames{0}; // of the last scan that stopped
+    std::atomic<bool> m_scanFramesKept{false};
     std::atomic<bool> m_livePreviewMode{false};
     std::atomic<bool> m_connectionLost{false};
     // Start handshake: start waits until the loop has signalled.

@@ -23,7 +23,8 @@ public:
     // which must outlive the facade's use of it.
     velmor::CoreFactory factory();
 
-    // Frames the running scan has registered; 0 without a core.
+    // Frames the running scan has registered, or the last scan once it has
+    // stopped (until the next starts); 0 without a core.
     int registeredFrames() const;
     // What the core cuts off each delivered frame (left, top, right,
     // bottom); empty without a core.
