@@ -176,13 +176,7 @@ ScanSummary scanPage(const ScanOptions& options)
     PreviewContext context;
     velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
 
-    velmor::QuillpadConfig config;
-    config.listener = &listener;
-    config.fastTrackStrategy = 3;
-    config.qualityTrackStrategy = 2;
-    config.videoBitrate = 900;
-    config.deviceType = 1;
-    config.pathToDumpDir = options.engineFolder.string();
+    velmor::QuillpadConfig config = velmor::QuillpadConfig::wirelessScanner(&listener, options.engineFolder.string());
     if (replay) {
         config.replay = true;
         config.pathToDebugDir = std::filesystem::absolute(options.replay).string();

@@ -132,16 +132,10 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     PreviewContext context;
     velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
 
-    velmor::QuillpadConfig config;
-    config.listener = &listener;
-    config.fastTrackStrategy = 3;
-    config.qualityTrackStrategy = 2;
-    config.videoBitrate = 900;
-    config.deviceType = 1;
+    velmor::QuillpadConfig config = velmor::QuillpadConfig::wirelessScanner(&listener, options.engineFolder.string());
     config.replay = replay;
     config.recordFrames = options.record;
     config.pathToDebugDir = options.replayFolder.string();
-    config.pathToDumpDir = options.engineFolder.string();
     engine.initialize(config);
     EngineSession session(engine);
     failOnError(listener.snapshot(), "initialising the engine", options.engineFolder);

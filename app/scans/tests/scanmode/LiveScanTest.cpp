@@ -99,14 +99,7 @@ TEST_F(LiveScanTest, TheViewShowsThePageGrowingAsTheScannerSweeps)
         GTEST_SKIP() << "the live view's OpenGL deadlocks the sanitizer's full stack walk";
     pb_utilities::ConfigCore().set(configCore::painterType, 1);
     engine = std::make_unique<velmor::Quillpad>(velmor::Quillpad::Parts{holder.factory(), {}});
-    velmor::QuillpadConfig config;
-    config.listener = &listener;
-    config.fastTrackStrategy = 3;
-    config.qualityTrackStrategy = 2;
-    config.videoBitrate = 900;
-    config.deviceType = 1;
-    config.pathToDumpDir = folder.path().string();
-    engine->initialize(config);
+    engine->initialize(velmor::QuillpadConfig::wirelessScanner(&listener, folder.path().string()));
     ASSERT_TRUE(listener.snapshot().reached(velmor::ECoreState_Initialized));
 
     viewer = std::make_unique<Ui::ScanViewer>();

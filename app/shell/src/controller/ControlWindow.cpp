@@ -204,15 +204,9 @@ void ControlWindow::initializingQuillpad()
     prepareEngineFolder(m_parts.engineDir,
         m_parts.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_parts.programDir,
         g_firstEnginePreparation);
-    velmor::QuillpadConfig config;
-    config.listener = this;
-    config.replay = config.recordFrames = config.showDebugItems = false;
-    config.fastTrackStrategy = 3;
-    config.qualityTrackStrategy = 2;
-    config.videoBitrate = 900;
-    config.deviceType = 1;
     // The engine reads its firmware from, and logs into, the folder prepared above.
-    config.pathToDumpDir = QDir(m_parts.engineDir).absolutePath().toStdString();
+    const velmor::QuillpadConfig config
+        = velmor::QuillpadConfig::wirelessScanner(this, QDir(m_parts.engineDir).absolutePath().toStdString());
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialize");
     m_engine.initialize(config);
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialized");

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmor {
@@ -32,6 +33,21 @@ struct QuillpadConfig {
     // Carried along, never interpreted.
     std::intptr_t reservedValue = 0;
     std::string reservedText;
+
+    // What the program scans the wireless scanner with: fast track 3,
+    // quality track 2, video at 900 kbit/s, scanner kind 1, the engine's
+    // folders under `dumpDir`.
+    static QuillpadConfig wirelessScanner(CallbackListenerQuillpad* listener, std::string dumpDir)
+    {
+        QuillpadConfig config;
+        config.listener = listener;
+        config.fastTrackStrategy = 3;
+        config.qualityTrackStrategy = 2;
+        config.videoBitrate = 900;
+        config.deviceType = 1;
+        config.pathToDumpDir = std::move(dumpDir);
+        return config;
+    }
 };
 
 struct ScanSettings {
