@@ -1,0 +1,148 @@
+#include "scans/scanmode/ScanMode.h"
+#include "scans/viewer/ScanViewer.h"
+
+#include "services/settings/ConfigSets.h"
+#include "testsupport/Eventually.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/TestOutput.h"
+
+#include <core/kit/Quillpad.h>
+#include <preproc/undis/UndistorterGpuInstall.h>
+#include <recordsession/SimulatedScanner.h>
+#include <scanpage/ScanListener.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+// Last: inside namespace Core the class Core hides the namespace of the same name.
+#include <core/core/WatchedCoreFactory.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Reports = scanpage::ScanListener::Reports;
+
+// The part of the view the page covers: pixels brighter than the engine's
+// black background, inside the view's frame.
+QRect litArea(const QImage& picture, int* count)
+{
+    QRect area;
+    *count = 0;
+    for (int y = 4; y < picture.height() - 4; ++y)
+        for (int x = 4; x < picture.width() - 4; ++x)
+            if (qGray(picture.pixel(x, y)) > 24) {
+                area |= QRect(x, y, 1, 1);
+                ++*count;
+            }
+    return area;
+}
+
+// Share of pixels whose grey value differs by more than a little.
+double changedShare(const QImage& a, const QImage& b)
+{
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 16;
+    return double(changed) / double(a.width() * a.height());
+}
+
+// The simulator's scanner swept over its page, watched through the live
+// scene in the viewer window, the engine drawing into the view's OpenGL
+// context on every frame of the scene's timer.
+class LiveScanTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { imgproc::installUndistorterGpu(); }
+
+    ~LiveScanTest() override
+    {
+        viewer.reset();
+        if (engine) {
+            if (engine->isScanning())
+                engine->stopScan();
+            engine->disconnectFromDevice();
+            engine->shutdown();
+        }
+        engine.reset();
+        pb_utilities::ConfigCore().set(configCore::painterType, 0);
+    }
+
+    bool pumpUntil(const std::function<bool(const Reports&)>& done, std::chrono::milliseconds limit = 60s)
+    {
+        return testsupport::eventually([&] { return done(listener.snapshot()); }, limit);
+    }
+
+    testsupport::TempDir folder;
+    recordsession::SimulatedScanner scanner;
+    Core::WatchedCoreFactory holder;
+    scanpage::ScanListener listener;
+    std::unique_ptr<velmor::Quillpad> engine;
+    std::unique_ptr<Ui::ScanViewer> viewer;
+};
+
+} // namespace
+
+TEST_F(LiveScanTest, TheViewShowsThePageGrowingAsTheScannerSweeps)
+{
+    pb_utilities::ConfigCore().set(configCore::painterType, 1);
+    engine = std::make_unique<velmor::Quillpad>(velmor::Quillpad::Parts{holder.factory(), {}});
+    velmor::QuillpadConfig config;
+    config.listener = &listener;
+    config.fastTrackStrategy = 3;
+    config.qualityTrackStrategy = 2;
+    config.videoBitrate = 900;
+    config.deviceType = 1;
+    config.pathToDumpDir = folder.path().string();
+    engine->initialize(config);
+    ASSERT_TRUE(listener.snapshot().reached(velmor::ECoreState_Initialized));
+
+    viewer = std::make_unique<Ui::ScanViewer>();
+    auto* live = new Ui::ScanMode(35, false, false, viewer.get());
+    live->setEngine(engine.get());
+    viewer->addMode(live);
+    live->readPainterType(true);
+    viewer->resize(640, 480);
+    viewer->setMode(Ui::EMode::EMode_Scan, true);
+    viewer->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+
+    engine->connectToDevice(scanner.address());
+    ASSERT_TRUE(pumpUntil(
+        [](const Reports& r) { return !r.errors.empty() || r.reached(velmor::ECoreState_EngineIdle); }));
+    ASSERT_TRUE(listener.snapshot().errors.empty());
+
+    QSignalSpy errors(live, &Ui::ScanMode::errorOccurred);
+    live->start();
+    engine->startScan(velmor::ScanSettings{1, 4}, true);
+    ASSERT_TRUE(engine->isScanning());
+    ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 8; }));
+    const QImage early = viewer->grab().toImage();
+    ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 40; }));
+    const QImage later = viewer->grab().toImage();
+    later.save(QString::fromStdString((testsupport::testOutputFolder("LiveScan") / "mid-scan.png").string()));
+    early.save(
+        QString::fromStdString((testsupport::testOutputFolder("LiveScan") / "early-scan.png").string()));
+
+    EXPECT_TRUE(errors.isEmpty()) << "the view's painter is OpenGL";
+    ASSERT_EQ(early.size(), later.size());
+    ASSERT_EQ(early.size(), viewer->size());
+    int earlyLit = 0;
+    int laterLit = 0;
+    const QRect earlyArea = litArea(early, &earlyLit);
+    const QRect laterArea = litArea(later, &laterLit);
+    EXPECT_GT(earlyLit, 1000) << "the first frames are on screen";
+    EXPECT_GT(laterLit, 2 * earlyLit) << "the page grows";
+    EXPECT_GT(laterArea.width(), 2 * earlyArea.width()) << "along the sweep";
+    EXPECT_GT(changedShare(early, later), 0.05);
+
+    live->stop();
+    engine->stopScan();
+    EXPECT_TRUE(pumpUntil([](const Reports& r) { return r.image.has_value() || !r.errors.empty(); }));
+}
