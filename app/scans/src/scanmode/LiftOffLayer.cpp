@@ -1,6 +1,6 @@
 #include "scans/scanmode/LiftOffLayer.h"
 
-#include "scanmode/ScanModeLog.h"
+#include "viewer/ViewerLog.h"
 #include "scans/scanmode/MouseStates.h"
 #include "scans/scanmode/Pixmap.h"
 #include "scans/scanmode/ScanMode.h"

@@ -1,6 +1,6 @@
 #include "scans/scanmode/ScanMode.h"
 
-#include "scanmode/ScanModeLog.h"
+#include "viewer/ViewerLog.h"
 #include "scanmode/SceneText.h"
 #include "scans/scanmode/LabelItem.h"
 #include "scans/scanmode/LiftOffLayer.h"

@@ -41,6 +41,9 @@ BaseMode::BaseMode(EMode mode, int renderingMode, int cacheMode, int viewportUpd
     // the viewer looks the mode up.
     if (!isKnownMode(mode))
         qFatal("Ui::BaseMode: unknown viewer mode %d", static_cast<int>(mode));
+    // editDone carries the reason across queued connections and signal spies.
+    static const int closeReasonType = qRegisterMetaType<ECloseReason>("Ui::BaseMode::ECloseReason");
+    Q_UNUSED(closeReasonType);
 }
 
 BaseMode::~BaseMode() = default;

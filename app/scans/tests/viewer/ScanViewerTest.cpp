@@ -257,12 +257,23 @@ TEST(ScanViewerGeometry, CoversThePrimaryScreenWithOnePixelOverEveryEdgeWithoutA
     }
 }
 
-TEST(ScanViewerGeometry, AWindowTakesEightyPercentOfThePrimaryScreenTenPercentIn)
+namespace {
+
+// One primary screen of this size at the origin.
+Ui::ScreenLayout onePrimaryScreen(QSize size)
 {
     Ui::ScreenLayout layout;
-    layout.primarySize = QSize(1440, 900);
-    layout.primaryGeometry = QRect(0, 0, 1440, 900);
+    layout.primarySize = size;
+    layout.primaryGeometry = QRect(QPoint(0, 0), size);
     layout.screens = {layout.primaryGeometry};
+    return layout;
+}
+
+} // namespace
+
+TEST(ScanViewerGeometry, AWindowTakesEightyPercentOfThePrimaryScreenTenPercentIn)
+{
+    const Ui::ScreenLayout layout = onePrimaryScreen(QSize(1440, 900));
     Ui::ViewerScreens screens([&] { return layout; });
     Ui::ScanViewer viewer;
     viewer.setScreens(&screens);
@@ -273,16 +284,12 @@ TEST(ScanViewerGeometry, AWindowTakesEightyPercentOfThePrimaryScreenTenPercentIn
 
 TEST(ScanViewerGeometry, StaysAnchoredToThePrimaryHeightFirstSeen)
 {
-    Ui::ScreenLayout layout;
-    layout.primarySize = QSize(1440, 900);
-    layout.primaryGeometry = QRect(0, 0, 1440, 900);
-    layout.screens = {layout.primaryGeometry};
+    Ui::ScreenLayout layout = onePrimaryScreen(QSize(1440, 900));
     Ui::ViewerScreens screens([&] { return layout; });
     Ui::ScanViewer viewer;
     viewer.setScreens(&screens);
     viewer.applyFullscreen(true);
-    layout.primarySize = QSize(1920, 1080);
-    layout.screens = {QRect(0, 0, 1920, 1080)};
+    layout = onePrimaryScreen(QSize(1920, 1080));
     viewer.applyFullscreen(true);
     EXPECT_EQ(viewer.geometry(), QRect(-1, 900 - 1080 - 1, 1922, 1082));
 }
