@@ -5,7 +5,10 @@
 // The program reaches it when asked to connect to the same address: the
 // Bluetooth layer maps simulator addresses to sockets in its socket folder
 // ($XDG_RUNTIME_DIR/quillpad unless --socket-dir says otherwise; give the
-// program the same folder).
+// program the same folder). SIGUSR1 presses the scanner's button once
+// (down, and up again a moment later), as a hand on the device would:
+//
+//     kill -USR1 $(pidof scanner-sim)
 
 #include "bluetooth/TransportSettings.h"
 #include "scannersim/ScannerSimulator.h"
@@ -31,6 +34,8 @@ extern "C" {
 namespace {
 
 std::atomic<bool> g_quit{false};
+// Button presses asked for by SIGUSR1 and not yet made.
+std::atomic<int> g_buttonPresses{0};
 // The socket to remove should the program crash, so that no stale socket
 // stays behind for the host to find.
 char g_socketPath[sizeof(sockaddr_un::sun_path)] = {};
@@ -38,6 +43,11 @@ char g_socketPath[sizeof(sockaddr_un::sun_path)] = {};
 void onSignal(int)
 {
     g_quit = true;
+}
+
+void onButtonSignal(int)
+{
+    g_buttonPresses.fetch_add(1);
 }
 
 void onCrash(int signal)
@@ -101,7 +111,7 @@ int main(int argc, char** argv)
     std::vector<std::string> faultTexts;
     double duration = 0;
     scannersim::SimulatorConfig config;
-    po::options_description options("scanner-sim options");
+    po::options_description options("scanner-sim options (SIGUSR1 presses the scanner's button)");
     options.add_options()("help,h", "this text")("address,a",
         po::value(&address)->default_value("02-51-50-00-00-01"), "simulator address the program connects to")(
         "socket-dir", po::value(&socketFolder), "folder of the simulator sockets")("fps",
@@ -174,13 +184,30 @@ int main(int argc, char** argv)
     std::strncpy(g_socketPath, simulator.socketPath().c_str(), sizeof g_socketPath - 1);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGUSR1, onButtonSignal);
     for (int crash : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGABRT})
         std::signal(crash, onCrash);
+    constexpr int kScanButton = 1;
+    bool buttonHeld = false;
     const auto start = std::chrono::steady_clock::now();
     while (!g_quit
         && (duration <= 0
-            || std::chrono::steady_clock::now() - start < std::chrono::duration<double>(duration)))
+            || std::chrono::steady_clock::now() - start < std::chrono::duration<double>(duration))) {
+        // The button is held for one round of this loop, so that the side
+        // data of the frames sent meanwhile show it down too.
+        if (buttonHeld) {
+            simulator.releaseButton(kScanButton);
+            buttonHeld = false;
+        } else if (g_buttonPresses.load() > 0) {
+            g_buttonPresses.fetch_sub(1);
+            simulator.pressButton(kScanButton);
+            buttonHeld = true;
+            std::cout << "scanner-sim: button " << kScanButton << " pressed" << std::endl;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (buttonHeld)
+        simulator.releaseButton(kScanButton);
     simulator.stop();
     std::cout << "scanner-sim: " << simulator.framesSent() << " frames sent" << std::endl;
     return 0;

@@ -118,6 +118,31 @@ public:
         return out;
     }
 
+    // The names of the event entries the device sends ("ButtonDown" and the
+    // like) with their values, until `wanted` of them came or the link stays
+    // quiet.
+    std::vector<std::pair<std::string, std::string>> events(std::size_t wanted)
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        std::uint8_t buffer[65536];
+        while (out.size() < wanted && std::chrono::steady_clock::now() < deadline) {
+            pollfd fd{m_fd, POLLIN, 0};
+            if (::poll(&fd, 1, 100) <= 0)
+                continue;
+            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            m_reader.append(buffer, static_cast<std::size_t>(got));
+            HostPacket packet;
+            while (m_reader.next(packet))
+                for (const auto& entry : packet.entries)
+                    if (entry.first == "ButtonDown" || entry.first == "ButtonUp")
+                        out.push_back(entry);
+        }
+        return out;
+    }
+
 private:
     void decode(std::vector<DeliveredFrame>& out)
     {
@@ -284,45 +309,104 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
     }
 }
 
+// The stand-alone program in a folder of its own, and a host connected to it.
+class SimulatorProgram {
+public:
+    explicit SimulatorProgram(const std::string& options)
+    {
+        const std::string folder = m_dir.path().string();
+        const std::string command = std::string(QP_SCANNER_SIM_PROGRAM) + " " + options
+            + " --address 02-51-50-00-00-07 --socket-dir " + folder + " > " + folder + "/out.txt 2>&1";
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~SimulatorProgram()
+    {
+        if (m_child > 0 && ::kill(m_child, SIGKILL) == 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+
+    // The host's end once the socket appears, or -1.
+    int connect()
+    {
+        for (int attempt = 0; attempt < 300 && m_socket.empty(); ++attempt) {
+            for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+                if (entry.is_socket())
+                    m_socket = entry.path();
+            if (m_socket.empty())
+                std::this_thread::sleep_for(20ms);
+        }
+        if (m_socket.empty())
+            return -1;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_socket.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    void signal(int number) { ::kill(m_child, number); }
+
+    // The exit status after SIGTERM.
+    int terminate()
+    {
+        ::kill(m_child, SIGTERM);
+        int status = 0;
+        const pid_t ended = ::waitpid(m_child, &status, 0);
+        m_child = -1;
+        return ended > 0 ? status : -1;
+    }
+
+    const std::filesystem::path& socket() const { return m_socket; }
+
+private:
+    testsupport::TempDir m_dir;
+    pid_t m_child = -1;
+    std::filesystem::path m_socket;
+};
+
 // "As fast as the host reads" serves video, and the program ends cleanly on
 // a signal, taking its socket with it.
 TEST(ScannerSimProgram, ServesVideoAtFullSpeedAndRemovesItsSocket)
 {
-    testsupport::TempDir dir;
-    const std::string folder = dir.path().string();
-    const std::string command = std::string(QP_SCANNER_SIM_PROGRAM)
-        + " --fps 0 --address 02-51-50-00-00-07 --socket-dir " + folder + " > " + folder + "/out.txt 2>&1";
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    // The socket appears once the simulator listens.
-    std::filesystem::path socket;
-    for (int attempt = 0; attempt < 300 && socket.empty(); ++attempt) {
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            if (entry.is_socket())
-                socket = entry.path();
-        if (socket.empty())
-            std::this_thread::sleep_for(20ms);
-    }
-    ASSERT_FALSE(socket.empty());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    SimulatorProgram program("--fps 0");
+    const int fd = program.connect();
+    ASSERT_GE(fd, 0);
     {
         TestHost host(fd);
         host.startVideo();
         EXPECT_GE(host.frames(3).size(), 3u); // one read can complete more than one
     }
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = program.terminate();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_FALSE(std::filesystem::exists(socket));
+    EXPECT_FALSE(std::filesystem::exists(program.socket()));
+}
+
+// SIGUSR1 is a press of the scanner's button: down, then up, as events on
+// the link.
+TEST(ScannerSimProgram, SigusrOnePressesTheButton)
+{
+    SimulatorProgram program("--fps 30");
+    const int fd = program.connect();
+    ASSERT_GE(fd, 0);
+    TestHost host(fd);
+    host.startVideo();
+    ASSERT_FALSE(host.frames(1).empty()); // the host is in: events reach it now
+    using Events = std::vector<std::pair<std::string, std::string>>;
+    // One at a time: the system merges a signal sent while the same one waits.
+    for (int press = 0; press < 2; ++press) {
+        program.signal(SIGUSR1);
+        EXPECT_EQ(host.events(2), (Events{{"ButtonDown", "1"}, {"ButtonUp", "1"}})) << press;
+    }
+    const int status = program.terminate();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace scannersim
