@@ -20,7 +20,11 @@
 #include "testsupport/TestOutput.h"
 
 #include <recordsession/SimulatedScanner.h>
+#include <scannersim/PageTruth.h>
 #include <scannersim/ScannerSimulator.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -35,6 +39,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
@@ -52,7 +57,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -201,6 +208,63 @@ bool clickButton(QWidget* parent, const QString& text)
     return false;
 }
 
+// The words of a text of at least three letters, in lower case.
+QStringList wordsOf(const QString& text)
+{
+    QStringList words;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        words << it.next().captured().toLower();
+    return words;
+}
+
+// Share of the expected words (counted with repetition) that were found.
+double foundShare(const QStringList& expected, const QStringList& found)
+{
+    if (expected.isEmpty())
+        return 0.0;
+    QMap<QString, int> left;
+    for (const QString& word : found)
+        ++left[word];
+    int matched = 0;
+    for (const QString& word : expected)
+        if (left.value(word) > 0) {
+            --left[word];
+            ++matched;
+        }
+    return double(matched) / double(expected.size());
+}
+
+// The simulator's page with everything outside the views of the frames
+// [first, end) painted white: what the scan could have seen.
+bool writeSweptPage(const scannersim::ScannerSimulator& simulator, std::pair<std::uint32_t, std::uint32_t> frames,
+    const QString& path)
+{
+    const cv::Mat& page = simulator.pagePicture();
+    if (page.empty())
+        return false;
+    cv::Mat swept(page.size(), CV_8U, cv::Scalar(0));
+    const double scale = scannersim::pagePixelsPerCameraPixel(simulator.pageDotsPerInch());
+    for (std::uint32_t number = frames.first; number < frames.second; ++number) {
+        const std::optional<scannersim::SentFrame> frame = simulator.sentFrame(number);
+        if (!frame)
+            continue;
+        const cv::Size view = scannersim::viewSizeOfFrame({frame->width, frame->height});
+        const cv::Matx23d toPage = scannersim::viewToPage(frame->view, view, scale);
+        std::vector<cv::Point> corners;
+        for (const cv::Point2d& corner : {cv::Point2d(0, 0), cv::Point2d(view.width, 0),
+                 cv::Point2d(view.width, view.height), cv::Point2d(0, view.height)}) {
+            const cv::Vec3d at(corner.x, corner.y, 1.0);
+            const cv::Vec2d onPage = toPage * at;
+            corners.emplace_back(cvRound(onPage[0]), cvRound(onPage[1]));
+        }
+        cv::fillConvexPoly(swept, corners, cv::Scalar(255));
+    }
+    cv::Mat picture(page.size(), page.type(), cv::Scalar::all(255));
+    page.copyTo(picture, swept);
+    return cv::imwrite(path.toStdString(), picture);
+}
+
 // Files under `folder`, except those under `except`.
 QStringList filesUnder(const QString& folder, const QString& except)
 {
@@ -344,6 +408,8 @@ protected:
     std::vector<char*> m_argv;
     std::unique_ptr<ScanApplication> m_app;
     shell::MainWindow* m_window = nullptr;
+    // The simulator's numbers of the frames sent while the scan ran.
+    std::pair<std::uint32_t, std::uint32_t> m_scanFrames{0, 0};
 };
 
 } // namespace
@@ -369,6 +435,7 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
 
     // The scanner's button starts the scan: the live view comes up and its
     // pixels change while frames arrive.
+    m_scanFrames.first = m_scanner->simulator().framesSent();
     Ui::ScanViewer* live = nullptr;
     // Held until the scan's video runs, so its frames carry the press too.
     pressScanButton([&] {
@@ -387,6 +454,7 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
     EXPECT_GT(changedShare(early, later), 0.01) << "the live view follows the sweep";
 
     // A second press ends it; edit mode opens with the finished page.
+    m_scanFrames.second = m_scanner->simulator().framesSent();
     pressScanButton([&] { return !m_scanner->simulator().videoOn() || viewerShowing(Ui::EMode::EMode_Edit); });
     Ui::ScanViewer* editing = nullptr;
     ASSERT_TRUE(pump([&] { return (editing = viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
@@ -439,6 +507,17 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
     EXPECT_EQ(pdftoppmCode, 0);
     EXPECT_FALSE(QImage(rendered + QStringLiteral(".png")).isNull()) << "the PDF's page renders";
     QFile::remove(rendered + QStringLiteral(".png"));
+    // The PDF carries the recognised text: most words of the part of the
+    // simulator's page that the scan swept are found in it.
+    const QString truthPicture = QDir(temporary).filePath(QStringLiteral("swept-page.png"));
+    ASSERT_TRUE(writeSweptPage(m_scanner->simulator(), m_scanFrames, truthPicture));
+    const QStringList expected = wordsOf(runTool(QStringLiteral("tesseract"), {truthPicture, QStringLiteral("-")}));
+    QFile::remove(truthPicture);
+    const QStringList found = wordsOf(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    ASSERT_GE(expected.size(), 20) << "the swept part of the page carries words";
+    EXPECT_GE(foundShare(expected, found), 0.9)
+        << "expected: " << expected.join(QLatin1Char(' ')).toStdString()
+        << "\nfound: " << found.join(QLatin1Char(' ')).toStdString();
 
     // Printed to a PDF file through the print dialog.
     const QString printed = QDir(folder).filePath(QStringLiteral("printed.pdf"));
