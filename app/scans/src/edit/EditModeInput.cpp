@@ -31,6 +31,7 @@ const int kMinimumSelection = 50;
 const qint64 kCopyLockMs = 1000;
 const float kZoomStep = 1.05f;
 const float kEraserResize = 1.2f;
+const float kMaxNotches = 20.0f;
 
 } // namespace
 
@@ -39,7 +40,9 @@ namespace Ui {
 void EditMode::setActiveSelection(QRectF selection)
 {
     traceEntering("void Ui::EditMode::setActiveSelection(QRectF)");
-    if (int(selection.width()) < kMinimumSelection || int(selection.height()) < kMinimumSelection)
+    // Compared as reals: the same as comparing the whole parts, and a
+    // rectangle that is no number selects the whole preview too.
+    if (!(selection.width() >= kMinimumSelection) || !(selection.height() >= kMinimumSelection))
         selection = m_previewItem->sceneBoundingRect();
     if (m_selectionItem) {
         removeItem(m_selectionItem);
@@ -132,7 +135,9 @@ void EditMode::wheelEvent(QGraphicsSceneWheelEvent* event)
     const QPointF p1 = m_selectionItem->mapToItem(m_previewItem, rect.topLeft());
     const QPointF p2 = m_selectionItem->mapToItem(m_previewItem, rect.bottomRight());
     ScanManager& store = scanStore();
-    store.scaleActiveScan(std::pow(kZoomStep, float(event->delta()) / 120.0f), event->scenePos());
+    // A wild delta must not zoom to infinity in one event.
+    const float notches = std::clamp(float(event->delta()) / 120.0f, -kMaxNotches, kMaxNotches);
+    store.scaleActiveScan(std::pow(kZoomStep, notches), event->scenePos());
     m_previewItem->setTransform(store.getPreviewTransform());
     // The selection stays on the same part of the scan.
     m_selectionItem->setSelectionRect(QRectF(

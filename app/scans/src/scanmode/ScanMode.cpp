@@ -227,6 +227,10 @@ QSize ScanMode::surfaceSize() const
 
 void ScanMode::prepareForShow()
 {
+    // Shown again without a hide (the viewer switching to the current mode):
+    // the engine's preview is set up already and keeps its drawing.
+    if (m_glInitialized)
+        return;
     if (QOpenGLWidget* gl = glViewportOf(viewer()))
         gl->makeCurrent();
     const QSize size = surfaceSize();

@@ -40,8 +40,14 @@ QRectF ImageOverlay::boundingRect() const
 
 void ImageOverlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    // Everything around the selection, as far as the scene (and a margin
+    // for views that show more) reaches: the OpenGL paint engine cannot fill
+    // a path a million units across.
+    QRectF area(-100000, -100000, 1000000, 1000000);
+    if (scene())
+        area = area.intersected(mapRectFromScene(scene()->sceneRect()).adjusted(-2000, -2000, 2000, 2000));
     QPainterPath outside;
-    outside.addRect(QRectF(-100000, -100000, 1000000, 1000000));
+    outside.addRect(area);
     QPainterPath hole;
     hole.addRect(m_rect);
     painter->setPen(QPen(Qt::transparent));

@@ -7,9 +7,12 @@
 #include "scans/viewer/ScanViewer.h"
 
 #include "logbook/GenericLazySingleton.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/TestOutput.h"
+#include "veneer/ConfigUi.h"
 
 #include <QGraphicsProxyWidget>
+#include <QOpenGLWidget>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -107,6 +110,41 @@ TEST_F(EditModeInViewerTest, ANewScanStartingAbandonsTheEditQuietly)
     EXPECT_NE(store().activeId(), secondId) << "the scan added for the edit is dropped";
     EXPECT_TRUE(store().isScanAvailable());
     EXPECT_TRUE(store().getImagePreview().isNull()) << "edit images released";
+}
+
+TEST(EditModeOnOpenGl, TheOverlayDarkensAroundTheSelectionOnAnOpenGLViewport)
+{
+    pb_utilities::ConfigUi().set(configUi::editModeEnableAcceleration, true);
+    ScanManager& store = *pb_utilities::GenericLazySingleton<ScanManager>::instance();
+    QImage scan(300, 200, QImage::Format_ARGB32);
+    scan.fill(QColor(200, 100, 30));
+    ASSERT_TRUE(store.addScan(scan));
+    {
+        Ui::ScanViewer viewer;
+        auto* mode = new Ui::EditMode(&viewer);
+        viewer.addMode(mode);
+        viewer.resize(1000, 700);
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        mode->setNewScan();
+        viewer.setMode(Ui::EMode::EMode_Edit, true);
+        ASSERT_NE(qobject_cast<QOpenGLWidget*>(viewer.viewport()), nullptr);
+        // The OpenGL viewport shows the scene from its next frame on.
+        const QPoint centre = viewer.mapFromScene(mode->previewItem()->sceneBoundingRect().center());
+        QImage picture;
+        EXPECT_TRUE(testsupport::eventually([&] {
+            picture = viewer.grab().toImage();
+            return picture.pixelColor(centre) == QColor(200, 100, 30);
+        }));
+        picture.save(QString::fromStdString(
+            (testsupport::testOutputFolder("EditMode") / "edit-mode-opengl.png").string()));
+        // White background under the half-black overlay; the scan itself clear.
+        const QColor outside = picture.pixelColor(20, 20);
+        EXPECT_NEAR(outside.red(), 128, 3);
+        EXPECT_NEAR(outside.green(), 128, 3);
+    }
+    pb_utilities::ConfigUi().set(configUi::editModeEnableAcceleration, false);
+    store.clear();
 }
 
 } // namespace

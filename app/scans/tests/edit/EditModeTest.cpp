@@ -1,6 +1,7 @@
 #include "EditModeHarness.h"
 
 #include "scans/tools/EraserItem.h"
+#include "viewer/QuitProbe.h"
 
 #include "testsupport/TestOutput.h"
 #include "veneer/ConfigUi.h"
@@ -203,6 +204,15 @@ TEST_F(EditModeTest, KeysCloseCancelOrCopyAsTheirModifiersSay)
     pb_utilities::ConfigUi().set(configUi::useAlternativeKeysForClipboard, false);
 }
 
+TEST_F(EditModeTest, CommandQQuitsOnlyWithExactlyControl)
+{
+    loadScan(blocks(300, 200));
+    show();
+    EXPECT_TRUE(asksTheApplicationToQuit([this] { key(Qt::Key_Q, Qt::ControlModifier); }));
+    EXPECT_FALSE(asksTheApplicationToQuit([this] { key(Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier); }));
+    EXPECT_TRUE(m_closes.empty());
+}
+
 TEST_F(EditModeTest, EscapeDropsTheRubberBandFirstThenCancels)
 {
     loadScan(blocks(300, 200));
@@ -400,7 +410,8 @@ TEST_F(EditModeTest, SmallSelectionsSelectTheWholePreview)
     EXPECT_EQ(m_mode->selectionItem()->selectionRect(), whole) << "a new scan is selected whole";
     const struct {
         QRectF given, expected;
-    } cases[] = {{{10, 10, 49.9, 300}, whole}, {{10, 10, 300, 49}, whole}, {{10, 10, 50, 50}, {10, 10, 50, 50}}};
+    } cases[] = {{{10, 10, 49.9, 300}, whole}, {{10, 10, 300, 49}, whole}, {{10, 10, 50, 50}, {10, 10, 50, 50}},
+        {{10, 10, -300, 200}, whole}, {{10, 10, qQNaN(), 200}, whole}};
     for (const auto& c : cases) {
         m_mode->setActiveSelection(c.given);
         EXPECT_EQ(m_mode->selectionItem()->selectionRect(), c.expected);

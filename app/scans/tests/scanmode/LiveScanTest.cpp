@@ -91,6 +91,12 @@ protected:
 
 TEST_F(LiveScanTest, TheViewShowsThePageGrowingAsTheScannerSweeps)
 {
+    // The software driver compiles its shaders at run time and registers the
+    // code's unwind tables; the address sanitizer's full stack walk, taken
+    // inside that registration, waits on the unwinder's own lock for ever.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    if (sanitizer.contains("fast_unwind_on_malloc=0"))
+        GTEST_SKIP() << "the live view's OpenGL deadlocks the sanitizer's full stack walk";
     pb_utilities::ConfigCore().set(configCore::painterType, 1);
     engine = std::make_unique<velmor::Quillpad>(velmor::Quillpad::Parts{holder.factory(), {}});
     velmor::QuillpadConfig config;

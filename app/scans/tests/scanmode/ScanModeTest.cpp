@@ -221,3 +221,23 @@ TEST_F(ScanModeTest, RebuildingTheItemsLeavesOneOfEach)
     EXPECT_EQ(scene.stopScanItem()->zValue(), 40000);
     EXPECT_NE(scene.spinnerItem(), nullptr);
 }
+
+TEST_F(ScanModeTest, WhileTheEngineWaitsOnlyTheSpinnerShowsAndASoftwarePainterDoesNotTurnIt)
+{
+    setPainterType(2);
+    Ui::ScanMode scene(35, true, false, nullptr);
+    scene.setEngine(&engine);
+    scene.setSceneRect(0, 0, 300, 200);
+    scene.start();
+    for (int i = 0; i < 3; ++i)
+        renderFrame(scene);
+    ASSERT_NE(scene.spinnerItem(), nullptr);
+    EXPECT_TRUE(scene.spinnerItem()->isVisible());
+    EXPECT_EQ(scene.spinnerItem()->rotation(), 0.0);
+    const QSize picture = scene.spinnerItem()->pixmap().size();
+    EXPECT_EQ(scene.spinnerItem()->pos(), QPointF(150 - picture.width() / 2, 100 - picture.height() / 2));
+    EXPECT_FALSE(scene.zoomItem()->isVisible());
+    EXPECT_FALSE(scene.stopScanItem()->isVisible());
+    EXPECT_FALSE(scene.memoryBar()->isVisible());
+    scene.stop();
+}

@@ -219,6 +219,16 @@ TEST_F(ScanViewerTest, KeysGoToTheCurrentModeWhoseEscapeHidesTheWindow)
     EXPECT_FALSE(viewer.isVisible());
 }
 
+TEST_F(ScanViewerTest, WithoutACurrentModeKeysAndResizesGoNowhere)
+{
+    viewer.removeMode(viewer.currentMode(), EMode::EMode_Default);
+    ASSERT_EQ(viewer.currentMode(), nullptr);
+    showViewer();
+    QTest::keyClick(&viewer, Qt::Key_Escape);
+    viewer.resize(300, 200);
+    EXPECT_TRUE(viewer.isVisible()) << "no mode asked to hide";
+}
+
 TEST(ScanViewerGeometry, CoversThePrimaryScreenWithOnePixelOverEveryEdgeWithoutANeighbour)
 {
     const QSize primary(1440, 900);
