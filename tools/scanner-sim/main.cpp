@@ -5,10 +5,7 @@
 // The program reaches it when asked to connect to the same address: the
 // Bluetooth layer maps simulator addresses to sockets in its socket folder
 // ($XDG_RUNTIME_DIR/quillpad unless --socket-dir says otherwise; give the
-// program the same folder). SIGUSR1 presses the scanner's button once
-// (down, and up again a moment later), as a hand on the device would:
-//
-//     kill -USR1 $(pidof scanner-sim)
+// program the same folder).
 
 #include "bluetooth/TransportSettings.h"
 #include "scannersim/ScannerSimulator.h"
@@ -45,6 +42,8 @@ void onSignal(int)
     g_quit = true;
 }
 
+// SIGUSR1 presses the scanner's button once (down, and up again a moment
+// later), as a hand on the device would: kill -USR1 $(pidof scanner-sim)
 void onButtonSignal(int)
 {
     g_buttonPresses.fetch_add(1);
@@ -168,6 +167,9 @@ int main(int argc, char** argv)
     else
         av_log_set_level(AV_LOG_ERROR); // the encoder's statistics only with --verbose
 
+    // Before the socket exists, so that a host that is in can press at once.
+    std::signal(SIGUSR1, onButtonSignal);
+
     bluetooth::TransportSettings settings = bluetooth::transportSettings();
     if (!socketFolder.empty())
         settings.socketFolder = socketFolder;
@@ -184,7 +186,6 @@ int main(int argc, char** argv)
     std::strncpy(g_socketPath, simulator.socketPath().c_str(), sizeof g_socketPath - 1);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::signal(SIGUSR1, onButtonSignal);
     for (int crash : {SIGSEGV, SIGFPE, SIGBUS, SIGILL, SIGABRT})
         std::signal(crash, onCrash);
     constexpr int kScanButton = 1;

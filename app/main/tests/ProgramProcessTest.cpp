@@ -29,31 +29,7 @@ namespace {
 using programtest::eventually;
 using programtest::readAll;
 using programtest::run;
-
-// The windows of process `pid` that the X server shows now: ids of viewable
-// windows of class "quillpad" titled `title` (other tests may show windows
-// on the same server at the same time).
-QStringList viewableWindows(const QString& title, qint64 pid)
-{
-    QStringList ids;
-    const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    const QRegularExpression line(
-        QStringLiteral("^\\s*(0x[0-9a-f]+) \"%1\": \\(\"quillpad\" ").arg(QRegularExpression::escape(title)));
-    for (const QString& row : tree.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch match = line.match(row);
-        if (!match.hasMatch())
-            continue;
-        const QString id = match.captured(1);
-        const QString owner = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID")});
-        if (!owner.contains(QStringLiteral(" = %1").arg(pid)))
-            continue;
-        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-        if (info.contains(QLatin1String("Map State: IsViewable")))
-            ids << id;
-    }
-    return ids;
-}
-
+using programtest::viewableWindows;
 
 class Program : public ::testing::Test {
 protected:

@@ -24,6 +24,7 @@ extern "C" {
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <poll.h>
 #include <sys/socket.h>
@@ -82,23 +83,13 @@ public:
     std::vector<DeliveredFrame> frames(std::size_t count)
     {
         std::vector<DeliveredFrame> out;
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        std::uint8_t buffer[65536];
-        while (out.size() < count && std::chrono::steady_clock::now() < deadline) {
-            pollfd fd{m_fd, POLLIN, 0};
-            if (::poll(&fd, 1, 100) <= 0)
-                continue;
-            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            m_reader.append(buffer, static_cast<std::size_t>(got));
-            HostPacket packet;
-            while (m_reader.next(packet)) {
+        receive([&] { return out.size() >= count; },
+            [&](const HostPacket& packet) {
                 if (packet.code != 11)
-                    continue;
+                    return;
                 std::map<std::string, std::string> entries(packet.entries.begin(), packet.entries.end());
                 if (entries["Info"].size() != 28)
-                    continue;
+                    return;
                 const std::uint32_t number = bigEndian(entries["Info"], 4);
                 if (m_pending && number != m_current.number) {
                     decode(out);
@@ -113,20 +104,32 @@ public:
                     m_pending = true;
                 }
                 m_unit.insert(m_unit.end(), entries["Data"].begin(), entries["Data"].end());
-            }
-        }
+            });
         return out;
     }
 
-    // The names of the event entries the device sends ("ButtonDown" and the
-    // like) with their values, until `wanted` of them came or the link stays
-    // quiet.
+    // The button entries of the device's events ("ButtonDown" or "ButtonUp"
+    // with the button), until `wanted` of them came or the link stays quiet.
     std::vector<std::pair<std::string, std::string>> events(std::size_t wanted)
     {
         std::vector<std::pair<std::string, std::string>> out;
+        receive([&] { return out.size() >= wanted; },
+            [&](const HostPacket& packet) {
+                for (const auto& entry : packet.entries)
+                    if (entry.first == "ButtonDown" || entry.first == "ButtonUp")
+                        out.push_back(entry);
+            });
+        return out;
+    }
+
+private:
+    // Hands the device's packets to `take`, a read at a time, until `enough`
+    // or the link stays quiet.
+    void receive(const std::function<bool()>& enough, const std::function<void(const HostPacket&)>& take)
+    {
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         std::uint8_t buffer[65536];
-        while (out.size() < wanted && std::chrono::steady_clock::now() < deadline) {
+        while (!enough() && std::chrono::steady_clock::now() < deadline) {
             pollfd fd{m_fd, POLLIN, 0};
             if (::poll(&fd, 1, 100) <= 0)
                 continue;
@@ -136,14 +139,10 @@ public:
             m_reader.append(buffer, static_cast<std::size_t>(got));
             HostPacket packet;
             while (m_reader.next(packet))
-                for (const auto& entry : packet.entries)
-                    if (entry.first == "ButtonDown" || entry.first == "ButtonUp")
-                        out.push_back(entry);
+                take(packet);
         }
-        return out;
     }
 
-private:
     void decode(std::vector<DeliveredFrame>& out)
     {
         m_packet->data = m_unit.data();
@@ -169,6 +168,69 @@ private:
     AVCodecContext* m_decoder = nullptr;
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
+};
+
+// The stand-alone program in a folder of its own, and a host connected to it.
+class SimulatorProgram {
+public:
+    explicit SimulatorProgram(const std::string& options)
+    {
+        const std::string folder = m_dir.path().string();
+        const std::string command = std::string(QP_SCANNER_SIM_PROGRAM) + " " + options
+            + " --address 02-51-50-00-00-07 --socket-dir " + folder + " > " + folder + "/out.txt 2>&1";
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~SimulatorProgram()
+    {
+        if (m_child > 0 && ::kill(m_child, SIGKILL) == 0)
+            ::waitpid(m_child, nullptr, 0);
+    }
+
+    // The host's end once the socket appears, or -1.
+    int connect()
+    {
+        for (int attempt = 0; attempt < 300 && m_socket.empty(); ++attempt) {
+            for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
+                if (entry.is_socket())
+                    m_socket = entry.path();
+            if (m_socket.empty())
+                std::this_thread::sleep_for(20ms);
+        }
+        if (m_socket.empty())
+            return -1;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_socket.c_str());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    void signal(int number) { ::kill(m_child, number); }
+
+    // The exit status after SIGTERM.
+    int terminate()
+    {
+        ::kill(m_child, SIGTERM);
+        int status = 0;
+        const pid_t ended = ::waitpid(m_child, &status, 0);
+        m_child = -1;
+        return ended > 0 ? status : -1;
+    }
+
+    const std::filesystem::path& socket() const { return m_socket; }
+
+private:
+    testsupport::TempDir m_dir;
+    pid_t m_child = -1;
+    std::filesystem::path m_socket;
 };
 
 // The motion counters of the side data as the host's link reads them.
@@ -308,69 +370,6 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
         EXPECT_NEAR(afterToBefore(1, 2), seenShift.y, 0.5);
     }
 }
-
-// The stand-alone program in a folder of its own, and a host connected to it.
-class SimulatorProgram {
-public:
-    explicit SimulatorProgram(const std::string& options)
-    {
-        const std::string folder = m_dir.path().string();
-        const std::string command = std::string(QP_SCANNER_SIM_PROGRAM) + " " + options
-            + " --address 02-51-50-00-00-07 --socket-dir " + folder + " > " + folder + "/out.txt 2>&1";
-        m_child = ::fork();
-        if (m_child == 0) {
-            ::execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~SimulatorProgram()
-    {
-        if (m_child > 0 && ::kill(m_child, SIGKILL) == 0)
-            ::waitpid(m_child, nullptr, 0);
-    }
-
-    // The host's end once the socket appears, or -1.
-    int connect()
-    {
-        for (int attempt = 0; attempt < 300 && m_socket.empty(); ++attempt) {
-            for (const auto& entry : std::filesystem::directory_iterator(m_dir.path()))
-                if (entry.is_socket())
-                    m_socket = entry.path();
-            if (m_socket.empty())
-                std::this_thread::sleep_for(20ms);
-        }
-        if (m_socket.empty())
-            return -1;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_socket.c_str());
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
-
-    void signal(int number) { ::kill(m_child, number); }
-
-    // The exit status after SIGTERM.
-    int terminate()
-    {
-        ::kill(m_child, SIGTERM);
-        int status = 0;
-        const pid_t ended = ::waitpid(m_child, &status, 0);
-        m_child = -1;
-        return ended > 0 ? status : -1;
-    }
-
-    const std::filesystem::path& socket() const { return m_socket; }
-
-private:
-    testsupport::TempDir m_dir;
-    pid_t m_child = -1;
-    std::filesystem::path m_socket;
-};
 
 // "As fast as the host reads" serves video, and the program ends cleanly on
 // a signal, taking its socket with it.
