@@ -1,3 +1,6 @@
+#include "PageWords.h"
+#include "WindowInput.h"
+
 #include "shell/controller/ControlWindow.h"
 #include "shell/mainwindow/MainWindow.h"
 #include "shell/mainwindow/MainWindowForm.h"
@@ -5,6 +8,7 @@
 #include "shell/startup/ScanApplication.h"
 
 #include "scans/edit/EditMode.h"
+#include "scans/output/ConfigIO.h"
 #include "scans/output/PrintDialog.h"
 #include "scans/output/SaveDialog.h"
 #include "scans/scanmode/ScanMode.h"
@@ -20,18 +24,10 @@
 #include "testsupport/TestOutput.h"
 
 #include <recordsession/SimulatedScanner.h>
-#include <scannersim/PageTruth.h>
 #include <scannersim/ScannerSimulator.h>
 
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-
-#include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QCompleter>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -39,9 +35,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
@@ -57,7 +50,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +57,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace endtoend;
 
 const QString kReadyInstruction = QStringLiteral("Press scan button to begin scanning.");
 constexpr int kScanButton = 1;
@@ -125,144 +118,6 @@ QString runTool(const QString& program, const QStringList& arguments, int* exitC
     if (exitCode)
         *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// Runs `user` from the event loop once `find` gives a shown widget, so that
-// a click that blocks in the widget's own loop can be made right after. A
-// dialog the user's steps leave open is rejected: a failed step never hangs.
-void whenShown(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& user)
-{
-    QTimer::singleShot(0, [find, user] {
-        QWidget* widget = nullptr;
-        const bool shown = testsupport::eventually([&] {
-            widget = find();
-            return widget != nullptr && widget->isVisible();
-        }, 30s);
-        EXPECT_TRUE(shown) << "the dialog never appeared";
-        if (!shown)
-            return;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
-        user(widget);
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog stayed open";
-            savePicture(dialog, "dialog-left-open.png");
-            dialog->reject();
-        }
-    });
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    EXPECT_EQ(edit->text(), text);
-}
-
-// In the file dialog: the whole path typed into the name field, the folder
-// completion closed as a user would, then Return once the dialog takes it.
-void typePathAndSave(QFileDialog* dialog, const QString& path)
-{
-    ASSERT_NE(dialog, nullptr);
-    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(nameEdit, nullptr) << "Qt's own file dialog";
-    typeInto(nameEdit, path);
-    QCoreApplication::processEvents();
-    if (QCompleter* completer = nameEdit->completer(); completer && completer->popup()->isVisible())
-        QTest::keyClick(completer->popup(), Qt::Key_Escape);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    ASSERT_NE(buttons, nullptr);
-    QAbstractButton* confirm = nullptr;
-    for (QAbstractButton* button : buttons->buttons())
-        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-            confirm = button;
-    ASSERT_NE(confirm, nullptr);
-    EXPECT_TRUE(pump([&] { return confirm->isEnabled(); }, 10s));
-    QTest::keyClick(nameEdit, Qt::Key_Return);
-}
-
-// Opens the menu of the menu bar and clicks the action in it, as a user does.
-// `beforeClick` runs once the menu is open.
-void chooseFromMenu(QMenuBar* bar, QMenu* menu, QAction* action, const std::function<void()>& beforeClick = {})
-{
-    ASSERT_TRUE(bar && menu && action);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(pump([menu] { return menu->isVisible(); }, 10s));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    ASSERT_TRUE(action->isEnabled());
-    if (beforeClick)
-        beforeClick();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
-
-bool clickButton(QWidget* parent, const QString& text)
-{
-    for (QAbstractButton* button : parent->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->isEnabled() && button->text().remove(QLatin1Char('&')) == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
-}
-
-// The words of a text of at least three letters, in lower case.
-QStringList wordsOf(const QString& text)
-{
-    QStringList words;
-    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        words << it.next().captured().toLower();
-    return words;
-}
-
-// Share of the expected words (counted with repetition) that were found.
-double foundShare(const QStringList& expected, const QStringList& found)
-{
-    if (expected.isEmpty())
-        return 0.0;
-    QMap<QString, int> left;
-    for (const QString& word : found)
-        ++left[word];
-    int matched = 0;
-    for (const QString& word : expected)
-        if (left.value(word) > 0) {
-            --left[word];
-            ++matched;
-        }
-    return double(matched) / double(expected.size());
-}
-
-// The simulator's page with everything outside the views of the frames
-// [first, end) painted white: what the scan could have seen.
-bool writeSweptPage(const scannersim::ScannerSimulator& simulator, std::pair<std::uint32_t, std::uint32_t> frames,
-    const QString& path)
-{
-    const cv::Mat& page = simulator.pagePicture();
-    if (page.empty())
-        return false;
-    cv::Mat swept(page.size(), CV_8U, cv::Scalar(0));
-    const double scale = scannersim::pagePixelsPerCameraPixel(simulator.pageDotsPerInch());
-    for (std::uint32_t number = frames.first; number < frames.second; ++number) {
-        const std::optional<scannersim::SentFrame> frame = simulator.sentFrame(number);
-        if (!frame)
-            continue;
-        const cv::Size view = scannersim::viewSizeOfFrame({frame->width, frame->height});
-        const cv::Matx23d toPage = scannersim::viewToPage(frame->view, view, scale);
-        std::vector<cv::Point> corners;
-        for (const cv::Point2d& corner : {cv::Point2d(0, 0), cv::Point2d(view.width, 0),
-                 cv::Point2d(view.width, view.height), cv::Point2d(0, view.height)}) {
-            const cv::Vec3d at(corner.x, corner.y, 1.0);
-            const cv::Vec2d onPage = toPage * at;
-            corners.emplace_back(cvRound(onPage[0]), cvRound(onPage[1]));
-        }
-        cv::fillConvexPoly(swept, corners, cv::Scalar(255));
-    }
-    cv::Mat picture(page.size(), page.type(), cv::Scalar::all(255));
-    page.copyTo(picture, swept);
-    return cv::imwrite(path.toStdString(), picture);
 }
 
 // Files under `folder`, except those under `except`.
@@ -363,7 +218,10 @@ protected:
         ASSERT_NE(save, nullptr);
         ASSERT_TRUE(pump([&] { return save->isEnabled(); }));
         whenShown([dialog] { return dialog->fileDialog(); },
-            [path](QWidget* widget) { typePathAndSave(qobject_cast<QFileDialog*>(widget), path); });
+            [path](QWidget* widget) {
+                const QFileInfo file(path);
+                saveInFolder(qobject_cast<QFileDialog*>(widget), file.absolutePath(), file.fileName());
+            });
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_TRUE(pump([&] { return QFileInfo(path).size() > 0 && dialog->fileDialog() == nullptr; }));
     }
@@ -484,6 +342,9 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
     // Saved through the save dialog in each image kind, then as PDF.
     const QString folder = QDir(home).filePath(QStringLiteral("Scans"));
     ASSERT_TRUE(QDir().mkpath(folder));
+    // The folder of an earlier save, where the dialog opens: the folder
+    // completion of a typed path would race the keys typed after it.
+    ASSERT_TRUE(ConfigIO().setSavePath(folder));
     // Names that share no beginning, so the dialog's completion of the
     // folder's earlier files stays out of the way.
     for (const char* name : {"image.png", "photo.jpg"}) {

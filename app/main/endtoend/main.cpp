@@ -2,9 +2,7 @@
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <log4cplus/consoleappender.h>
 #include <log4cplus/initializer.h>
-#include <log4cplus/logger.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +15,6 @@
 int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
-    if (std::getenv("QP_ENDTOEND_LOG"))
-        log4cplus::Logger::getRoot().addAppender(log4cplus::SharedAppenderPtr(new log4cplus::ConsoleAppender(true)));
     testing::InitGoogleTest(&argc, argv);
     testsupport::TempDir temporary{"qp-endtoend"};
     const std::string previousTemp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : std::string();
