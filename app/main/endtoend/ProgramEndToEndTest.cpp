@@ -1,3 +1,4 @@
+#include "DialogDriver.h"
 #include "PageWords.h"
 #include "WindowInput.h"
 
@@ -217,7 +218,7 @@ protected:
         QToolButton* save = toolButtonOf(*m_window, m_window->form().actionSave);
         ASSERT_NE(save, nullptr);
         ASSERT_TRUE(pump([&] { return save->isEnabled(); }));
-        whenShown([dialog] { return dialog->fileDialog(); },
+        dialogdriver::whenShown([dialog] { return dialog->fileDialog(); },
             [path](QWidget* widget) {
                 const QFileInfo file(path);
                 saveInFolder(qobject_cast<QFileDialog*>(widget), file.absolutePath(), file.fileName());
@@ -234,9 +235,9 @@ protected:
         ASSERT_TRUE(pump([&] { return m_window->form().actionPrint->isEnabled(); }));
         const shell::Ui_MainWindow& form = m_window->form();
         chooseFromMenu(form.menubar, form.menuFile, form.actionPrint, [print, pdf] {
-            whenShown([print] { return print->printDialog(); }, [pdf](QWidget* dialog) {
-                typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("filename")), pdf);
-                EXPECT_TRUE(clickButton(dialog, QStringLiteral("Print")));
+            dialogdriver::whenShown([print] { return print->printDialog(); }, [pdf](QWidget* dialog) {
+                dialogdriver::typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("filename")), pdf);
+                EXPECT_TRUE(dialogdriver::clickButton(dialog, QStringLiteral("Print")));
             });
         });
         EXPECT_TRUE(pump([&] { return QFileInfo(pdf).size() > 0 && print->printDialog() == nullptr; }));

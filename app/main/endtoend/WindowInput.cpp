@@ -1,14 +1,14 @@
 #include "WindowInput.h"
 
+#include "DialogDriver.h"
+
 #include "testsupport/Eventually.h"
-#include "testsupport/TestOutput.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -16,48 +16,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace endtoend {
 
 using namespace std::chrono_literals;
-
-// Runs `user` from the event loop once `find` gives a shown widget, so that
-// a click that blocks in the widget's own loop can be made right after. A
-// dialog the user's steps leave open is rejected: a failed step never hangs.
-void whenShown(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& user)
-{
-    QTimer::singleShot(0, [find, user] {
-        QWidget* widget = nullptr;
-        const bool shown = testsupport::eventually([&] {
-            widget = find();
-            return widget != nullptr && widget->isVisible();
-        }, 30s);
-        EXPECT_TRUE(shown) << "the dialog never appeared";
-        if (!shown)
-            return;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
-        user(widget);
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog stayed open";
-            const auto picture = testsupport::testOutputFolder("ProgramEndToEnd") / "dialog-left-open.png";
-            dialog->grab().save(QString::fromStdString(picture.string()));
-            dialog->reject();
-        }
-    });
-}
-
-void typeInto(QLineEdit* edit, const QString& text)
-{
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    EXPECT_EQ(edit->text(), text);
-}
 
 namespace {
 
@@ -78,7 +42,7 @@ void closeCompletion(QLineEdit* edit)
 // dialog's accept button takes it.
 void typeAndConfirm(QFileDialog* dialog, QLineEdit* nameEdit, const QString& text)
 {
-    typeInto(nameEdit, text);
+    dialogdriver::typeInto(nameEdit, text);
     closeCompletion(nameEdit);
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
@@ -118,17 +82,6 @@ void chooseFromMenu(QMenuBar* bar, QMenu* menu, QAction* action, const std::func
     if (beforeClick)
         beforeClick();
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-}
-
-bool clickButton(QWidget* parent, const QString& text)
-{
-    for (QAbstractButton* button : parent->findChildren<QAbstractButton*>()) {
-        if (button->isVisible() && button->isEnabled() && button->text().remove(QLatin1Char('&')) == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace endtoend
