@@ -157,6 +157,7 @@ protected:
             m_window = nullptr;
             m_app.reset();
         }
+        unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     }
 
     // Starts the program.
@@ -182,6 +183,7 @@ protected:
         setenv("DBUS_SYSTEM_BUS_ADDRESS", m_bus->address().toUtf8().constData(), 1);
 
         ASSERT_TRUE(m_app->initialize());
+        // A run by hand can watch the program's log on the terminal.
         if (std::getenv("QP_ENDTOEND_LOG"))
             log4cplus::Logger::getRoot().addAppender(
                 log4cplus::SharedAppenderPtr(new log4cplus::ConsoleAppender(true)));
@@ -251,8 +253,12 @@ protected:
             chooseFromMenu(form.menubar, form.menuFile, form.actionQuit);
         });
         // A safety net against a quit that never comes: a failing code.
-        QTimer::singleShot(120000, [] { QCoreApplication::exit(99); });
+        QTimer safetyNet;
+        safetyNet.setSingleShot(true);
+        QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        safetyNet.start(120000);
         const int code = QApplication::exec();
+        safetyNet.stop();
         m_app->finish();
         m_window = nullptr;
         m_app.reset();
