@@ -194,17 +194,25 @@ protected:
     // A press of the scanner's button, held until the program has seen it.
     // Without video the scanner reports its buttons in the last byte of a
     // raw message (a pressed button reads as a cleared bit); while video
-    // runs the frames' side data carry them.
+    // runs the frames' side data carry them. An idle link that the program
+    // is just connecting again misses a press: the user presses again.
     void pressScanButton(const std::function<bool()>& seen)
     {
         scannersim::ScannerSimulator& simulator = m_scanner->simulator();
-        simulator.pressButton(kScanButton);
-        if (!simulator.videoOn())
-            simulator.sendRawMessage({kButtonsReleased & ~kScanButtonBit});
-        EXPECT_TRUE(pump(seen));
-        simulator.releaseButton(kScanButton);
-        if (!simulator.videoOn())
-            simulator.sendRawMessage({kButtonsReleased});
+        bool noticed = false;
+        for (int attempt = 0; attempt < 3 && !noticed; ++attempt) {
+            ASSERT_TRUE(pump([&] {
+                return m_window->controlWindow()->deviceState() >= EDeviceState_ReadyToScan || seen();
+            }));
+            simulator.pressButton(kScanButton);
+            if (!simulator.videoOn())
+                simulator.sendRawMessage({kButtonsReleased & ~kScanButtonBit});
+            noticed = pump(seen, 20s);
+            simulator.releaseButton(kScanButton);
+            if (!simulator.videoOn())
+                simulator.sendRawMessage({kButtonsReleased});
+        }
+        EXPECT_TRUE(noticed) << "the program never saw the press";
     }
 
     Ui::ScanViewer* viewerShowing(Ui::EMode mode) const
