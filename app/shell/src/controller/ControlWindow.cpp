@@ -108,6 +108,7 @@ ControlWindow::~ControlWindow()
     removeTempFiles();
     LOG4CPLUS_INFO(controllerLogger(), "control window dctor delete scan viewer");
     if (m_scanViewer) {
+        m_scanViewer->setReports({});
         m_scanViewer->close();
         m_scanViewer.reset();
     }
@@ -187,12 +188,18 @@ void ControlWindow::newMachine()
 void ControlWindow::initScanViewer()
 {
     traceEntering("void ControlWindow::initScanViewer()");
+    // The old viewer's views report nothing more while it goes.
+    if (m_scanViewer)
+        m_scanViewer->setReports({});
     m_scanViewer.reset();
     if (!m_parts.makeViewer)
         return;
     m_scanViewer = m_parts.makeViewer();
     if (!m_scanViewer)
         return;
+    m_scanViewer->setReports({[this] { scanButtonPress(); }, [this] { tryToCloseScan(); },
+        [this](int errorCode) { handleScannerError(errorCode); },
+        [this](int closeReason) { editModeClosed(closeReason); }});
     if (m_parts.onNewViewer)
         m_parts.onNewViewer(*m_scanViewer);
     m_scanViewer->applyFullscreen(fullscreen());

@@ -106,6 +106,10 @@ MainWindow::MainWindow(const MainWindowArgs& args, MainWindowParts parts, QWidge
 MainWindow::~MainWindow()
 {
     mainWindowTrace("Entering", kDestructorSignature);
+    // The controller reports its last device states while it goes; this
+    // window no longer listens to them.
+    if (m_controlWindow)
+        disconnect(m_controlWindow, nullptr, this, nullptr);
     if (m_configUi) {
         try {
             m_configUi->set(configUi::windowPosition, pos());

@@ -1,6 +1,7 @@
 #include "shell/mainwindow/MainWindowParts.h"
 
 #include "shell/controller/FileControllerOutput.h"
+#include "shell/viewer/ViewerWindow.h"
 
 #include "scans/output/PrintDialog.h"
 #include "scans/output/SaveDialog.h"
@@ -100,6 +101,7 @@ MainWindowParts MainWindowParts::defaults(const QString& windowTitle)
     parts.skin = builtInSkin(windowTitle);
     // The program saves and copies through the scan store's file controller.
     parts.controller.fileOutput = std::make_unique<FileControllerOutput>();
+    parts.controller.makeViewer = [] { return std::make_unique<ViewerWindow>(); };
     return parts;
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/logging/BaseLogger.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -362,6 +363,32 @@ TEST_F(ControlWindowTest, DestroyingTheControllerWhileTheEngineLogsIsSafe)
     }
     stop = true;
     engineLogging.join();
+}
+
+TEST_F(ControlWindowTest, TheViewersReportsReachTheController)
+{
+    makeController();
+    controller->initScanViewer();
+    const shell::ViewerReports reports = viewer->reports;
+    ASSERT_TRUE(reports.stopRequested && reports.tryToCloseScan && reports.viewError && reports.editDone);
+
+    // The live view's stop request acts as the scanner's button.
+    reports.stopRequested();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "viewer.setMode(3)"), calls.end());
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+
+    viewer->edit.active = true;
+    calls.clear();
+    reports.viewError(2007);
+    EXPECT_EQ(calls, Calls{"edit.closeWithCancel"});
+    EXPECT_TRUE(controller->lastErrorMessage().startsWith(QStringLiteral("There might be a conflict")));
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+
+    // A rebuilt viewer reports to the controller too.
+    controller->initScanViewer();
+    EXPECT_TRUE(viewer->reports.editDone);
 }
 
 } // namespace

@@ -102,11 +102,14 @@ public:
     void close() override { visible = false; }
     shell::ScanView& scanView() override { return scan; }
     shell::EditView& editView() override { return edit; }
+    void setReports(shell::ViewerReports given) override { reports = std::move(given); }
 
     FakeScanView scan;
     FakeEditView edit;
     shell::ViewerMode current = shell::ViewerMode::None;
     bool visible = false;
+    // What the controller asked the views to report to.
+    shell::ViewerReports reports;
 
 private:
     Calls& m_calls;

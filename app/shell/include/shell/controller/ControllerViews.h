@@ -7,6 +7,7 @@
 #include <memory>
 
 class QImage;
+class QWidget;
 
 // What the controller needs of the windows it drives: the viewer with its
 // live scan view and edit view, file output and the firmware window. The
@@ -51,9 +52,25 @@ public:
 
 enum class ViewerMode { None = 0, Edit = 2, Scan = 3 };
 
+// What the viewer's views report back, on the main thread.
+struct ViewerReports {
+    // The live view asks for the scan to end (as the scanner's button would).
+    std::function<void()> stopRequested;
+    // The live view asks for the scan to be stopped a little later.
+    std::function<void()> tryToCloseScan;
+    // An error code of the live view or the edit view.
+    std::function<void(int errorCode)> viewError;
+    // The edit view closed, with its close reason.
+    std::function<void(int closeReason)> editDone;
+};
+
 class Viewer {
 public:
     virtual ~Viewer() = default;
+    // Where the views report from now on; empty functions: nowhere.
+    virtual void setReports(ViewerReports reports) { (void)reports; }
+    // The viewer's window, for the window manager; null when it has none.
+    virtual QWidget* window() { return nullptr; }
     virtual void setMode(ViewerMode mode) = 0;
     virtual ViewerMode currentMode() const = 0;
     virtual bool isVisible() const = 0;
