@@ -62,8 +62,6 @@ using namespace endtoend;
 
 const QString kReadyInstruction = QStringLiteral("Press scan button to begin scanning.");
 constexpr int kScanButton = 1;
-constexpr std::uint8_t kButtonsReleased = 0xFF;
-constexpr std::uint8_t kScanButtonBit = 0x80;
 
 bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s)
 {
@@ -205,12 +203,8 @@ protected:
                 return m_window->controlWindow()->deviceState() >= EDeviceState_ReadyToScan || seen();
             }));
             simulator.pressButton(kScanButton);
-            if (!simulator.videoOn())
-                simulator.sendRawMessage({kButtonsReleased & ~kScanButtonBit});
             noticed = pump(seen, 20s);
             simulator.releaseButton(kScanButton);
-            if (!simulator.videoOn())
-                simulator.sendRawMessage({kButtonsReleased});
         }
         EXPECT_TRUE(noticed) << "the program never saw the press";
     }

@@ -281,6 +281,7 @@ void ScannerSimulator::pressButton(int button)
     std::lock_guard<std::mutex> lock(m_lock);
     m_buttons = static_cast<std::uint8_t>(m_buttons & ~(1u << bit));
     m_actions.push_back({Action::EKind_Event, std::move(payload)});
+    reportIdleButtons();
 }
 
 void ScannerSimulator::releaseButton(int button)
@@ -293,6 +294,18 @@ void ScannerSimulator::releaseButton(int button)
     std::lock_guard<std::mutex> lock(m_lock);
     m_buttons = static_cast<std::uint8_t>(m_buttons | (1u << bit));
     m_actions.push_back({Action::EKind_Event, std::move(payload)});
+    reportIdleButtons();
+}
+
+// Without video no frame carries the buttons: the device then reports them
+// in the last byte of a raw message (a pressed button is a cleared bit).
+void ScannerSimulator::reportIdleButtons()
+{
+    if (m_videoOn)
+        return;
+    std::vector<std::uint8_t> payload;
+    appendEntry(payload, "MessageRaw", &m_buttons, 1);
+    m_actions.push_back({Action::EKind_Raw, std::move(payload)});
 }
 
 void ScannerSimulator::sendRawMessage(const std::vector<std::uint8_t>& bytes)

@@ -136,6 +136,8 @@ public:
     std::optional<PagePose> truePose(std::uint32_t number) const;
 
 private:
+    // Called with m_lock held.
+    void reportIdleButtons();
     struct Action {
         enum EKind { EKind_Event, EKind_Raw } kind;
         std::vector<std::uint8_t> payload;
