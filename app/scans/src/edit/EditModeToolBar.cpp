@@ -28,13 +28,13 @@ using scans_detail::editLogger;
 
 namespace {
 
-struct SliderSpec {
+struct SliderLayout {
     Ui::EditMode::Sliders key;
     const char* velmorId;
     int minimum, maximum;
 };
 
-const SliderSpec kSliders[] = {
+const SliderLayout kSliders[] = {
     {Ui::EditMode::Sliders_Hue, "sliderHue", -179, 179},
     {Ui::EditMode::Sliders_Saturation, "sliderSaturation", 0, 510},
     {Ui::EditMode::Sliders_Brightness, "sliderBrightness", -255, 255},
@@ -219,23 +219,23 @@ void EditMode::createColorControls()
     section->setSpacing(0);
     const int margin = section->contentsMargins().top();
     section->setContentsMargins(4, margin, 4, margin);
-    for (const SliderSpec& spec : kSliders) {
+    for (const SliderLayout& layout : kSliders) {
         auto* pair = new QVBoxLayout();
         pair->addWidget(makeCaption(QStringLiteral("text"), nullptr));
         auto* slider = new QSlider(Qt::Horizontal);
-        styleSlider(slider, spec.velmorId);
+        styleSlider(slider, layout.velmorId);
         slider->setFocusPolicy(Qt::StrongFocus);
-        slider->setRange(spec.minimum, spec.maximum);
+        slider->setRange(layout.minimum, layout.maximum);
         slider->blockSignals(true);
-        slider->setValue((spec.maximum - std::abs(spec.minimum)) / 2);
+        slider->setValue((layout.maximum - std::abs(layout.minimum)) / 2);
         slider->blockSignals(false);
-        slider->setSingleStep((spec.maximum - spec.minimum) / 100);
+        slider->setSingleStep((layout.maximum - layout.minimum) / 100);
         slider->setPageStep(5 * slider->singleStep());
         pair->addWidget(slider);
         section->addLayout(pair);
-        m_sliders.insert(spec.key, slider);
+        m_sliders.insert(layout.key, slider);
 
-        const Sliders key = spec.key;
+        const Sliders key = layout.key;
         connect(slider, &QSlider::sliderReleased, this, [this, key] { sliderLetGo(key); });
     }
     connect(m_sliders[Sliders_Hue], &QSlider::valueChanged, this, &EditMode::hueChanged);
