@@ -90,17 +90,15 @@ protected:
         ASSERT_EQ(dialog->selectedNameFilter(), filter);
     }
 
-    // As a user does: types the folder and Return to go there, then the
-    // name and Return to save.
+    // As a user does: types the whole path into the name field and Return to
+    // save. (Typing the folder first and Return to go there races the
+    // folder's completion list, which may pop up after the check and take
+    // the Return.)
     static void typeNameAndSave(QFileDialog* dialog, const QString& folder, const QString& name)
     {
         auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(nameEdit, nullptr);
-        if (QDir(dialog->directory()).absolutePath() != folder) {
-            typeAndConfirm(dialog, nameEdit, folder);
-            ASSERT_TRUE(testsupport::eventually([&] { return QDir(dialog->directory()).absolutePath() == folder; }));
-        }
-        typeAndConfirm(dialog, nameEdit, name);
+        typeAndConfirm(dialog, nameEdit, folder + QLatin1Char('/') + name);
     }
 
     static void typeAndConfirm(QFileDialog* dialog, QLineEdit* nameEdit, const QString& text)
