@@ -104,10 +104,16 @@ TEST(RecorderManagerTest, TheLastRecordingBecomesTheNextReplayAtItsGate)
 
 class RecorderManagerDatasetTest : public factorytest::FactoryTest {
 protected:
-    std::filesystem::path folder() const { return m_dir / "record"; }
+    std::filesystem::path folder() const { return m_dir / ("record" + std::to_string(m_round)); }
     QString folderName() const { return QString::fromStdString(folder().string()); }
+    // Each dataset in a folder of its own: QSettings caches an INI file by
+    // name, size and modification time, and an information file written
+    // again within the file system's clock tick at the same size would be
+    // read from the cache.
+    void nextFolder() { ++m_round; }
 
     testsupport::TempDir m_dir;
+    int m_round = 0;
 };
 
 TEST_F(RecorderManagerDatasetTest, ReadsARecordedFolderAtEitherHalGate)
@@ -115,7 +121,7 @@ TEST_F(RecorderManagerDatasetTest, ReadsARecordedFolderAtEitherHalGate)
     const auto userData = factorytest::makeUserData();
     for (const int gate : {1, 2}) {
         SCOPED_TRACE(gate);
-        std::filesystem::remove_all(folder());
+        nextFolder();
         DatasetLayout layout;
         layout.recorderGate = std::to_string(gate);
         layout.mouseModel = "7";
@@ -145,7 +151,7 @@ TEST_F(RecorderManagerDatasetTest, ReadsTheEngineFilesTheDeviceLayerWrites)
     const auto userData = factorytest::makeUserData();
     for (const int gate : {Hal::DatasetGate::kDriver, Hal::DatasetGate::kImageBouncer}) {
         SCOPED_TRACE(gate);
-        std::filesystem::remove_all(folder());
+        nextFolder();
         DatasetLayout layout;
         layout.writeInfo = false;
         layout.writeUserData = false;
@@ -198,7 +204,7 @@ TEST_F(RecorderManagerDatasetTest, ABadFolderGivesAClearError)
     const auto userData = factorytest::makeUserData();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove_all(folder());
+        nextFolder();
         factorytest::writeDataset(folder(), c.layout, *userData);
         try {
             RecorderManager manager(folderName(), 0, false);
@@ -221,7 +227,7 @@ TEST_F(RecorderManagerDatasetTest, DamagedFilesAreReportedByTheirReaders)
     EXPECT_ANY_THROW(RecorderManager(folderName(), 0, false));
 
     // A frame list naming more frames than there are images.
-    std::filesystem::remove_all(folder());
+    nextFolder();
     factorytest::writeDataset(folder(), DatasetLayout{}, *userData);
     std::filesystem::remove(folder() / Hal::numberedImageName(2));
     EXPECT_ANY_THROW(RecorderManager(folderName(), 0, false));
