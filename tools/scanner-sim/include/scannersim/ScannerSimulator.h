@@ -50,6 +50,11 @@ struct SimulatorConfig {
     MotionParameters motion;
     // Seconds the default sweep stays still after the video starts.
     double restSeconds = 0;
+    // While nothing else goes out (the video is off), the device reports
+    // its status this often: an event that the host only logs, and that
+    // keeps the host's silence rule (about five seconds without data) from
+    // taking an idle link for lost. Zero: never.
+    std::chrono::milliseconds statusInterval{1000};
     // Where the simulator tells what it does; nothing when empty.
     std::function<void(const std::string&)> log;
 };
@@ -109,6 +114,8 @@ public:
     bool connected() const;
     bool videoOn() const;
     std::uint32_t framesSent() const;
+    // Status reports sent since construction.
+    std::uint32_t statusReportsSent() const;
     bool waitForConnection(std::chrono::milliseconds timeout) const;
     bool waitForFrames(std::uint32_t count, std::chrono::milliseconds timeout) const;
     // The last few thousand frames are remembered.
@@ -153,6 +160,7 @@ private:
     void startStream();
     void sendFrame(int fd);
     void sendFaultsAfterFrame(int fd, std::uint32_t number);
+    void sendStatusWhenQuiet(int fd);
     bool sendPacket(int fd, int code, const std::vector<std::uint8_t>& payload);
     bool writeBytes(int fd, const std::uint8_t* bytes, std::size_t length, bool split);
     std::vector<std::uint8_t> infoBlock(bool shortened) const;
@@ -185,10 +193,12 @@ private:
     bool m_connected = false;
     bool m_videoOn = false;
     std::uint32_t m_framesSent = 0;
+    std::uint32_t m_statusReports = 0;
 
     // Connection thread only.
     std::uint32_t m_streamIndex = 0;
     std::uint64_t m_packetsSent = 0;
+    std::chrono::steady_clock::time_point m_lastSent; // of the last packet that went out
     bool m_restartStream = false;
     std::chrono::steady_clock::time_point m_nextFrame;
     double m_streamClock = 0; // seconds along the sweep
