@@ -346,12 +346,6 @@ std::uint32_t ScannerSimulator::framesSent() const
     return m_framesSent;
 }
 
-std::uint32_t ScannerSimulator::statusReportsSent() const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_statusReports;
-}
-
 bool ScannerSimulator::waitForConnection(std::chrono::milliseconds timeout) const
 {
     std::unique_lock<std::mutex> lock(m_lock);
@@ -661,13 +655,7 @@ void ScannerSimulator::sendStatusWhenQuiet(int fd)
     }
     std::vector<std::uint8_t> payload;
     appendEntry(payload, "Status", hexText(buttons));
-    if (!sendPacket(fd, 18, payload))
-        return;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        ++m_statusReports;
-    }
-    m_changed.notify_all();
+    sendPacket(fd, 18, payload);
 }
 
 void ScannerSimulator::startStream()

@@ -77,9 +77,9 @@ struct SentFrame {
 // A scanner on a local socket: it speaks the link and command protocols as
 // the device does, streams H.264 encoded at run time from a page picture
 // along a sweep, with motion counters that agree with the movement, models
-// the device memory, registers and firmware upgrade, reports buttons, and
-// misbehaves on request (FaultPlan). One host at a time; when the host goes
-// away, the next one may connect.
+// the device memory, registers and firmware upgrade, reports buttons (and,
+// while idle, its status), and misbehaves on request (FaultPlan). One host at
+// a time; when the host goes away, the next one may connect.
 class ScannerSimulator {
 public:
     explicit ScannerSimulator(SimulatorConfig config = {});
@@ -114,8 +114,6 @@ public:
     bool connected() const;
     bool videoOn() const;
     std::uint32_t framesSent() const;
-    // Status reports sent since construction.
-    std::uint32_t statusReportsSent() const;
     bool waitForConnection(std::chrono::milliseconds timeout) const;
     bool waitForFrames(std::uint32_t count, std::chrono::milliseconds timeout) const;
     // The last few thousand frames are remembered.
@@ -193,7 +191,6 @@ private:
     bool m_connected = false;
     bool m_videoOn = false;
     std::uint32_t m_framesSent = 0;
-    std::uint32_t m_statusReports = 0;
 
     // Connection thread only.
     std::uint32_t m_streamIndex = 0;
