@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -232,6 +233,53 @@ TEST_F(HalVantorSim, LinkLossMidStreamReachesTheEngineAndNothingHangs)
     EXPECT_EQ(hal->stopVideo(true), 0);
     hal.reset();
     EXPECT_EQ(lost.load(), 1);
+}
+
+// Connected and idle with its video off, the scanner keeps the link alive on
+// its own: the silence clock runs well past its limit (a step at a time,
+// each after the host heard from the device again) and the link is not
+// taken for lost; a press then still reaches the engine and a scan starts.
+TEST_F(HalVantorSim, AnIdleScannerStaysConnectedAndAPressAfterALongIdleStartsAScan)
+{
+    scannersim::SimulatorConfig config = simulatorConfig();
+    config.statusInterval = 50ms;
+    replaceSimulator(config);
+    storeInScanner(hardwareDataBlock(record));
+    auto hal = openHal();
+    std::atomic<int> lost{0};
+    std::atomic<int> pressed{0};
+    hal->registerConnectionCallback([&](const std::string&, velmor::EConnectionEvent) { ++lost; });
+    hal->registerButtonCallback([&](const char*, velmor::EButton button, velmor::EButtonState state) {
+        if (button == velmor::EButton_Scan && state == velmor::EButtonState_Down)
+            ++pressed;
+    });
+    ASSERT_FALSE(simulator->videoOn());
+
+    const auto heardFromTheDevice = [&] {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("recv cmd") != std::string::npos;
+        });
+    };
+    const device::link::LinkTimings limits;
+    for (int second = 0; second < 3 * limits.silenceLimitSeconds; ++second) {
+        clock.now += 1;
+        const auto before = heardFromTheDevice();
+        ASSERT_TRUE(eventually([&] { return heardFromTheDevice() > before; })) << "second " << second;
+    }
+    EXPECT_EQ(lost.load(), 0);
+    EXPECT_EQ(layer->session_link_lost(0), 0);
+    EXPECT_FALSE(log.contains("connection no data, lost"));
+
+    simulator->pressButton(1);
+    EXPECT_TRUE(eventually([&] { return pressed.load() == 1; }));
+    simulator->releaseButton(1);
+    ASSERT_EQ(hal->startVideo(), 0);
+    Hal::ImageSlot image;
+    EXPECT_EQ(next(*hal, image), pb_utilities::ErrorCodes::HAL_FIRST_IMAGE_DELIVERED);
+    EXPECT_TRUE(image);
+    hal->stopVideo(false);
+    EXPECT_EQ(lost.load(), 0);
 }
 
 TEST_F(HalVantorSim, FirmwareUpgradeFromAFile)

@@ -462,6 +462,7 @@ void ScannerSimulator::serveConnection(int fd)
         m_actions.clear();
     }
     m_changed.notify_all();
+    m_lastSent = Clock::now();
 
     HostPacketReader reader;
     HostPacket packet;
@@ -505,6 +506,7 @@ void ScannerSimulator::serveConnection(int fd)
         }
         for (const Action& action : actions)
             sendPacket(fd, 18, action.payload);
+        sendStatusWhenQuiet(fd);
 
         // The host may have started the video just now: decide again.
         if (!videoOn())
@@ -639,6 +641,23 @@ void ScannerSimulator::handleCommand(int fd, const std::vector<std::uint8_t>& co
     sendPacket(fd, 16, ack);
 }
 
+// An idle device is not a silent one: without video it still tells the
+// host, now and then, that it is there (and how its buttons stand).
+void ScannerSimulator::sendStatusWhenQuiet(int fd)
+{
+    const auto interval = m_config.statusInterval;
+    if (interval.count() <= 0 || Clock::now() - m_lastSent < interval || currentFaults().silent)
+        return;
+    std::uint8_t buttons;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        buttons = m_buttons;
+    }
+    std::vector<std::uint8_t> payload;
+    appendEntry(payload, "Status", hexText(buttons));
+    sendPacket(fd, 18, payload);
+}
+
 void ScannerSimulator::startStream()
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -687,7 +706,10 @@ bool ScannerSimulator::sendPacket(int fd, int code, const std::vector<std::uint8
             return false;
     }
     const std::vector<std::uint8_t> packet = makePacket(code, payload);
-    return writeBytes(fd, packet.data(), packet.size(), faults.splitWrites);
+    if (!writeBytes(fd, packet.data(), packet.size(), faults.splitWrites))
+        return false;
+    m_lastSent = Clock::now();
+    return true;
 }
 
 void ScannerSimulator::sendFrame(int fd)

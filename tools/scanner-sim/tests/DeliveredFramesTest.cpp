@@ -22,6 +22,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -115,15 +116,19 @@ public:
         return out;
     }
 
-    // The button entries of the device's events ("ButtonDown" or "ButtonUp"
-    // with the button), until `wanted` of them came or the link stays quiet.
-    std::vector<std::pair<std::string, std::string>> events(std::size_t wanted)
+    // The entries of the device's events that bear one of `names` (by
+    // default the buttons: "ButtonDown" or "ButtonUp" with the button), until
+    // `wanted` of them came or the link stays quiet.
+    std::vector<std::pair<std::string, std::string>> events(
+        std::size_t wanted, const std::vector<std::string>& names = {"ButtonDown", "ButtonUp"})
     {
         std::vector<std::pair<std::string, std::string>> out;
         receive([&] { return out.size() >= wanted; },
             [&](const HostPacket& packet) {
+                if (packet.code != 18)
+                    return;
                 for (const auto& entry : packet.entries)
-                    if (entry.first == "ButtonDown" || entry.first == "ButtonUp")
+                    if (std::find(names.begin(), names.end(), entry.first) != names.end())
                         out.push_back(entry);
             });
         return out;
@@ -453,6 +458,21 @@ TEST(ScannerSimProgram, SigusrOnePressesTheButton)
     }
     const int status = program.terminate();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Connected without video the device is not silent: it reports its status
+// (the button byte, no button pressed) now and then, so that a host can tell
+// an idle scanner from a lost one; the video still starts at the first ask.
+TEST(ScannerSimProgram, AnIdleScannerReportsItsStatusUntilItsVideoRuns)
+{
+    SimulatorProgram program("--fps 30");
+    const int fd = program.connect();
+    ASSERT_GE(fd, 0);
+    TestHost host(fd);
+    using Events = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(host.events(2, {"Status"}), (Events{{"Status", "ff"}, {"Status", "ff"}}));
+    host.startVideo();
+    EXPECT_FALSE(host.frames(2).empty());
 }
 
 } // namespace scannersim

@@ -89,6 +89,13 @@ MainWindow::MainWindow(const MainWindowArgs& args, MainWindowParts parts, QWidge
         m_parts.controller.windowTitle = [this] { return m_parts.skin ? m_parts.skin->windowTitle() : QString(); };
     if (!m_parts.controller.showClosingNotice)
         m_parts.controller.showClosingNotice = [this](const QString&) { showClosingMessage(); };
+    // The window manager, made in init() before the controller's first
+    // viewer, keeps each new viewer's window.
+    if (!m_parts.controller.onNewViewer)
+        m_parts.controller.onNewViewer = [this](Viewer& viewer) {
+            if (m_windowManager)
+                m_windowManager->setScanViewer(viewer.window());
+        };
     m_controlWindow = new ControlWindow(this, std::move(m_parts.controller));
     connect(m_controlWindow, qOverload<>(&ControlWindow::editModeClosed), this, &QWidget::show);
     connect(m_controlWindow, &ControlWindow::installXpak, this, &MainWindow::installXpak);

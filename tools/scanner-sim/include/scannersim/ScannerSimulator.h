@@ -50,6 +50,11 @@ struct SimulatorConfig {
     MotionParameters motion;
     // Seconds the default sweep stays still after the video starts.
     double restSeconds = 0;
+    // While nothing else goes out (the video is off), the device reports
+    // its status this often: an event that the host only logs, and that
+    // keeps the host's silence rule (about five seconds without data) from
+    // taking an idle link for lost. Zero: never.
+    std::chrono::milliseconds statusInterval{1000};
     // Where the simulator tells what it does; nothing when empty.
     std::function<void(const std::string&)> log;
 };
@@ -72,9 +77,9 @@ struct SentFrame {
 // A scanner on a local socket: it speaks the link and command protocols as
 // the device does, streams H.264 encoded at run time from a page picture
 // along a sweep, with motion counters that agree with the movement, models
-// the device memory, registers and firmware upgrade, reports buttons, and
-// misbehaves on request (FaultPlan). One host at a time; when the host goes
-// away, the next one may connect.
+// the device memory, registers and firmware upgrade, reports buttons (and,
+// while idle, its status), and misbehaves on request (FaultPlan). One host at
+// a time; when the host goes away, the next one may connect.
 class ScannerSimulator {
 public:
     explicit ScannerSimulator(SimulatorConfig config = {});
@@ -153,6 +158,7 @@ private:
     void startStream();
     void sendFrame(int fd);
     void sendFaultsAfterFrame(int fd, std::uint32_t number);
+    void sendStatusWhenQuiet(int fd);
     bool sendPacket(int fd, int code, const std::vector<std::uint8_t>& payload);
     bool writeBytes(int fd, const std::uint8_t* bytes, std::size_t length, bool split);
     std::vector<std::uint8_t> infoBlock(bool shortened) const;
@@ -189,6 +195,7 @@ private:
     // Connection thread only.
     std::uint32_t m_streamIndex = 0;
     std::uint64_t m_packetsSent = 0;
+    std::chrono::steady_clock::time_point m_lastSent; // of the last packet that went out
     bool m_restartStream = false;
     std::chrono::steady_clock::time_point m_nextFrame;
     double m_streamClock = 0; // seconds along the sweep

@@ -51,6 +51,8 @@ public:
     void showClosingMessage();
 
     ControlWindow* controlWindow() const { return m_controlWindow; }
+    // Null before init().
+    class WindowManager* windowManager() const { return m_windowManager; }
     const Ui_MainWindow& form() const { return *m_ui; }
     QWidget* notificationStrip() const;
     QMenu* shareMenu() const;

@@ -71,6 +71,12 @@ public:
     // Shows the program's Dock icon and activates it; by default the
     // desktop helper's.
     void setActivateApplication(std::function<void()> activate);
+    // The viewer window that scans show in; the controller hands over each
+    // new one. It is kept, not registered: a live scan is no secondary
+    // window, so it neither counts against the limit nor stops scanning.
+    // Null once that window is gone.
+    void setScanViewer(QWidget* viewer) { m_scanViewer = viewer; }
+    QWidget* scanViewer() const { return m_scanViewer; }
 
     // Shows a registered widget: a minimised one is restored, a visible one
     // gets the focus, a dialog asked for modally runs exec(), any other is
@@ -124,6 +130,7 @@ private:
     QPointer<QWidget> m_settingsDialog;
     QPointer<QWidget> m_settingsMainWindow;
     QPointer<QWidget> m_updaterDialog;
+    QPointer<QWidget> m_scanViewer;
     std::function<void()> m_activateApplication;
 };
 
