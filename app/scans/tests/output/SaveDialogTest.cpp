@@ -91,24 +91,12 @@ protected:
     }
 
     // As a user does: types the whole path into the name field and Return to
-    // save. (Typing the folder first and Return to go there races the
-    // folder's completion list, which may pop up after the check and take
-    // the Return.)
+    // save.
     static void typeNameAndSave(QFileDialog* dialog, const QString& folder, const QString& name)
     {
         auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(nameEdit, nullptr);
-        typeAndConfirm(dialog, nameEdit, folder + QLatin1Char('/') + name);
-    }
-
-    static void typeAndConfirm(QFileDialog* dialog, QLineEdit* nameEdit, const QString& text)
-    {
-        dialogdriver::typeInto(nameEdit, text);
-        // The folder's completion list may have popped up while typing; the
-        // user closes it before confirming.
-        QCoreApplication::processEvents();
-        if (QCompleter* completer = nameEdit->completer(); completer != nullptr && completer->popup()->isVisible())
-            QTest::keyClick(completer->popup(), Qt::Key_Escape);
+        dialogdriver::typeInto(nameEdit, folder + QLatin1Char('/') + name);
         // The dialog enables its button once it has looked at what was typed.
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr);
@@ -118,7 +106,15 @@ protected:
                 confirm = button;
         ASSERT_NE(confirm, nullptr);
         EXPECT_TRUE(testsupport::eventually([&] { return confirm->isEnabled(); }));
-        QTest::keyClick(nameEdit, Qt::Key_Return);
+        // The folder's completion list fills in the background and may pop
+        // up at any moment, taking the Return meant for the dialog; the user
+        // closes it and presses Return again.
+        for (int attempt = 0; attempt < 3 && dialog->isVisible(); ++attempt) {
+            if (QCompleter* completer = nameEdit->completer(); completer != nullptr && completer->popup()->isVisible())
+                QTest::keyClick(completer->popup(), Qt::Key_Escape);
+            QTest::keyClick(nameEdit, Qt::Key_Return);
+            testsupport::eventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(2));
+        }
     }
 
     QWidget m_window;
