@@ -10,7 +10,6 @@
 #include <preproc/undis/UndistorterGpuInstall.h>
 #include <recordsession/SimulatedScanner.h>
 #include <scanpage/ScanListener.h>
-#include <scannersim/PageTruth.h>
 #include <scannersim/ScannerSimulator.h>
 
 #include <opencv2/imgproc.hpp>
@@ -92,21 +91,7 @@ double sweptPaperShare(const scannersim::ScannerSimulator& simulator)
     const cv::Mat& page = simulator.pagePicture();
     cv::Mat grey;
     cv::cvtColor(page, grey, page.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
-    cv::Mat swept = cv::Mat::zeros(grey.size(), CV_8U);
-    const double scale = scannersim::pagePixelsPerCameraPixel(simulator.pageDotsPerInch());
-    for (std::uint32_t number = 0; number < simulator.framesSent(); ++number) {
-        const std::optional<scannersim::SentFrame> sent = simulator.sentFrame(number);
-        if (!sent)
-            continue;
-        const cv::Size view = scannersim::viewSizeOfFrame({sent->width, sent->height});
-        const cv::Matx23d toPage = scannersim::viewToPage(sent->view, view, scale);
-        std::vector<cv::Point> corners;
-        for (const cv::Point2d& corner :
-            {cv::Point2d(0, 0), cv::Point2d(view.width, 0), cv::Point2d(view.width, view.height),
-                cv::Point2d(0, view.height)})
-            corners.emplace_back(toPage * cv::Vec3d(corner.x, corner.y, 1.0));
-        cv::fillConvexPoly(swept, corners, cv::Scalar(255));
-    }
+    const cv::Mat swept = simulator.sweptPage(0, simulator.framesSent());
     const int covered = cv::countNonZero(swept);
     const int white = cv::countNonZero((grey > 200) & swept);
     return covered > 0 ? double(white) / covered : 0;
