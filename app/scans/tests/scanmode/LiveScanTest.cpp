@@ -10,6 +10,9 @@
 #include <preproc/undis/UndistorterGpuInstall.h>
 #include <recordsession/SimulatedScanner.h>
 #include <scanpage/ScanListener.h>
+#include <scannersim/ScannerSimulator.h>
+
+#include <opencv2/imgproc.hpp>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -42,6 +45,56 @@ QRect litArea(const QImage& picture, int* count)
                 ++*count;
             }
     return area;
+}
+
+// The glow around the newest frame: green well above red and blue.
+bool isGlow(QRgb pixel)
+{
+    return qGreen(pixel) > qRed(pixel) + 40 && qGreen(pixel) > qBlue(pixel) + 40;
+}
+
+// Red and blue well above green: a colour neither the page nor the glow has.
+bool isMagenta(QRgb pixel)
+{
+    return qRed(pixel) > qGreen(pixel) + 60 && qBlue(pixel) > qGreen(pixel) + 60;
+}
+
+struct LiveLook {
+    double paperShare = 0; // of the page's pixels on screen, the white ones
+    int magenta = 0;
+};
+
+// How the page on screen looks: of the pixels the page covers (lit, not the
+// glow), the share that is paper white; and the magenta pixels anywhere.
+LiveLook liveLook(const QImage& picture)
+{
+    LiveLook look;
+    int page = 0;
+    int white = 0;
+    for (int y = 4; y < picture.height() - 4; ++y)
+        for (int x = 4; x < picture.width() - 4; ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            look.magenta += isMagenta(pixel);
+            if (qGray(pixel) <= 24 || isGlow(pixel))
+                continue;
+            ++page;
+            white += qGray(pixel) > 200;
+        }
+    look.paperShare = page > 0 ? double(white) / page : 0;
+    return look;
+}
+
+// The truth: of the page the simulator drew, the share of white pixels under
+// the views of the frames it has sent.
+double sweptPaperShare(const scannersim::ScannerSimulator& simulator)
+{
+    const cv::Mat& page = simulator.pagePicture();
+    cv::Mat grey;
+    cv::cvtColor(page, grey, page.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    const cv::Mat swept = simulator.sweptPage(0, simulator.framesSent());
+    const int covered = cv::countNonZero(swept);
+    const int white = cv::countNonZero((grey > 200) & swept);
+    return covered > 0 ? double(white) / covered : 0;
 }
 
 // Share of pixels whose grey value differs by more than a little.
@@ -121,10 +174,21 @@ TEST_F(LiveScanTest, TheViewShowsThePageGrowingAsTheScannerSweeps)
     live->start();
     engine->startScan(velmor::ScanSettings{1, 4}, true);
     ASSERT_TRUE(engine->isScanning());
-    ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 8; }));
-    const QImage early = viewer->grab().toImage();
+    // A registered frame reaches the screen with a later tick of the
+    // scene's timer: the early picture is the first that shows frames.
+    QImage early;
+    ASSERT_TRUE(pumpUntil([&](const Reports&) {
+        if (holder.registeredFrames() < 8)
+            return false;
+        early = viewer->grab().toImage();
+        int lit = 0;
+        litArea(early, &lit);
+        return lit > 1000;
+    }));
+    const double earlyTruth = sweptPaperShare(scanner.simulator());
     ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 40; }));
     const QImage later = viewer->grab().toImage();
+    const double laterTruth = sweptPaperShare(scanner.simulator());
     later.save(QString::fromStdString((testsupport::testOutputFolder("LiveScan") / "mid-scan.png").string()));
     early.save(
         QString::fromStdString((testsupport::testOutputFolder("LiveScan") / "early-scan.png").string()));
@@ -140,6 +204,16 @@ TEST_F(LiveScanTest, TheViewShowsThePageGrowingAsTheScannerSweeps)
     EXPECT_GT(laterLit, 2 * earlyLit) << "the page grows";
     EXPECT_GT(laterArea.width(), 2 * earlyArea.width()) << "along the sweep";
     EXPECT_GT(changedShare(early, later), 0.05);
+
+    // The page looks as printed: white paper where the page is blank, no
+    // dark frame edges where the frames meet or at the newest frame's border,
+    // no colour the page does not have.
+    const std::pair<const QImage*, double> shown[] = {{&early, earlyTruth}, {&later, laterTruth}};
+    for (const auto& [picture, truth] : shown) {
+        const LiveLook look = liveLook(*picture);
+        EXPECT_GT(look.paperShare, truth - 0.1) << "the page on screen is paper white like the page";
+        EXPECT_EQ(look.magenta, 0);
+    }
 
     live->stop();
     engine->stopScan();

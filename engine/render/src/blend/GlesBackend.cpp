@@ -2,6 +2,7 @@
 
 #include "foundation/logging/BaseLogger.h"
 #include "render/blend/DebugItem.h"
+#include "render/gl/ColourOnlyWrites.h"
 #include "render/gl/GlErrors.h"
 #include "render/gl/Lines.h"
 #include "render/gl/Quad.h"
@@ -32,6 +33,9 @@ const char* const kTileVertexSource = "#version 120\n"
                                       "}\n";
 
 // The border fades linearly over the outer fifth of the texture on each side.
+// A frame's own alpha channel holds the baker's weight mask, not coverage:
+// the opaque pass draws it fully opaque, or the mask would stay in the
+// framebuffer and the window would show it through the picture.
 const char* const kTileFragmentSource
     = "#version 120\n"
       "uniform sampler2D sTexture;\n"
@@ -47,6 +51,8 @@ const char* const kTileFragmentSource
       "    vec4 colour = texture2D(sTexture, vTextureCoord).bgra;\n"
       "    if (bAlpha == 1)\n"
       "        colour.a = min(ramp(vTextureCoord.s), ramp(vTextureCoord.t));\n"
+      "    else\n"
+      "        colour.a = 1.0;\n"
       "    if (bHighlight == 1)\n"
       "        colour = vec4(colour.r / 1.5, colour.g / 1.5, colour.b, 1.0);\n"
       "    gl_FragColor = colour;\n"
@@ -204,6 +210,7 @@ void glesDrawDebugItem(GlesPrograms& programs, const DebugItem* debugItem, const
     toA.addSegment(0.0f, 0.0f, float(poseA.x), float(poseA.y));
 
     oal::ShaderProgram& program = *programs.debugLines;
+    const oal::ColourOnlyWrites colourOnly;
     QP_GL_CHECK(glEnable(GL_BLEND));
     QP_GL_CHECK(glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA));
     program.setUniformData("aMatrix", matrix.constData(), 16, int(sizeof(GLfloat)), GL_FLOAT_MAT4);

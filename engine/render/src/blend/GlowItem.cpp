@@ -1,6 +1,7 @@
 #include "render/blend/GlowItem.h"
 
 #include "render/blend/SpeedGlowLevel.h"
+#include "render/gl/ColourOnlyWrites.h"
 #include "render/gl/GlHeaders.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ void GlowItem::draw(const float matrix[16], const float corners[8]) const
 {
     if (!matrix || !corners)
         return;
+    const oal::ColourOnlyWrites colourOnly;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glLoadMatrixf(matrix);

@@ -86,6 +86,7 @@ TEST_F(GlowItemGlTest, RingsAreDrawnOutsideTheOutlineInTheLevelColour)
             EXPECT_EQ(p.r > 40, c.red) << p;
             EXPECT_EQ(p.g > 40, c.green) << p;
             EXPECT_EQ(p.b, 0) << p;
+            EXPECT_EQ(p.a, 0) << p << ": the target keeps its alpha";
         }
         EXPECT_EQ(target.pixel(30, 30), (Rgba{0, 0, 0, 0})) << "the frame itself stays clear";
         GLboolean blending = GL_TRUE;

@@ -70,14 +70,19 @@ protected:
 
 TEST_F(OpenGLPainterTest, OpaquePassShowsTheFrameInItsOwnChannelOrder)
 {
-    painter(10, 10, true, true);
-    const TextureRef::Pointer reference = copy(frame(10, 10, Bgra{30, 60, 90, 255}));
-    ASSERT_TRUE(reference);
-    RenderTarget target(10, 10);
-    drawInto(target, 10, 10, reference, pose2{}, 0);
-    EXPECT_EQ(target.pixel(5, 5), (Rgba{90, 60, 30, 255}));
-    EXPECT_EQ(target.pixel(0, 9), (Rgba{90, 60, 30, 255}));
-    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // The frame's alpha is the baker's weight mask (0 at the frame's edge):
+    // the picture is opaque whatever it holds.
+    for (const std::uint8_t weight : {std::uint8_t(255), std::uint8_t(40), std::uint8_t(0)}) {
+        SCOPED_TRACE(int(weight));
+        painter(10, 10, true, true);
+        const TextureRef::Pointer reference = copy(frame(10, 10, Bgra{30, 60, 90, weight}));
+        ASSERT_TRUE(reference);
+        RenderTarget target(10, 10); // cleared to white, alpha 0
+        drawInto(target, 10, 10, reference, pose2{}, 0);
+        EXPECT_EQ(target.pixel(5, 5), (Rgba{90, 60, 30, 255}));
+        EXPECT_EQ(target.pixel(0, 9), (Rgba{90, 60, 30, 255}));
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
 }
 
 TEST_F(OpenGLPainterTest, BlendingPassFadesTheBorderAndKeepsTheTargetAlpha)
@@ -119,8 +124,8 @@ TEST_F(OpenGLPainterTest, HighlightDimsRedAndGreenOnlyWhenEnabledAndMarked)
     };
     const Case cases[] = {
         {true, true, Rgba{153, 102, 77, 255}},
-        {false, true, Rgba{230, 153, 77, 128}},
-        {true, false, Rgba{230, 153, 77, 128}},
+        {false, true, Rgba{230, 153, 77, 255}},
+        {true, false, Rgba{230, 153, 77, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.enabled << c.highlighted);
@@ -310,13 +315,17 @@ TEST_F(OpenGLPainterTest, DebugItemShowsItsPosesAsColouredLines)
         p.drawDebugItem(&item, painttest::pixelProjection(40, 40));
         p.drawDebugItem(nullptr, painttest::pixelProjection(40, 40)); // no item: nothing
     });
-    EXPECT_PRED3(near, target.pixel(20, 28), (Rgba{179, 0, 0, 125}), 3) << "red towards A";
-    EXPECT_PRED3(near, target.pixel(20, 12), (Rgba{54, 54, 179, 125}), 3) << "blue towards B";
-    EXPECT_PRED3(near, target.pixel(23, 20), (Rgba{0, 179, 0, 125}), 3) << "green cross-bar";
+    // The lines change the colour only: the target keeps its alpha.
+    EXPECT_PRED3(near, target.pixel(20, 28), (Rgba{179, 0, 0, 0}), 3) << "red towards A";
+    EXPECT_PRED3(near, target.pixel(20, 12), (Rgba{54, 54, 179, 0}), 3) << "blue towards B";
+    EXPECT_PRED3(near, target.pixel(23, 20), (Rgba{0, 179, 0, 0}), 3) << "green cross-bar";
     EXPECT_EQ(target.pixel(5, 5), (Rgba{0, 0, 0, 0}));
     GLboolean blending = GL_TRUE;
     glGetBooleanv(GL_BLEND, &blending);
     EXPECT_FALSE(blending);
+    GLboolean writes[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, writes);
+    EXPECT_TRUE(writes[0] && writes[1] && writes[2] && writes[3]) << "all channels writable again";
 }
 
 } // namespace

@@ -139,6 +139,10 @@ public:
     // as delivered, before the host cuts its edges off) when stamping is on.
     // Kept for every frame sent; nullopt for others.
     std::optional<PagePose> truePose(std::uint32_t number) const;
+    // The part of the page the views of the sent frames `first` to `end` - 1
+    // covered: 255 there, 0 elsewhere, of the page picture's size (frames no
+    // longer remembered are left out); empty without a page picture.
+    cv::Mat sweptPage(std::uint32_t first, std::uint32_t end) const;
 
 private:
     // Called with m_lock held.
