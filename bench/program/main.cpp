@@ -25,6 +25,8 @@
 
 #include <log4cplus/initializer.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,9 +75,19 @@ struct ScanFigures {
     long long framesSent = 0;
     long long framesDrawn = 0;
     long long resident = 0;
+    long long heapInUse = 0; // what the program holds through malloc
     double sentPerSecond() const { return seconds > 0 ? double(framesSent) / seconds : 0; }
     double drawnPerSecond() const { return seconds > 0 ? double(framesDrawn) / seconds : 0; }
 };
+
+// Bytes handed out by malloc and not freed, over all arenas: beside the
+// resident size it tells memory the program holds from memory the allocator
+// keeps.
+long long heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
 
 ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sweep)
 {
@@ -114,7 +126,8 @@ ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sw
         return figures;
     }
     Ui::ScanViewer* editing = nullptr;
-    if (!endtoend::pump([&] { return (editing = run.viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s)) {
+    if (!endtoend::pump(
+            [&] { return (editing = run.viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s)) {
         figures.failure = "edit mode never opened";
         return figures;
     }
@@ -128,6 +141,7 @@ ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sw
         return figures;
     }
     figures.resident = testsupport::residentBytes();
+    figures.heapInUse = heapInUse();
     return figures;
 }
 
@@ -143,7 +157,8 @@ int runScans(int scans, double seconds)
         return 2;
     }
     std::printf("resident memory after start-up: %lld MiB\n", testsupport::residentBytes() >> 20);
-    std::printf("%4s %8s %10s %12s %12s %14s\n", "scan", "seconds", "resident", "frames sent", "drawn", "drawn/sent fps");
+    std::printf("%4s %8s %10s %12s %12s %12s %14s\n", "scan", "seconds", "resident", "heap in use",
+        "frames sent", "drawn", "drawn/sent fps");
     std::vector<ScanFigures> done;
     bool behind = false;
     for (int scan = 1; scan <= scans; ++scan) {
@@ -155,9 +170,9 @@ int runScans(int scans, double seconds)
         }
         const bool keptUp = figures.drawnPerSecond() >= figures.sentPerSecond() * (1.0 - kCountingSlack);
         behind = behind || !keptUp;
-        std::printf("%4d %8.1f %6lld MiB %12lld %12lld %6.1f / %5.1f%s\n", scan, figures.seconds,
-            figures.resident >> 20, figures.framesSent, figures.framesDrawn, figures.drawnPerSecond(),
-            figures.sentPerSecond(), keptUp ? "" : "  behind");
+        std::printf("%4d %8.1f %6lld MiB %8lld MiB %12lld %12lld %6.1f / %5.1f%s\n", scan, figures.seconds,
+            figures.resident >> 20, figures.heapInUse >> 20, figures.framesSent, figures.framesDrawn,
+            figures.drawnPerSecond(), figures.sentPerSecond(), keptUp ? "" : "  behind");
         std::fflush(stdout);
         done.push_back(figures);
     }

@@ -78,8 +78,8 @@ std::string ProgramRun::start()
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
     m_argv = {m_program.data(), nullptr};
-    m_app = std::make_unique<ScanApplication>(
-        QStringLiteral("ProgramEndToEndKey"), m_argc, m_argv.data(), nullptr, shell::StartupParts::defaults());
+    m_app = std::make_unique<ScanApplication>(QStringLiteral("ProgramEndToEndKey"), m_argc, m_argv.data(),
+        nullptr, shell::StartupParts::defaults());
     pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
 
     if (!m_bus->start())
@@ -101,7 +101,8 @@ std::string ProgramRun::start()
         return "the program's start-up failed";
     // A run by hand can watch the program's log on the terminal.
     if (std::getenv("QP_ENDTOEND_LOG"))
-        log4cplus::Logger::getRoot().addAppender(log4cplus::SharedAppenderPtr(new log4cplus::ConsoleAppender(true)));
+        log4cplus::Logger::getRoot().addAppender(
+            log4cplus::SharedAppenderPtr(new log4cplus::ConsoleAppender(true)));
     m_window = dynamic_cast<shell::MainWindow*>(m_app->mainWindow());
     if (!m_window)
         return "the program has no main window";
@@ -148,7 +149,8 @@ bool ProgramRun::waitUntilReady(QStringList* shown)
             *shown << text;
         return text.endsWith(kReadyInstruction);
     });
-    return ready && pump([&] { return m_window->controlWindow()->deviceState() == EDeviceState_ReadyToScan; });
+    return ready
+        && pump([&] { return m_window->controlWindow()->deviceState() == EDeviceState_ReadyToScan; });
 }
 
 // Without video the scanner reports its buttons in the last byte of a raw
@@ -160,7 +162,9 @@ bool ProgramRun::pressScanButton(const std::function<bool()>& seen)
     scannersim::ScannerSimulator& simulator = m_scanner->simulator();
     bool noticed = false;
     for (int attempt = 0; attempt < 3 && !noticed; ++attempt) {
-        if (!pump([&] { return m_window->controlWindow()->deviceState() >= EDeviceState_ReadyToScan || seen(); }))
+        if (!pump([&] {
+                return m_window->controlWindow()->deviceState() >= EDeviceState_ReadyToScan || seen();
+            }))
             return false;
         simulator.pressButton(kScanButton);
         noticed = pump(seen, 20s);

@@ -73,13 +73,15 @@ TEST(MallocArenas, CapsTheArenasOfBusyThreadsUnlessTheEnvironmentSetsThem)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Capped: the main arena and at most one more, however many threads.
-    EXPECT_EXIT(exitWithArenaCount(false, 2), [](int status) {
-        return WIFEXITED(status) && WEXITSTATUS(status) >= 1 && WEXITSTATUS(status) <= 2;
-    }, "");
+    EXPECT_EXIT(
+        exitWithArenaCount(false, 2),
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) >= 1 && WEXITSTATUS(status) <= 2; },
+        "");
     // With the environment's own setting the allocator's choice stands (the
     // variable set after start-up does not reach glibc, so it is the
     // default): the busy threads get arenas of their own.
-    EXPECT_EXIT(exitWithArenaCount(true, 2), [](int status) {
-        return WIFEXITED(status) && WEXITSTATUS(status) > 2 && WEXITSTATUS(status) < 100;
-    }, "");
+    EXPECT_EXIT(
+        exitWithArenaCount(true, 2),
+        [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) > 2 && WEXITSTATUS(status) < 100; },
+        "");
 }
