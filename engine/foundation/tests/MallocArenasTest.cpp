@@ -13,6 +13,13 @@
 
 namespace {
 
+// Under a sanitizer the sanitizer's allocator serves malloc, not glibc's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kGlibcAllocator = false;
+#else
+constexpr bool kGlibcAllocator = true;
+#endif
+
 // The arenas glibc's allocator has, as malloc_info lists them.
 int arenaCount()
 {
@@ -71,6 +78,12 @@ void exitWithArenaCount(bool environmentSet, int cap)
 
 TEST(MallocArenas, CapsTheArenasOfBusyThreadsUnlessTheEnvironmentSetsThem)
 {
+    if (!kGlibcAllocator)
+        GTEST_SKIP() << "malloc is the sanitizer's";
+    // glibc reads the variable once, at start-up: the default is not there
+    // to see.
+    if (std::getenv("MALLOC_ARENA_MAX"))
+        GTEST_SKIP() << "the run sets MALLOC_ARENA_MAX itself";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Capped: the main arena and at most one more, however many threads.
     EXPECT_EXIT(
