@@ -19,6 +19,8 @@
 #include <scanpage/ScanPage.h>
 #include <testsupport/ResidentMemory.h>
 
+#include <foundation/util/MallocArenas.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +60,7 @@ struct Totals {
 
 int main(int argc, char** argv)
 {
+    pb_utilities::limitMallocArenas();
     const double seconds = argc > 1 ? std::atof(argv[1]) : 1800.0;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 150;
     if (!(seconds > 0) || frames <= 0) {

@@ -10,6 +10,8 @@
 #include "recordsession/RecordSession.h"
 #include "recordsession/SimulatedScanner.h"
 
+#include <foundation/util/MallocArenas.h>
+
 #include <boost/program_options.hpp>
 
 #include <atomic>
@@ -31,6 +33,7 @@ void onSignal(int)
 
 int main(int argc, char** argv)
 {
+    pb_utilities::limitMallocArenas();
     namespace po = boost::program_options;
     recordsession::SessionOptions options;
     std::string out;

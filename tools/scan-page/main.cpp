@@ -15,6 +15,8 @@
 #include <scannersim/FaultPlan.h>
 #include <scannersim/ScannerSimulator.h>
 
+#include <foundation/util/MallocArenas.h>
+
 #include <boost/program_options.hpp>
 
 #include <atomic>
@@ -44,6 +46,7 @@ std::filesystem::path defaultEngineFolder()
 
 int main(int argc, char** argv)
 {
+    pb_utilities::limitMallocArenas();
     namespace po = boost::program_options;
     scanpage::ScanOptions options;
     std::string out;

@@ -12,6 +12,8 @@
 #include "scanquality/EngineScan.h"
 #include "scanquality/QualityCheck.h"
 
+#include <foundation/util/MallocArenas.h>
+
 #include <boost/program_options.hpp>
 
 #include <cstdlib>
@@ -19,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    pb_utilities::limitMallocArenas();
     namespace po = boost::program_options;
     scanquality::QualityCheckOptions options;
     std::string work;

@@ -1,12 +1,11 @@
 #include "DialogDriver.h"
 #include "PageWords.h"
+#include "ProgramRun.h"
 #include "WindowInput.h"
 
 #include "shell/controller/ControlWindow.h"
 #include "shell/mainwindow/MainWindow.h"
 #include "shell/mainwindow/MainWindowForm.h"
-#include "shell/previews/ImagePreview.h"
-#include "shell/startup/ScanApplication.h"
 
 #include "scans/edit/EditMode.h"
 #include "scans/output/ConfigIO.h"
@@ -14,14 +13,9 @@
 #include "scans/output/SaveDialog.h"
 #include "scans/scanmode/ScanMode.h"
 #include "scans/store/ScanManager.h"
-#include "scans/tools/EditModeWidget.h"
 #include "scans/viewer/ScanViewer.h"
 
 #include "logbook/GenericLazySingleton.h"
-#include "logbook/PathsPool.h"
-#include "presence/testing/PresenceMocks.h"
-#include "testsupport/Eventually.h"
-#include "testsupport/PrivateBus.h"
 #include "testsupport/TestOutput.h"
 
 #include <recordsession/SimulatedScanner.h>
@@ -32,20 +26,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
-#include <QGraphicsProxyWidget>
 #include <QImageReader>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-#include <log4cplus/consoleappender.h>
-#include <log4cplus/logger.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,37 +48,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace endtoend;
-
-const QString kReadyInstruction = QStringLiteral("Press scan button to begin scanning.");
-constexpr int kScanButton = 1;
-
-bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s)
-{
-    return testsupport::eventually(done, limit);
-}
-
-template <typename Widget> Widget* shownTopLevel()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<Widget*>(widget); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
-QString stripText(shell::MainWindow& window)
-{
-    auto* message = window.notificationStrip()->findChild<QLabel*>(QStringLiteral("message"));
-    return message && window.notificationStrip()->isVisible() ? message->text() : QString();
-}
-
-// The tool button of the main window's toolbar that stands for the action.
-QToolButton* toolButtonOf(shell::MainWindow& window, QAction* action)
-{
-    for (QToolButton* button : window.findChildren<QToolButton*>())
-        if (button->defaultAction() == action && button->isVisible())
-            return button;
-    return nullptr;
-}
 
 // Share of pixels whose grey value differs by more than a little.
 double changedShare(const QImage& a, const QImage& b)
@@ -133,87 +91,37 @@ QStringList filesUnder(const QString& folder, const QString& except)
     return files;
 }
 
-// The program as a user meets it: started through its own start-up parts,
-// with the scanner simulator paired in a mocked BlueZ on a private system
-// bus, and driven through its windows by mouse and keyboard input.
+// The program as a user meets it (see ProgramRun), with the steps of this
+// test's scenario.
 class ProgramEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
+        if (const QString missing = ProgramRun::missingTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs the run's X server";
     }
 
-    void TearDown() override
-    {
-        // After a failed step: the program ends as it would, before the bus
-        // and the simulator it talks to.
-        if (m_app) {
-            m_app->finish();
-            m_window = nullptr;
-            m_app.reset();
-        }
-        unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    }
+    // After a failed step: the program ends as it would, before the bus
+    // and the simulator it talks to.
+    void TearDown() override { m_run.reset(); }
 
-    // Starts the program.
     void start()
     {
-        QCoreApplication::setOrganizationName(QString());
-        QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-        m_argv = {m_program.data(), nullptr};
-        m_app = std::make_unique<ScanApplication>(
-            QStringLiteral("ProgramEndToEndKey"), m_argc, m_argv.data(), nullptr, shell::StartupParts::defaults());
-        pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
-
-        ASSERT_TRUE(m_bus->start()) << m_bus->errorString().toStdString();
-        platform::presence::mocks::BluezMock bluez(*m_bus);
-        ASSERT_TRUE(bluez.start()) << m_bus->errorString().toStdString();
-        platform::presence::mocks::NetworkManagerMock network(*m_bus);
-        ASSERT_TRUE(network.start()) << m_bus->errorString().toStdString();
-        bluez.addAdapter(QStringLiteral("hci0"));
-        const QString address = QString::fromStdString(m_scanner->address());
-        bluez.addDevice(QStringLiteral("hci0"), address, QStringLiteral("Quillpad Scanner"), true);
-        bluez.setConnected(QStringLiteral("hci0"), address, true);
-        // The program's system bus is the private one.
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", m_bus->address().toUtf8().constData(), 1);
-
-        ASSERT_TRUE(m_app->initialize());
-        // A run by hand can watch the program's log on the terminal.
-        if (std::getenv("QP_ENDTOEND_LOG"))
-            log4cplus::Logger::getRoot().addAppender(
-                log4cplus::SharedAppenderPtr(new log4cplus::ConsoleAppender(true)));
-        m_window = dynamic_cast<shell::MainWindow*>(m_app->mainWindow());
-        ASSERT_NE(m_window, nullptr);
+        const std::string failure = m_run->start();
+        ASSERT_EQ(failure, std::string());
+        m_window = m_run->window();
+        m_scanner = &m_run->scanner();
     }
 
-    // A press of the scanner's button, held until the program has seen it.
-    // Without video the scanner reports its buttons in the last byte of a
-    // raw message (a pressed button reads as a cleared bit); while video
-    // runs the frames' side data carry them. An idle link that the program
-    // is just connecting again misses a press: the user presses again.
     void pressScanButton(const std::function<bool()>& seen)
     {
-        scannersim::ScannerSimulator& simulator = m_scanner->simulator();
-        bool noticed = false;
-        for (int attempt = 0; attempt < 3 && !noticed; ++attempt) {
-            ASSERT_TRUE(pump([&] {
-                return m_window->controlWindow()->deviceState() >= EDeviceState_ReadyToScan || seen();
-            }));
-            simulator.pressButton(kScanButton);
-            noticed = pump(seen, 20s);
-            simulator.releaseButton(kScanButton);
-        }
-        EXPECT_TRUE(noticed) << "the program never saw the press";
+        EXPECT_TRUE(m_run->pressScanButton(seen)) << "the program never saw the press";
     }
 
-    Ui::ScanViewer* viewerShowing(Ui::EMode mode) const
-    {
-        auto* viewer = shownTopLevel<Ui::ScanViewer>();
-        return viewer && viewer->currentLabel() == mode ? viewer : nullptr;
-    }
+    Ui::ScanViewer* viewerShowing(Ui::EMode mode) const { return m_run->viewerShowing(mode); }
+    QString stripText() const { return m_run->stripText(); }
 
     void saveAs(const QString& path)
     {
@@ -247,34 +155,16 @@ protected:
         EXPECT_TRUE(pump([&] { return QFileInfo(pdf).size() > 0 && print->printDialog() == nullptr; }));
     }
 
-    // Quits as the user does, from the File menu, in the event loop.
     int quit()
     {
-        QTimer::singleShot(0, m_window, [this] {
-            const shell::Ui_MainWindow& form = m_window->form();
-            chooseFromMenu(form.menubar, form.menuFile, form.actionQuit);
-        });
-        // A safety net against a quit that never comes: a failing code.
-        QTimer safetyNet;
-        safetyNet.setSingleShot(true);
-        QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        safetyNet.start(120000);
-        const int code = QApplication::exec();
-        safetyNet.stop();
-        m_app->finish();
+        const int code = m_run->quit();
         m_window = nullptr;
-        m_app.reset();
         return code;
     }
 
-    // Pointers: both go before the temporary folder is looked at.
-    std::unique_ptr<recordsession::SimulatedScanner> m_scanner = std::make_unique<recordsession::SimulatedScanner>();
-    std::unique_ptr<testsupport::PrivateBus> m_bus = std::make_unique<testsupport::PrivateBus>();
-    std::string m_program = "quillpad";
-    int m_argc = 1;
-    std::vector<char*> m_argv;
-    std::unique_ptr<ScanApplication> m_app;
+    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     shell::MainWindow* m_window = nullptr;
+    recordsession::SimulatedScanner* m_scanner = nullptr;
     // The simulator's numbers of the frames sent while the scan ran.
     std::pair<std::uint32_t, std::uint32_t> m_scanFrames{0, 0};
 };
@@ -290,15 +180,9 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
 
     // The connection states up to ready, as the main window shows them.
     QStringList shown;
-    ASSERT_TRUE(pump([&] {
-        const QString text = stripText(*m_window);
-        if (!text.isEmpty() && (shown.isEmpty() || shown.constLast() != text))
-            shown << text;
-        return text.endsWith(kReadyInstruction);
-    })) << shown.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(m_run->waitUntilReady(&shown)) << shown.join(QStringLiteral(" | ")).toStdString();
     EXPECT_GE(shown.size(), 2) << "a connecting state before ready: " << shown.join(QStringLiteral(" | ")).toStdString();
     savePicture(m_window, "main-window-ready.png");
-    ASSERT_TRUE(pump([&] { return m_window->controlWindow()->deviceState() == EDeviceState_ReadyToScan; }));
 
     // The scanner's button starts the scan: the live view comes up and its
     // pixels change while frames arrive.
@@ -309,7 +193,7 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
         return (live = viewerShowing(Ui::EMode::EMode_Scan)) != nullptr && m_scanner->simulator().videoOn();
     });
     ASSERT_NE(live, nullptr) << "device state " << m_window->controlWindow()->deviceState() << ", strip "
-                             << stripText(*m_window).toStdString();
+                             << stripText().toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(live));
     const std::uint32_t atStart = m_scanner->simulator().framesSent();
     ASSERT_TRUE(pump([&] { return m_scanner->simulator().framesSent() >= atStart + 10; }));
@@ -339,13 +223,8 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
     savePicture(editing, "edit-mode.png");
 
     // Accept with a click on the panel's OK button.
-    QToolButton* accept = edit->acceptButton();
-    ASSERT_NE(accept, nullptr);
-    const QPointF onScene = edit->toolBarProxy()->mapToScene(
-        QPointF(accept->mapTo(edit->toolBarProxy()->widget(), accept->rect().center())));
-    QTest::mouseClick(editing->viewport(), Qt::LeftButton, {}, editing->mapFromScene(onScene));
-    ASSERT_TRUE(pump([&] { return !editing->isVisible(); }));
-    ASSERT_TRUE(pump([&] { return m_window->form().preview->state() == shell::ImagePreview::EPreviewState_Scan; }));
+    ASSERT_NE(edit->acceptButton(), nullptr);
+    ASSERT_TRUE(m_run->acceptEdit(editing));
     savePicture(m_window, "main-window-with-scan.png");
 
     // Saved through the save dialog in each image kind, then as PDF.
@@ -397,7 +276,7 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
         << printedInfo.toStdString();
 
     EXPECT_EQ(quit(), 0);
-    m_scanner.reset();
-    m_bus.reset();
+    m_scanner = nullptr;
+    m_run.reset();
     EXPECT_EQ(filesUnder(temporary, home), QStringList()) << "left in the temporary folder";
 }

@@ -1,0 +1,195 @@
+#include "ProgramRun.h"
+
+#include "WindowInput.h"
+
+#include "shell/controller/ControlWindow.h"
+#include "shell/mainwindow/MainWindow.h"
+#include "shell/mainwindow/MainWindowForm.h"
+#include "shell/previews/ImagePreview.h"
+#include "shell/startup/ScanApplication.h"
+
+#include "scans/edit/EditMode.h"
+#include "scans/tools/EditModeWidget.h"
+
+#include "logbook/GenericLazySingleton.h"
+#include "logbook/PathsPool.h"
+#include "presence/testing/PresenceMocks.h"
+#include "testsupport/Eventually.h"
+#include "testsupport/PrivateBus.h"
+
+#include <recordsession/SimulatedScanner.h>
+#include <scannersim/ScannerSimulator.h>
+
+#include <QAction>
+#include <QGraphicsProxyWidget>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <log4cplus/consoleappender.h>
+#include <log4cplus/logger.h>
+
+#include <cstdlib>
+
+namespace endtoend {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kReadyInstruction = QStringLiteral("Press scan button to begin scanning.");
+constexpr int kScanButton = 1;
+
+} // namespace
+
+bool pump(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    return testsupport::eventually(done, limit);
+}
+
+QToolButton* toolButtonOf(shell::MainWindow& window, QAction* action)
+{
+    for (QToolButton* button : window.findChildren<QToolButton*>())
+        if (button->defaultAction() == action && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+ProgramRun::ProgramRun()
+    : m_scanner(std::make_unique<recordsession::SimulatedScanner>())
+    , m_bus(std::make_unique<testsupport::PrivateBus>())
+{
+}
+
+ProgramRun::~ProgramRun()
+{
+    finish();
+    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+}
+
+QString ProgramRun::missingTools()
+{
+    return testsupport::PrivateBus::missingTools();
+}
+
+std::string ProgramRun::start()
+{
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
+    m_argv = {m_program.data(), nullptr};
+    m_app = std::make_unique<ScanApplication>(QStringLiteral("ProgramEndToEndKey"), m_argc, m_argv.data(),
+        nullptr, shell::StartupParts::defaults());
+    pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
+
+    if (!m_bus->start())
+        return m_bus->errorString().toStdString();
+    platform::presence::mocks::BluezMock bluez(*m_bus);
+    if (!bluez.start())
+        return m_bus->errorString().toStdString();
+    platform::presence::mocks::NetworkManagerMock network(*m_bus);
+    if (!network.start())
+        return m_bus->errorString().toStdString();
+    bluez.addAdapter(QStringLiteral("hci0"));
+    const QString address = QString::fromStdString(m_scanner->address());
+    bluez.addDevice(QStringLiteral("hci0"), address, QStringLiteral("Quillpad Scanner"), true);
+    bluez.setConnected(QStringLiteral("hci0"), address, true);
+    // The program's system bus is the private one.
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", m_bus->address().toUtf8().constData(), 1);
+
+    if (!m_app->initialize())
+        return "the program's start-up failed";
+    // A run by hand can watch the program's log on the terminal.
+    if (std::getenv("QP_ENDTOEND_LOG"))
+        log4cplus::Logger::getRoot().addAppender(
+            log4cplus::SharedAppenderPtr(new log4cplus::ConsoleAppender(true)));
+    m_window = dynamic_cast<shell::MainWindow*>(m_app->mainWindow());
+    if (!m_window)
+        return "the program has no main window";
+    return {};
+}
+
+void ProgramRun::finish()
+{
+    if (m_app) {
+        m_app->finish();
+        m_window = nullptr;
+        m_app.reset();
+    }
+}
+
+int ProgramRun::quit()
+{
+    QTimer::singleShot(0, m_window, [this] {
+        const shell::Ui_MainWindow& form = m_window->form();
+        chooseFromMenu(form.menubar, form.menuFile, form.actionQuit);
+    });
+    // A safety net against a quit that never comes: a failing code.
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    safetyNet.start(120000);
+    const int code = QApplication::exec();
+    safetyNet.stop();
+    finish();
+    return code;
+}
+
+QString ProgramRun::stripText() const
+{
+    auto* message = m_window->notificationStrip()->findChild<QLabel*>(QStringLiteral("message"));
+    return message && m_window->notificationStrip()->isVisible() ? message->text() : QString();
+}
+
+bool ProgramRun::waitUntilReady(QStringList* shown)
+{
+    const bool ready = pump([&] {
+        const QString text = stripText();
+        if (shown && !text.isEmpty() && (shown->isEmpty() || shown->constLast() != text))
+            *shown << text;
+        return text.endsWith(kReadyInstruction);
+    });
+    return ready
+        && pump([&] { return m_window->controlWindow()->deviceState() == EDeviceState_ReadyToScan; });
+}
+
+// Without video the scanner reports its buttons in the last byte of a raw
+// message (a pressed button reads as a cleared bit); while video runs the
+// frames' side data carry them. An idle link that the program is just
+// connecting again misses a press: the user presses again.
+bool ProgramRun::pressScanButton(const std::function<bool()>& seen)
+{
+    scannersim::ScannerSimulator& simulator = m_scanner->simulator();
+    bool noticed = false;
+    for (int attempt = 0; attempt < 3 && !noticed; ++attempt) {
+        if (!pump([&] {
+                return m_window->controlWindow()->deviceState() >= EDeviceState_ReadyToScan || seen();
+            }))
+            return false;
+        simulator.pressButton(kScanButton);
+        noticed = pump(seen, 20s);
+        simulator.releaseButton(kScanButton);
+    }
+    return noticed;
+}
+
+Ui::ScanViewer* ProgramRun::viewerShowing(Ui::EMode mode) const
+{
+    auto* viewer = shownTopLevel<Ui::ScanViewer>();
+    return viewer && viewer->currentLabel() == mode ? viewer : nullptr;
+}
+
+bool ProgramRun::acceptEdit(Ui::ScanViewer* editing)
+{
+    auto* edit = qobject_cast<Ui::EditMode*>(editing->findMode(Ui::EMode::EMode_Edit));
+    QToolButton* accept = edit ? edit->acceptButton() : nullptr;
+    if (!accept)
+        return false;
+    const QPointF onScene = edit->toolBarProxy()->mapToScene(
+        QPointF(accept->mapTo(edit->toolBarProxy()->widget(), accept->rect().center())));
+    QTest::mouseClick(editing->viewport(), Qt::LeftButton, {}, editing->mapFromScene(onScene));
+    return pump([&] { return !editing->isVisible(); })
+        && pump([&] { return m_window->form().preview->state() == shell::ImagePreview::EPreviewState_Scan; });
+}
+
+} // namespace endtoend
