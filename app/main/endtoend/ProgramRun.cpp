@@ -155,8 +155,8 @@ bool ProgramRun::waitUntilReady(QStringList* shown)
 
 // Without video the scanner reports its buttons in the last byte of a raw
 // message (a pressed button reads as a cleared bit); while video runs the
-// frames' side data carry them. An idle link that the program is just
-// connecting again misses a press: the user presses again.
+// frames' side data carry them. A press that shows no effect within 20 s
+// is pressed again, as a user would.
 bool ProgramRun::pressScanButton(const std::function<bool()>& seen)
 {
     scannersim::ScannerSimulator& simulator = m_scanner->simulator();
