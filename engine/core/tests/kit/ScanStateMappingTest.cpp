@@ -73,6 +73,38 @@ TEST_F(ScanStateMappingTest, ResumeAfterPauseAndFirstValidImage)
     EXPECT_EQ(takeReports(), Reports({"core 9", "event 104", "core 10"}));
 }
 
+TEST_F(ScanStateMappingTest, EachScanHearsItsFirstFrameAndItsStopOnce)
+{
+    rebuild();
+    data->machine.start();
+    startScanning();
+    takeReports();
+    // The scan loop and the preview's draw step both learn them.
+    core->reportScanState(12);
+    data->onScanStateChanged(12);
+    core->reportScanState(12);
+    // A queued marker: nothing else was queued before it.
+    data->onScanStateChanged(2);
+    ASSERT_TRUE(waitForTail({"event 4", "core 7"}));
+    EXPECT_EQ(takeReports(), Reports({"core 9", "event 104", "core 10", "event 4", "core 7"}));
+
+    // Queued from the core's thread, processed at once from the draw step.
+    core->reportScanState(7);
+    data->onScanStateChanged(7);
+    data->onScanStateChanged(6);
+    ASSERT_TRUE(waitForTail({"event 102", "core 5", "event 107"}));
+    EXPECT_EQ(activeState(), "velmor::EngineIdle");
+
+    // The next scan is told its own.
+    process(EvStartScan(ScanSettings(), false));
+    takeReports();
+    core->reportScanState(12);
+    ASSERT_TRUE(waitForTail({"core 9", "event 104", "core 10"}));
+    core->reportScanState(6);
+    ASSERT_TRUE(waitForTail({"event 102", "core 5", "event 106"}));
+    EXPECT_EQ(activeState(), "velmor::EngineIdle");
+}
+
 TEST_F(ScanStateMappingTest, LowFrameRateGoesStraightToTheListener)
 {
     // The direct report uses the facade's own copy of the configuration.
