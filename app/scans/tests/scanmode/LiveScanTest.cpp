@@ -91,6 +91,8 @@ protected:
         pb_utilities::ConfigCore().set(configCore::painterType, painterSetting);
         engine = std::make_unique<velmor::Quillpad>(velmor::Quillpad::Parts{holder.factory(), {}});
         engine->initialize(velmor::QuillpadConfig::wirelessScanner(&listener, folder.path().string()));
+        if (!listener.snapshot().reached(velmor::ECoreState_Initialized))
+            return nullptr;
         viewer = std::make_unique<Ui::ScanViewer>();
         auto* live = new Ui::ScanMode(35, false, false, viewer.get());
         live->setEngine(engine.get());
@@ -128,25 +130,8 @@ TEST_F(LiveScanTest, TheViewShowsThePageGrowingAsTheScannerSweeps)
     const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
     if (sanitizer.contains("fast_unwind_on_malloc=0"))
         GTEST_SKIP() << "the live view's OpenGL deadlocks the sanitizer's full stack walk";
-    pb_utilities::ConfigCore().set(configCore::painterType, 1);
-    engine = std::make_unique<velmor::Quillpad>(velmor::Quillpad::Parts{holder.factory(), {}});
-    engine->initialize(velmor::QuillpadConfig::wirelessScanner(&listener, folder.path().string()));
-    ASSERT_TRUE(listener.snapshot().reached(velmor::ECoreState_Initialized));
-
-    viewer = std::make_unique<Ui::ScanViewer>();
-    auto* live = new Ui::ScanMode(35, false, false, viewer.get());
-    live->setEngine(engine.get());
-    viewer->addMode(live);
-    live->readPainterType(true);
-    viewer->resize(640, 480);
-    viewer->setMode(Ui::EMode::EMode_Scan, true);
-    viewer->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
-
-    engine->connectToDevice(scanner.address());
-    ASSERT_TRUE(pumpUntil(
-        [](const Reports& r) { return !r.errors.empty() || r.reached(velmor::ECoreState_EngineIdle); }));
-    ASSERT_TRUE(listener.snapshot().errors.empty());
+    Ui::ScanMode* live = openScanMode(pb_utilities::Enums::EPainter_OpenGL);
+    ASSERT_NE(live, nullptr);
 
     QSignalSpy errors(live, &Ui::ScanMode::errorOccurred);
     live->start();
