@@ -178,6 +178,8 @@ protected:
     rendering::BlenderQtBuilder previousBuilder;
 };
 
+class SoftwarePainterLiveScanTest : public SoftwareLiveScanTest, public ::testing::WithParamInterface<int> { };
+
 // Share of the lit pixels that are paper white, and of those inside the lit
 // area that are ink dark.
 struct PageLook {
@@ -201,65 +203,61 @@ PageLook pageLook(const QImage& picture, const QRect& area)
 
 } // namespace
 
-TEST_F(SoftwareLiveScanTest, TheSceneShowsThePageGrowingAndTheFirstFrameIsTold)
+TEST_P(SoftwarePainterLiveScanTest, TheSceneShowsThePageGrowingAndTheFirstFrameIsTold)
 {
-    for (const int painter : {int(pb_utilities::Enums::EPainter_Qt), int(pb_utilities::Enums::EPainter_QtOpenGL)}) {
-        SCOPED_TRACE(painter);
-        Ui::ScanMode* live = openScanMode(painter);
-        ASSERT_NE(live, nullptr);
-        ASSERT_EQ(live->painterType(), painter);
+    const int painter = GetParam();
+    Ui::ScanMode* live = openScanMode(painter);
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(live->painterType(), painter);
 
-        QSignalSpy errors(live, &Ui::ScanMode::errorOccurred);
-        live->start();
-        engine->startScan(velmor::ScanSettings{1, 4}, true);
-        ASSERT_TRUE(engine->isScanning());
-        EXPECT_EQ(engine->painterType(), painter);
-        // The first valid frame resumes the paused scan: the engine relocalises.
-        EXPECT_TRUE(pumpUntil([](const Reports& r) { return r.reached(velmor::ECoreState_Relocalizing); }));
-        ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 8; }));
-        const QImage early = viewer->grab().toImage();
-        ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 40; }));
-        const QImage later = viewer->grab().toImage();
-        const std::string name = "software-" + std::to_string(painter);
-        later.save(QString::fromStdString(
-            (testsupport::testOutputFolder("LiveScan") / (name + "-mid-scan.png")).string()));
-        early.save(QString::fromStdString(
-            (testsupport::testOutputFolder("LiveScan") / (name + "-early-scan.png")).string()));
+    QSignalSpy errors(live, &Ui::ScanMode::errorOccurred);
+    live->start();
+    engine->startScan(velmor::ScanSettings{1, 4}, true);
+    ASSERT_TRUE(engine->isScanning());
+    EXPECT_EQ(engine->painterType(), painter);
+    // The first valid frame resumes the paused scan: the engine relocalises.
+    EXPECT_TRUE(pumpUntil([](const Reports& r) { return r.reached(velmor::ECoreState_Relocalizing); }));
+    ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 8; }));
+    const QImage early = viewer->grab().toImage();
+    ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 40; }));
+    const QImage later = viewer->grab().toImage();
+    const std::string name = "software-" + std::to_string(painter);
+    later.save(QString::fromStdString(
+        (testsupport::testOutputFolder("LiveScan") / (name + "-mid-scan.png")).string()));
+    early.save(QString::fromStdString(
+        (testsupport::testOutputFolder("LiveScan") / (name + "-early-scan.png")).string()));
 
-        EXPECT_TRUE(errors.isEmpty());
-        ASSERT_EQ(early.size(), later.size());
-        int earlyLit = 0;
-        int laterLit = 0;
-        const QRect earlyArea = litArea(early, &earlyLit);
-        const QRect laterArea = litArea(later, &laterLit);
-        EXPECT_GT(earlyLit, 1000) << "the first frames are on screen";
-        EXPECT_GT(changedShare(early, later), 0.05) << "the scene changes as the page grows";
-        // The page is fitted to the view, so its growth along the sweep
-        // shows in its shape: it gets longer for its height.
-        ASSERT_GT(earlyArea.height(), 0);
-        ASSERT_GT(laterArea.height(), 0);
-        EXPECT_GT(double(laterArea.width()) / laterArea.height(),
-            1.3 * double(earlyArea.width()) / earlyArea.height())
-            << "the page grows along the sweep";
-        const PageLook look = pageLook(later, laterArea);
-        EXPECT_GT(look.white, 0.5) << "white paper";
-        EXPECT_GT(look.ink, 0.005) << "black text on it";
+    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_EQ(early.size(), later.size());
+    int earlyLit = 0;
+    int laterLit = 0;
+    const QRect earlyArea = litArea(early, &earlyLit);
+    const QRect laterArea = litArea(later, &laterLit);
+    EXPECT_GT(earlyLit, 1000) << "the first frames are on screen";
+    EXPECT_GT(changedShare(early, later), 0.05) << "the scene changes as the page grows";
+    // The page is fitted to the view, so its growth along the sweep
+    // shows in its shape: it gets longer for its height.
+    ASSERT_GT(earlyArea.height(), 0);
+    ASSERT_GT(laterArea.height(), 0);
+    EXPECT_GT(double(laterArea.width()) / laterArea.height(),
+        1.3 * double(earlyArea.width()) / earlyArea.height())
+        << "the page grows along the sweep";
+    const PageLook look = pageLook(later, laterArea);
+    EXPECT_GT(look.white, 0.5) << "white paper";
+    EXPECT_GT(look.ink, 0.005) << "black text on it";
 
-        live->stop();
-        engine->stopScan();
-        ASSERT_TRUE(pumpUntil([](const Reports& r) { return r.image.has_value() || !r.errors.empty(); }));
-        const Reports reports = listener.snapshot();
-        ASSERT_TRUE(reports.image.has_value()) << "the scene's frames bake to the final page";
-        EXPECT_GT(reports.image->getWidth(), 100);
-        EXPECT_TRUE(reports.errors.empty());
-
-        engine->disconnectFromDevice();
-        engine->shutdown();
-        viewer.reset();
-        engine.reset();
-        listener.takeImage();
-    }
+    live->stop();
+    engine->stopScan();
+    ASSERT_TRUE(pumpUntil([](const Reports& r) { return r.image.has_value() || !r.errors.empty(); }));
+    const Reports reports = listener.snapshot();
+    ASSERT_TRUE(reports.image.has_value()) << "the scene's frames bake to the final page";
+    EXPECT_GT(reports.image->getWidth(), 100);
+    EXPECT_TRUE(reports.errors.empty());
 }
+
+// Software frames in a software viewport, and in an OpenGL one.
+INSTANTIATE_TEST_SUITE_P(Painters, SoftwarePainterLiveScanTest,
+    ::testing::Values(int(pb_utilities::Enums::EPainter_Qt), int(pb_utilities::Enums::EPainter_QtOpenGL)));
 
 TEST_F(SoftwareLiveScanTest, ALostLinkStopsTheScanOnceWithoutAnyOpenGlDraw)
 {

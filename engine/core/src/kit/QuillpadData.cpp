@@ -104,14 +104,15 @@ void Quillpad::Data::onConnectionLost()
     machine.post(makeEvent<EvDisconnectFromDevice>());
 }
 
-void Quillpad::Data::stopFor(ENotif reason, bool queued)
+bool Quillpad::Data::stopFor(ENotif reason, bool queued)
 {
     if (stopReported.exchange(true))
-        return;
+        return false;
     if (queued)
         machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(reason)));
     else
         machine.processEvent(EvStopScan::forReason(reason));
+    return true;
 }
 
 void Quillpad::Data::onScanStateChanged(int scanState, bool fromCore)
@@ -140,8 +141,8 @@ void Quillpad::Data::onScanStateChanged(int scanState, bool fromCore)
         stopFor(ENotif_StopBufferFull, fromCore);
         return;
     case Code::EScanState_ConnectionLost:
-        stopFor(ENotif_StopConnectionLost, fromCore);
-        machine.post(makeEvent<EvDisconnectFromDevice>());
+        if (stopFor(ENotif_StopConnectionLost, fromCore))
+            machine.post(makeEvent<EvDisconnectFromDevice>());
         return;
     case Code::EScanState_LiftOffAtStart:
         machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(ENotif_StopEmptyScan)));

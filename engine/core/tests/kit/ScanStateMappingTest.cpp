@@ -1,5 +1,8 @@
 #include "KitFixture.h"
 
+#include "core/kit/StateMachine.h"
+#include "testsupport/RecordingLog.h"
+
 namespace kittest {
 namespace {
 
@@ -75,6 +78,7 @@ TEST_F(ScanStateMappingTest, ResumeAfterPauseAndFirstValidImage)
 
 TEST_F(ScanStateMappingTest, EachScanHearsItsFirstFrameAndItsStopOnce)
 {
+    testsupport::RecordingLog log;
     rebuild();
     data->machine.start();
     startScanning();
@@ -100,9 +104,14 @@ TEST_F(ScanStateMappingTest, EachScanHearsItsFirstFrameAndItsStopOnce)
     takeReports();
     core->reportScanState(12);
     ASSERT_TRUE(waitForTail({"core 9", "event 104", "core 10"}));
-    core->reportScanState(6);
-    ASSERT_TRUE(waitForTail({"event 102", "core 5", "event 106"}));
-    EXPECT_EQ(activeState(), "velmor::EngineIdle");
+    // A lost link told twice stops and disconnects once.
+    core->reportScanState(8);
+    data->onScanStateChanged(8);
+    ASSERT_TRUE(waitForTail({"event 102", "core 5", "event 101", "core 3"}));
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return activeState() == "velmor::Disconnected"; }));
+    EXPECT_EQ(takeReports(), Reports({"core 9", "event 104", "core 10", "event 102", "core 5", "event 101", "core 3"}));
+    // No second stop or disconnect met a machine that had none to make.
+    EXPECT_FALSE(log.has(BaseLogger::ELevel_Error, kMachineLogTag, "Unconsumed event found"));
 }
 
 TEST_F(ScanStateMappingTest, LowFrameRateGoesStraightToTheListener)

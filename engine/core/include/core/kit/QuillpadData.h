@@ -80,8 +80,9 @@ public:
     std::shared_ptr<CoreAccess> core;
 
 private:
-    // The scan's stop for `reason`, unless one was told already.
-    void stopFor(ENotif reason, bool queued);
+    // The scan's stop for `reason`, unless one was told already; true when
+    // this call told it.
+    bool stopFor(ENotif reason, bool queued);
 
     mutable std::mutex m_configLock;
     std::shared_ptr<const QuillpadConfig> m_config;
