@@ -2,6 +2,7 @@
 #include "scans/scanmode/ScanMode.h"
 #include "scans/viewer/ScanViewer.h"
 
+#include "services/settings/ConfigManager.h"
 #include "services/settings/ConfigSets.h"
 #include "veneer/Enums.h"
 #include "testsupport/Eventually.h"
@@ -76,7 +77,7 @@ protected:
             engine->shutdown();
         }
         engine.reset();
-        pb_utilities::ConfigCore().set(configCore::painterType, 0);
+        setPainterSetting(0);
     }
 
     bool pumpUntil(const std::function<bool(const Reports&)>& done, std::chrono::milliseconds limit = 60s)
@@ -84,11 +85,21 @@ protected:
         return testsupport::eventually([&] { return done(listener.snapshot()); }, limit);
     }
 
+    // Where the live scene reads it: the settings manager's set, which other
+    // suites of this process may have pointed elsewhere.
+    static void setPainterSetting(int value)
+    {
+        if (const auto core = pb_utilities::ConfigManager::instance()->getConfigCore())
+            core->set(configCore::painterType, value);
+        else
+            pb_utilities::ConfigCore().set(configCore::painterType, value);
+    }
+
     // The viewer with the live scene, the painter chosen from the setting and
     // told to the engine by start(), connected to the simulator.
     Ui::ScanMode* openScanMode(int painterSetting)
     {
-        pb_utilities::ConfigCore().set(configCore::painterType, painterSetting);
+        setPainterSetting(painterSetting);
         engine = std::make_unique<velmor::Quillpad>(velmor::Quillpad::Parts{holder.factory(), {}});
         engine->initialize(velmor::QuillpadConfig::wirelessScanner(&listener, folder.path().string()));
         if (!listener.snapshot().reached(velmor::ECoreState_Initialized))
