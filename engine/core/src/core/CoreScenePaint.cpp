@@ -27,6 +27,10 @@ bool Core::paintScene(QGraphicsScene* scene, int width, int height)
     // Set on every frame: a reset of the blender forgets its scene.
     extension->setScene(scene);
     blender->processCommands();
+    // The glow around the newest frame takes its colour from the speed.
+    if (const boost::optional<double> speed = getSpeed()) {
+        extension->setGlowValue(*speed);
+    }
     const std::optional<rendering::BlenderAbstract::PixelBoundingBox> box = blender->pixelBoundingBox();
     if (!box) {
         return true;
