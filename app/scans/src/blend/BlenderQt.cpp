@@ -9,16 +9,21 @@
 #include "scans/blend/GlowItem.h"
 
 #include <QGraphicsScene>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPolygonF>
+#include <QThread>
 
 #include <opencv2/core/types_c.h>
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <exception>
+#include <future>
 #include <limits>
+#include <utility>
 
 namespace rendering {
 
@@ -31,6 +36,10 @@ constexpr const char* kTag = "./rendering/blending/Core.BlenderQt";
 // Live pixmaps of a long scan stay in the pixmap cache.
 constexpr int kPixmapCacheKilobytes = 800000;
 constexpr double kInchesPerMetre = 100.0 / 2.54;
+// How long a thread that bakes waits for the scene's thread to bring the last
+// frames in; a scene thread that is itself waiting on the engine must not
+// hold the bake up for ever.
+constexpr std::chrono::seconds kSceneWait{2};
 
 std::shared_ptr<Utilities::ConfigCore> coreSettings()
 {
@@ -127,9 +136,67 @@ void BlenderQt::removeLastFrames(int count)
     addCommand(command);
 }
 
+void BlenderQt::setScene(QGraphicsScene* scene)
+{
+    std::lock_guard<std::mutex> lock(m_sceneLock);
+    if (m_scene != scene)
+        m_scene = scene;
+}
+
+QGraphicsScene* BlenderQt::workScene() const
+{
+    std::lock_guard<std::mutex> lock(m_sceneLock);
+    return m_itemScene ? m_itemScene.data() : m_scene.data();
+}
+
 void BlenderQt::processCommands()
 {
+    // Items are made, moved and deleted only on the thread of their scene:
+    // the view paints them there.
+    QGraphicsScene* scene = workScene();
+    if (scene && scene->thread() != QThread::currentThread()) {
+        processOnSceneThread(scene);
+        return;
+    }
+    applyQueued();
+}
+
+void BlenderQt::processOnSceneThread(QGraphicsScene* scene)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> applied = done->get_future();
+    // A scene destroyed before the call runs drops it, and the promise with it.
+    QMetaObject::invokeMethod(
+        scene,
+        [this, alive = std::weak_ptr<int>(m_alive), done] {
+            if (alive.lock())
+                applyQueued();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    if (applied.wait_for(kSceneWait) != std::future_status::ready)
+        LoggerSingleton::instance().logWarning(
+            kTag, "The live scene did not take the last commands in time; they are left out");
+}
+
+void BlenderQt::applyQueued()
+{
     std::lock_guard<std::mutex> applying(m_applyLock);
+    bool sceneGone = false;
+    {
+        std::lock_guard<std::mutex> lock(m_sceneLock);
+        sceneGone = m_group && !m_itemScene;
+    }
+    if (sceneGone) {
+        // The destroyed scene deleted the items: only the pointers are left.
+        LoggerSingleton::instance().logWarning(kTag, "The live scene is gone; its items with it.");
+        m_group = nullptr;
+        m_glow = nullptr;
+        m_items.clear();
+        m_currentItem = nullptr;
+        m_firstItem = nullptr;
+        m_currentIndex = -1;
+    }
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_queueLock);
@@ -182,17 +249,14 @@ void BlenderQt::apply(const Command& command)
 
 void BlenderQt::reset()
 {
+    std::lock_guard<std::mutex> applying(m_applyLock);
     m_pendingPoses.clear();
     {
         std::lock_guard<std::mutex> lock(m_queueLock);
         m_commandQueue.clear();
     }
     m_baker->reset();
-    // Deleting an item takes it out of its scene and its group.
-    delete m_group;
-    m_group = nullptr;
-    delete m_glow;
-    m_glow = nullptr;
+    releaseItems();
     m_items.clear();
     m_frameFlags.clear();
     m_firstFrame = true;
@@ -200,7 +264,34 @@ void BlenderQt::reset()
     m_currentItem = nullptr;
     m_firstItem = nullptr;
     m_replacement.clear();
+    std::lock_guard<std::mutex> lock(m_sceneLock);
     m_scene = nullptr;
+    m_itemScene = nullptr;
+}
+
+void BlenderQt::releaseItems()
+{
+    CustomItemGroup* group = std::exchange(m_group, nullptr);
+    qt::GlowItem* glow = std::exchange(m_glow, nullptr);
+    QPointer<QGraphicsScene> scene;
+    {
+        std::lock_guard<std::mutex> lock(m_sceneLock);
+        scene = m_itemScene;
+    }
+    if (!group && !glow)
+        return;
+    // A destroyed scene took its items with it.
+    if (!scene)
+        return;
+    // Deleting an item takes it out of its scene and its group.
+    const auto release = [group, glow] {
+        delete group;
+        delete glow;
+    };
+    if (scene->thread() == QThread::currentThread())
+        release();
+    else
+        QMetaObject::invokeMethod(scene, release, Qt::QueuedConnection);
 }
 
 void BlenderQt::insertFrame(const Command& command)
@@ -272,7 +363,12 @@ float BlenderQt::usableSubsampling() const
 void BlenderQt::addItem(std::int32_t index, const Utilities::Types::Basic::ImageWithTransform& frame,
     const QImage& image, bool replace, const pose2& relPose)
 {
-    if (!m_scene) {
+    QGraphicsScene* scene = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_sceneLock);
+        scene = m_group ? m_itemScene.data() : m_scene.data();
+    }
+    if (!scene) {
         LoggerSingleton::instance().logWarning(kTag, "No scene available.");
         return;
     }
@@ -289,7 +385,11 @@ void BlenderQt::addItem(std::int32_t index, const Utilities::Types::Basic::Image
         item->setZValue(index);
     } else {
         m_group = new CustomItemGroup();
-        m_scene->addItem(m_group);
+        scene->addItem(m_group);
+        {
+            std::lock_guard<std::mutex> lock(m_sceneLock);
+            m_itemScene = scene;
+        }
         item = new CustomPixmapItem(index, relPose, pixmap);
         CustomPixmapItem::setItemBaseTransform(m_baseTransform);
         CustomPixmapItem::setItemScale(f);
@@ -299,7 +399,7 @@ void BlenderQt::addItem(std::int32_t index, const Utilities::Types::Basic::Image
         m_firstItem = item;
         m_glow = new qt::GlowItem();
         m_glow->clear();
-        m_scene->addItem(m_glow);
+        scene->addItem(m_glow);
     }
     item->setSmooth(m_config->enableAntiAliasing());
     // The frame's pose turns it about the frame origin, not about its first
@@ -410,6 +510,7 @@ void BlenderQt::setGlowVisible(bool visible)
 
 void BlenderQt::setViewTransform(float x, float y, float dx, float dy, float zoom)
 {
+    std::lock_guard<std::mutex> applying(m_applyLock);
     if (m_group) {
         m_group->setPos(x + zoom * dx, y + zoom * dy);
         m_group->setScale(zoom * m_liveSubsamplingFactor);
@@ -443,6 +544,12 @@ int BlenderQt::frameCount() const
 
 std::optional<BlenderAbstract::BoundingBox> BlenderQt::boundingBox() const
 {
+    std::lock_guard<std::mutex> applying(m_applyLock);
+    return groupBox();
+}
+
+std::optional<BlenderAbstract::BoundingBox> BlenderQt::groupBox() const
+{
     if (!m_group || !m_firstItem)
         return std::nullopt;
     const double f = m_liveSubsamplingFactor;
@@ -453,6 +560,7 @@ std::optional<BlenderAbstract::BoundingBox> BlenderQt::boundingBox() const
 
 std::optional<BlenderAbstract::PixelBoundingBox> BlenderQt::pixelBoundingBox() const
 {
+    std::lock_guard<std::mutex> applying(m_applyLock);
     if (!m_group || !m_firstItem)
         return std::nullopt;
     const double f = m_liveSubsamplingFactor;
@@ -516,13 +624,17 @@ std::shared_ptr<core::ImageRawManaged<core::uchar4>> BlenderQt::bake(unsigned ma
 {
     BaseLogger& logger = LoggerSingleton::instance();
     processCommands();
-    if (!m_scene)
+    if (!workScene())
         logger.logWarning(kTag, "Cannot bake without geometry.");
     logger.logInfo(kTag, "Baking image with max size: %d", int(maxBytes));
     BakerBase::Poses poses;
-    for (const auto& [index, item] : m_items)
-        poses.emplace(index, item->absPose());
-    const std::optional<BoundingBox> box = boundingBox();
+    std::optional<BoundingBox> box;
+    {
+        std::lock_guard<std::mutex> applying(m_applyLock);
+        for (const auto& [index, item] : m_items)
+            poses.emplace(index, item->absPose());
+        box = groupBox();
+    }
     if (!box)
         return {};
     return m_baker->bake(poses, maxBytes, *box);

@@ -119,7 +119,13 @@ void ScanMode::init()
         delete m_timer;
     }
     m_timer = new QTimer(this);
-    connect(m_timer, &QTimer::timeout, this, [this] { update(); });
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        // The software painters' page is items of this scene: they are
+        // brought up to date before the scene is painted, not while.
+        if (isSoftwarePainter())
+            bringLivePage();
+        update();
+    });
     QLOG_INFO(scanModeLogger()) << "Leaving void Ui::ScanMode::init()().";
 }
 
@@ -204,6 +210,23 @@ void ScanMode::readPainterType(bool)
     setRenderingMode(choice.renderingMode);
 }
 
+bool ScanMode::isSoftwarePainter() const
+{
+    return m_painterType == Enums::EPainter_Qt || m_painterType == Enums::EPainter_QtOpenGL;
+}
+
+int ScanMode::enginePainterType() const
+{
+    // A painter that draws nothing leaves the engine with its OpenGL blender.
+    return isSoftwarePainter() ? m_painterType : int(Enums::EPainter_OpenGL);
+}
+
+void ScanMode::bringLivePage()
+{
+    const QRectF area = sceneRect();
+    engine().paintScene(this, velmor::SurfaceSize{int(area.width()), int(area.height())});
+}
+
 void ScanMode::prepareViewport()
 {
     QLOG_INFO(scanModeLogger()) << "Preparing viewport for ScanMode"
@@ -282,6 +305,8 @@ void ScanMode::start()
         QLOG_WARN(scanModeLogger()) << "Reason:" << static_cast<QObject*>(view) << (port != nullptr)
                                     << (paintEngine != nullptr);
     }
+    // The engine builds the blender this painter shows before its scan.
+    engine().setPainterType(enginePainterType());
     m_liftOffLayerEnabled = m_config->scanModeEnableLiftOffLayer();
     if (m_memoryBar)
         m_memoryBar->setValue(1.0f);

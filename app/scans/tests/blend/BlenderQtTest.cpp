@@ -9,6 +9,7 @@
 #include "scans/blend/CustomPixmapItem.h"
 #include "scans/blend/GlowItem.h"
 #include "scans/blend/RegisterBlenderQt.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/RecordingLog.h"
 
 #include <QGraphicsScene>
@@ -400,6 +401,41 @@ TEST_F(BlenderQtTest, ProducersPostWhileTheSceneThreadApplies)
         producer.join();
     blender->processCommands();
     EXPECT_EQ(blender->frameCount(), 61);
+}
+
+// The engine bakes and resets on its own thread while the view paints the
+// items on the scene's thread: the items change only on the scene's thread.
+TEST_F(BlenderQtTest, AnotherThreadBakesAndResetsThroughTheScenesThread)
+{
+    auto blender = makeBlender();
+    blender->setResolution(0);
+    insertRow(*blender, 1, 2);
+    blender->addCommand(insert(frame(3), kStep));
+    QGraphicsItem* group = blender->group();
+    ASSERT_NE(group, nullptr);
+
+    std::shared_ptr<core::ImageRawManaged<core::uchar4>> baked;
+    std::thread engineThread([&] {
+        baked = blender->bake(0);
+        blender->reset();
+    });
+    // The scene's thread keeps its event loop going, as the view's does.
+    ASSERT_TRUE(testsupport::eventually([&] { return blender->frameCount() == 0 && m_scene.items().isEmpty(); }));
+    engineThread.join();
+    ASSERT_TRUE(baked) << "the frame still queued was brought in before the bake";
+    // Three 40 mm frames 10 mm apart, one baked pixel per millimetre.
+    EXPECT_NEAR(baked->width(), 60.0, 1.0);
+    EXPECT_EQ(m_scene.items().indexOf(group), -1);
+
+    // A scene that goes first takes the items with it; the blender lets go of them.
+    auto other = std::make_unique<QGraphicsScene>();
+    blender->extension()->setScene(other.get());
+    insertRow(*blender, 1, 2);
+    other.reset();
+    blender->addCommand(insert(frame(3), kStep));
+    blender->processCommands();
+    EXPECT_EQ(blender->group(), nullptr);
+    blender->reset();
 }
 
 TEST(BlenderQtFactory, RegisteredBuilderMakesQtBlenders)

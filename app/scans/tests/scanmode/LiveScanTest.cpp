@@ -1,14 +1,19 @@
+#include "scans/blend/RegisterBlenderQt.h"
 #include "scans/scanmode/ScanMode.h"
 #include "scans/viewer/ScanViewer.h"
 
+#include "services/settings/ConfigManager.h"
 #include "services/settings/ConfigSets.h"
+#include "veneer/Enums.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
 
 #include <core/kit/Quillpad.h>
 #include <preproc/undis/UndistorterGpuInstall.h>
+#include <render/blend/BlenderQtBuilder.h>
 #include <recordsession/SimulatedScanner.h>
+#include <scannersim/ScannerSimulator.h>
 #include <scanpage/ScanListener.h>
 #include <scannersim/ScannerSimulator.h>
 
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -124,12 +130,50 @@ protected:
             engine->shutdown();
         }
         engine.reset();
-        pb_utilities::ConfigCore().set(configCore::painterType, 0);
+        setPainterSetting(0);
     }
 
     bool pumpUntil(const std::function<bool(const Reports&)>& done, std::chrono::milliseconds limit = 60s)
     {
         return testsupport::eventually([&] { return done(listener.snapshot()); }, limit);
+    }
+
+    // Where the live scene reads it: the settings manager's set, which other
+    // suites of this process may have pointed elsewhere.
+    static void setPainterSetting(int value)
+    {
+        if (const auto core = pb_utilities::ConfigManager::instance()->getConfigCore())
+            core->set(configCore::painterType, value);
+        else
+            pb_utilities::ConfigCore().set(configCore::painterType, value);
+    }
+
+    // The viewer with the live scene, the painter chosen from the setting and
+    // told to the engine by start(), connected to the simulator.
+    Ui::ScanMode* openScanMode(int painterSetting)
+    {
+        setPainterSetting(painterSetting);
+        engine = std::make_unique<velmor::Quillpad>(velmor::Quillpad::Parts{holder.factory(), {}});
+        engine->initialize(velmor::QuillpadConfig::wirelessScanner(&listener, folder.path().string()));
+        if (!listener.snapshot().reached(velmor::ECoreState_Initialized))
+            return nullptr;
+        viewer = std::make_unique<Ui::ScanViewer>();
+        auto* live = new Ui::ScanMode(35, false, false, viewer.get());
+        live->setEngine(engine.get());
+        viewer->addMode(live);
+        live->readPainterType(true);
+        viewer->resize(640, 480);
+        viewer->setMode(Ui::EMode::EMode_Scan, true);
+        viewer->show();
+        if (!QTest::qWaitForWindowExposed(viewer.get()))
+            return nullptr;
+        engine->connectToDevice(scanner.address());
+        if (!pumpUntil([](const Reports& r) {
+                return !r.errors.empty() || r.reached(velmor::ECoreState_EngineIdle);
+            })
+            || !listener.snapshot().errors.empty())
+            return nullptr;
+        return live;
     }
 
     testsupport::TempDir folder;
@@ -150,25 +194,8 @@ TEST_F(LiveScanTest, TheViewShowsThePageGrowingAsTheScannerSweeps)
     const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
     if (sanitizer.contains("fast_unwind_on_malloc=0"))
         GTEST_SKIP() << "the live view's OpenGL deadlocks the sanitizer's full stack walk";
-    pb_utilities::ConfigCore().set(configCore::painterType, 1);
-    engine = std::make_unique<velmor::Quillpad>(velmor::Quillpad::Parts{holder.factory(), {}});
-    engine->initialize(velmor::QuillpadConfig::wirelessScanner(&listener, folder.path().string()));
-    ASSERT_TRUE(listener.snapshot().reached(velmor::ECoreState_Initialized));
-
-    viewer = std::make_unique<Ui::ScanViewer>();
-    auto* live = new Ui::ScanMode(35, false, false, viewer.get());
-    live->setEngine(engine.get());
-    viewer->addMode(live);
-    live->readPainterType(true);
-    viewer->resize(640, 480);
-    viewer->setMode(Ui::EMode::EMode_Scan, true);
-    viewer->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
-
-    engine->connectToDevice(scanner.address());
-    ASSERT_TRUE(pumpUntil(
-        [](const Reports& r) { return !r.errors.empty() || r.reached(velmor::ECoreState_EngineIdle); }));
-    ASSERT_TRUE(listener.snapshot().errors.empty());
+    Ui::ScanMode* live = openScanMode(pb_utilities::Enums::EPainter_OpenGL);
+    ASSERT_NE(live, nullptr);
 
     QSignalSpy errors(live, &Ui::ScanMode::errorOccurred);
     live->start();
@@ -218,4 +245,120 @@ TEST_F(LiveScanTest, TheViewShowsThePageGrowingAsTheScannerSweeps)
     live->stop();
     engine->stopScan();
     EXPECT_TRUE(pumpUntil([](const Reports& r) { return r.image.has_value() || !r.errors.empty(); }));
+}
+
+namespace {
+
+// The software painters show the engine's page as items of the live scene;
+// the program registers that blender with the engine when it starts.
+class SoftwareLiveScanTest : public LiveScanTest {
+protected:
+    SoftwareLiveScanTest()
+        : previousBuilder(rendering::blenderQtBuilder())
+    {
+        rendering::registerBlenderQt();
+    }
+    ~SoftwareLiveScanTest() override { rendering::setBlenderQtBuilder(previousBuilder); }
+
+    rendering::BlenderQtBuilder previousBuilder;
+};
+
+class SoftwarePainterLiveScanTest : public SoftwareLiveScanTest, public ::testing::WithParamInterface<int> { };
+
+// Share of the lit pixels that are paper white, and of those inside the lit
+// area that are ink dark.
+struct PageLook {
+    double white = 0.0;
+    double ink = 0.0;
+};
+PageLook pageLook(const QImage& picture, const QRect& area)
+{
+    int lit = 0;
+    int white = 0;
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int grey = qGray(picture.pixel(x, y));
+            lit += grey > 24;
+            white += grey > 170;
+            ink += grey > 24 && grey < 110;
+        }
+    return {double(white) / std::max(1, lit), double(ink) / std::max(1, lit)};
+}
+
+} // namespace
+
+TEST_P(SoftwarePainterLiveScanTest, TheSceneShowsThePageGrowingAndTheFirstFrameIsTold)
+{
+    const int painter = GetParam();
+    Ui::ScanMode* live = openScanMode(painter);
+    ASSERT_NE(live, nullptr);
+    ASSERT_EQ(live->painterType(), painter);
+
+    QSignalSpy errors(live, &Ui::ScanMode::errorOccurred);
+    live->start();
+    engine->startScan(velmor::ScanSettings{1, 4}, true);
+    ASSERT_TRUE(engine->isScanning());
+    EXPECT_EQ(engine->painterType(), painter);
+    // The first valid frame resumes the paused scan: the engine relocalises.
+    EXPECT_TRUE(pumpUntil([](const Reports& r) { return r.reached(velmor::ECoreState_Relocalizing); }));
+    ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 8; }));
+    const QImage early = viewer->grab().toImage();
+    ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 40; }));
+    const QImage later = viewer->grab().toImage();
+    const std::string name = "software-" + std::to_string(painter);
+    later.save(QString::fromStdString(
+        (testsupport::testOutputFolder("LiveScan") / (name + "-mid-scan.png")).string()));
+    early.save(QString::fromStdString(
+        (testsupport::testOutputFolder("LiveScan") / (name + "-early-scan.png")).string()));
+
+    EXPECT_TRUE(errors.isEmpty());
+    ASSERT_EQ(early.size(), later.size());
+    int earlyLit = 0;
+    int laterLit = 0;
+    const QRect earlyArea = litArea(early, &earlyLit);
+    const QRect laterArea = litArea(later, &laterLit);
+    EXPECT_GT(earlyLit, 1000) << "the first frames are on screen";
+    EXPECT_GT(changedShare(early, later), 0.05) << "the scene changes as the page grows";
+    // The page is fitted to the view, so its growth along the sweep
+    // shows in its shape: it gets longer for its height.
+    ASSERT_GT(earlyArea.height(), 0);
+    ASSERT_GT(laterArea.height(), 0);
+    EXPECT_GT(double(laterArea.width()) / laterArea.height(),
+        1.3 * double(earlyArea.width()) / earlyArea.height())
+        << "the page grows along the sweep";
+    const PageLook look = pageLook(later, laterArea);
+    EXPECT_GT(look.white, 0.5) << "white paper";
+    EXPECT_GT(look.ink, 0.005) << "black text on it";
+
+    live->stop();
+    engine->stopScan();
+    ASSERT_TRUE(pumpUntil([](const Reports& r) { return r.image.has_value() || !r.errors.empty(); }));
+    const Reports reports = listener.snapshot();
+    ASSERT_TRUE(reports.image.has_value()) << "the scene's frames bake to the final page";
+    EXPECT_GT(reports.image->getWidth(), 100);
+    EXPECT_TRUE(reports.errors.empty());
+}
+
+// Software frames in a software viewport, and in an OpenGL one.
+INSTANTIATE_TEST_SUITE_P(Painters, SoftwarePainterLiveScanTest,
+    ::testing::Values(int(pb_utilities::Enums::EPainter_Qt), int(pb_utilities::Enums::EPainter_QtOpenGL)));
+
+TEST_F(SoftwareLiveScanTest, ALostLinkStopsTheScanOnceWithoutAnyOpenGlDraw)
+{
+    Ui::ScanMode* live = openScanMode(pb_utilities::Enums::EPainter_Qt);
+    ASSERT_NE(live, nullptr);
+    live->start();
+    engine->startScan(velmor::ScanSettings{1, 4}, true);
+    ASSERT_TRUE(pumpUntil([&](const Reports&) { return holder.registeredFrames() >= 8; }));
+
+    scanner.simulator().stop();
+    ASSERT_TRUE(pumpUntil([](const Reports& r) { return r.notified(velmor::ENotif_StopConnectionLost); }));
+    EXPECT_TRUE(pumpUntil([](const Reports& r) { return r.reached(velmor::ECoreState_Disconnected); }));
+    EXPECT_FALSE(engine->isScanning());
+    const Reports reports = listener.snapshot();
+    EXPECT_EQ(std::count(reports.notifications.begin(), reports.notifications.end(),
+                  velmor::ENotif_StopConnectionLost),
+        1);
+    live->stop();
 }

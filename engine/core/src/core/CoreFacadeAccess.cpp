@@ -109,6 +109,16 @@ void CoreFacadeAccess::drawPreview(int width, int height, int level, bool withBl
     m_core->setFrozen(false);
 }
 
+int CoreFacadeAccess::setPainterType(int painterType)
+{
+    return m_core->setPainterType(painterType);
+}
+
+bool CoreFacadeAccess::paintScene(QGraphicsScene* scene, int width, int height)
+{
+    return m_core->paintScene(scene, width, height);
+}
+
 void CoreFacadeAccess::cleanupGl()
 {
     m_core->cleanupGl();

@@ -150,7 +150,7 @@ int Core::initialize(HalFactory::Pointer driverFactory, CoreFactoryPointer coreF
         chainHal = coreFactory->createHal(hal);
         preprocessor = coreFactory->createPreprocessor(mouseModel, m_userData, m_configuration);
         fastTrack = coreFactory->createFastTrack(m_userData);
-        blender = coreFactory->createBlender(m_userData, Utilities::Enums::EPainter_OpenGL);
+        blender = coreFactory->createBlender(m_userData, m_painterType);
         qualityTrack = coreFactory->createQualityTrackManager(m_userData, blender);
         timeMachine = coreFactory->createTimeMachine(chainHal, fastTrack, qualityTrack, blender);
         const char* missing = !chainHal ? "device"
@@ -177,7 +177,10 @@ int Core::initialize(HalFactory::Pointer driverFactory, CoreFactoryPointer coreF
     m_hal = std::move(chainHal);
     m_preprocessor = std::move(preprocessor);
     m_fastTrack = std::move(fastTrack);
-    m_blender = std::move(blender);
+    {
+        const std::lock_guard<std::mutex> lock(m_blenderSwapMutex);
+        m_blender = std::move(blender);
+    }
     m_qualityTrackManager = std::move(qualityTrack);
     m_qtFrontEnd = m_qualityTrackManager ? m_qualityTrackManager->getFrontEnd() : nullptr;
     m_timeMachine = std::move(timeMachine);
@@ -196,6 +199,48 @@ int Core::initialize(HalFactory::Pointer driverFactory, CoreFactoryPointer coreF
     m_scanState = std::make_shared<OffState>(m_scanState.get());
     m_mode = coreMode;
     return logLeaving(kSignature, 0);
+}
+
+int Core::setPainterType(int painterType)
+{
+    m_painterType = painterType;
+    // Automatic keeps whatever the last initialisation chose.
+    if (painterType == Utilities::Enums::EPainter_Auto || !m_blender || !m_coreFactory
+        || m_blender->painterType() == painterType) {
+        return 0;
+    }
+    if (m_state != EState_Standby) {
+        coreLog().logWarning(kCoreLogTag, "Painter type %d is taken at the next initialisation", painterType);
+        return Codes::CORE_WRONG_STATE_ERROR;
+    }
+    // The quality track and the time machine hold the blender: they are
+    // built again with it, aside, so that a failure keeps the old ones.
+    try {
+        std::shared_ptr<rendering::BlenderAbstract> blender = m_coreFactory->createBlender(m_userData, painterType);
+        if (!blender) {
+            throw std::runtime_error("the factory built no blender");
+        }
+        std::shared_ptr<Registration::QualityTrack::QualityTrackManager> qualityTrack
+            = m_coreFactory->createQualityTrackManager(m_userData, blender);
+        std::shared_ptr<TimeMachine> timeMachine
+            = m_coreFactory->createTimeMachine(m_hal, m_fastTrack, qualityTrack, blender);
+        if (!timeMachine) {
+            throw std::runtime_error("the factory built no time machine");
+        }
+        const std::lock_guard<std::mutex> lock(m_blenderSwapMutex);
+        m_blender = std::move(blender);
+        m_qualityTrackManager = std::move(qualityTrack);
+        m_qtFrontEnd = m_qualityTrackManager ? m_qualityTrackManager->getFrontEnd() : nullptr;
+        m_timeMachine = std::move(timeMachine);
+    } catch (const std::exception& e) {
+        coreLog().logError(kCoreLogTag, "Cannot change the painter type to %d: '%s'.", painterType, e.what());
+        return Codes::CORE_INITIALIZATION_ERROR;
+    } catch (...) {
+        coreLog().logError(kCoreLogTag, "Cannot change the painter type to %d.", painterType);
+        return Codes::CORE_INITIALIZATION_ERROR;
+    }
+    coreLog().logInfo(kCoreLogTag, "Blender of painter type %d in place", painterType);
+    return 0;
 }
 
 int Core::setupDriver(
@@ -489,7 +534,10 @@ int Core::shutdown()
         m_qtFrontEnd = nullptr;
         m_qualityTrackManager.reset();
     }
-    m_blender.reset();
+    {
+        const std::lock_guard<std::mutex> lock(m_blenderSwapMutex);
+        m_blender.reset();
+    }
     m_state = EState_Uninitialized;
     return 0;
 }

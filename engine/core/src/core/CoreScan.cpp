@@ -208,6 +208,11 @@ void Core::scanLoop()
     }
     coreLog().logInfo(kCoreLogTag, "ScanLoop stopped.");
     m_loopRunning = false;
+    // Why the scan ended, told from here rather than from a preview draw,
+    // which a software-painted view never makes.
+    if (const std::optional<ScanState::EScanState> code = stopReport()) {
+        notifyScanState(*code);
+    }
     if (m_qtFrontEnd) {
         m_qtFrontEnd->cancelPending();
     }
@@ -238,7 +243,12 @@ void Core::runPasses()
         const int rc = runOnePass(*this, m_livePreviewMode, pass);
         m_lastError = rc;
         if (rc == Codes::HAL_FIRST_IMAGE_DELIVERED) {
+            // Told when it is learnt, whatever paints the page; a preview
+            // draw that took the mark first has told it already.
             m_firstValidImage = true;
+            if (takeFirstValidImage()) {
+                notifyScanState(ScanState::EScanState_FirstValidImage);
+            }
         } else if (rc == Codes::HAL_LIFT_OFF_AT_START_ERROR) {
             notifyScanState(ScanState::EScanState_LiftOffAtStart);
         } else if (rc == Codes::HAL_STOP_REQUESTED && m_stopRequested) {
@@ -356,6 +366,22 @@ int Core::reset(bool resetBlenderToo)
     resetPipeline(resetBlenderToo);
     m_lastError = 0;
     return logLeaving("reset(bool resetBlenderToo)", 0);
+}
+
+std::optional<ScanState::EScanState> Core::stopReport() const
+{
+    const int lastError = m_lastError;
+    // The end of a replayed recording ends the scan as a full buffer does.
+    if (lastError == Codes::CORE_BUFFER_FULL || lastError == Codes::HAL_NO_MORE_IMAGES_ERROR) {
+        return ScanState::EScanState_BufferFull;
+    }
+    if (m_connectionLost) {
+        return ScanState::EScanState_ConnectionLost;
+    }
+    if (lastError == Codes::HAL_LIFT_OFF_ERROR) {
+        return ScanState::EScanState_LiftoffError;
+    }
+    return std::nullopt;
 }
 
 void Core::notifyScanState(ScanState::EScanState code)

@@ -127,6 +127,7 @@ void Connected::setUpDevice(const EvConnectToDevice& event)
     Quillpad::Data& data = *m_link->data;
     CoreAccess& core = *data.core;
     applyTrackingStrategies(config);
+    core.setPainterType(data.painterType);
 
     if (config.replay) {
         std::string folder;

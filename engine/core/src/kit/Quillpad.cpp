@@ -165,6 +165,22 @@ std::string Quillpad::getVendor() const
     return m_data->core->getVendorName();
 }
 
+void Quillpad::setPainterType(int painterType)
+{
+    logger().logInfo(kFacadeLogTag, "Quillpad::setPainterType(%d)", painterType);
+    m_data->painterType = painterType;
+}
+
+int Quillpad::painterType() const
+{
+    return m_data->painterType;
+}
+
+bool Quillpad::paintScene(QGraphicsScene* scene, SurfaceSize size)
+{
+    return m_data->core->paintScene(scene, size.width, size.height);
+}
+
 void Quillpad::initGl(SurfaceSize size, CallbackListenerOpenGL* listener)
 {
     logger().logInfo(kFacadeLogTag, "Quillpad::initGl()");

@@ -29,7 +29,7 @@ Quillpad::Data::Data(const CoreFactory& coreFactory, OcrMachineFactory ocrFactor
     if (!core)
         core = makeCoreWithoutDevice();
     scanStateCallback = [this](int scanState) { onScanStateChanged(scanState); };
-    coreScanStateCallback = [this](int scanState) { onScanStateChanged(scanState); };
+    coreScanStateCallback = [this](int scanState) { onScanStateChanged(scanState, true); };
     core->setScanStateCallback(coreScanStateCallback);
 }
 
@@ -99,11 +99,23 @@ void Quillpad::Data::replaceOcrMachine(std::shared_ptr<OcrMachineAccess> ocrMach
 
 void Quillpad::Data::onConnectionLost()
 {
-    machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(ENotif_StopConnectionLost)));
+    if (!stopReported.exchange(true))
+        machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(ENotif_StopConnectionLost)));
     machine.post(makeEvent<EvDisconnectFromDevice>());
 }
 
-void Quillpad::Data::onScanStateChanged(int scanState)
+bool Quillpad::Data::stopFor(ENotif reason, bool queued)
+{
+    if (stopReported.exchange(true))
+        return false;
+    if (queued)
+        machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(reason)));
+    else
+        machine.processEvent(EvStopScan::forReason(reason));
+    return true;
+}
+
+void Quillpad::Data::onScanStateChanged(int scanState, bool fromCore)
 {
     switch (scanState) {
     case Code::EScanState_Off:
@@ -123,19 +135,21 @@ void Quillpad::Data::onScanStateChanged(int scanState)
         machine.post(makeEvent<EvResumeScan>(ENotif_None));
         return;
     case Code::EScanState_LiftoffError:
-        machine.processEvent(EvStopScan::forReason(ENotif_StopLiftOff));
+        stopFor(ENotif_StopLiftOff, fromCore);
         return;
     case Code::EScanState_BufferFull:
-        machine.processEvent(EvStopScan::forReason(ENotif_StopBufferFull));
+        stopFor(ENotif_StopBufferFull, fromCore);
         return;
     case Code::EScanState_ConnectionLost:
-        machine.processEvent(EvStopScan::forReason(ENotif_StopConnectionLost));
-        machine.post(makeEvent<EvDisconnectFromDevice>());
+        if (stopFor(ENotif_StopConnectionLost, fromCore))
+            machine.post(makeEvent<EvDisconnectFromDevice>());
         return;
     case Code::EScanState_LiftOffAtStart:
         machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(ENotif_StopEmptyScan)));
         return;
     case Code::EScanState_FirstValidImage:
+        if (firstImageReported.exchange(true))
+            return;
         machine.post(makeEvent<EvResumeScan>(ENotif_None));
         machine.post(makeEvent<EvTrackingSuccess>());
         return;

@@ -80,6 +80,10 @@ void EngineRunning::startRun()
 
     Quillpad::Data& data = outermost_context().data();
     CoreAccess& core = *data.core;
+    // The view may have changed how it paints since the device was set up.
+    core.setPainterType(data.painterType);
+    data.firstImageReported = false;
+    data.stopReported = false;
     const ScanResolution resolution = scanResolutionOf(m_settings.resolution);
     core.setLiveSubsamplingFactor(resolution.liveSubsampling, resolution.dotsPerInch);
     core.setResolution(resolution.dotsPerInch);
@@ -108,6 +112,9 @@ void EngineRunning::completeRun()
     Quillpad::Data& data = outermost_context().data();
     CoreAccess& core = *data.core;
     data.scanning = false;
+    // Whatever ended the scan, a stop reason the loop gives as it ends is
+    // not told on top of it.
+    data.stopReported = true;
     if (core.stop() != 0)
         logger().logError(kMachineLogTag, "Could not stop engine.");
 

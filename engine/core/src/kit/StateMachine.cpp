@@ -135,7 +135,7 @@ void Connected::onConnectionEvent(const ConnectedLink& link, const std::string&,
     Quillpad::Data& data = *link.data;
     const bool loopRunning = data.core->isLoopRunning();
     data.core->setConnectionLost(true);
-    // A running loop stops on the mark and the preview's draw reports it.
+    // A running loop stops on the mark and reports it as it ends.
     // Otherwise the stop and the disconnect are queued: this thread belongs to
     // the device, which an engine reaction holding the engine mutex may be
     // closing (and waiting for) right now.

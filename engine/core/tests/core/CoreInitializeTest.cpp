@@ -126,6 +126,31 @@ TEST_F(CoreTest, aStageThatCannotBeBuiltFailsTheInitialisationAndKeepsTheState)
     EXPECT_EQ(initializeScripted(), Codes::CORE_INITIALIZATION_ERROR);
 }
 
+TEST_F(CoreTest, thePainterTypeChoosesTheBlenderAtInitialisationAndInStandby)
+{
+    core.setPainterType(2);
+    ASSERT_EQ(initializeScripted(), 0);
+    EXPECT_EQ(factory->m_painterType, 2);
+
+    // In standby a different kind is built at once, with the stages it feeds.
+    EXPECT_EQ(core.setPainterType(3), 0);
+    EXPECT_EQ(factory->m_painterType, 3);
+    EXPECT_EQ(core.painterType(), 3);
+
+    // Automatic keeps what is there.
+    factory->m_painterType = -1;
+    EXPECT_EQ(core.setPainterType(0), 0);
+    EXPECT_EQ(factory->m_painterType, -1);
+
+    // A blender that cannot be built leaves the core with the one it has.
+    factory->failAt = "blender";
+    testsupport::RecordingLog log;
+    EXPECT_EQ(core.setPainterType(2), Codes::CORE_INITIALIZATION_ERROR);
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, kTag, "Cannot change the painter type to 2"));
+    EXPECT_EQ(core.getCoreState(), Core::EState_Standby);
+    EXPECT_TRUE(core.getBoundingBox() == std::nullopt);
+}
+
 TEST_F(CoreTest, accessorsWithoutDeviceDataWarnAndGiveTheirFallbacks)
 {
     testsupport::RecordingLog log;

@@ -93,6 +93,8 @@ TEST_F(CoreTest, theLoopEndsByItselfWhenTheDeviceHasNoMoreFrames)
     int lastError = 0;
     EXPECT_FALSE(core.isLoopRunning(&lastError));
     EXPECT_EQ(lastError, Codes::HAL_NO_MORE_IMAGES_ERROR);
+    // The loop tells why it ended, as a full buffer: no preview draw needed.
+    EXPECT_TRUE(reports.waitFor(ScanState::EScanState_BufferFull));
     EXPECT_EQ(factory->blender->inserted(), 4);
     // The state machine stops the core once it sees the loop has ended.
     EXPECT_EQ(core.getCoreState(), Core::EState_Running);
@@ -129,6 +131,8 @@ TEST_F(CoreTest, aLostConnectionEndsTheScanWithATimeout)
     int lastError = 0;
     core.isLoopRunning(&lastError);
     EXPECT_EQ(lastError, Codes::CORE_IMAGE_TIMEOUT);
+    EXPECT_TRUE(reports.waitFor(ScanState::EScanState_ConnectionLost));
+    EXPECT_FALSE(reports.contains(ScanState::EScanState_BufferFull));
     EXPECT_EQ(core.stop(), 0);
     core.clearConnectionLost();
 }

@@ -1,5 +1,8 @@
 #include "KitFixture.h"
 
+#include "core/kit/StateMachine.h"
+#include "testsupport/RecordingLog.h"
+
 namespace kittest {
 namespace {
 
@@ -71,6 +74,44 @@ TEST_F(ScanStateMappingTest, ResumeAfterPauseAndFirstValidImage)
     data->onScanStateChanged(12);
     ASSERT_TRUE(waitForTail({"core 9", "event 104", "core 10"}));
     EXPECT_EQ(takeReports(), Reports({"core 9", "event 104", "core 10"}));
+}
+
+TEST_F(ScanStateMappingTest, EachScanHearsItsFirstFrameAndItsStopOnce)
+{
+    testsupport::RecordingLog log;
+    rebuild();
+    data->machine.start();
+    startScanning();
+    takeReports();
+    // The scan loop and the preview's draw step both learn them.
+    core->reportScanState(12);
+    data->onScanStateChanged(12);
+    core->reportScanState(12);
+    // A queued marker: nothing else was queued before it.
+    data->onScanStateChanged(2);
+    ASSERT_TRUE(waitForTail({"event 4", "core 7"}));
+    EXPECT_EQ(takeReports(), Reports({"core 9", "event 104", "core 10", "event 4", "core 7"}));
+
+    // Queued from the core's thread, processed at once from the draw step.
+    core->reportScanState(7);
+    data->onScanStateChanged(7);
+    data->onScanStateChanged(6);
+    ASSERT_TRUE(waitForTail({"event 102", "core 5", "event 107"}));
+    EXPECT_EQ(activeState(), "velmor::EngineIdle");
+
+    // The next scan is told its own.
+    process(EvStartScan(ScanSettings(), false));
+    takeReports();
+    core->reportScanState(12);
+    ASSERT_TRUE(waitForTail({"core 9", "event 104", "core 10"}));
+    // A lost link told twice stops and disconnects once.
+    core->reportScanState(8);
+    data->onScanStateChanged(8);
+    ASSERT_TRUE(waitForTail({"event 102", "core 5", "event 101", "core 3"}));
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return activeState() == "velmor::Disconnected"; }));
+    EXPECT_EQ(takeReports(), Reports({"core 9", "event 104", "core 10", "event 102", "core 5", "event 101", "core 3"}));
+    // No second stop or disconnect met a machine that had none to make.
+    EXPECT_FALSE(log.has(BaseLogger::ELevel_Error, kMachineLogTag, "Unconsumed event found"));
 }
 
 TEST_F(ScanStateMappingTest, LowFrameRateGoesStraightToTheListener)

@@ -4,6 +4,7 @@
 #include "render/blend/BlenderQtExtensionAbstract.h"
 #include "render/blend/FrameReplacement.h"
 
+#include <QPointer>
 #include <QTransform>
 
 #include <cstdint>
@@ -99,7 +100,7 @@ public:
     std::shared_ptr<BlenderQtExtensionAbstract> extension() const override { return m_extension; }
 
     // The Qt controls (also reached through extension()).
-    void setScene(QGraphicsScene* scene) { m_scene = scene; }
+    void setScene(QGraphicsScene* scene);
     void setGlowValue(double value);
     void setGlowVisible(bool visible);
     void setViewTransform(float x, float y, float dx, float dy, float zoom);
@@ -123,6 +124,16 @@ private:
     void deleteItem(std::map<std::int32_t, CustomPixmapItem*>::iterator entry);
     void highlight(const Command::HighlightIds& ids);
     void placeGlow();
+    // Applies the queued commands; on the scene's thread with m_applyLock held.
+    void applyQueued();
+    // The scene the items live in, else the one set; null without either.
+    QGraphicsScene* workScene() const;
+    // Called off the scene's thread: the scene's thread applies the queue
+    // while this one waits a bounded time.
+    void processOnSceneThread(QGraphicsScene* scene);
+    // Lets go of the group and the glow on the scene's thread.
+    void releaseItems();
+    std::optional<BoundingBox> groupBox() const;
     // The factor frames are shrunk by, 1 where the stored one cannot divide.
     float usableSubsampling() const;
 
@@ -131,7 +142,8 @@ private:
     // Commands being applied; swapped with the queue so producers never wait
     // for scene work.
     std::deque<Command> m_applying;
-    std::mutex m_applyLock;
+    // Held while the items change or are read for a bake.
+    mutable std::mutex m_applyLock;
     std::shared_ptr<BakerQt> m_baker;
     std::shared_ptr<BlenderQtExtension> m_extension;
     std::map<std::int32_t, CustomPixmapItem*> m_items;
@@ -145,7 +157,13 @@ private:
     std::map<std::int32_t, pose2> m_pendingPoses;
     std::vector<bool> m_frameFlags;
     std::shared_ptr<Utilities::ConfigCore> m_config;
-    QGraphicsScene* m_scene = nullptr;
+    // The scene set through the extension, and the one the items were put
+    // in; both forget a scene that is destroyed. Guarded by m_sceneLock.
+    QPointer<QGraphicsScene> m_scene;
+    QPointer<QGraphicsScene> m_itemScene;
+    mutable std::mutex m_sceneLock;
+    // Outlived by the calls queued to the scene's thread: they check it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     FrameReplacement m_replacement;
     qt::GlowItem* m_glow = nullptr;
     bool m_highlightingOn;

@@ -30,7 +30,8 @@ class ProgressBarItemBase;
 
 // The scene the viewer shows while the user scans: on every frame the engine
 // draws the growing page into the view's OpenGL context (or, with the
-// software painters, the background is filled black), then the overlay is
+// software painters, the background is filled black and the engine's page
+// is items of this scene, fitted to it before each frame), then the overlay is
 // laid out: the scan-memory bar, the zoom picture with its "Stop scan"
 // caption, the spinner while the engine is not scanning, the lift-off
 // guidance and, in debug mode, the rendering time.
@@ -39,7 +40,8 @@ class ProgressBarItemBase;
 //     viewer.addMode(live);
 //     live->readPainterType(true);              // before every scan
 //     viewer.setMode(Ui::EMode::EMode_Scan, true);
-//     live->start();                            // then the engine's scan
+//     live->start();                            // tells the engine the painter,
+//                                               // then the engine's scan
 //     ...
 //     live->stop();                             // the scan ended
 class ScanMode : public BaseMode, public velmor::CallbackListenerOpenGL {
@@ -102,6 +104,11 @@ protected:
 
 private:
     velmor::Quillpad& engine() const;
+    bool isSoftwarePainter() const;
+    // The EPainterType the engine's blender must have for this painter.
+    int enginePainterType() const;
+    // Software painters: the engine's page items are brought up to date.
+    void bringLivePage();
     void countFrame();
     void watchContext();
     void reportRenderingTime();

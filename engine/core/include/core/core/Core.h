@@ -16,6 +16,8 @@
 #include <render/blend/BlenderAbstract.h>
 #include <render/gl/SystemInfo.h>
 
+class QGraphicsScene;
+
 #include <QByteArray>
 #include <QList>
 #include <QMatrix4x4>
@@ -29,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +145,18 @@ public:
     // Reads and clears the first-valid-frame flag of the running scan.
     bool takeFirstValidImage();
 
+    // How the live page is painted (an EPainterType value): the kind of
+    // blender the next initialisation builds. On an initialised core in
+    // standby a different kind replaces the blender and the stages that feed
+    // it; while scanning only the next initialisation takes it.
+    int setPainterType(int painterType);
+    int painterType() const { return m_painterType; }
+
+    // Software painters, on the scene's thread: the frames the blender has
+    // queued become items of `scene`, and the page is fitted to a view of
+    // width x height scene units. False when the blender paints no scene.
+    bool paintScene(QGraphicsScene* scene, int width, int height);
+
     // Live view, bake, save and replay.
     void setLiveSubsamplingFactor(float subsamplingFactor, int bakerResolution);
     void setResolution(int resolution);
@@ -225,6 +240,9 @@ private:
     int replayControlMode(const char* operation) const;
     int logLeaving(const char* signature, int result) const;
     void resetPipeline(bool resetBlenderToo);
+    // The scan state that tells why the loop ended, when it is one the
+    // application is told about (full buffer, lost link, lift-off).
+    std::optional<ScanState::EScanState> stopReport() const;
     int initializeWithCombination(HalFactory::Pointer halFactory, ECoreCombination combination, EMode mode);
     std::int64_t nowMs() const { return oal::clockNowMilliseconds(*m_clock); }
 
@@ -290,6 +308,10 @@ private:
     std::atomic<std::int64_t> m_liftOffStartMs{-1};
     std::int64_t m_liftOffTimeoutMs = 3000;
     std::atomic<bool> m_firstValidImage{false};
+    int m_painterType = 1;
+    // Held while the painter change replaces the blender and while the
+    // view's thread paints through it.
+    mutable std::mutex m_blenderSwapMutex;
     float m_rotationAngle = 0.0f;
     Rect m_bakedRect;
     std::int32_t m_minFrameRate = 11;

@@ -36,6 +36,8 @@ public:
     // The blender is frozen around the pass, so that frames posted meanwhile
     // wait for the next one.
     void drawPreview(int width, int height, int level, bool withBlending) override;
+    int setPainterType(int painterType) override;
+    bool paintScene(QGraphicsScene* scene, int width, int height) override;
     void cleanupGl() override;
     std::string getVendorName() const override;
     float memoryUsageRatio() const override;

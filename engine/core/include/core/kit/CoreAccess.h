@@ -13,6 +13,7 @@ class Configuration;
 namespace cv {
 class Mat;
 }
+class QGraphicsScene;
 
 namespace velmor {
 
@@ -66,6 +67,24 @@ public:
     // Releases the OpenGL resources of the blender and the preprocessing; the
     // context is still current.
     virtual void cleanupGl() = 0;
+
+    // The kind of blender the live page is painted with (an EPainterType
+    // value); an initialised core in standby changes its blender at once.
+    virtual int setPainterType(int painterType)
+    {
+        (void)painterType;
+        return 0;
+    }
+    // Software painters, on the scene's thread: brings the queued frames
+    // into the scene and fits the page to width x height. False when the
+    // blender paints no scene.
+    virtual bool paintScene(QGraphicsScene* scene, int width, int height)
+    {
+        (void)scene;
+        (void)width;
+        (void)height;
+        return false;
+    }
 
     // The vendor encoded in the connected scanner's serial number, as text.
     virtual std::string getVendorName() const = 0;

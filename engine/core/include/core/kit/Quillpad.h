@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QGraphicsScene;
+
 namespace velmor {
 
 // The scanning engine's single entry point. Every operation either becomes an
@@ -66,6 +68,16 @@ public:
     bool isScanning() const;
     float getFreeMemoryRatio() const;
     std::string getVendor() const;
+
+    // How the view paints the live page (an EPainterType value: 1 OpenGL,
+    // 2 and 3 a Qt scene): the engine builds that kind of blender when it
+    // sets a device up and before each scan.
+    void setPainterType(int painterType);
+    int painterType() const;
+    // The software painters' frame, on the scene's thread: the page scanned
+    // so far becomes items of `scene`, fitted to `size`. False when the
+    // engine paints no scene (no device yet, or an OpenGL blender).
+    bool paintScene(QGraphicsScene* scene, SurfaceSize size);
 
     void initGl(SurfaceSize size, CallbackListenerOpenGL* listener);
     void draw();

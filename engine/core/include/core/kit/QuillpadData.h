@@ -38,9 +38,12 @@ public:
     Data& operator=(const Data&) = delete;
 
     // The core's scan-state codes, from whichever thread reports them. Codes
-    // 6, 7 and 8 stop the scan synchronously (the caller waits for the engine
-    // mutex); the others are queued to the event thread.
-    void onScanStateChanged(int scanState);
+    // 6, 7 and 8 stop the scan: synchronously from the preview's draw step
+    // (the caller waits for the engine mutex), queued from the core's own
+    // threads, whose scan loop the stop waits for. The others are queued to
+    // the event thread. The first valid frame and the stop are told once a
+    // scan, whoever reports them first.
+    void onScanStateChanged(int scanState, bool fromCore = false);
     // A connection lost while no scan loop runs, reported from a device
     // thread: the stop and the disconnect are both queued, so that thread
     // never waits for the engine mutex.
@@ -77,6 +80,10 @@ public:
     std::shared_ptr<CoreAccess> core;
 
 private:
+    // The scan's stop for `reason`, unless one was told already; true when
+    // this call told it.
+    bool stopFor(ENotif reason, bool queued);
+
     mutable std::mutex m_configLock;
     std::shared_ptr<const QuillpadConfig> m_config;
     // Serialises storeConfig, so the configuration and the log target are
@@ -90,6 +97,15 @@ public:
     std::atomic<bool> glInitialized{false};
     boost::signals2::connection logConnection;
     std::atomic<bool> scanning{false};
+    // The painter type the view asked for (EPainterType), handed to the core
+    // when it sets a device up and before each scan.
+    std::atomic<int> painterType{1};
+    // Whether the running scan's first valid frame and the reason it
+    // stopped have been told: the core's scan loop and the preview's draw
+    // step both learn them, the listener hears each once. Cleared by a
+    // scan's start, set by its end.
+    std::atomic<bool> firstImageReported{true};
+    std::atomic<bool> stopReported{true};
     std::shared_ptr<oal::FileIO> fileIO;
     Machine machine;
     MachineGL glMachine;
