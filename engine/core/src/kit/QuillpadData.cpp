@@ -101,7 +101,13 @@ void Quillpad::Data::onConnectionLost()
 {
     if (!stopReported.exchange(true))
         machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(ENotif_StopConnectionLost)));
-    machine.post(makeEvent<EvDisconnectFromDevice>());
+    queueDisconnect();
+}
+
+void Quillpad::Data::queueDisconnect()
+{
+    if (!disconnectQueued.exchange(true))
+        machine.post(makeEvent<EvDisconnectFromDevice>());
 }
 
 bool Quillpad::Data::stopFor(ENotif reason, bool queued)
@@ -142,7 +148,7 @@ void Quillpad::Data::onScanStateChanged(int scanState, bool fromCore)
         return;
     case Code::EScanState_ConnectionLost:
         if (stopFor(ENotif_StopConnectionLost, fromCore))
-            machine.post(makeEvent<EvDisconnectFromDevice>());
+            queueDisconnect();
         return;
     case Code::EScanState_LiftOffAtStart:
         machine.post(makeEvent<EvStopScan>(EvStopScan::forReason(ENotif_StopEmptyScan)));

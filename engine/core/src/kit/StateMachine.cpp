@@ -85,6 +85,7 @@ Connected::Connected(my_context ctx)
     , m_link(std::make_shared<ConnectedLink>())
 {
     m_link->data = &outermost_context().data();
+    m_link->data->disconnectQueued = false;
     m_link->listener = context<Initialized>().listener();
     if (const auto* connect = triggerAs<EvConnectToDevice>(triggering_event()))
         setUpDevice(*connect);
@@ -133,13 +134,17 @@ void Connected::onConnectionEvent(const ConnectedLink& link, const std::string&,
     if (!link.active || connectionEvent != kLinkLost)
         return;
     Quillpad::Data& data = *link.data;
-    const bool loopRunning = data.core->isLoopRunning();
+    // Marked first, then the loop asked: a loop that ends meanwhile reads the
+    // mark as it ends (and reports it), or is seen ended here (and the lost
+    // link is reported from here); both may happen, never neither. Asked the
+    // other way round, a loop ending between the question and the mark left
+    // the lost link untold and the scan without its stop reason.
     data.core->setConnectionLost(true);
     // A running loop stops on the mark and reports it as it ends.
     // Otherwise the stop and the disconnect are queued: this thread belongs to
     // the device, which an engine reaction holding the engine mutex may be
     // closing (and waiting for) right now.
-    if (!loopRunning)
+    if (!data.core->isLoopRunning())
         data.onConnectionLost();
 }
 

@@ -174,6 +174,8 @@ public:
     void setConnectionLost(bool lost) override
     {
         connectionLost = lost;
+        if (onSetConnectionLost)
+            onSetConnectionLost();
         record(lost ? "setConnectionLost true" : "setConnectionLost false", 0);
     }
     void clearConnectionLost() override
@@ -311,6 +313,8 @@ public:
 
     // Runs inside closeDevice, as the device's own shutdown would.
     std::function<void()> onCloseDevice;
+    // Runs as the lost mark is set, as a scan loop ending just then would.
+    std::function<void()> onSetConnectionLost;
     std::atomic<int> startResult{0};
     std::atomic<int> stopResult{0};
     std::atomic<bool> loopRunning{false};

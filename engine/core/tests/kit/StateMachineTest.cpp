@@ -281,6 +281,20 @@ TEST_F(StateMachineTest, LostLinkAfterTheScanLoopEndedStopsTheScanAndDisconnects
     EXPECT_EQ(takeReports(), Reports({"event 102", "core 5", "event 101", "core 3"}));
 }
 
+TEST_F(StateMachineTest, LostLinkAsTheScanLoopEndsOnItsOwnIsStillTold)
+{
+    data->machine.start();
+    startScanning();
+    takeReports();
+    // The loop ends on its own (its image time-out) just as the link is
+    // marked lost, too early to read the mark.
+    core->onSetConnectionLost = [this] { core->loopRunning = false; };
+    core->reportConnectionEvent(1);
+    ASSERT_TRUE(listener.reports.waitFor("core 3"));
+    EXPECT_EQ(takeReports(), Reports({"event 102", "core 5", "event 101", "core 3"}));
+    core->onSetConnectionLost = nullptr;
+}
+
 TEST_F(StateMachineTest, LinkLostWhileTheDeviceIsBeingClosedDoesNotBlockTheClose)
 {
     data->machine.start();

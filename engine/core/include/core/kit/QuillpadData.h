@@ -48,6 +48,8 @@ public:
     // thread: the stop and the disconnect are both queued, so that thread
     // never waits for the engine mutex.
     void onConnectionLost();
+    // Queues the disconnect of a lost link, once a connection.
+    void queueDisconnect();
 
     // The latest configuration handed to initialize (replacing the previous
     // copy), and its listener; null before the first initialize.
@@ -106,6 +108,10 @@ public:
     // scan's start, set by its end.
     std::atomic<bool> firstImageReported{true};
     std::atomic<bool> stopReported{true};
+    // Whether the lost link's disconnect is queued: the device thread and
+    // the scan loop may both learn of the loss, the machine disconnects once.
+    // Cleared by each connection.
+    std::atomic<bool> disconnectQueued{false};
     std::shared_ptr<oal::FileIO> fileIO;
     Machine machine;
     MachineGL glMachine;
