@@ -4,6 +4,7 @@
 #include "shell/previews/FileView.h"
 
 #include "previews/PreviewFixture.h"
+#include "support/ActiveWindow.h"
 
 #include "scans/output/NativeDrag.h"
 
@@ -77,8 +78,7 @@ protected:
     {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(shelltest::activate(window));
     }
 
     QPoint centreOf(int code) const { return view->visualRect(model.index(code - 1, 0)).center(); }
@@ -261,9 +261,14 @@ TEST_F(FileViewTest, TheWheelScrollsTheStripAndLosingTheFocusClearsTheSelection)
     }
     EXPECT_EQ(bar->value(), middle);
 
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(SupportedFileFormat_Pdf));
-    ASSERT_FALSE(view->selectionModel()->selectedIndexes().isEmpty());
-    ASSERT_TRUE(view->hasFocus());
+    // Another process's window may take the focus away before the click
+    // lands: then the window is made active again and the click repeated.
+    ASSERT_TRUE(testsupport::eventually([&] {
+        if (!shelltest::activate(window))
+            return false;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(SupportedFileFormat_Pdf));
+        return view->hasFocus() && !view->selectionModel()->selectedIndexes().isEmpty();
+    }, std::chrono::seconds(60)));
     QTest::mouseClick(other, Qt::LeftButton);
     EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "shell/previews/FileView.h"
 
+#include "support/ActiveWindow.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStringListModel>
@@ -18,7 +20,7 @@ TEST(LanguageList, TakesTheKeyboardFocusWhenShown)
     QStringListModel languages({QStringLiteral("English"), QStringLiteral("German"), QStringLiteral("French")});
     list->setModel(&languages);
     dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    EXPECT_TRUE(list->hasFocus());
+    // Activated again if another process's window took the focus meanwhile.
+    EXPECT_TRUE(testsupport::eventually([&] { return shelltest::activate(dialog) && list->hasFocus(); },
+        std::chrono::seconds(60)));
 }
