@@ -42,6 +42,8 @@ std::string describe(velmor::EError error)
 }
 
 const char* const kLiftedOff = "the scanner was lifted off the page";
+// How long the reason of a stop the engine made may lag behind its page.
+constexpr std::chrono::seconds kStopReasonWait{2};
 
 // Why the engine stopped a scan on its own; empty for other notifications.
 std::string stopReason(velmor::ENotif notification)
@@ -263,13 +265,22 @@ ScanSummary scanPage(const ScanOptions& options)
     summary.vendor = engine.getVendor();
     if (liftOff.ended())
         summary.stopReason = kLiftedOff;
-    if (engine.isScanning())
+    // A scan the engine ended on its own says why, on the engine's thread,
+    // just after it hands over the page.
+    const bool stoppedByEngine = !engine.isScanning();
+    if (!stoppedByEngine)
         engine.stopScan();
-    const bool finished = listener.waitFor(
-        [](const Reports& reports) {
-            return !reports.errors.empty() || reports.image || reports.notified(velmor::ENotif_StopEmptyScan);
-        },
-        options.readyTimeout, draw);
+    const auto pageOrFailure = [](const Reports& reports) {
+        return !reports.errors.empty() || reports.image || reports.notified(velmor::ENotif_StopEmptyScan);
+    };
+    const bool finished = listener.waitFor(pageOrFailure, options.readyTimeout, draw);
+    if (finished && stoppedByEngine)
+        listener.waitFor(
+            [](const Reports& reports) {
+                return std::any_of(reports.notifications.begin(), reports.notifications.end(),
+                    [](velmor::ENotif notification) { return !stopReason(notification).empty(); });
+            },
+            kStopReasonWait, draw);
     const Reports reports = listener.snapshot();
     failOnError(reports, "finishing the scan", options.engineFolder);
     for (velmor::ENotif notification : reports.notifications) {
