@@ -133,7 +133,7 @@ protected:
         dialogdriver::whenShown([dialog] { return dialog->fileDialog(); },
             [path](QWidget* widget) {
                 const QFileInfo file(path);
-                saveInFolder(qobject_cast<QFileDialog*>(widget), file.absolutePath(), file.fileName());
+                dialogdriver::saveAs(qobject_cast<QFileDialog*>(widget), file.absoluteFilePath());
             });
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_TRUE(pump([&] { return QFileInfo(path).size() > 0 && dialog->fileDialog() == nullptr; }));

@@ -4,7 +4,10 @@
 #include "testsupport/TestOutput.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -46,6 +49,28 @@ void typeInto(QWidget* lineEdit, const QString& text)
     QTest::keyClicks(lineEdit, text);
     if (auto* edit = qobject_cast<QLineEdit*>(lineEdit)) {
         EXPECT_EQ(edit->text(), text);
+    }
+}
+
+void saveAs(QFileDialog* dialog, const QString& path)
+{
+    ASSERT_NE(dialog, nullptr);
+    auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(nameEdit, nullptr) << "Qt's own file dialog";
+    typeInto(nameEdit, path);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QAbstractButton* confirm = nullptr;
+    for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            confirm = button;
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(testsupport::eventually([&] { return confirm->isEnabled(); }, std::chrono::seconds(10)));
+    for (int attempt = 0; attempt < 3 && dialog->isVisible(); ++attempt) {
+        if (QCompleter* completer = nameEdit->completer(); completer != nullptr && completer->popup()->isVisible())
+            QTest::keyClick(completer->popup(), Qt::Key_Escape);
+        QTest::keyClick(nameEdit, Qt::Key_Return);
+        testsupport::eventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(2));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,12 @@ void whenShown(const std::function<QWidget*()>& find, const std::function<void(Q
 
 // Replaces the text of a line edit by typing, as a user does.
 void typeInto(QWidget* lineEdit, const QString& text);
+// Types the whole path into a Qt file dialog's name field and saves with
+// Return once the dialog's accept button takes it. The folder's completion
+// list fills in the background and may pop up at any moment, taking the
+// Return meant for the dialog; then the user closes it and presses Return
+// again.
+void saveAs(QFileDialog* dialog, const QString& path);
 // Clicks the button with that text inside `parent`; false when none.
 bool clickButton(QWidget* parent, const QString& text);
 // The visible message box with the given parent, or null.

@@ -94,27 +94,7 @@ protected:
     // save.
     static void typeNameAndSave(QFileDialog* dialog, const QString& folder, const QString& name)
     {
-        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(nameEdit, nullptr);
-        dialogdriver::typeInto(nameEdit, folder + QLatin1Char('/') + name);
-        // The dialog enables its button once it has looked at what was typed.
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        ASSERT_NE(buttons, nullptr);
-        QAbstractButton* confirm = nullptr;
-        for (QAbstractButton* button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                confirm = button;
-        ASSERT_NE(confirm, nullptr);
-        EXPECT_TRUE(testsupport::eventually([&] { return confirm->isEnabled(); }));
-        // The folder's completion list fills in the background and may pop
-        // up at any moment, taking the Return meant for the dialog; the user
-        // closes it and presses Return again.
-        for (int attempt = 0; attempt < 3 && dialog->isVisible(); ++attempt) {
-            if (QCompleter* completer = nameEdit->completer(); completer != nullptr && completer->popup()->isVisible())
-                QTest::keyClick(completer->popup(), Qt::Key_Escape);
-            QTest::keyClick(nameEdit, Qt::Key_Return);
-            testsupport::eventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(2));
-        }
+        dialogdriver::saveAs(dialog, folder + QLatin1Char('/') + name);
     }
 
     QWidget m_window;
