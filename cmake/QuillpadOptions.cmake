@@ -19,3 +19,12 @@ endif()
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 set(CMAKE_AUTOUIC ON)
+
+# Where the installation puts things; our shared libraries are the program's
+# own and live in a private folder, found through the binaries' run paths.
+include(GNUInstallDirs)
+set(QP_INSTALL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/quillpad)
+
+# Read by the path registry and by the administrator helper, which must agree.
+set(QP_ALL_USERS_ROOT "/usr/local/share" CACHE PATH
+  "Root of the all-users folders (extensions, help, skins); the environment variable QP_ALL_USERS_ROOT overrides it")

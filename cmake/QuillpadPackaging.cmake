@@ -21,5 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The run-time tools the program calls by name; the libraries come from
 # dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, shared-mime-info, desktop-file-utils")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bluez)
+# pkexec asks for the administrator's rights when extensions or skins are
+# installed for all users; without it only per-user installation works.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bluez, pkexec")
 include(CPack)

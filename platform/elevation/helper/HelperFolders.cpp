@@ -1,0 +1,67 @@
+#include "HelperFolders.h"
+
+#include "HelperErrors.h"
+#include "logbook/Definitions.h"
+
+#include <cstdlib>
+
+#ifndef QP_ALL_USERS_ROOT
+#error "QP_ALL_USERS_ROOT names the all-users root the program was built with"
+#endif
+
+namespace adminhelper {
+
+namespace {
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string environmentOr(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+// The first absolute folder of XDG_CONFIG_DIRS, else /etc/xdg, as the
+// settings store picks its system folder.
+std::string systemConfigFolder(bool elevated)
+{
+    const std::string fallback = "/etc/xdg";
+    if (elevated)
+        return fallback;
+    const std::string dirs = environmentOr("XDG_CONFIG_DIRS", std::string());
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        const std::size_t end = dirs.find(':', start);
+        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && dir.front() == '/')
+            return withoutTrailingSlashes(dir);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return fallback;
+}
+
+} // namespace
+
+HelperFolders helperFolders(bool elevated)
+{
+    const std::string builtIn = QP_ALL_USERS_ROOT;
+    const std::string root = withoutTrailingSlashes(elevated ? builtIn : environmentOr("QP_ALL_USERS_ROOT", builtIn));
+    if (root.empty() || root.front() != '/')
+        throw Failure("the all-users root '" + root + "' is not an absolute path");
+    HelperFolders folders;
+    folders.product = (root == "/" ? std::string() : root) + "/" + Definitions::applicationName_VevoVu;
+    folders.extensions = folders.product + "/extensions";
+    folders.skins = folders.product + "/skins";
+    folders.activeSkinLink = folders.product + "/active";
+    folders.systemSettings = systemConfigFolder(elevated);
+    return folders;
+}
+
+} // namespace adminhelper

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace adminhelper {
+
+// The folders the helper may write into, as the program's path registry
+// names them for all users: the extensions folder, the skins folder and the
+// active skin link beside it, all under <all-users root>/<product word>.
+struct HelperFolders {
+    std::string product;
+    std::string extensions;
+    std::string skins;
+    std::string activeSkinLink;
+    // The folder of the machine-wide settings store.
+    std::string systemSettings;
+};
+
+// Elevated, the helper reads no environment at all: the all-users root is
+// the one the program was built with and the machine-wide settings live in
+// /etc/xdg. Not elevated, it has no more rights than its caller and honours
+// the overrides the program honours (QP_ALL_USERS_ROOT, XDG_CONFIG_DIRS).
+// Throws Failure when an override is not an absolute path.
+HelperFolders helperFolders(bool elevated);
+
+} // namespace adminhelper

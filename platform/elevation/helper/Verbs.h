@@ -1,0 +1,30 @@
+#pragma once
+
+#include "HelperFolders.h"
+#include "TreeCopy.h"
+
+#include <string>
+
+namespace adminhelper {
+
+// The helper's verbs. Each checks its arguments itself, throws Refusal for
+// one it will not act on and Failure when the operation fails; either way
+// nothing half-done remains.
+
+// Copies the source into a hidden sibling of the destination, then swaps it
+// into place in one rename, so the destination is at every moment the old
+// or the new one; the old one is removed afterwards. The destination must
+// be a direct child (a safe name) of the extensions or the skins folder.
+void place(const HelperFolders& folders, const SourceRules& rules, const std::string& source,
+    const std::string& destination);
+
+// Writes one of "Ui.activeOcr", "Ui.activeOcrVersion", "Ui.skinName" into the
+// machine-wide settings store the program reads.
+void setSetting(const HelperFolders& folders, const std::string& key, const std::string& value);
+
+// Points the active skin link at an installed skin folder: the new link is
+// made under a hidden name and renamed over the old one, so it is never
+// missing.
+void linkActiveSkin(const HelperFolders& folders, const std::string& destination);
+
+} // namespace adminhelper

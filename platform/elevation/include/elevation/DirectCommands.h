@@ -1,0 +1,22 @@
+#pragma once
+
+#include "elevation/ElevatedCommands.h"
+
+namespace platform::elevation {
+
+// Runs the administrator helper without elevation, with the caller's rights
+// and environment: for tests (a temporary all-users root through
+// QP_ALL_USERS_ROOT and XDG_CONFIG_DIRS) and for a user who owns the
+// all-users folders.
+class DirectCommands : public HelperCommandLine {
+public:
+    explicit DirectCommands(QString helperPath);
+
+protected:
+    ElevatedResult runHelper(const QStringList& arguments) override;
+
+private:
+    QString m_helper;
+};
+
+} // namespace platform::elevation

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "elevation/DirectCommands.h"
+#include "testsupport/TempDir.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace elevationtest {
+
+// How a run of the helper ended.
+struct HelperRun {
+    int exitCode = -1;
+    QString output;
+    QString error;
+};
+
+// A temporary all-users root and machine-wide settings folder
+// (QP_ALL_USERS_ROOT and XDG_CONFIG_DIRS point into it for the test), the
+// folders the program's path registry names in it, and a folder of the
+// user's own prepared files.
+class AllUsersRootFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the helper without elevation with exactly these arguments.
+    HelperRun runHelper(const QStringList& arguments) const;
+
+    QString root() const { return m_root; }
+    QString user() const { return m_user; }
+    // The registry's all-users extensions folder and skins folder.
+    QString extensions() const { return m_extensions; }
+    QString skins() const { return m_skins; }
+    QString activeSkinLink() const { return m_root + QStringLiteral("/Quillpad/active"); }
+
+    // Every entry below a folder, as "path type mode content-or-link-target",
+    // sorted: equal listings mean an unchanged tree.
+    static QStringList listing(const QString& folder);
+    static void writeFile(const QString& path, const QByteArray& content, int mode = 0644);
+    static int modeOf(const QString& path);
+
+    platform::elevation::DirectCommands m_commands{QStringLiteral(QP_ADMIN_HELPER)};
+
+private:
+    testsupport::TempDir m_work{"qp-elevation"};
+    QString m_root;
+    QString m_user;
+    QString m_extensions;
+    QString m_skins;
+};
+
+} // namespace elevationtest
