@@ -1,17 +1,21 @@
 // The Debian package as another machine receives it: built from the
 // installation by CPack, its control fields read back with dpkg-deb, its
 // files unpacked into a temporary root, and the unpacked program started.
+// The unpacked administrator helper is only asked for its version: run as
+// root it would act on the machine's own folders.
 
 #include "ProgramTestSupport.h"
 #include "testsupport/TempDir.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,22 @@ QString runChecked(const QString& program, const QStringList& arguments, QString
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+// The program that the policy's action lets pkexec run, or empty.
+QString policyExecPath(const QString& policyFile)
+{
+    QFile file(policyFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("annotate")
+            && xml.attributes().value(QLatin1String("key")) == QLatin1String("org.freedesktop.policykit.exec.path"))
+            return xml.readElementText();
+    }
+    return QString();
+}
+
 } // namespace
 
 TEST(DebianPackage, CarriesTheProgramItsLibrariesAndDesktopFilesAndTheUnpackedProgramStarts)
@@ -67,6 +87,9 @@ TEST(DebianPackage, CarriesTheProgramItsLibrariesAndDesktopFilesAndTheUnpackedPr
         EXPECT_TRUE(depends.contains(QLatin1String(library))) << library << " missing in: " << depends.toStdString();
     EXPECT_EQ(runChecked(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Package")}, &failure).trimmed(),
         QStringLiteral("quillpad"));
+    // Installing for all users asks for the administrator's password through pkexec.
+    EXPECT_TRUE(runChecked(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Recommends")}, &failure)
+                    .contains(QLatin1String("pkexec")));
 
     // The files lie in the usual places.
     const QString root = path(work / "root");
@@ -77,6 +100,21 @@ TEST(DebianPackage, CarriesTheProgramItsLibrariesAndDesktopFilesAndTheUnpackedPr
     for (const char* file : {"/usr/share/applications/quillpad.desktop", "/usr/share/mime/packages/quillpad-packages.xml",
              "/usr/share/icons/hicolor/128x128/apps/quillpad.png"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(file))) << file;
+
+    // The administrator helper, and the polkit action that lets pkexec run
+    // it by its path in the installed package.
+    const QString helper = root + QStringLiteral("/usr/libexec/quillpad/quillpad-admin-helper");
+    ASSERT_TRUE(QFileInfo(helper).isExecutable());
+    EXPECT_EQ(runChecked(helper, {QStringLiteral("--version")}, &failure).trimmed(),
+        QStringLiteral("quillpad-admin-helper " QP_VERSION_TEXT)) << failure.toStdString();
+    const QString policy = root + QStringLiteral("/usr/share/polkit-1/actions/com.velmor.quillpad.policy");
+    EXPECT_EQ(policyExecPath(policy), QStringLiteral("/usr/libexec/quillpad/quillpad-admin-helper"));
+    if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+        runChecked(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), policy}, &failure);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+    EXPECT_FALSE(run(QStringLiteral("ldd"), {helper}).contains(QLatin1String("not found")));
+
     const QString libraries = run(QStringLiteral("ldd"), {program});
     EXPECT_FALSE(libraries.contains(QLatin1String("not found"))) << libraries.toStdString();
     for (const char* library : {"liblogbook.so", "libveneer.so"})
