@@ -37,7 +37,8 @@ std::string systemConfigFolder(bool elevated)
     std::size_t start = 0;
     while (start <= dirs.size()) {
         const std::size_t end = dirs.find(':', start);
-        const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string dir
+            = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!dir.empty() && dir.front() == '/')
             return withoutTrailingSlashes(dir);
         if (end == std::string::npos)
@@ -52,7 +53,8 @@ std::string systemConfigFolder(bool elevated)
 HelperFolders helperFolders(bool elevated)
 {
     const std::string builtIn = QP_ALL_USERS_ROOT;
-    const std::string root = withoutTrailingSlashes(elevated ? builtIn : environmentOr("QP_ALL_USERS_ROOT", builtIn));
+    const std::string root
+        = withoutTrailingSlashes(elevated ? builtIn : environmentOr("QP_ALL_USERS_ROOT", builtIn));
     if (root.empty() || root.front() != '/')
         throw Failure("the all-users root '" + root + "' is not an absolute path");
     HelperFolders folders;

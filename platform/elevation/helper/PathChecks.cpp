@@ -51,8 +51,8 @@ bool isSafeName(const std::string& name)
     if (name.empty() || name.size() > kMaxNameLength || name.front() == '.')
         return false;
     for (const char c : name) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
-            || c == '_' || c == '-';
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '.' || c == '_' || c == '-';
         if (!allowed)
             return false;
     }

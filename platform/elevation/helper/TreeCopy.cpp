@@ -29,18 +29,19 @@ void refuseUnlessPlain(const struct stat& status, const SourceRules& rules, cons
 // the look and the open is refused.
 Descriptor openChecked(int parent, const char* name, const struct stat& seen, const std::string& shown)
 {
-    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (S_ISDIR(seen.st_mode) ? O_DIRECTORY : 0);
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
+        | (S_ISDIR(seen.st_mode) ? O_DIRECTORY : 0);
     Descriptor fd(::openat(parent, name, flags));
     if (!fd.valid()) {
         if (errno == ELOOP || errno == ENOTDIR)
             throw Refusal("the source changed while it was read: " + shown);
         failWithErrno("cannot read " + shown);
     }
-    struct stat now {};
+    struct stat now { };
     if (::fstat(fd.get(), &now) != 0)
         failWithErrno("cannot read " + shown);
-    if (now.st_dev != seen.st_dev || now.st_ino != seen.st_ino || (now.st_mode & S_IFMT) != (seen.st_mode & S_IFMT)
-        || now.st_uid != seen.st_uid)
+    if (now.st_dev != seen.st_dev || now.st_ino != seen.st_ino
+        || (now.st_mode & S_IFMT) != (seen.st_mode & S_IFMT) || now.st_uid != seen.st_uid)
         throw Refusal("the source changed while it was read: " + shown);
     return fd;
 }
@@ -94,7 +95,8 @@ void walk(const OpenedSource& entry, const SourceRules& rules, int parent, const
     if (S_ISREG(entry.status.st_mode)) {
         if (!copying)
             return;
-        Descriptor copy(::openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        Descriptor copy(
+            ::openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!copy.valid())
             failWithErrno("cannot make the copy of " + shown);
         copyFileContent(entry.fd.get(), copy.get(), shown);
@@ -177,7 +179,7 @@ void copySource(const OpenedSource& source, const SourceRules& rules, int parent
 
 bool removeTree(int parent, const std::string& name)
 {
-    struct stat status {};
+    struct stat status { };
     if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
     if (!S_ISDIR(status.st_mode))

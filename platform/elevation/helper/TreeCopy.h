@@ -19,7 +19,7 @@ struct SourceRules {
 // A source opened without following a link, its type and owner checked.
 struct OpenedSource {
     Descriptor fd;
-    struct stat status {};
+    struct stat status { };
 };
 
 // Opens the source folder or regular file by its absolute path. Refusal

@@ -85,7 +85,8 @@ QString checkedValue(const std::string& value)
     if (text.size() > kMaxValueLength)
         throw Refusal("the value is longer than " + std::to_string(kMaxValueLength) + " characters");
     for (const QChar c : text) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
             throw Refusal("the value holds a control character");
     }
     return text;
@@ -105,7 +106,7 @@ void place(const HelperFolders& folders, const SourceRules& rules, const std::st
     const std::string shown = joinComponents(target.parent) + "/" + target.name;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         TemporaryEntry copy(parent.get(), temporarySiblingName(target.name));
-        struct stat existing {};
+        struct stat existing { };
         if (::fstatat(parent.get(), copy.name().c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
             copy.release();
             continue;
@@ -119,7 +120,8 @@ void place(const HelperFolders& folders, const SourceRules& rules, const std::st
 
 void setSetting(const HelperFolders& folders, const std::string& key, const std::string& value)
 {
-    platform::settings::setScopeFolder(QSettings::SystemScope, QString::fromStdString(folders.systemSettings));
+    platform::settings::setScopeFolder(
+        QSettings::SystemScope, QString::fromStdString(folders.systemSettings));
     try {
         pb_utilities::ConfigGlobal global;
         const pb_utilities::ConfigKey* setting = settingKey(global, key);
@@ -137,8 +139,9 @@ void linkActiveSkin(const HelperFolders& folders, const std::string& destination
 {
     const Destination target = checkedDestination(destination, {folders.skins});
     const Descriptor skins = openFolder(target.parent, false);
-    struct stat skin {};
-    if (::fstatat(skins.get(), target.name.c_str(), &skin, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(skin.st_mode))
+    struct stat skin { };
+    if (::fstatat(skins.get(), target.name.c_str(), &skin, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISDIR(skin.st_mode))
         throw Refusal("the destination " + destination + " is not an installed skin folder");
 
     std::vector<std::string> linkPath = pathComponents(folders.activeSkinLink, "the active skin link");

@@ -18,7 +18,8 @@ std::mutex& commandMutex()
 
 } // namespace
 
-ElevatedResult runCommand(const QString& program, const QStringList& arguments, const QSet<int>& notAuthorised)
+ElevatedResult runCommand(
+    const QString& program, const QStringList& arguments, const QSet<int>& notAuthorised)
 {
     std::lock_guard<std::mutex> lock(commandMutex());
     ElevatedResult result;

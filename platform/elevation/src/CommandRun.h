@@ -14,6 +14,7 @@ constexpr int kCommandTimeLimitMs = 5 * 60 * 1000;
 // elevated commands and waits for it to end. Exit code 0 is Done, a code in
 // `notAuthorised` NotAuthorised, anything else (and a program that does not
 // start, crashes or outlasts the time limit) Failed.
-ElevatedResult runCommand(const QString& program, const QStringList& arguments, const QSet<int>& notAuthorised);
+ElevatedResult runCommand(
+    const QString& program, const QStringList& arguments, const QSet<int>& notAuthorised);
 
 } // namespace platform::elevation::detail

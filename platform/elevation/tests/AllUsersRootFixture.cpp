@@ -18,7 +18,8 @@ void AllUsersRootFixture::SetUp()
     const QString work = QString::fromStdString(m_work.path().string());
     m_root = work + QStringLiteral("/all-users");
     m_user = work + QStringLiteral("/user");
-    ASSERT_TRUE(QDir().mkpath(m_root) && QDir().mkpath(m_user) && QDir().mkpath(work + QStringLiteral("/xdg")));
+    ASSERT_TRUE(
+        QDir().mkpath(m_root) && QDir().mkpath(m_user) && QDir().mkpath(work + QStringLiteral("/xdg")));
     setenv("QP_ALL_USERS_ROOT", QFile::encodeName(m_root).constData(), 1);
     setenv("XDG_CONFIG_DIRS", QFile::encodeName(work + QStringLiteral("/xdg")).constData(), 1);
     const pb_utilities::PathsPool registry;
@@ -61,7 +62,8 @@ QStringList AllUsersRootFixture::listing(const QString& folder)
         else {
             QFile file(path);
             entry += QStringLiteral(" file ")
-                + (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex()) : QStringLiteral("?"));
+                + (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toHex())
+                                                  : QStringLiteral("?"));
         }
         entries << entry;
     }
@@ -81,8 +83,10 @@ void AllUsersRootFixture::writeFile(const QString& path, const QByteArray& conte
 
 int AllUsersRootFixture::modeOf(const QString& path)
 {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0
+        ? static_cast<int>(status.st_mode & 07777)
+        : -1;
 }
 
 } // namespace elevationtest

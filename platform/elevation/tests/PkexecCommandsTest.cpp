@@ -26,7 +26,8 @@ protected:
     {
         const QString script = user() + QStringLiteral("/pkexec");
         writeFile(script,
-            QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\necho -- >> '%1'\n%2\n")
+            QStringLiteral(
+                "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\necho -- >> '%1'\n%2\n")
                 .arg(record(), body)
                 .toUtf8(),
             0755);
@@ -36,22 +37,24 @@ protected:
     QStringList recorded() const
     {
         QFile file(record());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                              : QStringList();
+        return file.open(QIODevice::ReadOnly)
+            ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            : QStringList();
     }
 };
 
 TEST_F(PkexecCommandsTest, ADismissedDialogIsNotAuthorisedAndTheHelperIsNamedByItsPath)
 {
-    PkexecCommands commands(fakePkexec(QStringLiteral("echo 'Error executing command as another user' >&2; exit 126")),
+    PkexecCommands commands(
+        fakePkexec(QStringLiteral("echo 'Error executing command as another user' >&2; exit 126")),
         QStringLiteral("/opt/helper"));
     const auto result = commands.setSetting(QStringLiteral("Ui.skinName"), QStringLiteral("blue sky"));
     EXPECT_EQ(result.outcome, Outcome::NotAuthorised);
     EXPECT_EQ(result.exitCode, 126);
     EXPECT_EQ(result.message, QStringLiteral("Error executing command as another user"));
     EXPECT_EQ(recorded(),
-        QStringList({QStringLiteral("/opt/helper"), QStringLiteral("set-setting"), QStringLiteral("Ui.skinName"),
-            QStringLiteral("blue sky"), QStringLiteral("--")}));
+        QStringList({QStringLiteral("/opt/helper"), QStringLiteral("set-setting"),
+            QStringLiteral("Ui.skinName"), QStringLiteral("blue sky"), QStringLiteral("--")}));
 
     PkexecCommands refused(fakePkexec(QStringLiteral("exit 127")), QStringLiteral("/opt/helper"));
     EXPECT_EQ(refused.linkActiveSkin(skins() + QStringLiteral("/x")).outcome, Outcome::NotAuthorised);
@@ -69,7 +72,8 @@ TEST_F(PkexecCommandsTest, ExitCodesAndAMissingPkexecReadAsTheyShould)
     };
     for (const auto& c : cases) {
         PkexecCommands commands(fakePkexec(QLatin1String(c.body)), QStringLiteral("/opt/helper"));
-        EXPECT_EQ(commands.place(user() + QStringLiteral("/a"), extensions() + QStringLiteral("/a")).outcome, c.outcome)
+        EXPECT_EQ(commands.place(user() + QStringLiteral("/a"), extensions() + QStringLiteral("/a")).outcome,
+            c.outcome)
             << c.body;
     }
     PkexecCommands missing(user() + QStringLiteral("/no-pkexec"), QStringLiteral("/opt/helper"));
@@ -96,11 +100,13 @@ TEST_F(PkexecCommandsTest, CommandsOfSeveralThreadsRunOneAtATime)
     // Each call marks its start and end; overlapping calls would interleave.
     const QString marks = user() + QStringLiteral("/marks");
     PkexecCommands commands(
-        fakePkexec(QStringLiteral("echo begin >> '%1'; sleep 0.05; echo end >> '%1'").arg(marks)), QStringLiteral("/opt/helper"));
+        fakePkexec(QStringLiteral("echo begin >> '%1'; sleep 0.05; echo end >> '%1'").arg(marks)),
+        QStringLiteral("/opt/helper"));
     std::vector<std::thread> threads;
     for (int i = 0; i < 4; ++i)
         threads.emplace_back([&commands, i] {
-            EXPECT_TRUE(commands.setSetting(QStringLiteral("Ui.activeOcr"), QStringLiteral("ocr%1").arg(i)).done());
+            EXPECT_TRUE(
+                commands.setSetting(QStringLiteral("Ui.activeOcr"), QStringLiteral("ocr%1").arg(i)).done());
         });
     for (std::thread& thread : threads)
         thread.join();

@@ -29,8 +29,8 @@ protected:
         writeFile(folder + QStringLiteral("/libmodule.so"), library, 0600);
         writeFile(folder + QStringLiteral("/bin/tool"), "#!/bin/true\n", 0700);
         writeFile(folder + QStringLiteral("/res/deep/strings.txt"), "hello", 0640);
-        QFile::setPermissions(folder + QStringLiteral("/res"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder + QStringLiteral("/res"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return folder;
     }
 };
@@ -46,7 +46,8 @@ TEST_F(PlaceTest, CopiesAModuleFolderWithNormalisedModesReplacingTheOldOneAndLea
     ASSERT_TRUE(result.done()) << result.message.toStdString();
 
     EXPECT_EQ(listing(destination),
-        QStringList({QStringLiteral("bin 755 folder"), QStringLiteral("bin/tool 755 file ") + QByteArray("#!/bin/true\n").toHex(),
+        QStringList({QStringLiteral("bin 755 folder"),
+            QStringLiteral("bin/tool 755 file ") + QByteArray("#!/bin/true\n").toHex(),
             QStringLiteral("libmodule.so 644 file ") + QByteArray("new library").toHex(),
             QStringLiteral("res 755 folder"), QStringLiteral("res/deep 755 folder"),
             QStringLiteral("res/deep/strings.txt 644 file ") + QByteArray("hello").toHex()}));
@@ -81,17 +82,19 @@ TEST_F(PlaceTest, ASkinFolderReplacesAFileOfTheSameName)
     writeFile(source + QStringLiteral("/skin.xml"), "<skin/>");
 
     ASSERT_TRUE(m_commands.place(source, destination).done());
-    EXPECT_EQ(listing(destination), QStringList{QStringLiteral("skin.xml 644 file ") + QByteArray("<skin/>").toHex()});
+    EXPECT_EQ(listing(destination),
+        QStringList{QStringLiteral("skin.xml 644 file ") + QByteArray("<skin/>").toHex()});
 }
 
 TEST_F(PlaceTest, RefusesEveryUnsafeRequestAndLeavesTheRootUnchanged)
 {
     const QString module = preparedModule(QStringLiteral("module"), "library");
     const QString withLink = preparedModule(QStringLiteral("linked"), "library");
-    ASSERT_EQ(::symlink("/etc/passwd", QFile::encodeName(withLink + QStringLiteral("/res/passwd")).constData()), 0);
+    ASSERT_EQ(
+        ::symlink("/etc/passwd", QFile::encodeName(withLink + QStringLiteral("/res/passwd")).constData()), 0);
     const QString withSocket = preparedModule(QStringLiteral("socket"), "library");
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray socketPath = QFile::encodeName(withSocket + QStringLiteral("/s"));
     ASSERT_LT(socketPath.size(), static_cast<int>(sizeof address.sun_path));
@@ -118,22 +121,29 @@ TEST_F(PlaceTest, RefusesEveryUnsafeRequestAndLeavesTheRootUnchanged)
         {"a '.' component", {protocol::kPlace, module, ext + QStringLiteral("/./module")}},
         {"a name starting with '.'", {protocol::kPlace, module, ext + QStringLiteral("/.hidden")}},
         {"a name with a space", {protocol::kPlace, module, ext + QStringLiteral("/a b")}},
-        {"an over-long name", {protocol::kPlace, module, ext + QLatin1Char('/') + QString(129, QLatin1Char('a'))}},
+        {"an over-long name",
+            {protocol::kPlace, module, ext + QLatin1Char('/') + QString(129, QLatin1Char('a'))}},
         {"a relative destination", {protocol::kPlace, module, QStringLiteral("extensions/module")}},
         {"a relative source", {protocol::kPlace, QStringLiteral("module"), ext + QStringLiteral("/module")}},
         {"a symbolic link in the source", {protocol::kPlace, withLink, ext + QStringLiteral("/module")}},
         {"a socket in the source", {protocol::kPlace, withSocket, ext + QStringLiteral("/module")}},
         {"the source a symbolic link", {protocol::kPlace, linkToModule, ext + QStringLiteral("/module")}},
-        {"the source a device", {protocol::kPlace, QStringLiteral("/dev/null"), ext + QStringLiteral("/module")}},
-        {"a symbolic link as the destination's parent", {protocol::kPlace, module, skins() + QStringLiteral("/blue")}},
-        {"a missing source", {protocol::kPlace, user() + QStringLiteral("/missing"), ext + QStringLiteral("/module")}},
+        {"the source a device",
+            {protocol::kPlace, QStringLiteral("/dev/null"), ext + QStringLiteral("/module")}},
+        {"a symbolic link as the destination's parent",
+            {protocol::kPlace, module, skins() + QStringLiteral("/blue")}},
+        {"a missing source",
+            {protocol::kPlace, user() + QStringLiteral("/missing"), ext + QStringLiteral("/module")}},
         {"a missing argument", {protocol::kPlace, module}},
         {"an unknown verb", {QStringLiteral("remove"), ext + QStringLiteral("/module")}},
         {"no verb", {}},
         {"an unknown key", {protocol::kSetSetting, QStringLiteral("Ui.proxyHost"), QStringLiteral("x")}},
-        {"a control character in a value", {protocol::kSetSetting, QStringLiteral("Ui.skinName"), QStringLiteral("a\nb")}},
-        {"an escape in a value", {protocol::kSetSetting, QStringLiteral("Ui.skinName"), QStringLiteral("a\x1b[0m")}},
-        {"an over-long value", {protocol::kSetSetting, QStringLiteral("Ui.skinName"), QString(257, QLatin1Char('a'))}},
+        {"a control character in a value",
+            {protocol::kSetSetting, QStringLiteral("Ui.skinName"), QStringLiteral("a\nb")}},
+        {"an escape in a value",
+            {protocol::kSetSetting, QStringLiteral("Ui.skinName"), QStringLiteral("a\x1b[0m")}},
+        {"an over-long value",
+            {protocol::kSetSetting, QStringLiteral("Ui.skinName"), QString(257, QLatin1Char('a'))}},
         {"a link to a module", {protocol::kLinkActiveSkin, ext + QStringLiteral("/module")}},
     };
     const QString work = QFileInfo(root()).absolutePath();
@@ -141,7 +151,8 @@ TEST_F(PlaceTest, RefusesEveryUnsafeRequestAndLeavesTheRootUnchanged)
     for (const auto& c : cases) {
         const elevationtest::HelperRun run = runHelper(c.arguments);
         EXPECT_EQ(run.exitCode, protocol::kExitRefused) << c.what << ": " << run.error.toStdString();
-        EXPECT_TRUE(run.error.contains(QStringLiteral("refused:"))) << c.what << ": " << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains(QStringLiteral("refused:")))
+            << c.what << ": " << run.error.toStdString();
         EXPECT_EQ(listing(work), before) << c.what;
     }
 }

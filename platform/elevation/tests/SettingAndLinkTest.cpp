@@ -20,8 +20,9 @@ using SettingAndLinkTest = AllUsersRootFixture;
 
 TEST_F(SettingAndLinkTest, WrittenSettingsAreWhatTheMachineWideSettingsRead)
 {
-    for (const auto& [key, value] : {std::pair{"Ui.activeOcr", "com.example.ocr"}, std::pair{"Ui.activeOcrVersion", ""},
-             std::pair{"Ui.skinName", "blue"}, std::pair{"Ui.activeOcrVersion", "2.1 beta (ünïcode)"}}) {
+    for (const auto& [key, value] :
+        {std::pair{"Ui.activeOcr", "com.example.ocr"}, std::pair{"Ui.activeOcrVersion", ""},
+            std::pair{"Ui.skinName", "blue"}, std::pair{"Ui.activeOcrVersion", "2.1 beta (ünïcode)"}}) {
         const auto result = m_commands.setSetting(QLatin1String(key), QString::fromUtf8(value));
         ASSERT_TRUE(result.done()) << key << ": " << result.message.toStdString();
     }
@@ -68,7 +69,8 @@ TEST_F(SettingAndLinkTest, TheActiveSkinLinkIsReplacedByALinkToTheNewSkin)
     EXPECT_EQ(missing.exitCode, platform::elevation::protocol::kExitRefused) << missing.message.toStdString();
     EXPECT_EQ(QFile::symLinkTarget(activeSkinLink()), blue);
     // Only the link itself beside the skins: no temporary link is left.
-    EXPECT_EQ(QDir(root() + QStringLiteral("/Quillpad")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(root() + QStringLiteral("/Quillpad"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
         QStringList({QStringLiteral("active"), QStringLiteral("skins")}));
 }
 

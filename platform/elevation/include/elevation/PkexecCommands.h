@@ -14,8 +14,8 @@ public:
     // <program folder>/../libexec/quillpad/quillpad-admin-helper.
     static QString installedHelperPath();
 
-    explicit PkexecCommands(
-        QString pkexecProgram = QStringLiteral("/usr/bin/pkexec"), QString helperPath = installedHelperPath());
+    explicit PkexecCommands(QString pkexecProgram = QStringLiteral("/usr/bin/pkexec"),
+        QString helperPath = installedHelperPath());
 
 protected:
     ElevatedResult runHelper(const QStringList& arguments) override;
