@@ -2,6 +2,8 @@
 
 #include "CommandRun.h"
 
+#include <unistd.h>
+
 namespace platform::elevation {
 
 DirectCommands::DirectCommands(QString helperPath)
@@ -11,6 +13,11 @@ DirectCommands::DirectCommands(QString helperPath)
 
 ElevatedResult DirectCommands::runHelper(const QStringList& arguments)
 {
+    if (::geteuid() == 0) {
+        ElevatedResult refused;
+        refused.message = QStringLiteral("Run by root, the helper would act on the machine's all-users folders");
+        return refused;
+    }
     return detail::runCommand(m_helper, arguments, {});
 }
 
