@@ -26,26 +26,15 @@ std::string environmentOr(const char* name, const std::string& fallback)
     return value != nullptr && *value != '\0' ? std::string(value) : fallback;
 }
 
-// The first absolute folder of XDG_CONFIG_DIRS, else /etc/xdg, as the
-// settings store picks its system folder.
+// /etc/xdg, or QP_SYSTEM_SETTINGS_DIR when not elevated, as the settings
+// store picks its system folder.
 std::string systemConfigFolder(bool elevated)
 {
     const std::string fallback = "/etc/xdg";
     if (elevated)
         return fallback;
-    const std::string dirs = environmentOr("XDG_CONFIG_DIRS", std::string());
-    std::size_t start = 0;
-    while (start <= dirs.size()) {
-        const std::size_t end = dirs.find(':', start);
-        const std::string dir
-            = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!dir.empty() && dir.front() == '/')
-            return withoutTrailingSlashes(dir);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return fallback;
+    const std::string chosen = environmentOr("QP_SYSTEM_SETTINGS_DIR", fallback);
+    return chosen.front() == '/' ? withoutTrailingSlashes(chosen) : fallback;
 }
 
 } // namespace

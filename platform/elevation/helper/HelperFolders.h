@@ -19,7 +19,7 @@ struct HelperFolders {
 // Elevated, the helper reads no environment at all: the all-users root is
 // the one the program was built with and the machine-wide settings live in
 // /etc/xdg. Not elevated, it has no more rights than its caller and honours
-// the overrides the program honours (QP_ALL_USERS_ROOT, XDG_CONFIG_DIRS).
+// the overrides the program honours (QP_ALL_USERS_ROOT, QP_SYSTEM_SETTINGS_DIR).
 // Throws Failure when an override is not an absolute path.
 HelperFolders helperFolders(bool elevated);
 

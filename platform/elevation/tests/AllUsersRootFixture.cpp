@@ -21,7 +21,7 @@ void AllUsersRootFixture::SetUp()
     ASSERT_TRUE(
         QDir().mkpath(m_root) && QDir().mkpath(m_user) && QDir().mkpath(work + QStringLiteral("/xdg")));
     setenv("QP_ALL_USERS_ROOT", QFile::encodeName(m_root).constData(), 1);
-    setenv("XDG_CONFIG_DIRS", QFile::encodeName(work + QStringLiteral("/xdg")).constData(), 1);
+    setenv("QP_SYSTEM_SETTINGS_DIR", QFile::encodeName(work + QStringLiteral("/xdg")).constData(), 1);
     const pb_utilities::PathsPool registry;
     m_extensions = registry.extensionsDir(pb_utilities::Paths::EScope_Global);
     m_skins = registry.skinsPath();
@@ -30,7 +30,7 @@ void AllUsersRootFixture::SetUp()
 void AllUsersRootFixture::TearDown()
 {
     unsetenv("QP_ALL_USERS_ROOT");
-    unsetenv("XDG_CONFIG_DIRS");
+    unsetenv("QP_SYSTEM_SETTINGS_DIR");
 }
 
 HelperRun AllUsersRootFixture::runHelper(const QStringList& arguments) const

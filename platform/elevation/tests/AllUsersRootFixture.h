@@ -18,7 +18,7 @@ struct HelperRun {
 };
 
 // A temporary all-users root and machine-wide settings folder
-// (QP_ALL_USERS_ROOT and XDG_CONFIG_DIRS point into it for the test), the
+// (QP_ALL_USERS_ROOT and QP_SYSTEM_SETTINGS_DIR point into it for the test), the
 // folders the program's path registry names in it, and a folder of the
 // user's own prepared files.
 class AllUsersRootFixture : public ::testing::Test {

@@ -54,11 +54,12 @@ QString defaultFolder(QSettings::Scope scope)
 {
     if (scope == QSettings::UserScope)
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
-    for (const QString& dir : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(dir))
-            return QDir::cleanPath(dir);
-    }
+    // One fixed machine-wide folder, the one the administrator helper writes:
+    // desktops put their own folders first in XDG_CONFIG_DIRS, so following
+    // that list would read the machine's settings from a folder nothing writes.
+    const QString chosen = qEnvironmentVariable("QP_SYSTEM_SETTINGS_DIR");
+    if (QDir::isAbsolutePath(chosen))
+        return QDir::cleanPath(chosen);
     return QStringLiteral("/etc/xdg");
 }
 

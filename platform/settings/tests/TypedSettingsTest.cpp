@@ -162,6 +162,32 @@ TEST_F(TypedSettingsTest, UserScopeFollowsTheConfigHomeWithoutAnOverride)
         QString::fromStdString((otherHome.home() / ".config/Velmor/Quillpad.Settings.tconf").string())));
 }
 
+// The machine-wide folder is the one the administrator helper writes, not
+// whichever folder a desktop puts first in XDG_CONFIG_DIRS.
+TEST_F(TypedSettingsTest, SystemScopeIsTheMachineFolderWhateverTheDesktopListsFirst)
+{
+    setScopeFolder(QSettings::SystemScope, QString());
+    const QByteArray desktopList = "/etc/xdg/xdg-desktop:/etc/xdg";
+    const struct {
+        const char* chosen;
+        QString expected;
+    } cases[] = {
+        {nullptr, QStringLiteral("/etc/xdg")},
+        {"relative/folder", QStringLiteral("/etc/xdg")},
+        {"/srv/staged//xdg/", QStringLiteral("/srv/staged/xdg")},
+    };
+    for (const auto& c : cases) {
+        qputenv("XDG_CONFIG_DIRS", desktopList);
+        if (c.chosen)
+            qputenv("QP_SYSTEM_SETTINGS_DIR", c.chosen);
+        else
+            qunsetenv("QP_SYSTEM_SETTINGS_DIR");
+        EXPECT_EQ(scopeFolder(QSettings::SystemScope), c.expected) << (c.chosen ? c.chosen : "(unset)");
+    }
+    qunsetenv("XDG_CONFIG_DIRS");
+    qunsetenv("QP_SYSTEM_SETTINGS_DIR");
+}
+
 TEST_F(TypedSettingsTest, DamagedFileIsReportedAndNeverWrittenBack)
 {
     QByteArray textPayload;

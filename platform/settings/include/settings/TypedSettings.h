@@ -18,8 +18,9 @@ SETTINGS_EXPORT QSettings::Format typedFormat();
 
 // The folder that holds the stores of a scope: the user scope lives in the
 // user's XDG config folder ($XDG_CONFIG_HOME, else ~/.config), the system
-// scope in the first of $XDG_CONFIG_DIRS, else /etc/xdg. A folder override
-// (see setScopeFolder) wins over both.
+// scope in /etc/xdg whatever $XDG_CONFIG_DIRS lists ($QP_SYSTEM_SETTINGS_DIR
+// points it elsewhere: tests, staged installs). A folder override (see
+// setScopeFolder) wins over both.
 SETTINGS_EXPORT QString scopeFolder(QSettings::Scope scope);
 
 // Points a scope at another folder for the rest of the process, or back at
