@@ -1,10 +1,10 @@
 #include "scanpage/ScanPage.h"
 
+#include "scanpage/EngineSession.h"
 #include "scanpage/ScanListener.h"
 
 #include <core/kit/Quillpad.h>
 #include <preproc/undis/UndistorterGpuInstall.h>
-#include <render/gl/OpenglContext.h>
 
 // Last: inside namespace Core the class Core hides the namespace of the same name.
 #include <core/core/WatchedCoreFactory.h>
@@ -29,88 +29,8 @@ using namespace std::chrono_literals;
 // here, but a scan starts only once the preview is set up.
 constexpr velmor::SurfaceSize kPreviewSize{640, 480};
 
-std::string describe(velmor::EError error)
-{
-    switch (error) {
-    case velmor::EError_EngineFailure:
-        return "the engine failed (error 2)";
-    case velmor::EError_DeviceInitialization:
-        return "the scanner could not be set up (error 3)";
-    default:
-        return "the engine reported error " + std::to_string(static_cast<int>(error));
-    }
-}
-
-const char* const kLiftedOff = "the scanner was lifted off the page";
 // How long the reason of a stop the engine made may lag behind its page.
 constexpr std::chrono::seconds kStopReasonWait{2};
-
-// Why the engine stopped a scan on its own; empty for other notifications.
-std::string stopReason(velmor::ENotif notification)
-{
-    switch (notification) {
-    case velmor::ENotif_StopConnectionLost:
-        return "the connection to the scanner was lost";
-    case velmor::ENotif_StopLiftOff:
-        return kLiftedOff;
-    case velmor::ENotif_StopBufferFull:
-        return "the engine ran out of memory for the scan";
-    default:
-        return std::string();
-    }
-}
-
-void failOnError(const Reports& reports, const std::string& during, const std::filesystem::path& engineFolder)
-{
-    if (!reports.errors.empty())
-        throw ScanError(during + ": " + describe(reports.errors.front()) + "; the engine log in "
-            + (engineFolder / "logs").string() + " says why");
-}
-
-// The calling thread's OpenGL context for the preview, destroyed on the way out.
-class PreviewContext {
-public:
-    PreviewContext()
-    {
-        if (!m_context.create())
-            throw ScanError("no OpenGL context for the engine's preview (see the engine log)");
-    }
-    ~PreviewContext() { m_context.destroy(); }
-    PreviewContext(const PreviewContext&) = delete;
-    PreviewContext& operator=(const PreviewContext&) = delete;
-
-private:
-    oal::OpenglContext m_context{false};
-};
-
-// Takes the engine down in order whatever way the scan ends.
-class EngineSession {
-public:
-    EngineSession(velmor::Quillpad& engine)
-        : m_engine(engine)
-    {
-    }
-    ~EngineSession()
-    {
-        if (m_engine.isScanning())
-            m_engine.stopScan();
-        if (m_connected)
-            m_engine.disconnectFromDevice();
-        m_engine.shutdown();
-        if (m_gl)
-            m_engine.cleanGl();
-    }
-    EngineSession(const EngineSession&) = delete;
-    EngineSession& operator=(const EngineSession&) = delete;
-
-    void markConnected() { m_connected = true; }
-    void markGl() { m_gl = true; }
-
-private:
-    velmor::Quillpad& m_engine;
-    bool m_connected = false;
-    bool m_gl = false;
-};
 
 bool interrupted(const ScanOptions& options)
 {
@@ -264,7 +184,7 @@ ScanSummary scanPage(const ScanOptions& options)
     ScanSummary summary;
     summary.vendor = engine.getVendor();
     if (liftOff.ended())
-        summary.stopReason = kLiftedOff;
+        summary.stopReason = stopReason(velmor::ENotif_StopLiftOff);
     // A scan the engine ended on its own says why, on the engine's thread,
     // just after it hands over the page.
     const bool stoppedByEngine = !engine.isScanning();

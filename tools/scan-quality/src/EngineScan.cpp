@@ -2,12 +2,12 @@
 
 #include "PoseTap.h"
 
+#include <scanpage/EngineSession.h>
 #include <scanpage/ScanListener.h>
 
 #include <core/kit/Quillpad.h>
 #include <foundation/logging/BaseLogger.h>
 #include <preproc/undis/UndistorterGpuInstall.h>
-#include <render/gl/OpenglContext.h>
 
 // Last: inside namespace Core the class Core hides the namespace of the same name.
 #include <core/core/WatchedCoreFactory.h>
@@ -31,69 +31,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr velmor::SurfaceSize kPreviewSize{640, 480};
-
-class PreviewContext {
-public:
-    PreviewContext()
-    {
-        if (!m_context.create())
-            throw ScanFailure("no OpenGL context for the engine's preview (see the engine log)");
-    }
-    ~PreviewContext() { m_context.destroy(); }
-    PreviewContext(const PreviewContext&) = delete;
-    PreviewContext& operator=(const PreviewContext&) = delete;
-
-private:
-    oal::OpenglContext m_context{false};
-};
-
-// Takes the engine down in order whatever way the scan ends.
-class EngineSession {
-public:
-    explicit EngineSession(velmor::Quillpad& engine)
-        : m_engine(engine)
-    {
-    }
-    ~EngineSession()
-    {
-        if (m_engine.isScanning())
-            m_engine.stopScan();
-        if (connected)
-            m_engine.disconnectFromDevice();
-        m_engine.shutdown();
-        if (gl)
-            m_engine.cleanGl();
-    }
-    EngineSession(const EngineSession&) = delete;
-    EngineSession& operator=(const EngineSession&) = delete;
-
-    bool connected = false;
-    bool gl = false;
-
-private:
-    velmor::Quillpad& m_engine;
-};
-
-std::string stopReasonOf(velmor::ENotif notification)
-{
-    switch (notification) {
-    case velmor::ENotif_StopConnectionLost:
-        return "the connection to the scanner was lost";
-    case velmor::ENotif_StopLiftOff:
-        return "the scanner was lifted off the page";
-    case velmor::ENotif_StopBufferFull:
-        return "the engine ran out of memory for the scan";
-    default:
-        return std::string();
-    }
-}
-
-void failOnError(const Reports& reports, const std::string& during, const fs::path& engineFolder)
-{
-    if (!reports.errors.empty())
-        throw ScanFailure(during + ": the engine reported error " + std::to_string(int(reports.errors.front()))
-            + "; the engine log in " + (engineFolder / "logs").string() + " says why");
-}
 
 } // namespace
 
@@ -129,7 +66,7 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     scanpage::ScanListener listener;
     Core::WatchedCoreFactory holder(
         std::make_shared<PoseTapCatalogue>(std::make_shared<Core::CoreFactoryCatalogue>(), record));
-    PreviewContext context;
+    scanpage::PreviewContext context;
     velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
 
     velmor::QuillpadConfig config = velmor::QuillpadConfig::wirelessScanner(&listener, options.engineFolder.string());
@@ -137,22 +74,22 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     config.recordFrames = options.record;
     config.pathToDebugDir = options.replayFolder.string();
     engine.initialize(config);
-    EngineSession session(engine);
-    failOnError(listener.snapshot(), "initialising the engine", options.engineFolder);
+    scanpage::EngineSession session(engine);
+    scanpage::failOnError(listener.snapshot(), "initialising the engine", options.engineFolder);
 
     engine.initGl(kPreviewSize, &listener);
-    session.gl = true;
+    session.markGl();
     const auto draw = [&engine] { engine.draw(); };
 
     engine.connectToDevice(replay ? std::string("02:51:50:00:00:01") : options.address);
-    session.connected = true;
+    session.markConnected();
     const bool ready = listener.waitFor(
         [](const Reports& reports) {
             return !reports.errors.empty() || reports.reached(velmor::ECoreState_EngineIdle)
                 || reports.reached(velmor::ECoreState_Disconnected);
         },
         options.connectTimeout);
-    failOnError(listener.snapshot(), "connecting", options.engineFolder);
+    scanpage::failOnError(listener.snapshot(), "connecting", options.engineFolder);
     if (!ready || !listener.snapshot().reached(velmor::ECoreState_EngineIdle))
         throw ScanFailure(std::string(replay ? "the engine could not load the recording "
                                              : "the engine could not set up the scanner ")
@@ -165,7 +102,7 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     if (options.onReady)
         options.onReady();
     engine.startScan(velmor::ScanSettings{1, options.resolution}, true);
-    failOnError(listener.snapshot(), "starting the scan", options.engineFolder);
+    scanpage::failOnError(listener.snapshot(), "starting the scan", options.engineFolder);
     if (!engine.isScanning())
         throw ScanFailure("the scan did not start");
 
@@ -187,7 +124,7 @@ EngineScan runEngineScan(const EngineScanOptions& options)
         return count > 0 && now - lastProgress >= options.idleLimit;
     };
     const bool scanned = listener.waitFor(finished, options.scanTimeout, draw, 33ms);
-    failOnError(listener.snapshot(), "scanning", options.engineFolder);
+    scanpage::failOnError(listener.snapshot(), "scanning", options.engineFolder);
     if (!scanned)
         throw ScanFailure("the scan did not finish in time (" + std::to_string(holder.registeredFrames())
             + " frames registered)");
@@ -206,12 +143,12 @@ EngineScan runEngineScan(const EngineScanOptions& options)
         options.readyTimeout, draw);
     scan.stopSeconds = std::chrono::duration<double>(Clock::now() - stopping).count();
     const Reports reports = listener.snapshot();
-    failOnError(reports, "finishing the scan", options.engineFolder);
+    scanpage::failOnError(reports, "finishing the scan", options.engineFolder);
     for (velmor::ENotif notification : reports.notifications)
         if (scan.stopReason.empty())
-            scan.stopReason = stopReasonOf(notification);
+            scan.stopReason = scanpage::stopReason(notification);
     // A replay ends on its last frame the way a full buffer ends a scan.
-    if (replay && scan.stopReason == stopReasonOf(velmor::ENotif_StopBufferFull))
+    if (replay && scan.stopReason == scanpage::stopReason(velmor::ENotif_StopBufferFull))
         scan.stopReason.clear();
     if (reports.notified(velmor::ENotif_StopEmptyScan))
         throw ScanFailure("the scan came back empty: no frames were blended into the page");

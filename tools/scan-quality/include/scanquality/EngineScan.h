@@ -2,6 +2,8 @@
 
 #include "scanquality/EnginePoses.h"
 
+#include <scanpage/ScanPage.h>
+
 #include <opencv2/core.hpp>
 
 #include <chrono>
@@ -13,10 +15,7 @@
 namespace scanquality {
 
 // A scan that produced nothing to measure, with the reason for the user.
-class ScanFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using ScanFailure = scanpage::ScanError;
 
 struct EngineScanOptions {
     // The scanner to scan from; ignored when replaying.
