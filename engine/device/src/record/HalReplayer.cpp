@@ -13,18 +13,11 @@ HalReplayer::HalReplayer(std::shared_ptr<HalAbstract> hal,
     const Utilities::RecorderAbstract::PipelineImageList& frames, Utilities::WallClock& clock)
     : HalAdapter(std::move(hal))
     , ReplayerAbstract(clock)
+    , m_frames(Utilities::framesOfKind<Utilities::PoseImage>(frames, "HalReplayer"))
 {
     m_delayMs = kDelayMs;
     m_realTime = false;
     m_stepCounter = -1;
-    m_frames.reserve(frames.size());
-    for (const auto& frame : frames) {
-        auto poseImage = std::dynamic_pointer_cast<Utilities::PoseImage>(frame);
-        if (!poseImage)
-            throw std::runtime_error(
-                "static_pointer_cast error: HalReplayer was build with a wrong image type!");
-        m_frames.push_back(std::move(poseImage));
-    }
 }
 
 HalReplayer::HalReplayer(

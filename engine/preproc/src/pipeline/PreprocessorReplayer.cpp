@@ -12,17 +12,8 @@ PreprocessorReplayer::PreprocessorReplayer(std::shared_ptr<PreprocessorAbstract>
     const Utilities::RecorderAbstract::PipelineImageList& images, Utilities::WallClock& clock)
     : PreprocessorAdapter(std::move(preprocessor))
     , Utilities::ReplayerAbstract(clock)
+    , m_images(Utilities::framesOfKind<FeatureImage>(images, "PreprocessorReplayer"))
 {
-    m_images.reserve(images.size());
-    for (const auto& image : images) {
-        // Checked rather than assumed: a frame of another kind would be read
-        // as a feature image it is not.
-        auto featureImage = std::dynamic_pointer_cast<FeatureImage>(image);
-        if (!featureImage)
-            throw std::runtime_error(
-                "static_pointer_cast error: PreprocessorReplayer was build with a wrong image type!");
-        m_images.push_back(std::move(featureImage));
-    }
     m_delayMs = kDelayMs;
     m_stepCounter = -1;
 }

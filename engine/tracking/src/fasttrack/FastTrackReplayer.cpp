@@ -23,17 +23,8 @@ FastTrackReplayer::FastTrackReplayer(Registration::FastTrack::FastTrackPtr track
     const Utilities::RecorderAbstract::PipelineImageList& images, Utilities::WallClock& clock)
     : FastTrackAdapter(std::move(tracker))
     , Utilities::ReplayerAbstract(clock)
+    , m_images(Utilities::framesOfKind<FeatureImage>(images, "FastTrackReplayer"))
 {
-    m_images.reserve(images.size());
-    for (const auto& image : images) {
-        // Checked rather than assumed: a frame of another kind would be read
-        // as a feature image it is not.
-        auto featureImage = std::dynamic_pointer_cast<FeatureImage>(image);
-        if (!featureImage)
-            throw std::runtime_error(
-                "static_pointer_cast error: FastTrackReplayer was build with a wrong image type!");
-        m_images.push_back(std::move(featureImage));
-    }
     m_delayMs = kDelayMs;
     m_stepCounter = -1;
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "foundation/frame/PipelineImage.h"
 #include "foundation/timing/WallClock.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace Utilities {
 
@@ -64,5 +69,24 @@ private:
     mutable std::mutex m_mutex;
     WallClock& m_clock;
 };
+
+// A recording's frames as the kind of frame a stage replays. Checked rather
+// than assumed: a frame of another kind would be read as one it is not.
+// Throws std::runtime_error naming the stage.
+template <typename Frame>
+std::vector<std::shared_ptr<Frame>> framesOfKind(
+    const std::vector<std::shared_ptr<PipelineImage>>& images, const char* stage)
+{
+    std::vector<std::shared_ptr<Frame>> frames;
+    frames.reserve(images.size());
+    for (const auto& image : images) {
+        auto frame = std::dynamic_pointer_cast<Frame>(image);
+        if (!frame)
+            throw std::runtime_error(
+                std::string("static_pointer_cast error: ") + stage + " was build with a wrong image type!");
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
 
 } // namespace Utilities
