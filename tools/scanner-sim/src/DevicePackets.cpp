@@ -1,5 +1,6 @@
 #include "scannersim/DevicePackets.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -57,23 +58,12 @@ void HostPacketReader::append(const std::uint8_t* bytes, std::size_t length)
 }
 
 namespace {
+// Exactly digits hexadecimal digits, no sign or prefix.
 bool hexField(const std::uint8_t* text, std::size_t digits, std::size_t& value)
 {
-    value = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
-        const std::uint8_t c = text[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        value = value * 16 + static_cast<std::size_t>(d);
-    }
-    return true;
+    const char* first = reinterpret_cast<const char*>(text);
+    const auto [end, error] = std::from_chars(first, first + digits, value, 16);
+    return error == std::errc() && end == first + digits;
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -50,18 +51,10 @@ bool parseHexValue(const std::string& text, std::uint32_t& value)
     if (text.empty() || text.size() > 8)
         return false;
     std::uint32_t result = 0;
-    for (char c : text) {
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
-            return false;
-        result = result * 16 + static_cast<std::uint32_t>(d);
-    }
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, result, 16);
+    if (error != std::errc() || end != last)
+        return false;
     value = result;
     return true;
 }
