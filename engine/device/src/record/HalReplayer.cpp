@@ -2,7 +2,6 @@
 
 #include <veneer/ErrorCodes.h>
 
-#include <stdexcept>
 #include <utility>
 
 namespace Hal {

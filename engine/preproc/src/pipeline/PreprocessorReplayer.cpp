@@ -2,8 +2,6 @@
 
 #include <foundation/exceptions/EngineExceptions.h>
 
-#include <stdexcept>
-
 namespace pipeline {
 
 using Core::CoreTypes::FeatureImage;
