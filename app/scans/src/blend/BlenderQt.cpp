@@ -124,8 +124,7 @@ BlenderQt::~BlenderQt()
 
 void BlenderQt::addCommand(const Command& command)
 {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    m_commandQueue.push_back(command);
+    m_commands.push(command);
 }
 
 void BlenderQt::removeLastFrames(int count)
@@ -197,23 +196,7 @@ void BlenderQt::applyQueued()
         m_firstItem = nullptr;
         m_currentIndex = -1;
     }
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(m_queueLock);
-            if (m_commandQueue.empty())
-                break;
-            m_applying.swap(m_commandQueue);
-        }
-        for (const Command& command : m_applying) {
-            try {
-                apply(command);
-            } catch (const std::exception& e) {
-                LoggerSingleton::instance().logError(kTag, "Command of kind %d for frame %d failed: %s",
-                    int(command.kind), command.id, e.what());
-            }
-        }
-        m_applying.clear();
-    }
+    m_commands.drain(kTag, [this](const Command& command) { apply(command); });
 }
 
 void BlenderQt::draw(int, const QMatrix4x4&)
@@ -251,10 +234,7 @@ void BlenderQt::reset()
 {
     std::lock_guard<std::mutex> applying(m_applyLock);
     m_pendingPoses.clear();
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        m_commandQueue.clear();
-    }
+    m_commands.clear();
     m_baker->reset();
     releaseItems();
     m_items.clear();

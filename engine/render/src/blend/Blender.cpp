@@ -79,8 +79,7 @@ Blender::~Blender()
 
 void Blender::addCommand(const Command& command)
 {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    m_commandQueue.push_back(command);
+    m_commands.push(command);
 }
 
 void Blender::removeLastFrames(int count)
@@ -101,24 +100,8 @@ void Blender::processCommands()
 void Blender::applyPending()
 {
     std::lock_guard<std::mutex> applying(m_applyLock);
-    for (;;) {
-        {
-            // Producers only wait for the swap, never for texture uploads.
-            std::lock_guard<std::mutex> lock(m_queueLock);
-            if (m_commandQueue.empty())
-                break;
-            m_applying.swap(m_commandQueue);
-        }
-        for (const Command& command : m_applying) {
-            try {
-                apply(command);
-            } catch (const std::exception& e) {
-                LoggerSingleton::instance().logError(kTag, "Command of kind %d for frame %d failed: %s",
-                    int(command.kind), command.id, e.what());
-            }
-        }
-        m_applying.clear();
-    }
+    // Producers only wait for the queue's swap, never for texture uploads.
+    m_commands.drain(kTag, [this](const Command& command) { apply(command); });
 }
 
 void Blender::apply(const Command& command)
@@ -155,10 +138,7 @@ void Blender::apply(const Command& command)
 void Blender::reset()
 {
     std::lock_guard<std::mutex> applying(m_applyLock);
-    {
-        std::lock_guard<std::mutex> lock(m_queueLock);
-        m_commandQueue.clear();
-    }
+    m_commands.clear();
     std::lock_guard<std::mutex> render(m_renderLock);
     for (Item& item : m_items)
         item.unloadTexture();

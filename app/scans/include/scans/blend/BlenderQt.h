@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/blend/BlenderAbstract.h"
+#include "render/blend/CommandQueue.h"
 #include "render/blend/BlenderQtExtensionAbstract.h"
 #include "render/blend/FrameReplacement.h"
 
@@ -8,7 +9,6 @@
 #include <QTransform>
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -137,11 +137,8 @@ private:
     // The factor frames are shrunk by, 1 where the stored one cannot divide.
     float usableSubsampling() const;
 
-    std::deque<Command> m_commandQueue;
-    std::mutex m_queueLock;
-    // Commands being applied; swapped with the queue so producers never wait
-    // for scene work.
-    std::deque<Command> m_applying;
+    // Producers never wait for scene work, only for the queue's swap.
+    CommandQueue m_commands;
     // Held while the items change or are read for a bake.
     mutable std::mutex m_applyLock;
     std::shared_ptr<BakerQt> m_baker;

@@ -2,6 +2,7 @@
 
 #include "render/blend/BakerBase.h"
 #include "render/blend/BlenderAbstract.h"
+#include "render/blend/CommandQueue.h"
 #include "render/blend/DebugItem.h"
 #include "render/blend/FrameReplacement.h"
 #include "render/blend/OpenGL.h"
@@ -13,7 +14,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -150,16 +150,13 @@ private:
     void publishCounts();
 
     std::shared_ptr<BakerBase> m_baker;
-    std::deque<Command> m_commandQueue;
-    // Commands taken from the queue for application; kept to reuse its storage.
-    std::deque<Command> m_applying;
+    CommandQueue m_commands;
     std::vector<Item> m_items;
     std::map<std::int32_t, Utilities::Types::Basic::pose2> m_pendingPoses;
     std::map<std::int32_t, Utilities::Types::Basic::pose2> m_expiredIds;
     std::int32_t m_freezeCount = -1;
     std::atomic<bool> m_frozen{false};
     std::mutex m_applyLock;
-    std::mutex m_queueLock;
     mutable std::mutex m_renderLock;
     OpenGL::Pointer m_painter;
     double m_pixelSizeX;
