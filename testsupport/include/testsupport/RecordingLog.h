@@ -82,9 +82,9 @@ public:
         : m_logger(logger)
     {
         dropCached(); // what earlier code left
-        m_connection = m_logger.logLine.connect([this](std::string text) {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_lines.push_back(std::move(text));
+        m_connection = m_logger.logLine.connect([received = m_received](std::string text) {
+            std::lock_guard<std::mutex> lock(received->lock);
+            received->lines.push_back(std::move(text));
         });
         if (&m_logger == &LoggerSingleton::instance()) {
             std::lock_guard<std::mutex> lock(detail::logRecorders().lock);
@@ -105,16 +105,19 @@ public:
     void clear()
     {
         dropCached();
+        {
+            std::lock_guard<std::mutex> lock(m_received->lock);
+            m_received->lines.clear();
+        }
         std::lock_guard<std::mutex> lock(m_lock);
-        m_lines.clear();
         m_messages.clear();
     }
 
     // Texts seen on the log-line signal, in the order they arrived.
     std::vector<std::string> lines() const
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_lines;
+        std::lock_guard<std::mutex> lock(m_received->lock);
+        return m_received->lines;
     }
 
     // Whether a line contains the fragment.
@@ -182,9 +185,17 @@ private:
         m_logger.takeCachedMessages(dropped);
     }
 
+    // The texts from the log-line signal, shared with its slot: disconnecting
+    // does not wait for a call already under way on another thread, which
+    // may still add a line after the recorder is gone.
+    struct ReceivedLines {
+        std::mutex lock;
+        std::vector<std::string> lines;
+    };
+
     BaseLogger& m_logger;
-    mutable std::mutex m_lock;
-    std::vector<std::string> m_lines;
+    const std::shared_ptr<ReceivedLines> m_received = std::make_shared<ReceivedLines>();
+    mutable std::mutex m_lock; // guards m_messages
     std::vector<Message> m_messages;
     boost::signals2::connection m_connection;
 };
