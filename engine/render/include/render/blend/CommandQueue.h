@@ -3,6 +3,7 @@
 #include "render/blend/Command.h"
 
 #include <deque>
+#include <exception>
 #include <mutex>
 
 namespace rendering {
