@@ -26,17 +26,6 @@ std::string environmentOr(const char* name, const std::string& fallback)
     return value != nullptr && *value != '\0' ? std::string(value) : fallback;
 }
 
-// /etc/xdg, or QP_SYSTEM_SETTINGS_DIR when not elevated, as the settings
-// store picks its system folder.
-std::string systemConfigFolder(bool elevated)
-{
-    const std::string fallback = "/etc/xdg";
-    if (elevated)
-        return fallback;
-    const std::string chosen = environmentOr("QP_SYSTEM_SETTINGS_DIR", fallback);
-    return chosen.front() == '/' ? withoutTrailingSlashes(chosen) : fallback;
-}
-
 } // namespace
 
 HelperFolders helperFolders(bool elevated)
@@ -51,7 +40,6 @@ HelperFolders helperFolders(bool elevated)
     folders.extensions = folders.product + "/extensions";
     folders.skins = folders.product + "/skins";
     folders.activeSkinLink = folders.product + "/active";
-    folders.systemSettings = systemConfigFolder(elevated);
     return folders;
 }
 

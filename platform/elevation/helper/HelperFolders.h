@@ -12,15 +12,13 @@ struct HelperFolders {
     std::string extensions;
     std::string skins;
     std::string activeSkinLink;
-    // The folder of the machine-wide settings store.
-    std::string systemSettings;
 };
 
-// Elevated, the helper reads no environment at all: the all-users root is
-// the one the program was built with and the machine-wide settings live in
-// /etc/xdg. Not elevated, it has no more rights than its caller and honours
-// the overrides the program honours (QP_ALL_USERS_ROOT, QP_SYSTEM_SETTINGS_DIR).
-// Throws Failure when an override is not an absolute path.
+// Elevated, the helper reads no environment at all (it clears it first):
+// the all-users root is the one the program was built with. Not elevated,
+// it has no more rights than its caller and honours the override the
+// program honours (QP_ALL_USERS_ROOT). Throws Failure when the root is not
+// an absolute path.
 HelperFolders helperFolders(bool elevated);
 
 } // namespace adminhelper

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace adminhelper {
@@ -13,6 +14,25 @@ namespace {
 
 // Deeper sources are refused rather than walked without bound.
 constexpr int kMaxDepth = 64;
+
+struct ListingCloser {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+using Listing = std::unique_ptr<DIR, ListingCloser>;
+
+// A listing of the folder `name` in `parent`, read from its start, never
+// through a symbolic link; empty (errno set) when it cannot be opened.
+Listing openListing(int parent, const char* name)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    DIR* listing = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (listing == nullptr && fd >= 0) {
+        const int reason = errno;
+        ::close(fd);
+        errno = reason;
+    }
+    return Listing(listing);
+}
 
 void refuseUnlessPlain(const struct stat& status, const SourceRules& rules, const std::string& shown)
 {
@@ -115,20 +135,12 @@ void walk(const OpenedSource& entry, const SourceRules& rules, int parent, const
             failWithErrno("cannot open the copy of " + shown);
     }
     // A listing of its own, so that each walk reads the folder from its start.
-    const int listingFd = ::openat(entry.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr;
-    if (listing == nullptr) {
-        if (listingFd >= 0)
-            ::close(listingFd);
+    const Listing listing = openListing(entry.fd.get(), ".");
+    if (!listing)
         failWithErrno("cannot list " + shown);
-    }
-    struct Closer {
-        DIR* dir;
-        ~Closer() { ::closedir(dir); }
-    } closer{listing};
     for (;;) {
         errno = 0;
-        const dirent* item = ::readdir(listing);
+        const dirent* item = ::readdir(listing.get());
         if (item == nullptr) {
             if (errno != 0)
                 failWithErrno("cannot list " + shown);
@@ -184,20 +196,16 @@ bool removeTree(int parent, const std::string& name)
         return errno == ENOENT;
     if (!S_ISDIR(status.st_mode))
         return ::unlinkat(parent, name.c_str(), 0) == 0;
-    const int folderFd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* folder = folderFd >= 0 ? ::fdopendir(folderFd) : nullptr;
-    if (folder == nullptr) {
-        if (folderFd >= 0)
-            ::close(folderFd);
+    Listing folder = openListing(parent, name.c_str());
+    if (!folder)
         return false;
-    }
     bool removed = true;
-    for (const dirent* item = ::readdir(folder); item != nullptr; item = ::readdir(folder)) {
+    for (const dirent* item = ::readdir(folder.get()); item != nullptr; item = ::readdir(folder.get())) {
         const std::string child = item->d_name;
         if (child != "." && child != "..")
-            removed = removeTree(::dirfd(folder), child) && removed;
+            removed = removeTree(::dirfd(folder.get()), child) && removed;
     }
-    ::closedir(folder);
+    folder.reset();
     return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0 && removed;
 }
 

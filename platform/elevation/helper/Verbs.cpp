@@ -2,11 +2,9 @@
 
 #include "HelperErrors.h"
 #include "PathChecks.h"
-#include "settings/TypedSettings.h"
 #include "veneer/ConfigGlobal.h"
 #include "veneer/ConfigKeys.h"
 
-#include <QSettings>
 #include <QString>
 
 #include <cerrno>
@@ -118,10 +116,10 @@ void place(const HelperFolders& folders, const SourceRules& rules, const std::st
     throw Failure("no free temporary name beside " + shown);
 }
 
-void setSetting(const HelperFolders& folders, const std::string& key, const std::string& value)
+void setSetting(const std::string& key, const std::string& value)
 {
-    platform::settings::setScopeFolder(
-        QSettings::SystemScope, QString::fromStdString(folders.systemSettings));
+    // The machine-wide store is where the program reads it: /etc/xdg with the
+    // environment cleared, QP_SYSTEM_SETTINGS_DIR when not elevated.
     try {
         pb_utilities::ConfigGlobal global;
         const pb_utilities::ConfigKey* setting = settingKey(global, key);

@@ -20,7 +20,7 @@ void place(const HelperFolders& folders, const SourceRules& rules, const std::st
 
 // Writes one of "Ui.activeOcr", "Ui.activeOcrVersion", "Ui.skinName" into the
 // machine-wide settings store the program reads.
-void setSetting(const HelperFolders& folders, const std::string& key, const std::string& value);
+void setSetting(const std::string& key, const std::string& value);
 
 // Points the active skin link at an installed skin folder: the new link is
 // made under a hidden name and renamed over the old one, so it is never

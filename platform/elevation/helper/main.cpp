@@ -66,7 +66,7 @@ int run(int argc, char** argv, bool elevated, std::optional<uid_t> caller)
         adminhelper::place(folders, {elevated, *caller}, argv[2], argv[3]);
     } else if (verb == protocol::kSetSetting) {
         requireArguments(argc, 4, protocol::kSetSetting);
-        adminhelper::setSetting(folders, argv[2], argv[3]);
+        adminhelper::setSetting(argv[2], argv[3]);
     } else if (verb == protocol::kLinkActiveSkin) {
         requireArguments(argc, 3, protocol::kLinkActiveSkin);
         adminhelper::linkActiveSkin(folders, argv[2]);

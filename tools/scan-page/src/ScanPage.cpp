@@ -25,10 +25,6 @@ namespace {
 using Reports = ScanListener::Reports;
 using namespace std::chrono_literals;
 
-// The preview surface the engine draws its live view into; nobody sees it
-// here, but a scan starts only once the preview is set up.
-constexpr velmor::SurfaceSize kPreviewSize{640, 480};
-
 // How long the reason of a stop the engine made may lag behind its page.
 constexpr std::chrono::seconds kStopReasonWait{2};
 

@@ -28,12 +28,6 @@ using Clock = std::chrono::steady_clock;
 using Reports = scanpage::ScanListener::Reports;
 using namespace std::chrono_literals;
 
-namespace {
-
-constexpr velmor::SurfaceSize kPreviewSize{640, 480};
-
-} // namespace
-
 fs::path newestRecording(const fs::path& logs)
 {
     std::error_code error;
@@ -77,7 +71,7 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     scanpage::EngineSession session(engine);
     scanpage::failOnError(listener.snapshot(), "initialising the engine", options.engineFolder);
 
-    engine.initGl(kPreviewSize, &listener);
+    engine.initGl(scanpage::kPreviewSize, &listener);
     session.markGl();
     const auto draw = [&engine] { engine.draw(); };
 

@@ -2,6 +2,8 @@
 
 #include "scanpage/ScanListener.h"
 
+#include <core/kit/QuillpadConfig.h>
+
 #include <render/gl/OpenglContext.h>
 
 #include <filesystem>
@@ -12,6 +14,10 @@ class Quillpad;
 }
 
 namespace scanpage {
+
+// The preview surface the engine draws its live view into; nobody sees it
+// here, but a scan starts only once the preview is set up.
+constexpr velmor::SurfaceSize kPreviewSize{640, 480};
 
 // The calling thread's OpenGL context for the engine's preview, destroyed on
 // the way out. Throws ScanError when there is none.
