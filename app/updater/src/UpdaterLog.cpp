@@ -1,0 +1,24 @@
+#include "UpdaterLog.h"
+
+namespace updater {
+
+#define QP_UPDATER_LOGGER(function, name)                                                                    \
+    const log4cplus::Logger& function()                                                                      \
+    {                                                                                                        \
+        static const log4cplus::Logger logger = Logging::Secret::getLogger(name);                            \
+        return logger;                                                                                       \
+    }
+
+QP_UPDATER_LOGGER(componentInfoLog, "Ui.Updater.ComponentInfo")
+QP_UPDATER_LOGGER(systemInfoLog, "Ui.Updater.SystemInfo")
+QP_UPDATER_LOGGER(updateInfoLog, "Ui.Updater.UpdateInfo")
+QP_UPDATER_LOGGER(updaterLog, "Ui.Updater.Updater")
+QP_UPDATER_LOGGER(requesterLog, "Ui.Updater.StandardRequester")
+QP_UPDATER_LOGGER(downloaderLog, "Ui.Updater.StandardDownloader")
+QP_UPDATER_LOGGER(installerLog, "Ui.Updater.StandardInstaller")
+QP_UPDATER_LOGGER(toolsLog, "Ui.Updater.Tools")
+QP_UPDATER_LOGGER(managerLog, "Ui.Updater.UpdaterManager")
+
+#undef QP_UPDATER_LOGGER
+
+} // namespace updater

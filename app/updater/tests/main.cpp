@@ -1,0 +1,29 @@
+#include "keychain/InMemoryKeychain.h"
+#include "settings/TypedSettings.h"
+#include "testsupport/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <log4cplus/initializer.h>
+#include <log4cplus/logger.h>
+#include <log4cplus/nullappender.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+// The updater's tests run on a Qt application with a throw-away home and a
+// throw-away machine-wide settings folder, so no test touches the user's or
+// the machine's own settings; the network is the tests' loopback server.
+int main(int argc, char** argv)
+{
+    log4cplus::Initializer initializer;
+    log4cplus::Logger::getRoot().addAppender(log4cplus::SharedAppenderPtr(new log4cplus::NullAppender));
+    testing::InitGoogleTest(&argc, argv);
+    testsupport::TempHome home;
+    testsupport::TempDir machineSettings("qp-updater-machine");
+    platform::settings::setScopeFolder(
+        QSettings::SystemScope, QString::fromStdString(machineSettings.path().string()));
+    platform::keychain::InMemoryKeychain keychain;
+    platform::keychain::ScopedKeychain useKeychain(keychain);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
