@@ -17,6 +17,10 @@ template <typename Record> QString documentOf(const Record& record)
     QXmlStreamWriter writer(&text);
     writer.setAutoFormatting(true);
     record.toXml(writer);
+    // Auto-formatting puts a line break before the first element too; the
+    // document starts with its root element.
+    if (text.startsWith(QLatin1Char('\n')))
+        text.remove(0, 1);
     return text;
 }
 

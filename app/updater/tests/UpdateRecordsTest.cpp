@@ -49,7 +49,7 @@ QString wrapNew(const QString& components)
 
 TEST(UpdateRecords, DefaultRecordWritesTheGoldenDocument)
 {
-    EXPECT_EQ(UpdateInfo().toXml().trimmed(), QString::fromLatin1(kDefaultRecord).trimmed());
+    EXPECT_EQ(UpdateInfo().toXml(), QString::fromLatin1(kDefaultRecord).chopped(1));
     EXPECT_FALSE(UpdateInfo().toXml().startsWith("<?xml"));
 }
 
