@@ -182,7 +182,7 @@ void StandardDownloader::startNextDownload()
             || checkComponentFile(component, finalPath, m_publicKey) != FileCheck::Good) {
             const bool partial = QFileInfo::exists(partialPath);
             m_currentFile->setFileName(partialPath);
-            if (!m_currentFile->open(QIODevice::ReadWrite | QIODevice::Append)) {
+            if (!m_currentFile->open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
                 QLOG_ERROR(downloaderLog())
                     << "Problem opening file" << partialPath << "for download"
                     << componentUrl(component).toString(QUrl::FullyEncoded) << m_currentFile->errorString();
@@ -271,6 +271,9 @@ void StandardDownloader::downloadReadyRead()
         return;
     }
     m_fileBytes += m_currentFile->write(data);
+    // The network layer holds back its own progress reports for a while;
+    // the bytes written are the progress, and they keep the time-out away.
+    downloadProgress(m_fileBytes - m_resumeOffset, m_components[m_index].size() - m_resumeOffset);
 }
 
 void StandardDownloader::downloadProgress(qint64 bytesReceived, qint64 bytesTotal)
