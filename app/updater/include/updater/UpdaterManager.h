@@ -1,0 +1,144 @@
+#pragma once
+
+#include "updater/Updater.h"
+#include "updater/UpdaterEnums.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace updater {
+
+class AbstractDownloader;
+class AbstractInstaller;
+class AbstractRequester;
+class StandardInstaller;
+
+// What the front needs to know of an installed extension module.
+struct InstalledModule {
+    QString id;
+    QString version;
+    QString build;
+    // "paste", "share", "custom", "ocr" or "Unknown".
+    QString categoryName;
+};
+
+// What the front needs to know of the skin.
+struct InstalledSkin {
+    QString version;
+    QString build;
+};
+
+// The application's entry to the updater. It owns the updater core with its
+// production workers (HTTPS requester, resumable downloader, verifying
+// installer), describes the installed components and the system, runs the
+// start-up sequences (installing a complete download of an earlier run,
+// self-repair), decides when an automatic check is due and records when
+// one was made. Everything runs on the main thread; the core's workers run
+// on threads of their own.
+class UpdaterManager : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        // The clock of the due test; empty: the system's UTC clock.
+        std::function<QDateTime()> now;
+        // Registers the module installers by file suffix; empty: none.
+        std::function<void(StandardInstaller&)> addModuleInstallers;
+    };
+
+    static UpdaterManager* instance();
+
+    explicit UpdaterManager(QWidget* parent = nullptr, Options options = {});
+    ~UpdaterManager() override;
+
+    // False for a null worker or while the core's machine runs.
+    bool setRequester(AbstractRequester* requester);
+    bool setDownloader(AbstractDownloader* downloader);
+    bool setInstaller(AbstractInstaller* installer);
+
+    // The update dialog; null until the dialog exists.
+    QWidget* dialog() const { return nullptr; }
+    void connectDialog(bool own) { m_ownDialog = own; }
+    void setWindowTitle(const QString& title) { m_windowTitle = title; }
+    void setUpdaterUrl(const QString& url) { m_updaterUrl = url; }
+    QString updaterUrl() const { return m_updaterUrl; }
+    Enums::EUpdateMode updateMode() const { return m_updateMode; }
+    Enums::EAutoUpdateFrequency autoUpdateFrequency() const { return m_autoUpdateFrequency; }
+    bool startupCompleted() const { return m_startupCompleted; }
+    bool pendingCheck() const { return m_pendingCheck; }
+    Updater& core() { return *m_updater; }
+
+    // The start-up operations; each returns true when its checks failed
+    // (ended in an error or gave up on a time-out).
+    bool installCompletelyDownloadedUpdates(bool startedHidden);
+    bool doSelfRepairing(const QList<InstalledModule>& failedModules, const InstalledSkin* failedSkin);
+    void initialize(const QList<InstalledModule>& modules, const InstalledSkin* skin, bool startedHidden);
+    void initMissingOcr(const QList<InstalledModule>& modules, const InstalledSkin* skin, bool showDialog);
+    void updateInstalledComponents(const QList<InstalledModule>& modules, const InstalledSkin* skin);
+
+    bool isAutoCheckDue();
+    void recordAutoUpdateTime();
+    // Runs kickOff, then waits until the core settles (installed, up to
+    // date, failed, or asking the user), or the time-out (0: none) passes.
+    bool waitForUpdater(int timeoutMs, const std::function<void()>& kickOff = {});
+
+    // The component records of the installed system.
+    static ComponentInfo mainProgramRecord();
+    static ComponentInfo extensionRecord(const InstalledModule& module, bool repair);
+    static ComponentInfo skinRecord(const InstalledSkin& skin, bool repair);
+    static ComponentInfo ocrEngineRecord();
+    static ComponentInfoList installedComponents(const QList<InstalledModule>& modules, const InstalledSkin* skin);
+
+signals:
+    void triggerCheckForUpdate();
+    void showMessage(const QString& message);
+    void showDialog();
+    void hideDialog();
+    void dialogClosed();
+    void dialogOpened();
+    void openingDialog();
+    void fakeUpdate(const QString& brandIdentifier, bool send);
+    void changedState(const updater::StateInfo& info);
+    void normalStartup();
+    void foundCompleteDownload();
+    void escapeKeyPressed();
+
+public slots:
+    void setParent(QWidget* parent) { m_parentWidget = parent; }
+    void setScanMode(bool inScanMode) { m_scanMode = inScanMode; }
+    void setUpdateMode(updater::Enums::EUpdateMode mode);
+    void setAutoUpdateFrequency(updater::Enums::EAutoUpdateFrequency frequency);
+    void start();
+    void show();
+    void trigger();
+    void sendFakeUpdate(const QString& brandIdentifier);
+
+private slots:
+    void stateChanged(const updater::StateInfo& newStateInfo);
+    void error();
+
+private:
+    void setAskFlagsFromMode(bool orWith);
+    void prepareCore(const ComponentInfoList& components, bool startUpInstall, bool forceUpdate);
+    QDateTime now() const;
+
+    Updater* m_updater;
+    QWidget* m_parentWidget;
+    Enums::EUpdateMode m_updateMode = Enums::EUpdate_silent;
+    Enums::EAutoUpdateFrequency m_autoUpdateFrequency = Enums::EAutoUpdate_weekly;
+    QString m_updaterUrl;
+    bool m_startupCompleted = false;
+    bool m_pendingCheck = false;
+    bool m_ownDialog = true;
+    bool m_scanMode = false;
+    QString m_windowTitle;
+    Enums::UpdaterState m_lastState = Enums::Undefined;
+    Options m_options;
+};
+
+} // namespace updater
