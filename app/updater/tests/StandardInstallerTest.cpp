@@ -97,8 +97,8 @@ TEST_F(InstallerTest, InstallsComponentListsByTheirSuffixes)
 
 TEST_F(InstallerTest, MainInstallerTakesThePackagesBesideIt)
 {
-    const Outcome outcome
-        = install({downloaded("a.xpak"), downloaded("app.pkg"), downloaded("b.xskn"), downloaded("bundle.zip")});
+    const Outcome outcome = install(
+        {downloaded("a.xpak"), downloaded("app.pkg"), downloaded("b.xskn"), downloaded("bundle.zip")});
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(journal->names(), QStringList{"app.pkg"});
     EXPECT_TRUE(QFileInfo::exists(file("resources/xpak/a.xpak")));

@@ -36,16 +36,17 @@ TEST(SystemInfoHelper, MachineIdentifierIsAnApplicationHashNeverTheIdentifierIts
 
 TEST(SystemInfoHelper, BrandStringsAreCleaned)
 {
-    const std::vector<std::pair<QString, QString>> cases = {{"Intel(R) Core(TM)?? i7\nsecond line", "Intel(R) Core(TM) i7"},
-        {"AMD Ryzen\r\nrest", "AMD Ryzen"}, {"", "unknown"}, {"???", "unknown"}, {"plain", "plain"}};
+    const std::vector<std::pair<QString, QString>> cases
+        = {{"Intel(R) Core(TM)?? i7\nsecond line", "Intel(R) Core(TM) i7"},
+            {"AMD Ryzen\r\nrest", "AMD Ryzen"}, {"", "unknown"}, {"???", "unknown"}, {"plain", "plain"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(SystemInfoHelper::cleanBrandString(in), out) << in.toStdString();
 }
 
 TEST(SystemInfoHelper, TimeZonesAndSettingNames)
 {
-    const std::vector<std::pair<int, QString>> zones = {
-        {0, "UTC-0"}, {3600, "UTC+1"}, {19800, "UTC+5"}, {-12600, "UTC-3"}, {-1800, "UTC-0"}, {7200, "UTC+2"}};
+    const std::vector<std::pair<int, QString>> zones = {{0, "UTC-0"}, {3600, "UTC+1"}, {19800, "UTC+5"},
+        {-12600, "UTC-3"}, {-1800, "UTC-0"}, {7200, "UTC+2"}};
     for (const auto& [offset, text] : zones)
         EXPECT_EQ(SystemInfoHelper::timeZoneText(offset), text) << offset;
     EXPECT_EQ(SystemInfoHelper::updateTypeName(0), "silent");

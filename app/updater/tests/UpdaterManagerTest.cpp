@@ -1,5 +1,5 @@
-#include "updater/DummyWorkers.h"
 #include "updater/UpdaterManager.h"
+#include "updater/DummyWorkers.h"
 #include "updater/UpdaterSettings.h"
 
 #include "testsupport/Eventually.h"
@@ -35,7 +35,7 @@ protected:
     static QString daysAgo(int days) { return kNow.addDays(-days).toString("yyyy.MM.dd:hh.mm.ss"); }
 
     QDateTime clock = kNow;
-    UpdaterManager front {nullptr, {[this] { return clock; }, {}}};
+    UpdaterManager front{nullptr, {[this] { return clock; }, {}}};
 };
 
 } // namespace
@@ -135,8 +135,9 @@ TEST_F(FrontTest, InitializeInManualModeTriggersNothingButMissingOcrDoes)
 
 TEST_F(FrontTest, InstalledComponentListsAreBuiltInOrder)
 {
-    const QList<InstalledModule> modules = {{"translate", "1.1", "12", "ocr"}, {"mail", "2.0", "3", "Unknown"}};
-    const InstalledSkin skin {"3.0", "8"};
+    const QList<InstalledModule> modules
+        = {{"translate", "1.1", "12", "ocr"}, {"mail", "2.0", "3", "Unknown"}};
+    const InstalledSkin skin{"3.0", "8"};
     const ComponentInfoList list = UpdaterManager::installedComponents(modules, &skin);
     ASSERT_EQ(list.size(), 4);
     EXPECT_EQ(list[0].name(), "Quillpad-Master");
@@ -168,7 +169,7 @@ TEST_F(FrontTest, SelfRepairAsksForTheProgramAndWhatFailedAllForced)
     ASSERT_FALSE(front.installCompletelyDownloadedUpdates(false));
     QSignalSpy requests(&front.core(), &Updater::checkForUpdate);
     for (const Case& c : cases) {
-        const InstalledSkin skin {"1", "1"};
+        const InstalledSkin skin{"1", "1"};
         EXPECT_FALSE(front.doSelfRepairing(c.modules, c.skin ? &skin : nullptr));
         const auto sent = requests.last()[0].value<UpdateInfo>();
         QStringList names;

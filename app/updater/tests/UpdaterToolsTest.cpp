@@ -28,7 +28,8 @@ TEST(UpdaterTools, DigestsCoverTheWholeFileAndKeepItsState)
     testsupport::TempDir dir;
     const QByteArray content = QByteArray(3 * 1048576 + 17, 'z') + "tail";
     const QString path = writeFile(dir, "big.bin", content);
-    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
+    const QString md5
+        = QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex());
 
     QFile open(path);
     ASSERT_TRUE(open.open(QIODevice::ReadOnly));
@@ -41,7 +42,8 @@ TEST(UpdaterTools, DigestsCoverTheWholeFileAndKeepItsState)
     EXPECT_EQ(md5Of(&closed), md5);
     EXPECT_FALSE(closed.isOpen());
     EXPECT_EQ(md5Of(path + ".missing"), "NO_HASH");
-    EXPECT_EQ(sha256Of(path), QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+    EXPECT_EQ(sha256Of(path),
+        QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
 }
 
 TEST(UpdaterTools, SignaturesVerifyOnlyWithTheRightKeyAndContent)
@@ -51,7 +53,8 @@ TEST(UpdaterTools, SignaturesVerifyOnlyWithTheRightKeyAndContent)
     const QString path = writeFile(dir, "signed.bin", "signed content");
     EXPECT_TRUE(verifySignature(path, key.sign("signed content"), key.publicKeyPem));
     EXPECT_FALSE(verifySignature(path, key.sign("other content"), key.publicKeyPem));
-    EXPECT_FALSE(verifySignature(path, key.sign("signed content"), testsupport::TestSigningKey::make().publicKeyPem));
+    EXPECT_FALSE(
+        verifySignature(path, key.sign("signed content"), testsupport::TestSigningKey::make().publicKeyPem));
     EXPECT_FALSE(verifySignature(path, "garbage", key.publicKeyPem));
     EXPECT_FALSE(verifySignature(path, key.sign("signed content"), "not a key"));
     EXPECT_FALSE(verifySignature(path + ".missing", key.sign("signed content"), key.publicKeyPem));
@@ -59,12 +62,12 @@ TEST(UpdaterTools, SignaturesVerifyOnlyWithTheRightKeyAndContent)
 
 TEST(UpdaterTools, ComponentFileNamesFromUrls)
 {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"https://h/files/Quillpad.pkg", "Quillpad.pkg"}, {"https://h/a%20b.xpak", "a b.xpak"},
-        {"https://h/dir/skin-1_2+(x).xskn?query=1", "skin-1_2+(x).xskn"}, {"https://h/", ""},
-        {"https://h/files/..", ""}, {"https://h/files/.", ""}, {"https://h/.profile", ""},
-        {"https://h/a%5Cb", ""}, {"https://h/a%00b", ""}, {"https://h/a:b", ""}, {"https://h/%C3%BC.xpak", ""},
-        {"plain-name.zip", "plain-name.zip"}};
+    const std::vector<std::pair<QString, QString>> cases
+        = {{"https://h/files/Quillpad.pkg", "Quillpad.pkg"}, {"https://h/a%20b.xpak", "a b.xpak"},
+            {"https://h/dir/skin-1_2+(x).xskn?query=1", "skin-1_2+(x).xskn"}, {"https://h/", ""},
+            {"https://h/files/..", ""}, {"https://h/files/.", ""}, {"https://h/.profile", ""},
+            {"https://h/a%5Cb", ""}, {"https://h/a%00b", ""}, {"https://h/a:b", ""},
+            {"https://h/%C3%BC.xpak", ""}, {"plain-name.zip", "plain-name.zip"}};
     for (const auto& [url, name] : cases)
         EXPECT_EQ(safeComponentFileName(url), name) << url.toStdString();
 }
