@@ -1,5 +1,8 @@
 #include "ThrowAwayUser.h"
 
+#include "settings/TypedSettings.h"
+#include "updater/UpdaterSettings.h"
+
 #include <cstdlib>
 
 namespace endtoend {
@@ -23,6 +26,15 @@ ThrowAwayUser::ThrowAwayUser()
     : m_temporarySetting(m_temporary.path().string())
     , m_useKeychain(m_keychain)
 {
+    platform::settings::setScopeFolder(
+        QSettings::SystemScope, QString::fromStdString(m_machineSettings.path().string()));
+    updater::ConfigUpdaterMachine().set(
+        updater::ConfigUpdaterMachine::updateServerUrlKey, QStringLiteral("https://127.0.0.1:9/"));
+}
+
+ThrowAwayUser::~ThrowAwayUser()
+{
+    platform::settings::setScopeFolder(QSettings::SystemScope, QString());
 }
 
 } // namespace endtoend

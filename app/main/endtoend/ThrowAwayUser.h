@@ -9,11 +9,12 @@ namespace endtoend {
 
 // While it lives, the program runs with a throw-away home, XDG folders and
 // temporary folder, and an in-memory keyring: nothing of the user's own is
-// read or written, and what the program leaves in the temporary folder can
+// read or written (the machine's settings neither), and what the program leaves in the temporary folder can
 // be seen. Everything is put back, and the folders removed, at its end.
 class ThrowAwayUser {
 public:
     ThrowAwayUser();
+    ~ThrowAwayUser();
     ThrowAwayUser(const ThrowAwayUser&) = delete;
     ThrowAwayUser& operator=(const ThrowAwayUser&) = delete;
 
@@ -35,6 +36,9 @@ private:
     testsupport::TempDir m_temporary{"qp-endtoend"};
     TemporaryFolderSetting m_temporarySetting;
     testsupport::TempHome m_home;
+    // The machine-wide settings too; the update server there is a loopback
+    // address nothing listens on, so the program's update checks reach no host.
+    testsupport::TempDir m_machineSettings{"qp-endtoend-machine"};
     platform::keychain::InMemoryKeychain m_keychain;
     platform::keychain::ScopedKeychain m_useKeychain;
 };

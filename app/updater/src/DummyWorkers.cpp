@@ -8,6 +8,26 @@
 
 namespace updater {
 
+namespace {
+
+// Drops the timer of an earlier start and ticks a new one on the worker's
+// thread; the worker's stopTimer() stops it.
+template <typename Worker>
+void restartStepTimer(Worker* worker, QTimer*& timer, int intervalMs, void (Worker::*step)())
+{
+    if (timer) {
+        timer->stop();
+        timer->disconnect();
+        timer->deleteLater();
+    }
+    timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, worker, step);
+    QObject::connect(worker, &Worker::stopTimer, timer, &QTimer::stop);
+    timer->start(intervalMs);
+}
+
+} // namespace
+
 DummyRequester::DummyRequester(int mode, QObject* parent)
     : AbstractRequester(parent)
     , m_mode(mode == 0 ? 2 : mode)
@@ -67,17 +87,9 @@ DummyDownloader::DummyDownloader()
 
 void DummyDownloader::startDownloads(const UpdateInfo& info)
 {
-    if (m_timer) {
-        m_timer->stop();
-        m_timer->disconnect();
-        m_timer->deleteLater();
-    }
     m_updateInfo = info;
     m_progress = 0;
-    m_timer = new QTimer;
-    connect(m_timer, &QTimer::timeout, this, &DummyDownloader::nextStep);
-    connect(this, &DummyDownloader::stopTimer, m_timer, &QTimer::stop);
-    m_timer->start(m_intervalMs);
+    restartStepTimer(this, m_timer, m_intervalMs, &DummyDownloader::nextStep);
 }
 
 void DummyDownloader::nextStep()
@@ -132,16 +144,8 @@ void DummyInstaller::moveToThread(QThread* thread)
 
 void DummyInstaller::startInstallation(const UpdateInfo& info)
 {
-    if (m_timer) {
-        m_timer->stop();
-        m_timer->disconnect();
-        m_timer->deleteLater();
-    }
     m_updateInfo = info;
-    m_timer = new QTimer;
-    connect(m_timer, &QTimer::timeout, this, &DummyInstaller::nextStep);
-    connect(this, &DummyInstaller::stopTimer, m_timer, &QTimer::stop);
-    m_timer->start(m_intervalMs);
+    restartStepTimer(this, m_timer, m_intervalMs, &DummyInstaller::nextStep);
 }
 
 void DummyInstaller::nextStep()

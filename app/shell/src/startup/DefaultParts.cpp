@@ -3,6 +3,7 @@
 #include "shell/instance/PackageQueue.h"
 #include "shell/splash/SplashScreen.h"
 #include "shell/startup/EngineRegistration.h"
+#include "shell/updater/UpdaterParts.h"
 #include "shell/mainwindow/MainWindow.h"
 
 #include "shell/firstrun/FirstRun.h"
@@ -28,18 +29,6 @@ public:
 class FirstRunDefaults : public FirstRunService {
 public:
     void initializeFirstRun() override { applyFirstRunDefaults(); }
-};
-
-class NoUpdater : public UpdaterService {
-public:
-    void setUpdateMode(int) override { }
-    void setAutoUpdateFrequency(int) override { }
-    void connectDialog(bool) override { }
-    void setUpdaterUrl(const QString&) override { }
-    bool installCompletelyDownloadedUpdates(bool) override { return false; }
-    bool doSelfRepairing(const QStringList&, bool) override { return false; }
-    void setWindowTitle(const QString&) override { }
-    void setParent(QWidget*) override { }
 };
 
 class NoExtensionHost : public ExtensionHost {
@@ -110,7 +99,7 @@ StartupParts StartupParts::defaults()
     StartupParts parts;
     parts.skin = std::make_unique<DefaultSkin>();
     parts.firstRun = std::make_unique<FirstRunDefaults>();
-    parts.updater = std::make_unique<NoUpdater>();
+    parts.updater = makeUpdaterService();
     parts.packages = std::make_unique<PackageQueue>();
     parts.ocr = std::make_unique<OcrLanguagesOnly>();
     auto session = std::make_shared<SessionState>();
