@@ -34,11 +34,12 @@ private:
 
     // Members in the order of making; they go in reverse.
     testsupport::TempDir m_temporary{"qp-endtoend"};
+    // The machine-wide settings too, beside the temporary folder; the update
+    // server there is a loopback address nothing listens on, so the
+    // program's update checks reach no host.
+    testsupport::TempDir m_machineSettings{"qp-endtoend-machine"};
     TemporaryFolderSetting m_temporarySetting;
     testsupport::TempHome m_home;
-    // The machine-wide settings too; the update server there is a loopback
-    // address nothing listens on, so the program's update checks reach no host.
-    testsupport::TempDir m_machineSettings{"qp-endtoend-machine"};
     platform::keychain::InMemoryKeychain m_keychain;
     platform::keychain::ScopedKeychain m_useKeychain;
 };

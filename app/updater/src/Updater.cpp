@@ -53,9 +53,19 @@ Updater::~Updater()
 {
     delete m_stateMachine;
     m_stateMachine = nullptr;
+    // At the end the threads are waited for (a worker finishes the call it
+    // is in), so that no worker outlives the core and no thread runs on
+    // into the program's exit.
+    QList<QThread*> threads = {m_requesterThread, m_downloaderThread, m_installerThread};
     release(m_requester, m_requesterThread);
     release(m_downloader, m_downloaderThread);
     release(m_installer, m_installerThread);
+    for (QThread* thread : threads) {
+        if (thread && thread->wait(10000)) {
+            thread->disconnect();
+            delete thread;
+        }
+    }
 }
 
 template <typename Worker> void Updater::release(Worker*& worker, QThread*& thread)
