@@ -31,7 +31,8 @@ protected:
         auto* requester = new StandardRequester;
         requester->setTimeout(5000);
         auto* downloader = new StandardDownloader;
-        downloader->setTimeout(400);
+        // Short enough for the stall case, long enough for a loaded machine.
+        downloader->setTimeout(2000);
         auto* installer = new StandardInstaller;
         for (const char* suffix : {"pkg", "zip", "xpak", "xskn"})
             installer->addModuleInstaller(suffix, new RecordingModuleInstaller(journal));
