@@ -147,7 +147,7 @@ TEST_F(UpdateFlowTest, StallGivesOneConnectionLost)
     ASSERT_TRUE(reaches(Enums::Error));
     EXPECT_EQ(lastError(), "Connection lost.");
     EXPECT_TRUE(
-        testsupport::keepsHolding([&] { return errors.count() == 1; }, std::chrono::milliseconds(1000)));
+        testsupport::keepsHolding([&] { return errors.count() == 1; }, std::chrono::milliseconds(2500)));
     EXPECT_EQ(read("stalled.xpak.part").size(), 30000);
 }
 
