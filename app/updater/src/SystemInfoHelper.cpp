@@ -80,7 +80,8 @@ void SystemInfoHelper::addComputerInfo(ComponentSystemInfo& info)
 
 void SystemInfoHelper::addUpdateSettings(ComponentSystemInfo& info)
 {
-    info.setUpdateType(updateTypeName(setting([] { return pb_utilities::ConfigUi().softwareUpdateType(); }, 0)));
+    info.setUpdateType(
+        updateTypeName(setting([] { return pb_utilities::ConfigUi().softwareUpdateType(); }, 0)));
     info.setUpdateFreq(
         updateFrequencyName(setting([] { return pb_utilities::ConfigUi().softwareUpdateFrequency(); }, 1)));
 }
@@ -127,17 +128,23 @@ QString SystemInfoHelper::cleanBrandString(const QString& brand)
 QString SystemInfoHelper::timeZoneText(int offsetSeconds)
 {
     const int hours = offsetSeconds / 3600;
-    return QStringLiteral("UTC%0%1").arg(hours > 0 ? QStringLiteral("+") : QStringLiteral("-")).arg(std::abs(hours));
+    return QStringLiteral("UTC%0%1")
+        .arg(hours > 0 ? QStringLiteral("+") : QStringLiteral("-"))
+        .arg(std::abs(hours));
 }
 
 QString SystemInfoHelper::updateTypeName(int setting)
 {
-    return setting == 0 ? QStringLiteral("silent") : setting == 1 ? QStringLiteral("auto") : QStringLiteral("manual");
+    return setting == 0 ? QStringLiteral("silent")
+        : setting == 1  ? QStringLiteral("auto")
+                        : QStringLiteral("manual");
 }
 
 QString SystemInfoHelper::updateFrequencyName(int setting)
 {
-    return setting == 0 ? QStringLiteral("daily") : setting == 1 ? QStringLiteral("weekly") : QStringLiteral("monthly");
+    return setting == 0 ? QStringLiteral("daily")
+        : setting == 1  ? QStringLiteral("weekly")
+                        : QStringLiteral("monthly");
 }
 
 QString SystemInfoHelper::machineIdentifier(const QString& machineUuid)

@@ -129,7 +129,8 @@ ComponentInfo UpdaterManager::extensionRecord(const InstalledModule& module, boo
     ComponentInfo c;
     c.setName(module.id);
     c.setVersion(module.version);
-    c.setCategory(module.categoryName == QLatin1String("ocr") ? QStringLiteral("Ocr") : QStringLiteral("Extension"));
+    c.setCategory(
+        module.categoryName == QLatin1String("ocr") ? QStringLiteral("Ocr") : QStringLiteral("Extension"));
     c.setForceUpdate(repair);
     c.setParam(QStringLiteral("build"), module.build);
     c.setParam(QStringLiteral("categoryName"), module.categoryName);
@@ -162,9 +163,10 @@ ComponentInfo UpdaterManager::ocrEngineRecord()
     return c;
 }
 
-ComponentInfoList UpdaterManager::installedComponents(const QList<InstalledModule>& modules, const InstalledSkin* skin)
+ComponentInfoList UpdaterManager::installedComponents(
+    const QList<InstalledModule>& modules, const InstalledSkin* skin)
 {
-    ComponentInfoList list {mainProgramRecord()};
+    ComponentInfoList list{mainProgramRecord()};
     for (const InstalledModule& module : modules)
         list << extensionRecord(module, false);
     if (skin)
@@ -176,9 +178,12 @@ void UpdaterManager::prepareCore(const ComponentInfoList& components, bool start
 {
     ComponentSystemInfo system;
     SystemInfoHelper::fillSystemInfo(system);
-    const QString downloadDir = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->downloadDir();
-    const QString tempDir = QDir(QDir::tempPath()).absolutePath() + QDir::separator() + QStringLiteral("velmor_downloads");
-    m_updater->initialize(components, system, m_updaterUrl, downloadDir, tempDir, startUpInstall, forceUpdate);
+    const QString downloadDir
+        = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->downloadDir();
+    const QString tempDir
+        = QDir(QDir::tempPath()).absolutePath() + QDir::separator() + QStringLiteral("velmor_downloads");
+    m_updater->initialize(
+        components, system, m_updaterUrl, downloadDir, tempDir, startUpInstall, forceUpdate);
 }
 
 bool UpdaterManager::installCompletelyDownloadedUpdates(bool startedHidden)
@@ -188,7 +193,8 @@ bool UpdaterManager::installCompletelyDownloadedUpdates(bool startedHidden)
     return waitForUpdater(0, [this] { m_updater->fsmStart(); });
 }
 
-bool UpdaterManager::doSelfRepairing(const QList<InstalledModule>& failedModules, const InstalledSkin* failedSkin)
+bool UpdaterManager::doSelfRepairing(
+    const QList<InstalledModule>& failedModules, const InstalledSkin* failedSkin)
 {
     ComponentInfoList list;
     for (const InstalledModule& module : failedModules)
@@ -202,7 +208,8 @@ bool UpdaterManager::doSelfRepairing(const QList<InstalledModule>& failedModules
     return waitForUpdater(0, [this] { emit triggerCheckForUpdate(); });
 }
 
-void UpdaterManager::initialize(const QList<InstalledModule>& modules, const InstalledSkin* skin, bool startedHidden)
+void UpdaterManager::initialize(
+    const QList<InstalledModule>& modules, const InstalledSkin* skin, bool startedHidden)
 {
     m_startupCompleted = true;
     QLOG_DEBUG(managerLog()) << "Startup phase completed";
@@ -214,7 +221,8 @@ void UpdaterManager::initialize(const QList<InstalledModule>& modules, const Ins
     }
 }
 
-void UpdaterManager::initMissingOcr(const QList<InstalledModule>& modules, const InstalledSkin* skin, bool showDialog)
+void UpdaterManager::initMissingOcr(
+    const QList<InstalledModule>& modules, const InstalledSkin* skin, bool showDialog)
 {
     m_startupCompleted = true;
     ComponentInfoList list = installedComponents(modules, skin);
@@ -225,7 +233,8 @@ void UpdaterManager::initMissingOcr(const QList<InstalledModule>& modules, const
         emit this->showDialog();
 }
 
-void UpdaterManager::updateInstalledComponents(const QList<InstalledModule>& modules, const InstalledSkin* skin)
+void UpdaterManager::updateInstalledComponents(
+    const QList<InstalledModule>& modules, const InstalledSkin* skin)
 {
     ComponentSystemInfo system;
     SystemInfoHelper::fillSystemInfo(system);
@@ -299,9 +308,12 @@ bool UpdaterManager::isAutoCheckDue()
     last.setTimeSpec(Qt::UTC); // it was written in UTC
     const qint64 days = last.daysTo(now());
     switch (m_autoUpdateFrequency) {
-    case Enums::EAutoUpdate_daily: return days > 0;
-    case Enums::EAutoUpdate_weekly: return days > 6;
-    case Enums::EAutoUpdate_monthly: return days > 29;
+    case Enums::EAutoUpdate_daily:
+        return days > 0;
+    case Enums::EAutoUpdate_weekly:
+        return days > 6;
+    case Enums::EAutoUpdate_monthly:
+        return days > 29;
     }
     return false;
 }

@@ -92,7 +92,8 @@ public:
     static ComponentInfo extensionRecord(const InstalledModule& module, bool repair);
     static ComponentInfo skinRecord(const InstalledSkin& skin, bool repair);
     static ComponentInfo ocrEngineRecord();
-    static ComponentInfoList installedComponents(const QList<InstalledModule>& modules, const InstalledSkin* skin);
+    static ComponentInfoList installedComponents(
+        const QList<InstalledModule>& modules, const InstalledSkin* skin);
 
 signals:
     void triggerCheckForUpdate();
