@@ -124,29 +124,21 @@ Socks5ProxyFixture::Socks5ProxyFixture()
                     if (buffer->size() < 5)
                         return;
                     const quint8 kind = quint8(buffer->at(3));
-                    QString host;
                     int length = 0;
                     if (kind == 1) {
                         length = 4 + 4 + 2;
                         if (buffer->size() < length)
                             return;
-                        host = QHostAddress(qFromBigEndian<quint32>(buffer->constData() + 4)).toString();
                     } else if (kind == 3) {
                         length = 5 + quint8(buffer->at(4)) + 2;
                         if (buffer->size() < length)
                             return;
-                        host = QString::fromLatin1(buffer->mid(5, quint8(buffer->at(4))));
                     } else {
                         client->disconnectFromHost();
                         return;
                     }
                     const quint16 port = qFromBigEndian<quint16>(buffer->constData() + length - 2);
                     buffer->remove(0, length);
-                    if (host != QLatin1String("127.0.0.1") && host != QLatin1String("localhost")) {
-                        client->write(QByteArray("\x05\x02\x00\x01\x00\x00\x00\x00\x00\x00", 10));
-                        client->disconnectFromHost();
-                        return;
-                    }
                     *stage = 2;
                     QObject::connect(target, &QTcpSocket::connected, client, [client, target, buffer] {
                         client->write(QByteArray("\x05\x00\x00\x01\x7f\x00\x00\x01\x00\x00", 10));

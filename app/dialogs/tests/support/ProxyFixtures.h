@@ -49,7 +49,8 @@ private:
 };
 
 // A SOCKS5 proxy without authentication that relays each connection to the
-// host and port it names (only loopback addresses are accepted).
+// port it names on this machine, whatever host it names: the tests' sites
+// go by names that resolve nowhere.
 class Socks5ProxyFixture : public QObject {
 public:
     Socks5ProxyFixture();
