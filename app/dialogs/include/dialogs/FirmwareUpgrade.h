@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 class QWidget;
 
@@ -22,6 +23,9 @@ public:
     // from; without one the window has a width of its own, centred on the
     // screen.
     static void setParentWidget(QWidget* parent);
+    // Closes the program's other windows when an upgrade starts; none by
+    // default.
+    static void setCloseOtherWindows(std::function<void()> closeOthers);
     // Main thread.
     static void start();
     // Any thread: the value reaches the bar on the main thread; values
@@ -38,6 +42,7 @@ public:
 private:
     static std::atomic<FirmwareUpgradeUI*> s_window;
     static QWidget* s_parent;
+    static std::function<void()> s_closeOthers;
     static bool s_running;
 };
 

@@ -5,7 +5,6 @@
 #include "veneer/Logger.h"
 #include "veneer/QLogger.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QProgressBar>
@@ -36,11 +35,17 @@ QPoint centreOf(QWidget* window)
 
 std::atomic<FirmwareUpgradeUI*> FirmwareUpgrade::s_window{nullptr};
 QWidget* FirmwareUpgrade::s_parent = nullptr;
+std::function<void()> FirmwareUpgrade::s_closeOthers;
 bool FirmwareUpgrade::s_running = false;
 
 void FirmwareUpgrade::setParentWidget(QWidget* parent)
 {
     s_parent = parent;
+}
+
+void FirmwareUpgrade::setCloseOtherWindows(std::function<void()> closeOthers)
+{
+    s_closeOthers = std::move(closeOthers);
 }
 
 void FirmwareUpgrade::start()
@@ -54,10 +59,8 @@ void FirmwareUpgrade::start()
         s_window.store(window, std::memory_order_release);
     }
     // Nothing else may be open while the scanner must be left alone.
-    for (QWidget* other : QApplication::topLevelWidgets())
-        if (other != window && other != s_parent && other->isVisible() && other->isWindow()
-            && other->windowType() != Qt::Desktop)
-            other->close();
+    if (s_closeOthers)
+        s_closeOthers();
     window->progressBar()->setValue(0);
     window->show();
     window->setMinimumSize(window->size());

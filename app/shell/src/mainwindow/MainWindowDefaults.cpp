@@ -1,6 +1,7 @@
 #include "shell/mainwindow/MainWindowParts.h"
 
 #include "shell/controller/FileControllerOutput.h"
+#include "shell/dialogs/ProgramDialogs.h"
 #include "shell/viewer/ViewerWindow.h"
 
 #include "scans/output/PrintDialog.h"
@@ -102,6 +103,8 @@ MainWindowParts MainWindowParts::defaults(const QString& windowTitle)
     // The program saves and copies through the scan store's file controller.
     parts.controller.fileOutput = std::make_unique<FileControllerOutput>();
     parts.controller.makeViewer = [] { return std::make_unique<ViewerWindow>(); };
+    parts.dialogs = programDialogs(std::move(parts.dialogs), *parts.skin, parts.desktop);
+    parts.controller.firmwareWindow = &ProgramFirmwareWindow::instance();
     return parts;
 }
 
