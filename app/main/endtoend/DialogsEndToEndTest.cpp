@@ -5,6 +5,7 @@
 #include "PageWords.h"
 #include "ProgramRun.h"
 #include "WindowInput.h"
+#include "support/DialogInput.h"
 
 #include "dialogs/DialogAbout.h"
 #include "dialogs/DialogSettings.h"
@@ -26,11 +27,9 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QHostAddress>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardItemModel>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -42,6 +41,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace endtoend;
+using dialogstest::clickRow;
+using dialogstest::closedPort;
+using dialogstest::tickLanguage;
 
 QString toolOutput(const QString& program, const QStringList& arguments)
 {
@@ -49,37 +51,6 @@ QString toolOutput(const QString& program, const QStringList& arguments)
     process.start(program, arguments);
     process.waitForFinished(120000);
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// A loopback port that nothing listens on.
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
-void clickRow(QListWidget* menu, int row)
-{
-    QTest::mouseClick(menu->viewport(), Qt::LeftButton, {}, menu->visualItemRect(menu->item(row)).center());
-}
-
-// Ticks or unticks the OCR language of that name, as a user does.
-void tickLanguage(QListView* list, const QString& name)
-{
-    QAbstractItemModel* model = list->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QModelIndex index = model->index(row, 0);
-        if (index.data().toString().remove(QChar(0x200E)) == name) {
-            const QRect rect = list->visualRect(index);
-            QTest::mouseClick(
-                list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
-            return;
-        }
-    }
-    ADD_FAILURE() << "no language " << name.toStdString();
 }
 
 class DialogsEndToEnd : public ::testing::Test {

@@ -46,22 +46,7 @@ protected:
             rows << model->index(row, 0).data().toString().remove(QChar(0x200E));
         return rows;
     }
-    void tick(const QString& name)
-    {
-        QListView* list = ui().ocrLanguages;
-        QAbstractItemModel* model = list->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, 0);
-            if (index.data().toString().remove(QChar(0x200E)) == name) {
-                // The check box sits at the row's left edge.
-                const QRect rect = list->visualRect(index);
-                QTest::mouseClick(
-                    list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << name.toStdString();
-    }
+    void tick(const QString& name) { tickLanguage(ui().ocrLanguages, name); }
     QStringList checked() const
     {
         QStringList names;

@@ -158,13 +158,4 @@ Socks5ProxyFixture::Socks5ProxyFixture()
     });
 }
 
-quint16 closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    const quint16 port = server.serverPort();
-    server.close();
-    return port;
-}
-
 } // namespace dialogstest

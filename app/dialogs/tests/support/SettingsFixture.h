@@ -3,6 +3,7 @@
 #include "dialogs/DialogSettings.h"
 #include "ui_DialogSettings.h"
 
+#include "support/DialogInput.h"
 #include "support/ProxyFixtures.h"
 #include "support/TestKeychain.h"
 
@@ -130,12 +131,7 @@ protected:
     {
         QTest::mouseClick(ui().buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     }
-    void openPage(int row)
-    {
-        QListWidgetItem* item = ui().mainMenu->item(row);
-        QTest::mouseClick(
-            ui().mainMenu->viewport(), Qt::LeftButton, {}, ui().mainMenu->visualItemRect(item).center());
-    }
+    void openPage(int row) { clickRow(ui().mainMenu, row); }
     // Picks the combo box's item with that data through its pop-up list.
     void choose(QComboBox* box, const QVariant& data)
     {

@@ -17,6 +17,7 @@
 #include "scannersim/ScannerSimulator.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
@@ -178,8 +179,11 @@ TEST_F(FirmwareUpgradeTest, WithoutAParentWindowTheProgressRunsToTheEndAndTheNew
     EXPECT_TRUE(dialogs::FirmwareUpgrade::isRunning());
     EXPECT_GE(shown.size(), 5U);
     const int last = shown.back();
-    // A second start while running changes nothing.
+    // A second start while running changes nothing, nor does a value
+    // beyond 100.
     dialogs::FirmwareUpgrade::start();
+    dialogs::FirmwareUpgrade::setProgress(150);
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->progressBar()->value(), last);
 
     const Outcome outcome = finish(1, "success.png");
