@@ -237,6 +237,24 @@ TEST_F(ProxyPageTest, CredentialsGoOnlyToTheConfiguredProxy)
     EXPECT_TRUE(QNetworkProxy::applicationProxy().user().isEmpty());
 }
 
+TEST_F(ProxyPageTest, ALockedKeyringKeepsThePasswordOutOfTheFileAndTheLog)
+{
+    LogCapture log;
+    show();
+    enterManualProxy(QNetworkProxy::HttpProxy, closedPort(), "alice", "Locked-out-pw");
+    testKeychain().setFailure(QStringLiteral("The keyring is locked."));
+    apply();
+    testKeychain().setFailure(QString());
+    EXPECT_TRUE(testEndsWith(QStringLiteral("Failed - An error occurred."))) << statusLine().toStdString();
+    const pb_utilities::ConfigUi stored;
+    EXPECT_EQ(stored.proxyType(), 1) << "the rest is stored";
+    EXPECT_EQ(stored.proxyUsername(), QStringLiteral("alice"));
+    EXPECT_TRUE(stored.proxyPassword().isEmpty());
+    EXPECT_FALSE(settingsFile().contains("Locked-out-pw"));
+    EXPECT_FALSE(log.linesHolding("proxyPassword").empty()) << "the failure is logged";
+    EXPECT_EQ(log.linesHolding("Locked-out-pw"), std::vector<std::string>());
+}
+
 TEST_F(ProxyPageTest, NoProxyEmptiesTheCredentials)
 {
     {
