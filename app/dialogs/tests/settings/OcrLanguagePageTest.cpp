@@ -107,6 +107,25 @@ TEST_F(OcrLanguagePageTest, AFourthLanguageIsRefusedWithAMessage)
     EXPECT_EQ(checked(), (QStringList{"English", "French", "German"}));
 }
 
+TEST_F(OcrLanguagePageTest, AStoredListOfFourLosesItsLastAtShowButIsKeptUnlessTheUserChangesIt)
+{
+    pb_utilities::ConfigUi().set(configUi::ocrLanguages, QStringLiteral("Spanish,German,English,French"));
+    QString shown;
+    dialogdriver::whenShown([this] { return dialog ? dialogdriver::messageBoxOf(dialog.get()) : nullptr; },
+        [&](QWidget* box) {
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->accept();
+        });
+    show();
+    EXPECT_EQ(shown, QStringLiteral("Maximum number of enabled languages possible: 3"));
+    // The rows are checked in list order: Spanish comes fourth.
+    EXPECT_EQ(checked(), (QStringList{"English", "French", "German"}));
+    clickOk();
+    EXPECT_EQ(pb_utilities::ConfigUi().get(configUi::ocrLanguages, true).toString(),
+        QStringLiteral("Spanish,German,English,French"));
+    EXPECT_TRUE(ocr->sent.empty());
+}
+
 TEST_F(OcrLanguagePageTest, TheLibrarysCombinationReplacesTheEnabledSet)
 {
     ocr->answer = [](const QStringList&, const QString& added) { return QStringList{added}; };
