@@ -2,6 +2,7 @@
 
 #include "shell/controller/FileControllerOutput.h"
 #include "shell/updater/UpdaterParts.h"
+#include "shell/dialogs/ProgramDialogs.h"
 #include "shell/viewer/ViewerWindow.h"
 
 #include "scans/output/PrintDialog.h"
@@ -105,6 +106,8 @@ MainWindowParts MainWindowParts::defaults(const QString& windowTitle)
     parts.controller.makeViewer = [] { return std::make_unique<ViewerWindow>(); };
     parts.controller.updater = controllerUpdater();
     parts.updater = makeMainWindowUpdater();
+    parts.dialogs = programDialogs(std::move(parts.dialogs), *parts.skin, parts.desktop);
+    parts.controller.firmwareWindow = &ProgramFirmwareWindow::instance();
     return parts;
 }
 

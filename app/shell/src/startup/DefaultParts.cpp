@@ -1,5 +1,6 @@
 #include "shell/startup/StartupParts.h"
 
+#include "shell/dialogs/ProgramDialogs.h"
 #include "shell/instance/PackageQueue.h"
 #include "shell/splash/SplashScreen.h"
 #include "shell/startup/EngineRegistration.h"
@@ -87,11 +88,6 @@ private:
     std::shared_ptr<SessionState> m_state;
 };
 
-class NoFirmwareWindow : public FirmwareWindowService {
-public:
-    void setParentWidget(QWidget*) override { }
-};
-
 } // namespace
 
 StartupParts StartupParts::defaults()
@@ -104,7 +100,7 @@ StartupParts StartupParts::defaults()
     parts.ocr = std::make_unique<OcrLanguagesOnly>();
     auto session = std::make_shared<SessionState>();
     parts.power = std::make_unique<SleepWakeThroughSession>(session);
-    parts.firmwareWindow = std::make_unique<NoFirmwareWindow>();
+    parts.firmwareWindow = programFirmwareWindowService();
     parts.registerEngine = registerEngineParts;
     parts.makeSessionObserver = [session]() -> std::unique_ptr<SessionObserver> {
         return std::make_unique<SessionObserverOverLogind>(session);

@@ -95,7 +95,7 @@ struct MainWindowDialogs {
     std::function<PrintDialog*(QWidget* mainWindow)> makePrint;
 
     // The program's save and print dialogs; plain titled dialogs for the
-    // settings and About until the real ones exist.
+    // settings and About (the program's own: programDialogs).
     static MainWindowDialogs placeholders();
 };
 

@@ -1,0 +1,103 @@
+#include "shell/dialogs/ProgramDialogs.h"
+
+#include "shell/launch/LaunchAtLoginHelper.h"
+#include "shell/mainwindow/MainWindow.h"
+#include "shell/windows/WindowManager.h"
+
+#include "dialogs/DialogAbout.h"
+#include "dialogs/DialogSettings.h"
+#include "dialogs/FirmwareUpgrade.h"
+
+#include "logbook/GenericLazySingleton.h"
+#include "logbook/PathsPool.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace shell {
+
+namespace {
+
+class LoginItemOverAutostart : public dialogs::LoginItem {
+public:
+    bool isEnabled() const override { return m_helper.isEnabled(); }
+    bool enable() override { return m_helper.enable(); }
+    bool disable() override { return m_helper.disable(); }
+
+private:
+    LaunchAtLoginHelper m_helper;
+};
+
+// Forwards to the process's firmware window; the start-up owns it.
+class FirmwareWindowServiceForward : public FirmwareWindowService {
+public:
+    void setParentWidget(QWidget* parent) override
+    {
+        ProgramFirmwareWindow::instance().setParentWidget(parent);
+    }
+};
+
+} // namespace
+
+MainWindowDialogs programDialogs(
+    MainWindowDialogs dialogs, const MainWindowSkin& skin, MainWindowDesktop desktop)
+{
+    const QString title = skin.windowTitle();
+    const QString styleSheet = skin.styleSheet();
+    dialogs.makeSettings = [title, desktop](QWidget* mainWindow) -> QDialog* {
+        dialogs::SettingsEnvironment environment = dialogs::SettingsEnvironment::standalone();
+        environment.loginItem = std::make_shared<LoginItemOverAutostart>();
+        environment.windowTitle = [title] { return title; };
+        if (desktop.setStaysOnTop)
+            environment.setStaysOnTop = desktop.setStaysOnTop;
+        return new dialogs::DialogSettings(mainWindow, std::move(environment));
+    };
+    dialogs.makeAbout = [title, styleSheet, desktop](QWidget* mainWindow) -> QDialog* {
+        dialogs::AboutContent content;
+        content.windowTitle = title;
+        content.styleSheet = styleSheet;
+        content.openUrl = desktop.openUrl;
+        content.helpFolder = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->helpDir(
+            pb_utilities::Paths::EScope_Global);
+        return new dialogs::DialogAbout(std::move(content), mainWindow);
+    };
+    return dialogs;
+}
+
+ProgramFirmwareWindow& ProgramFirmwareWindow::instance()
+{
+    static ProgramFirmwareWindow window;
+    return window;
+}
+
+void ProgramFirmwareWindow::setParentWidget(QWidget* parent)
+{
+    dialogs::FirmwareUpgrade::setParentWidget(parent);
+    QPointer<MainWindow> window = qobject_cast<MainWindow*>(parent);
+    dialogs::FirmwareUpgrade::setCloseOtherWindows([window] {
+        if (window && window->windowManager())
+            window->windowManager()->closeAll();
+    });
+}
+
+void ProgramFirmwareWindow::start()
+{
+    dialogs::FirmwareUpgrade::start();
+}
+
+void ProgramFirmwareWindow::finish(int result)
+{
+    dialogs::FirmwareUpgrade::finish(result);
+}
+
+void ProgramFirmwareWindow::setProgress(int percent)
+{
+    dialogs::FirmwareUpgrade::setProgress(percent);
+}
+
+std::unique_ptr<FirmwareWindowService> programFirmwareWindowService()
+{
+    return std::make_unique<FirmwareWindowServiceForward>();
+}
+
+} // namespace shell
