@@ -1,8 +1,8 @@
 #include "shell/mainwindow/MainWindowParts.h"
 
 #include "shell/controller/FileControllerOutput.h"
-#include "shell/updater/UpdaterParts.h"
 #include "shell/dialogs/ProgramDialogs.h"
+#include "shell/updater/UpdaterParts.h"
 #include "shell/viewer/ViewerWindow.h"
 
 #include "scans/output/PrintDialog.h"
