@@ -1,4 +1,6 @@
-#include "shell/keys/DescriptionKeyTables.h"
+#include "extensions/keys/DescriptionKeyTables.h"
+
+#include "hubline/ExtensionPlatform.h"
 
 #include <QChar>
 
@@ -182,19 +184,33 @@ bool installsForAllUsers(const QString& destination)
 namespace {
 
 // A single path component that stays inside the folder it is joined to.
-bool isPlainComponent(const QString& name)
+} // namespace
+
+bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
-} // namespace
+bool isSafeModuleId(const QString& id)
+{
+    if (!isPlainFileName(id))
+        return false;
+    for (const QChar c : id) {
+        const ushort u = c.unicode();
+        const bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+            || u == '.' || u == '_' || u == '-';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
 
 QString moduleLibraryFileName(const QString& dll)
 {
-    if (!isPlainComponent(dll))
+    if (!isPlainFileName(dll))
         return QString();
-    return QStringLiteral("lib") + dll + QStringLiteral(".so");
+    return QStringLiteral("lib") + dll + QLatin1String(kLibrarySuffix);
 }
 
 } // namespace Modules

@@ -1,4 +1,4 @@
-#include "shell/keys/DescriptionKeyTables.h"
+#include "extensions/keys/DescriptionKeyTables.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +90,19 @@ TEST(DescriptionKeyTables, AModuleLibraryNameStaysInsideTheModuleFolder)
     EXPECT_EQ(moduleLibraryFileName(QStringLiteral("ext_mail")), QStringLiteral("libext_mail.so"));
     for (const char* unsafe : {"", ".", "..", "../evil", "sub/lib", "C:\\x", "/usr/lib/x"})
         EXPECT_TRUE(moduleLibraryFileName(QString::fromLatin1(unsafe)).isEmpty()) << unsafe;
+}
+
+TEST(DescriptionKeyTables, OnlyPlainIdsNameModuleFolders)
+{
+    for (const char* safe :
+        {"Notes", "KYE-ShareWeibo", "ext_mail", "com.example.notes", "a", "..a", "v1.0-beta"})
+        EXPECT_TRUE(isSafeModuleId(QString::fromLatin1(safe))) << safe;
+    for (const char* unsafe : {"", ".", "..", "../x", "a/b", "a\\b", "/abs", "with space", "semi;colon", "a*",
+             "$HOME", "~user", "new\nline"})
+        EXPECT_FALSE(isSafeModuleId(QString::fromLatin1(unsafe))) << unsafe;
+    EXPECT_FALSE(isSafeModuleId(QStringLiteral("Notizbl\u00e4tter")));
+    EXPECT_FALSE(isSafeModuleId(QStringLiteral("a") + QChar(0) + QStringLiteral("b")));
+    EXPECT_TRUE(isPlainFileName(QStringLiteral("icon.png")));
+    for (const char* unsafe : {"", ".", "..", "../icon.png", "img/icon.png"})
+        EXPECT_FALSE(isPlainFileName(QString::fromLatin1(unsafe))) << unsafe;
 }

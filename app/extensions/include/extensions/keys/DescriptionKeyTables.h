@@ -7,7 +7,7 @@
 // never an error. (The scan output path below kFilePreviewFolderName is
 // built by Utilities::defaultScanFilePath of the application services.)
 
-#include "shell/keys/DescriptionKeys.h"
+#include "extensions/keys/DescriptionKeys.h"
 
 #include <QString>
 #include <QStringList>
@@ -53,10 +53,21 @@ QString moduleCategoryName(EModuleCategory category);
 // user alone.
 bool installsForAllUsers(const QString& destination);
 
-// The library file a module's "dll" element names: "lib" + name + ".so".
+// The library file a module's "dll" element names: "lib" + name + the
+// platform's library suffix (kLibrarySuffix).
 // Empty when the name is empty or could leave the module folder (a
 // separator, "." or ".."), so a description file cannot point the loader
 // elsewhere.
 QString moduleLibraryFileName(const QString& dll);
+
+// Whether a name is one plain entry of a folder: not empty, not "." or "..",
+// without a separator or a null character. Icon names must be.
+bool isPlainFileName(const QString& name);
+
+// Whether a module id may name a folder of the extensions folders: ASCII
+// letters and digits, '.', '_' and '-', and neither "." nor "..". Ids come
+// from description files and package names, so an id that fails this never
+// reaches a path.
+bool isSafeModuleId(const QString& id);
 
 } // namespace Modules
