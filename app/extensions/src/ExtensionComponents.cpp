@@ -8,6 +8,8 @@
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
+#include <QTimer>
+
 using extensions::demoLogger;
 
 // ---- ExtSettingsComponent ----
@@ -132,15 +134,25 @@ bool ExtSettingsComponent::showSettings(const TModuleId& id, QWidget* parent)
     if (!entry || !entry->hasSettings)
         return false;
     switch (entry->settingsType) {
-    case ESettingsType_SettingsThread:
+    case ESettingsType_SettingsThread: {
         if (entry->open)
             return false;
-        entry->thread = new PluginSettingsThread(entry->extension);
-        connect(
-            entry->thread, &QThread::finished, this, &ExtSettingsComponent::pluginSettingsThreadHasFinished);
+        // Settings are windows, and windows live on the user-interface
+        // thread: they open from its event loop, as a thread of their own
+        // would have started them, and close when showSettings returns.
         entry->open = true;
-        entry->thread->start(QThread::InheritPriority);
+        PluginAbstract* extension = entry->extension;
+        QTimer::singleShot(0, this, [this, extension] {
+            ExtSettings* current = entryOf(extension);
+            if (!current || !current->open)
+                return; // unregistered meanwhile
+            extension->showSettings(nullptr);
+            if ((current = entryOf(extension)))
+                current->open = false;
+            emit signalSettingsClosed();
+        });
         return true;
+    }
     case ESettingsType_GuiThread:
         entry->open = true;
         entry->extension->showSettings(parent);
