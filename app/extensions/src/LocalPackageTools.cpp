@@ -174,16 +174,17 @@ int LocalPackageTools::installModule(const QString& package, bool, bool)
     QTemporaryDir staging(folder + QStringLiteral("/.staging-XXXXXX"));
     if (!staging.isValid())
         return ExtractionFailed;
-    pb_utilities::IO::ZipExtractor zip(package);
+    pb_utilities::IO::ZipExtractor listing(package);
     const QString stagedModule = QDir(staging.path()).filePath(id);
     // Every entry must lie below the one top folder named by the id.
-    for (const QString& entry : zip.files()) {
+    for (const QString& entry : listing.files()) {
         if (!entry.startsWith(id + QLatin1Char('/'))) {
             QLOG_ERROR(managerLogger())
                 << "Package refused, an entry lies outside its module folder:" << entry;
             return ExtractionFailed;
         }
     }
+    pb_utilities::IO::ZipExtractor zip(package);
     if (!zip.isOkay() || !zip.extractAll(staging.path())
         || !QFileInfo::exists(QDir(stagedModule).filePath(Modules::kMetaInfoFileName))) {
         QLOG_ERROR(managerLogger()) << "Package not extracted:" << package;
