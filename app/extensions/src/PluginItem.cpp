@@ -122,7 +122,10 @@ void PluginItem::fillFromMetaInfo()
     const QUrl url = m_metaInfo->getUrl();
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
-        const QString shown = url.toString(QUrl::FullyEncoded).toHtmlEscaped();
+        // The attribute is quoted with "'", which the encoded form may hold.
+        const QString shown = url.toString(QUrl::FullyEncoded)
+                                  .toHtmlEscaped()
+                                  .replace(QLatin1Char('\''), QLatin1String("%27"));
         m_ui->pluginURL->setTextFormat(Qt::RichText);
         m_ui->pluginURL->setOpenExternalLinks(true);
         m_ui->pluginURL->setText(QStringLiteral("<a href='%0'>%0</a>").replace(QLatin1String("%0"), shown));
