@@ -1,6 +1,6 @@
 #include "shell/startup/StartupParts.h"
 
-#include "shell/instance/PackageQueue.h"
+#include "shell/startup/ExtensionHostAdapter.h"
 #include "shell/splash/SplashScreen.h"
 #include "shell/startup/EngineRegistration.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -40,14 +40,6 @@ public:
     bool doSelfRepairing(const QStringList&, bool) override { return false; }
     void setWindowTitle(const QString&) override { }
     void setParent(QWidget*) override { }
-};
-
-class NoExtensionHost : public ExtensionHost {
-public:
-    void setMainWindow(QWidget*) override { }
-    void parseModules() override { }
-    void unloadAll() override { }
-    QStringList failedModules() const override { return QStringList(); }
 };
 
 // Until the OCR library's dispatcher is there: the languages are those of
@@ -111,7 +103,8 @@ StartupParts StartupParts::defaults()
     parts.skin = std::make_unique<DefaultSkin>();
     parts.firstRun = std::make_unique<FirstRunDefaults>();
     parts.updater = std::make_unique<NoUpdater>();
-    parts.packages = std::make_unique<PackageQueue>();
+    ExtensionHostParts extensions = extensionHostParts();
+    parts.packages = std::move(extensions.packages);
     parts.ocr = std::make_unique<OcrLanguagesOnly>();
     auto session = std::make_shared<SessionState>();
     parts.power = std::make_unique<SleepWakeThroughSession>(session);
@@ -120,7 +113,7 @@ StartupParts StartupParts::defaults()
     parts.makeSessionObserver = [session]() -> std::unique_ptr<SessionObserver> {
         return std::make_unique<SessionObserverOverLogind>(session);
     };
-    parts.makeExtensionHost = []() -> std::unique_ptr<ExtensionHost> { return std::make_unique<NoExtensionHost>(); };
+    parts.makeExtensionHost = std::move(extensions.makeHost);
     parts.makeMainWindow = [](const MainWindowArgs& args) -> std::unique_ptr<ShellWindow> {
         return std::make_unique<MainWindow>(args, MainWindowParts::defaults(args.windowTitle));
     };
