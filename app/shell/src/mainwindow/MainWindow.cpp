@@ -199,7 +199,13 @@ void MainWindow::setupMainWindow(bool firstTime)
     m_ui->preview->setAnimation(QLatin1String(kGuidancePattern), true);
     if (firstTime) {
         connect(m_ui->preview, &ImagePreview::previewDoubleClicked, m_controlWindow, &ControlWindow::openEditMode);
-        connect(m_ui->preview, &ImagePreview::imageDragAndDropped, m_controlWindow, &ControlWindow::openImage);
+        // A dropped package is installed; anything else opens as a scan.
+        connect(m_ui->preview, &ImagePreview::imageDragAndDropped, m_controlWindow, [this](const QString& path) {
+            if (openFileAction(path) == OpenFileAction::Image)
+                m_controlWindow->openImage(path);
+            else
+                m_controlWindow->openFile(path);
+        });
     }
     if (m_trayIcon)
         m_trayIcon->setIcon(QIcon(kFrameIcon48));
