@@ -211,3 +211,28 @@ TEST_F(PluginControllerTest, TheExecutionThreadIsNamedAfterTheTitleAndTheUiParen
     EXPECT_EQ(log.count("PluginThread execute start"), 1);
     EXPECT_EQ(log.count("PluginThread execute end"), 1);
 }
+
+// Run under the address sanitizer (build with -DQP_SANITIZE=address), the
+// leak check at the end of the run covers every load and unload here.
+TEST_F(PluginControllerTest, AHundredLoadsAndUnloadsOfBothKindsLeaveEveryInstanceFresh)
+{
+    auto notes = controllerOf(ModuleDescription(), QStringLiteral(QP_FIXTURE_NOTES));
+    auto threaded = controllerOf(worker(), QStringLiteral(QP_FIXTURE_WORKER));
+    for (int i = 0; i < 100; ++i) {
+        for (PluginController* controller : {notes.get(), threaded.get()}) {
+            ASSERT_TRUE(controller->enable()) << i;
+            EXPECT_TRUE(readFile(QStringLiteral("/proc/self/maps"))
+                            .contains(QFile::encodeName(controller->getPath())));
+            QSignalSpy ended(controller, &PluginController::signalExecuted);
+            controller->execute(QImage(1, 1, QImage::Format_RGB32));
+            ASSERT_TRUE(testsupport::eventually([&] { return ended.size() == 1; })) << i;
+            EXPECT_EQ(journal(*controller).count(QStringLiteral("onEnable")), 1) << i;
+            ASSERT_TRUE(controller->disable(i % 2 == 0)) << i;
+            EXPECT_EQ(controller->getPluginInstance(), nullptr);
+            // Really unloaded: the library is no longer mapped.
+            EXPECT_FALSE(readFile(QStringLiteral("/proc/self/maps"))
+                             .contains(QFile::encodeName(controller->getPath())))
+                << i;
+        }
+    }
+}
