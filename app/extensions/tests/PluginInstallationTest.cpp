@@ -111,7 +111,7 @@ TEST_F(PluginInstallationTest, AFailedInstallationLeavesTheEarlierCopyInPlaceAnd
     const auto before = treeOf(m_folders.root());
 
     ModuleDescription wrongPlatform = notes("2.0");
-    wrongPlatform.os = QStringLiteral("mac");
+    wrongPlatform.os = QStringLiteral("linux");
     ModuleDescription wrongApi = notes("2.0");
     wrongApi.api = QStringLiteral("5.0");
     std::vector<ZipFixtureEntry> damaged = moduleEntries("Notes", notes("2.0"));

@@ -33,7 +33,7 @@ TEST(PluginMetaInfo, ReadsEachElementAndKeepsTheDefaultsForWhatIsMissing)
     EXPECT_EQ(info.getCategoryName(), QStringLiteral("custom"));
     EXPECT_EQ(info.getVersion(), QStringLiteral("1.0"));
     EXPECT_EQ(info.getBuild(), QStringLiteral("7"));
-    EXPECT_EQ(info.getOs(), QStringLiteral("linux"));
+    EXPECT_EQ(info.getOs(), QStringLiteral("mac"));
     EXPECT_EQ(info.getApiVersion(), QStringLiteral("4.2"));
     EXPECT_EQ(info.getUrl(), QUrl(QStringLiteral("https://example.invalid/notes")));
     EXPECT_FALSE(info.isGlobal());

@@ -79,7 +79,7 @@ TEST(PluginKeys, EveryKeyIsItsOwnNameInTheContractsOrder)
         "MOUSE_ID", "PLUGIN_VERSION"};
     for (size_t i = 0; i < std::size(names); ++i)
         EXPECT_EQ(keys[i], QLatin1String(names[i]));
-    EXPECT_STREQ(Modules::kOS, "linux");
+    EXPECT_STREQ(Modules::kOS, "mac");
     EXPECT_STREQ(Modules::kLibrarySuffix, ".so");
     EXPECT_STREQ(PluginSymbols::kCreatePluginInstance, "createPluginInstance");
     EXPECT_STREQ(PluginSymbols::kDestroyPluginInstance, "destroyPluginInstance");

@@ -27,7 +27,7 @@ struct ModuleDescription {
     QString title = QStringLiteral("Notes");
     QString dll = QStringLiteral("fixture_notes");
     QString category = QStringLiteral("custom");
-    QString os = QStringLiteral("linux");
+    QString os = QStringLiteral("mac");
     QString api = QStringLiteral("4.2");
     QString version = QStringLiteral("1.0");
     QString build = QStringLiteral("7");
@@ -102,8 +102,9 @@ public:
     {
         const QString folder = parent.absoluteFilePath(name);
         EXPECT_TRUE(writeFile(QDir(folder).filePath(QStringLiteral("description.xml")), describe(d)));
-        if (!library.isEmpty())
+        if (!library.isEmpty()) {
             EXPECT_TRUE(QFile::copy(library, QDir(folder).filePath(QStringLiteral("lib%1.so").arg(d.dll))));
+        }
         return folder;
     }
 
