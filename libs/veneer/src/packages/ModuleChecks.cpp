@@ -2,6 +2,7 @@
 
 #include "PackageFiles.h"
 #include "PackageLog.h"
+#include "StreamNumbers.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
 #include "veneer/packages/VersionInfo.h"
@@ -27,21 +28,6 @@ QString userExtensions()
 QString globalExtensions()
 {
     return paths().extensionsDir(pb_utilities::Paths::EScope_Global);
-}
-
-// Whole numbers read in turn as a text stream reads them: white space is
-// skipped, "0x" and a leading 0 choose the base, and a character that
-// cannot start a number gives 0 for it and every later one.
-QVector<int> streamNumbers(QString text, int count)
-{
-    QTextStream stream(&text, QIODevice::ReadOnly);
-    QVector<int> numbers(count, 0);
-    for (int& number : numbers) {
-        int value = 0;
-        stream >> value;
-        number = stream.status() == QTextStream::Ok ? value : 0;
-    }
-    return numbers;
 }
 
 QString descriptionIn(const QString& folder)
@@ -94,8 +80,8 @@ bool ModuleTools::isCorrectPlatform(const QString& platform)
 
 bool ModuleTools::checkApiVersion(const QString& version)
 {
-    const QVector<int> own = streamNumbers(QLatin1String(VersionInfo::extensionsAPIVersion), 3);
-    const QVector<int> other = streamNumbers(version, 3);
+    const QVector<int> own = packages::streamNumbers(QLatin1String(VersionInfo::extensionsAPIVersion), 3);
+    const QVector<int> other = packages::streamNumbers(version, 3);
     return other[0] == own[0] && own[1] >= other[1];
 }
 
@@ -103,8 +89,8 @@ bool ModuleTools::compareModuleVersion(const QString& candidate, const QString& 
 {
     QString a = candidate;
     QString b = reference;
-    const QVector<int> first = streamNumbers(a.replace(QLatin1Char('.'), QLatin1Char(' ')), 4);
-    const QVector<int> second = streamNumbers(b.replace(QLatin1Char('.'), QLatin1Char(' ')), 4);
+    const QVector<int> first = packages::streamNumbers(a.replace(QLatin1Char('.'), QLatin1Char(' ')), 4);
+    const QVector<int> second = packages::streamNumbers(b.replace(QLatin1Char('.'), QLatin1Char(' ')), 4);
     for (int i = 0; i < 4; ++i) {
         if (first[i] != second[i])
             return first[i] > second[i];
