@@ -1,4 +1,5 @@
 #include "veneer/skins/SkinManager.h"
+#include "veneer/skins/StyleMaster.h"
 
 #include "../packages/PackageFiles.h"
 #include "../packages/StreamNumbers.h"

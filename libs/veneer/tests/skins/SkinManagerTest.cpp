@@ -2,6 +2,7 @@
 // folders made at test time in the registry's skins folder.
 
 #include "veneer/skins/SkinManager.h"
+#include "veneer/skins/StyleMaster.h"
 
 #include "SettingsFixture.h"
 #include "SkinFolder.h"

@@ -5,8 +5,6 @@
 
 #include <QMutex>
 #include <QObject>
-#include <QRect>
-#include <QRegion>
 #include <QString>
 #include <QStringList>
 
@@ -77,14 +75,4 @@ private:
     static SkinManager* m_instance;
     static QMutex m_mutex;
     static SkinMetaInfo* m_skinFailedToLoad;
-};
-
-// The style sheet of the mounted skin and the rounded window masks.
-class VENEER_EXPORT StyleMaster {
-public:
-    static const QString& getStyleSheet();
-    // Forgets the style sheet read, so that the next call reads the skin
-    // that is mounted then.
-    static void resetStyleSheet();
-    static QRegion createRoundRect(QRect rect, int radius);
 };
