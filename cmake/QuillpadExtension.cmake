@@ -42,10 +42,15 @@ function(qp_add_extension target)
   add_dependencies(${target} ${target}_files)
 
   if(ARG_XPAK)
-    # A package holds the module folder, named by the id, at its top.
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E tar cf ${PROJECT_BINARY_DIR}/extensions/${ARG_ID}.xpak --format=zip -- ${ARG_ID}
+    # A package holds the module folder, named by the id, at its top; it is
+    # made again whenever the library or a file of the folder changes.
+    set(xpak ${PROJECT_BINARY_DIR}/extensions/${ARG_ID}.xpak)
+    add_custom_command(OUTPUT ${xpak}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${xpak}
+      COMMAND ${CMAKE_COMMAND} -E tar cf ${xpak} --format=zip -- ${ARG_ID}
+      DEPENDS ${target} ${copied}
       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/extensions VERBATIM)
+    add_custom_target(${target}_xpak ALL DEPENDS ${xpak})
   endif()
 
   set(destination ${QP_ALL_USERS_ROOT}/Quillpad/extensions/${ARG_ID})

@@ -2,7 +2,7 @@
 // layout the Debian package carries), found by the same discovery as any
 // other module.
 
-#include "extensions/LocalPackageTools.h"
+#include "extensions/ModuleToolsPackageTools.h"
 #include "extensions/PluginController.h"
 #include "extensions/PluginManager.h"
 #include "extensions/PluginMetaInfo.h"
@@ -39,7 +39,7 @@ TEST(InstalledModules, TheInstallationPutsEachModuleFolderIntoTheAllUsersLayoutW
 
     setenv("QP_ALL_USERS_ROOT", QFile::encodeName(root).constData(), 1);
     pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
-    PluginManager manager(std::make_shared<LocalPackageTools>());
+    PluginManager manager(std::make_shared<ModuleToolsPackageTools>());
     EXPECT_EQ(manager.getDirAllUserPlugins().absolutePath(), installed.absolutePath());
     manager.parseModules();
     for (const char* id : {"Notes", "Worker"}) {
@@ -56,7 +56,7 @@ TEST(InstalledModules, TheInstallationPutsEachModuleFolderIntoTheAllUsersLayoutW
 TEST(InstalledModules, TheBuiltPackageOfAModuleHoldsItsFolder)
 {
     ExtensionFolders folders;
-    LocalPackageTools tools;
+    ModuleToolsPackageTools tools;
     EXPECT_EQ(tools.moduleID(QStringLiteral(QP_FIXTURE_NOTES_XPAK)), QStringLiteral("Notes"));
     EXPECT_FALSE(tools.moduleFolderGlobal(QStringLiteral(QP_FIXTURE_NOTES_XPAK)));
     EXPECT_EQ(tools.installModule(QStringLiteral(QP_FIXTURE_NOTES_XPAK), false, false), 0);

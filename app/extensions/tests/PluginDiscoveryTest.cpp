@@ -1,7 +1,7 @@
 // Discovery over a two-folder tree of module folders made from the fixture
 // libraries, with the real package tools' checks.
 
-#include "extensions/LocalPackageTools.h"
+#include "extensions/ModuleToolsPackageTools.h"
 #include "extensions/PluginController.h"
 #include "extensions/PluginManager.h"
 #include "extensions/PluginMetaInfo.h"
@@ -71,7 +71,7 @@ protected:
     }
 
     ExtensionFolders m_folders;
-    std::shared_ptr<ExtensionPackageTools> m_tools = std::make_shared<LocalPackageTools>();
+    std::shared_ptr<ExtensionPackageTools> m_tools = std::make_shared<ModuleToolsPackageTools>();
 };
 
 } // namespace

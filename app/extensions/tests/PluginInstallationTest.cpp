@@ -1,7 +1,7 @@
 // Packages made at test time from the fixture libraries, installed and
 // removed through the manager with the host's own package tools.
 
-#include "extensions/LocalPackageTools.h"
+#include "extensions/ModuleToolsPackageTools.h"
 #include "extensions/PluginController.h"
 #include "extensions/PluginManager.h"
 #include "extensions/PluginMetaInfo.h"
@@ -11,7 +11,9 @@
 
 #include "LogLines.h"
 #include "ZipFixture.h"
+#include "elevation/ElevatedCommands.h"
 #include "hubline/PluginAbstract.h"
+#include "veneer/packages/ModuleTools.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,23 @@ std::set<std::string> treeOf(const QString& root)
     return entries;
 }
 
+// The administrator's answer to every elevated step: refused.
+class RefusingCommands : public platform::elevation::ElevatedCommands {
+public:
+    using Result = platform::elevation::ElevatedResult;
+    Result place(const QString&, const QString&) override { return refused(); }
+    Result setSetting(const QString&, const QString&) override { return refused(); }
+    Result linkActiveSkin(const QString&) override { return refused(); }
+
+private:
+    static Result refused()
+    {
+        Result result;
+        result.outcome = Result::Outcome::NotAuthorised;
+        return result;
+    }
+};
+
 class PluginInstallationTest : public ::testing::Test {
 protected:
     QString package(const char* name) const
@@ -63,10 +82,15 @@ protected:
 
     ExtensionFolders m_folders;
     QDir m_packages{QDir(m_folders.root()).filePath(QStringLiteral("packages"))};
-    std::shared_ptr<ExtensionPackageTools> m_tools = std::make_shared<LocalPackageTools>();
+    std::shared_ptr<ExtensionPackageTools> m_tools = std::make_shared<ModuleToolsPackageTools>();
     PluginManager m_manager{m_tools};
 
-    void SetUp() override { QDir().mkpath(m_packages.absolutePath()); }
+    void SetUp() override
+    {
+        QDir().mkpath(m_packages.absolutePath());
+        ModuleTools::setElevatedCommands(std::make_shared<RefusingCommands>());
+    }
+    void TearDown() override { ModuleTools::setElevatedCommands(nullptr); }
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // rows, their buttons and links, driven by mouse clicks.
 
 #include "extensions/PluginManagerUi.h"
-#include "extensions/LocalPackageTools.h"
+#include "extensions/ModuleToolsPackageTools.h"
 #include "extensions/PluginController.h"
 #include "extensions/PluginItem.h"
 #include "extensions/PluginManager.h"
@@ -105,7 +105,7 @@ protected:
     }
 
     ExtensionFolders m_folders;
-    PluginManager m_manager{std::make_shared<LocalPackageTools>()};
+    PluginManager m_manager{std::make_shared<ModuleToolsPackageTools>()};
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "shell/startup/ExtensionHostAdapter.h"
 #include "shell/splash/SplashScreen.h"
 #include "shell/startup/EngineRegistration.h"
+#include "shell/startup/SkinManagerParts.h"
 #include "shell/mainwindow/MainWindow.h"
 
 #include "shell/firstrun/FirstRun.h"
@@ -17,13 +18,6 @@ namespace {
 
 // The parts below stand in for subsystems that are built later: each does
 // what the program needs to start and run without them.
-
-class DefaultSkin : public SkinService {
-public:
-    void initSkin(bool) override { }
-    bool skinFailedToLoad() const override { return false; }
-    QString windowTitle() const override { return QCoreApplication::applicationName(); }
-};
 
 class FirstRunDefaults : public FirstRunService {
 public:
@@ -100,7 +94,7 @@ public:
 StartupParts StartupParts::defaults()
 {
     StartupParts parts;
-    parts.skin = std::make_unique<DefaultSkin>();
+    parts.skin = skinManagerService();
     parts.firstRun = std::make_unique<FirstRunDefaults>();
     parts.updater = std::make_unique<NoUpdater>();
     ExtensionHostParts extensions = extensionHostParts();
@@ -115,7 +109,9 @@ StartupParts StartupParts::defaults()
     };
     parts.makeExtensionHost = std::move(extensions.makeHost);
     parts.makeMainWindow = [](const MainWindowArgs& args) -> std::unique_ptr<ShellWindow> {
-        return std::make_unique<MainWindow>(args, MainWindowParts::defaults(args.windowTitle));
+        MainWindowParts windowParts = MainWindowParts::defaults(args.windowTitle);
+        windowParts.skin = skinManagerWindowSkin(args.windowTitle);
+        return std::make_unique<MainWindow>(args, std::move(windowParts));
     };
     parts.makeSplashScreen = []() -> std::unique_ptr<QSplashScreen> { return std::make_unique<SplashScreen>(); };
     return parts;

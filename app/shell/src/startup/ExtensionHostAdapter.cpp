@@ -3,7 +3,7 @@
 #include "shell/instance/InstanceMessage.h"
 #include "shell/windows/WindowManager.h"
 
-#include "extensions/LocalPackageTools.h"
+#include "extensions/ModuleToolsPackageTools.h"
 #include "extensions/PluginManager.h"
 #include "extensions/PluginMetaInfo.h"
 #include "veneer/Logger.h"
@@ -161,7 +161,7 @@ void ExtensionPackageService::packageReceived(const QString&)
 
 ExtensionHostParts extensionHostParts()
 {
-    auto tools = std::shared_ptr<ExtensionPackageTools>(std::make_shared<LocalPackageTools>());
+    auto tools = std::shared_ptr<ExtensionPackageTools>(std::make_shared<ModuleToolsPackageTools>());
     ExtensionHostParts parts;
     parts.packages = std::make_unique<ExtensionPackageService>(tools);
     parts.makeHost
