@@ -273,3 +273,36 @@ TEST_F(PluginInstallationTest, TheHashListOfAModuleFolderIsCheckedAgainstItsFile
     EXPECT_FALSE(m_manager.checkModuleHash(folder));
     EXPECT_FALSE(m_manager.checkModuleHash(QString()));
 }
+
+TEST_F(
+    PluginInstallationTest, AtStartThePackageGivenAndThePendingOnesForAllUsersAreInstalledBeforeTheFirstScan)
+{
+    LogLines log("Ui.ExtensionsManager");
+    QDir(m_folders.user.absolutePath()).removeRecursively();
+    ModuleDescription pending = notes("1.0");
+    pending.id = pending.title = QStringLiteral("Pending");
+    makePackage(m_folders.allUsers.absoluteFilePath(QStringLiteral("Pending.xpak")),
+        moduleEntries("Pending", pending));
+    const QString given = makePackage(package("Notes.xpak"), moduleEntries("Notes", notes("1.0")));
+
+    PluginManager::installXpaksDuringSplashScreen(given, *m_tools);
+    EXPECT_TRUE(QFileInfo::exists(m_folders.user.absoluteFilePath(QStringLiteral("Notes/description.xml"))));
+    EXPECT_TRUE(
+        QFileInfo::exists(m_folders.user.absoluteFilePath(QStringLiteral("Pending/description.xml"))));
+    const std::vector<std::string> lines = log.texts();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front(), "PluginManager::installXpaksDuringSplashScreen - start");
+    EXPECT_EQ(lines.back(), "PluginManager::installXpaksDuringSplashScreen - stop");
+    EXPECT_EQ(log.count("install xpak (args)  \"" + given.toStdString() + "\""), 1);
+
+    m_manager.parseModules();
+    EXPECT_NE(m_manager.findController(QStringLiteral("Pending")), nullptr);
+    EXPECT_NE(m_manager.findController(QStringLiteral("Notes")), nullptr);
+
+    // Nothing given and nothing newer pending: only the two lines.
+    log.clear();
+    PluginManager::installXpaksDuringSplashScreen(QString(), *m_tools);
+    EXPECT_EQ(log.texts(),
+        (std::vector<std::string>{"PluginManager::installXpaksDuringSplashScreen - start",
+            "PluginManager::installXpaksDuringSplashScreen - stop"}));
+}
