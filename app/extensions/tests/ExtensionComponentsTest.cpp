@@ -2,6 +2,7 @@
 // drive them.
 
 #include "extensions/ExtensionComponents.h"
+#include "extensions/PluginThread.h"
 
 #include "support/ExtensionFolders.h"
 #include "testsupport/Eventually.h"
@@ -37,8 +38,8 @@ public:
     void setAttribute(const QString&, int) override { }
     void setAttribute(const QString&, double) override { }
     void setAttribute(const QString&, const QString&) override { }
-    void execute(const QImage&) override { }
-    void abort() override { }
+    void execute(const QImage& image) override { executedSize = image.size(); }
+    void abort() override { ++aborted; }
     const QString& getToolTipText() override { return m_id; }
     QString getApplicationId() const override { return m_id; }
     QString getApplicationName() const override { return m_id + QStringLiteral(" name"); }
@@ -46,6 +47,8 @@ public:
 
     int shown = 0;
     bool shownWithParent = false;
+    QSize executedSize;
+    int aborted = 0;
 
 private:
     QString m_id;
@@ -184,4 +187,27 @@ TEST(ExtActionComponent, OnlyTheCleanImageActionHasAnEffect)
     EXPECT_EQ(cleaned.size(), 0);
     emit hub()->signalExecuteAction(&a, EActionType_CleanImage);
     EXPECT_EQ(cleaned.size(), 1);
+}
+
+TEST(ExtensionThreads, EachRunsItsCallOnceAndAbortReachesTheExtensionEvenAfterTheRun)
+{
+    FakeExtension extension(QStringLiteral("A"));
+    QImage image(30, 20, QImage::Format_RGB32);
+    PluginThread run(&extension, image);
+    image = QImage(5, 5, QImage::Format_RGB32); // the caller's own image changes at once
+    QSignalSpy finished(&run, &QThread::finished);
+    run.start(QThread::InheritPriority);
+    ASSERT_TRUE(run.wait(10000));
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(extension.executedSize, QSize(30, 20));
+    run.abort();
+    EXPECT_EQ(extension.aborted, 1);
+
+    PluginSettingsThread settings(&extension);
+    settings.start(QThread::InheritPriority);
+    ASSERT_TRUE(settings.wait(10000));
+    EXPECT_EQ(extension.shown, 1);
+    EXPECT_FALSE(extension.shownWithParent);
+    settings.abort();
+    EXPECT_EQ(extension.aborted, 2);
 }
