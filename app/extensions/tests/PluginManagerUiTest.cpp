@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -221,5 +222,38 @@ TEST_F(PluginManagerUiTest, ARightToLeftMainWindowRightAlignsTheRowTexts)
             EXPECT_TRUE(dialog->rows()[0]->findChild<QLabel*>(QString::fromLatin1(name))->alignment()
                 & Qt::AlignRight)
                 << name;
+    });
+}
+
+TEST_F(PluginManagerUiTest, AModuleForAllUsersThatCannotBeRemovedKeepsItsRowAndTheUserIsTold)
+{
+    ModuleDescription wide = module("Wide", "Wide", "custom");
+    wide.destination = QStringLiteral("global");
+    ExtensionFolders::addModule(m_folders.allUsers, QStringLiteral("Wide"), wide);
+    m_manager.parseModules();
+    withDialog([this](PluginManagerUi* dialog) {
+        PluginItem* row = rowOf(dialog, QStringLiteral("Wide"));
+        ASSERT_NE(row, nullptr);
+        QString told;
+        dialogdriver::whenShown([row] { return dialogdriver::messageBoxOf(row); },
+            [&told, row](QWidget* box) {
+                // The question first; then the failure.
+                dialogdriver::whenShown(
+                    [row, box] {
+                        QWidget* next = dialogdriver::messageBoxOf(row);
+                        return next != box ? next : nullptr;
+                    },
+                    [&told](QWidget* failure) {
+                        told = static_cast<QMessageBox*>(failure)->text();
+                        dialogdriver::savePicture(failure, "PluginManagerUi", "uninstall-refused.png");
+                        EXPECT_TRUE(dialogdriver::clickButton(failure, QStringLiteral("OK")));
+                    });
+                EXPECT_TRUE(dialogdriver::clickButton(box, QStringLiteral("OK")));
+            });
+        QTest::mouseClick(button(row, "uninstallButton"), Qt::LeftButton);
+        EXPECT_EQ(told, QStringLiteral("Wide could not be uninstalled."));
+        EXPECT_EQ(rowOf(dialog, QStringLiteral("Wide")), row);
+        EXPECT_NE(m_manager.findController(QStringLiteral("Wide"))->getPluginInstance(), nullptr);
+        EXPECT_TRUE(QFileInfo::exists(m_folders.allUsers.absoluteFilePath(QStringLiteral("Wide"))));
     });
 }
