@@ -73,13 +73,13 @@ QString ProgramRun::missingTools()
     return testsupport::PrivateBus::missingTools();
 }
 
-std::string ProgramRun::start()
+std::string ProgramRun::start(const QString& key)
 {
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
     m_argv = {m_program.data(), nullptr};
-    m_app = std::make_unique<ScanApplication>(QStringLiteral("ProgramEndToEndKey"), m_argc, m_argv.data(),
-        nullptr, shell::StartupParts::defaults());
+    m_app = std::make_unique<ScanApplication>(
+        key, m_argc, m_argv.data(), nullptr, shell::StartupParts::defaults());
     pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
 
     if (!m_bus->start())

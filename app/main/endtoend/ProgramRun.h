@@ -59,8 +59,10 @@ public:
     // What this machine lacks for a run; empty when nothing.
     static QString missingTools();
 
-    // Starts the program; empty on success, otherwise what went wrong.
-    std::string start();
+    // Starts the program; empty on success, otherwise what went wrong. A
+    // later start of the program reaches it under `key` (the program's own
+    // key, when the test holds the single-instance lock).
+    std::string start(const QString& key = QStringLiteral("ProgramEndToEndKey"));
     // Ends the program as it would end (after a failed step).
     void finish();
     // Quits as the user does, from the File menu, in the event loop: the

@@ -14,6 +14,7 @@
 #include "shell/windows/WindowManager.h"
 
 #include "logbook/PathsPool.h"
+#include "services/application/CustomApplication.h"
 #include "services/usage/UtilizationLogger.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -199,7 +200,13 @@ void MainWindow::setupMainWindow(bool firstTime)
     m_ui->preview->setAnimation(QLatin1String(kGuidancePattern), true);
     if (firstTime) {
         connect(m_ui->preview, &ImagePreview::previewDoubleClicked, m_controlWindow, &ControlWindow::openEditMode);
-        connect(m_ui->preview, &ImagePreview::imageDragAndDropped, m_controlWindow, &ControlWindow::openImage);
+        // A dropped package is installed; anything else opens as a scan.
+        connect(m_ui->preview, &ImagePreview::imageDragAndDropped, m_controlWindow, [this](const QString& path) {
+            if (openFileAction(path) == OpenFileAction::Image)
+                m_controlWindow->openImage(path);
+            else
+                m_controlWindow->openFile(path);
+        });
     }
     if (m_trayIcon)
         m_trayIcon->setIcon(QIcon(kFrameIcon48));
@@ -333,6 +340,9 @@ void MainWindow::disableScanActions()
 
 void MainWindow::updateLanguage()
 {
+    // The translator of the language now set, before the texts are set again.
+    if (auto* application = qobject_cast<System::CustomApplication*>(QCoreApplication::instance()))
+        application->loadLanguage();
     m_ui->retranslateUi(this);
     setWindowTitle(m_parts.skin->windowTitle());
     updateWirelessUI(false);

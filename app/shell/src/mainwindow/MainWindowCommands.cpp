@@ -16,6 +16,7 @@
 #include "shell/windows/TrayIcon.h"
 #include "shell/windows/WindowManager.h"
 
+#include "extensions/PluginManager.h"
 #include "scans/output/PrintDialog.h"
 #include "scans/output/SaveDialog.h"
 #include "services/usage/UtilizationLogger.h"
@@ -273,11 +274,11 @@ void MainWindow::setupWindowManager()
             if (dialog)
                 dialog->run();
         });
-    // An extension host that is a QObject reports its manager dialog itself.
-    if (auto* host = dynamic_cast<QObject*>(m_extensions)) {
-        m_windowManager->setPluginManager(host, [host] { QMetaObject::invokeMethod(host, "showPluginManagerUi"); });
+    // The extension host's manager dialog joins the registry.
+    if (m_extensions)
+        m_extensions->setWindowManager(m_windowManager);
+    if (QObject* host = m_extensions ? static_cast<QObject*>(m_extensions->pluginManager()) : nullptr)
         connect(m_ui->actionManageApps, &QAction::triggered, m_windowManager, [this, host] { m_windowManager->show(host); });
-    }
 
     auto showOnTrigger = [this](QAction* action, const std::function<QObject*()>& target) {
         connect(action, &QAction::triggered, m_windowManager, [this, target] {

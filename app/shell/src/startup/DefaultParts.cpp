@@ -1,9 +1,10 @@
 #include "shell/startup/StartupParts.h"
 
 #include "shell/dialogs/ProgramDialogs.h"
-#include "shell/instance/PackageQueue.h"
 #include "shell/splash/SplashScreen.h"
 #include "shell/startup/EngineRegistration.h"
+#include "shell/startup/ExtensionHostAdapter.h"
+#include "shell/startup/SkinManagerParts.h"
 #include "shell/updater/UpdaterParts.h"
 #include "shell/mainwindow/MainWindow.h"
 
@@ -20,24 +21,9 @@ namespace {
 // The parts below stand in for subsystems that are built later: each does
 // what the program needs to start and run without them.
 
-class DefaultSkin : public SkinService {
-public:
-    void initSkin(bool) override { }
-    bool skinFailedToLoad() const override { return false; }
-    QString windowTitle() const override { return QCoreApplication::applicationName(); }
-};
-
 class FirstRunDefaults : public FirstRunService {
 public:
     void initializeFirstRun() override { applyFirstRunDefaults(); }
-};
-
-class NoExtensionHost : public ExtensionHost {
-public:
-    void setMainWindow(QWidget*) override { }
-    void parseModules() override { }
-    void unloadAll() override { }
-    QStringList failedModules() const override { return QStringList(); }
 };
 
 // Until the OCR library's dispatcher is there: the languages are those of
@@ -93,10 +79,11 @@ private:
 StartupParts StartupParts::defaults()
 {
     StartupParts parts;
-    parts.skin = std::make_unique<DefaultSkin>();
+    parts.skin = skinManagerService();
     parts.firstRun = std::make_unique<FirstRunDefaults>();
     parts.updater = makeUpdaterService();
-    parts.packages = std::make_unique<PackageQueue>();
+    ExtensionHostParts extensions = extensionHostParts();
+    parts.packages = std::move(extensions.packages);
     parts.ocr = std::make_unique<OcrLanguagesOnly>();
     auto session = std::make_shared<SessionState>();
     parts.power = std::make_unique<SleepWakeThroughSession>(session);
@@ -105,9 +92,11 @@ StartupParts StartupParts::defaults()
     parts.makeSessionObserver = [session]() -> std::unique_ptr<SessionObserver> {
         return std::make_unique<SessionObserverOverLogind>(session);
     };
-    parts.makeExtensionHost = []() -> std::unique_ptr<ExtensionHost> { return std::make_unique<NoExtensionHost>(); };
+    parts.makeExtensionHost = std::move(extensions.makeHost);
     parts.makeMainWindow = [](const MainWindowArgs& args) -> std::unique_ptr<ShellWindow> {
-        return std::make_unique<MainWindow>(args, MainWindowParts::defaults(args.windowTitle));
+        MainWindowParts windowParts = MainWindowParts::defaults(args.windowTitle);
+        windowParts.skin = skinManagerWindowSkin(args.windowTitle);
+        return std::make_unique<MainWindow>(args, std::move(windowParts));
     };
     parts.makeSplashScreen = []() -> std::unique_ptr<QSplashScreen> { return std::make_unique<SplashScreen>(); };
     return parts;

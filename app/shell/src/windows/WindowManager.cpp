@@ -79,19 +79,12 @@ void WindowManager::setSelectionSource(std::function<QImage()> source)
     m_selectionSource = std::move(source);
 }
 
-void WindowManager::setPluginManager(QObject* host, std::function<void()> showManagerUi)
+void WindowManager::setPluginManagerObject(QObject* host, std::function<void()> showManagerUi)
 {
-    if (!host)
-        return;
     if (m_pluginManager)
         disconnect(m_pluginManager, nullptr, this, nullptr);
     m_pluginManager = host;
     m_showPluginManagerUi = std::move(showManagerUi);
-    const QMetaObject* meta = host->metaObject();
-    if (meta->indexOfSignal("uiClosed()") >= 0)
-        connect(host, SIGNAL(uiClosed()), this, SLOT(pluginManagerExtraWurstClose()));
-    if (meta->indexOfSignal("uiOpened()") >= 0)
-        connect(host, SIGNAL(uiOpened()), this, SLOT(pluginManagerExtraWurstOpen()));
 }
 
 void WindowManager::setSettingsDialog(QWidget* dialog, QWidget* mainWindow)

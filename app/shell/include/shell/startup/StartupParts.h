@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class PluginManager;
 class QSplashScreen;
 class QWidget;
 
@@ -19,6 +20,8 @@ class QWidget;
 // small interface so that the sequence is the same whichever implementation
 // stands behind it; StartupParts::defaults() gives the program's own.
 namespace shell {
+
+class WindowManager;
 
 class SkinService {
 public:
@@ -126,6 +129,12 @@ public:
         return false;
     }
     virtual void ocrEngineIsLoaded(const QString& ocrPath) { (void)ocrPath; }
+    // The manager the window registry shows as the extension manager
+    // dialog; null: no dialog.
+    virtual PluginManager* pluginManager() { return nullptr; }
+    // The main window's window registry: the manager dialog and extension
+    // windows join it, and it follows them being open.
+    virtual void setWindowManager(WindowManager* windows) { (void)windows; }
 };
 
 // What the main window is built from.

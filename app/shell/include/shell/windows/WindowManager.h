@@ -59,10 +59,17 @@ public:
     // Where the print dialog's image comes from; by default the scan
     // store's current selection.
     void setSelectionSource(std::function<QImage()> source);
-    // The extension host: its uiOpened() and uiClosed() signals (connected
-    // by name when it has them) keep the state, and `showManagerUi` opens the
-    // extension manager modally. Null is ignored.
-    void setPluginManager(QObject* host, std::function<void()> showManagerUi);
+    // The extension host: its uiOpened() and uiClosed() signals keep the
+    // state, and `showManagerUi` opens the extension manager modally. Null
+    // is ignored.
+    template <typename Host> void setPluginManager(Host* host, std::function<void()> showManagerUi)
+    {
+        if (!host)
+            return;
+        setPluginManagerObject(host, std::move(showManagerUi));
+        connect(host, &Host::uiClosed, this, &WindowManager::pluginManagerExtraWurstClose);
+        connect(host, &Host::uiOpened, this, &WindowManager::pluginManagerExtraWurstOpen);
+    }
     // The settings dialog brings the program and `mainWindow` forward before
     // it opens.
     void setSettingsDialog(QWidget* dialog, QWidget* mainWindow);
@@ -111,6 +118,7 @@ public slots:
     void pluginManagerExtraWurstClose();
 
 private:
+    void setPluginManagerObject(QObject* host, std::function<void()> showManagerUi);
     void applyState(EState state);
     void runDialog(const char* usageText, const std::function<void()>& run);
     void bringSettingsForward();
