@@ -312,8 +312,8 @@ void MainWindow::setupControllerConnections()
     connect(m_controlWindow, &ControlWindow::showIntegratedMessage, this,
         [this](const QString& message, bool link, bool persistent) { showIntegratedMessage(message, link, persistent); });
     connect(m_controlWindow, &ControlWindow::showTrayMessage, this, &MainWindow::showTrayMessage);
-    if (QObject* ocr = m_parts.ocr ? m_parts.ocr->notifier() : nullptr)
-        connectIfDeclared(ocr, SIGNAL(taskFinished()), this, SLOT(onOcrFinished()));
+    if (MainWindowOcrReports* ocr = m_parts.ocr ? m_parts.ocr->reports() : nullptr)
+        connect(ocr, &MainWindowOcrReports::taskFinished, this, &MainWindow::onOcrFinished);
     if (QObject* updater = m_parts.updater ? m_parts.updater->notifier() : nullptr) {
         connectIfDeclared(updater, SIGNAL(openingDialog()), m_controlWindow, SLOT(closeEditMode()));
         connectIfDeclared(updater, SIGNAL(escapeKeyPressed()), m_controlWindow, SLOT(closeScanMode()));
@@ -376,8 +376,8 @@ void MainWindow::createFileView()
     m_ui->fileViewLayout->addWidget(m_fileView);
     connect(m_fileView, &QAbstractItemView::doubleClicked, m_filePreviewModel, &FilePreviewModel::fileDoubleClicked);
     connect(m_controlWindow, &ControlWindow::newScanImage, m_ui->fileViewFrame, &QWidget::show);
-    if (QObject* ocr = m_parts.ocr ? m_parts.ocr->notifier() : nullptr)
-        connectIfDeclared(ocr, SIGNAL(signalOcrInitialized(bool,QString)), this, SLOT(onOcrInitialized(bool)));
+    if (MainWindowOcrReports* ocr = m_parts.ocr ? m_parts.ocr->reports() : nullptr)
+        connect(ocr, &MainWindowOcrReports::ocrInitialized, this, &MainWindow::onOcrInitialized, Qt::UniqueConnection);
 }
 
 // ---- commands ----
@@ -455,8 +455,9 @@ void MainWindow::updateSaveDialogFormats()
     m_saveFormats = QStringList{QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".bmp"),
         QStringLiteral(".pdf")};
     const int ocr = m_parts.ocr ? m_parts.ocr->supportedFormats() : 0;
-    const std::pair<int, const char*> byBit[] = {
-        {OcrExcel, ".xls"}, {OcrWorkbook, ".xlsx"}, {OcrXml, ".xml"}, {OcrWord, ".doc"}, {OcrText, ".txt"}};
+    // HTML last: the library writes it too, and a user may save it.
+    const std::pair<int, const char*> byBit[] = {{OcrExcel, ".xls"}, {OcrWorkbook, ".xlsx"}, {OcrXml, ".xml"},
+        {OcrWord, ".doc"}, {OcrText, ".txt"}, {OcrHtml, ".html"}};
     for (const auto& [bit, suffix] : byBit) {
         if (ocr & bit)
             m_saveFormats << QLatin1String(suffix);

@@ -1,6 +1,7 @@
 #include "shell/mainwindow/MainWindowParts.h"
 
 #include "shell/controller/FileControllerOutput.h"
+#include "shell/ocr/OcrGateParts.h"
 #include "shell/viewer/ViewerWindow.h"
 
 #include "scans/output/PrintDialog.h"
@@ -99,6 +100,7 @@ MainWindowParts MainWindowParts::defaults(const QString& windowTitle)
 {
     MainWindowParts parts;
     parts.skin = builtInSkin(windowTitle);
+    parts.ocr = ocrGateMainWindowPart();
     // The program saves and copies through the scan store's file controller.
     parts.controller.fileOutput = std::make_unique<FileControllerOutput>();
     parts.controller.makeViewer = [] { return std::make_unique<ViewerWindow>(); };

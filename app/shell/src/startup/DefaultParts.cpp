@@ -6,7 +6,7 @@
 #include "shell/mainwindow/MainWindow.h"
 
 #include "shell/firstrun/FirstRun.h"
-#include "shell/firstrun/OcrLanguages.h"
+#include "shell/ocr/OcrGateParts.h"
 #include "shell/session/SystemNotificationHelper.h"
 
 #include <QCoreApplication>
@@ -48,19 +48,6 @@ public:
     void parseModules() override { }
     void unloadAll() override { }
     QStringList failedModules() const override { return QStringList(); }
-};
-
-// Until the OCR library's dispatcher is there: the languages are those of
-// the recognition engine's installed trained data, and no recognition is
-// available.
-class OcrLanguagesOnly : public OcrService {
-public:
-    QStringList supportedLanguages() const override { return TessdataOcrLanguages().offeredOcrLanguages(); }
-    void setLanguages(const QStringList&) override { }
-    bool isOcrInitialized() const override { return true; }
-    bool isOcrAvailable() const override { return false; }
-    QString ocrPath() const override { return QString(); }
-    void onInitialized(std::function<void(bool, const QString&)>) override { }
 };
 
 // The session observer follows logind: screen lock, user switching, and
@@ -112,7 +99,7 @@ StartupParts StartupParts::defaults()
     parts.firstRun = std::make_unique<FirstRunDefaults>();
     parts.updater = std::make_unique<NoUpdater>();
     parts.packages = std::make_unique<PackageQueue>();
-    parts.ocr = std::make_unique<OcrLanguagesOnly>();
+    parts.ocr = ocrGateStartupPart();
     auto session = std::make_shared<SessionState>();
     parts.power = std::make_unique<SleepWakeThroughSession>(session);
     parts.firmwareWindow = std::make_unique<NoFirmwareWindow>();
