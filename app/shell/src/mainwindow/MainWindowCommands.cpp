@@ -357,6 +357,7 @@ void MainWindow::setupFileBrowser()
     m_fileView->setModel(m_filePreviewModel);
     m_filePreviewModel->initializeItems(supportedFileFormats(), currentScanBasePath());
     connect(m_controlWindow, &ControlWindow::clearPreview, m_filePreviewModel, &FilePreviewModel::cleanFilePreview);
+    connect(m_controlWindow, &ControlWindow::startFileProgress, m_filePreviewModel, &FilePreviewModel::startProgress);
     connect(m_controlWindow, &ControlWindow::newFormatAvailable, m_filePreviewModel,
         &FilePreviewModel::setupFilePreviewItem);
 }
