@@ -527,7 +527,15 @@ void MainWindow::applyOcrLanguages()
 
 void MainWindow::showHelpPage()
 {
-    const QUrl url(m_parts.skin->manualsLink());
+    const QUrl url(m_parts.skin->manualsLink().trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        // Nothing to try: saying the connection is down would be untrue.
+        QLOG_WARN(mainWindowLogger()) << "The online help has no address:" << url.toString();
+        VMessageBox box(this, tr("An error occurred."), tr("No address is set for the online help."),
+            VMessageBox::EButt_Ok, false);
+        box.exec();
+        return;
+    }
     if (!m_helpCheck)
         m_helpCheck = new ReachabilityCheck(this);
     // Asked without waiting: the window stays responsive while the host

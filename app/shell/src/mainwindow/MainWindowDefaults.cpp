@@ -8,6 +8,7 @@
 #include "scans/output/SaveDialog.h"
 #include "services/workspace/ManageScreen.h"
 #include "services/workspace/Workspace.h"
+#include "veneer/ConfigUi.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -39,7 +40,8 @@ public:
         }
         return m_styleSheet;
     }
-    QString manualsLink() const override { return QString(); }
+    // The help page's address is the user's setting "manualsLink".
+    QString manualsLink() const override { return pb_utilities::ConfigUi().manualsLink(); }
     QString errorsLink() const override { return QString(); }
     bool installSkin(const QString&) override { return false; }
 

@@ -2,6 +2,8 @@
 
 #include "shell/previews/ImagePreview.h"
 
+#include "veneer/ConfigKeys.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -103,6 +105,67 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheManualWithoutBlockingOrSaysThereIs
     ASSERT_TRUE(testsupport::eventually([&] { return !told.isEmpty() && !closer.isActive(); }, std::chrono::seconds(15)));
     EXPECT_TRUE(told.contains(QLatin1String("There is no internet connection")));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The program's own skin takes the help page's address from the setting
+// "manualsLink": a set address opens through the desktop, an empty or
+// malformed one says so at once, and one nobody answers on says there is no
+// connection, each without waiting in the menu.
+TEST_F(MainWindowLifecycle, OnlineHelpOpensTheConfiguredAddressAndTellsWhyWhenItCannot)
+{
+    QTcpServer manuals;
+    ASSERT_TRUE(manuals.listen(QHostAddress::LocalHost));
+    const QString listening = QStringLiteral("http://127.0.0.1/help/index.html?lang=de");
+    const struct {
+        QString address;
+        bool answered;
+        QString told; // empty: the page opens
+    } cases[] = {
+        {listening, true, QString()},
+        {QString(), true, QStringLiteral("No address is set for the online help.")},
+        {QStringLiteral("   "), true, QStringLiteral("No address is set for the online help.")},
+        {QStringLiteral("no address at all"), true, QStringLiteral("No address is set for the online help.")},
+        {listening, false, QStringLiteral("There is no internet connection")},
+    };
+    shell::MainWindowParts made = parts();
+    made.skin = shell::builtInSkin(QStringLiteral("Quillpad"));
+    made.helpPort = manuals.serverPort();
+    makeWindow(std::move(made));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto folder = testsupport::testOutputFolder("MainWindowLifecycle");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString() + (c.answered ? " answered" : " unanswered"));
+        pb_utilities::ConfigUi().set(configUi::manualsLink, c.address);
+        if (!c.answered)
+            manuals.close();
+        opened.clear();
+        QString told;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                told += label->text();
+            box->grab().save(QString::fromStdString((folder / "online-help-message.png").string()));
+            if (auto* ok = box->findChild<QPushButton*>())
+                QTest::mouseClick(ok, Qt::LeftButton);
+            closer.stop();
+        });
+        closer.start(20);
+        chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
+        if (c.told.isEmpty()) {
+            ASSERT_TRUE(testsupport::eventually([&] { return !opened.isEmpty(); }));
+            EXPECT_EQ(opened.first(), QUrl(c.address));
+            EXPECT_TRUE(told.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::eventually([&] { return !closer.isActive(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    pb_utilities::ConfigUi().resetProperty(configUi::manualsLink);
 }
 
 TEST_F(MainWindowLifecycle, TheHiddenKeySequenceTogglesOpeningFilesAndAWrongKeyStartsItOver)
