@@ -528,10 +528,13 @@ void MainWindow::applyOcrLanguages()
 void MainWindow::showHelpPage()
 {
     const QUrl url(m_parts.skin->manualsLink().trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) {
-        // Nothing to try: saying the connection is down would be untrue.
-        QLOG_WARN(mainWindowLogger()) << "The online help has no address:" << url.toString();
-        VMessageBox box(this, tr("An error occurred."), tr("No address is set for the online help."),
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        // Nothing to try: saying the connection is down would be untrue. Only
+        // a web page is handed to the desktop, never a file or a program.
+        QLOG_WARN(mainWindowLogger()) << "The online help has no web address:" << url.toString();
+        VMessageBox box(this, tr("An error occurred."), tr("No web address is set for the online help."),
             VMessageBox::EButt_Ok, false);
         box.exec();
         return;

@@ -29,6 +29,36 @@ void chooseFromMenu(shell::MainWindow& window, QMenu* menu, QAction* entry)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
 }
 
+// Closes the next message box with its OK button once it shows, keeping its
+// texts and, when `picture` is given, a picture of it.
+class MessageBoxCloser {
+public:
+    explicit MessageBoxCloser(std::string picture = {})
+        : m_picture(std::move(picture))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                told += label->text();
+            if (!m_picture.empty())
+                box->grab().save(QString::fromStdString(m_picture));
+            if (auto* ok = box->findChild<QPushButton*>())
+                QTest::mouseClick(ok, Qt::LeftButton);
+            m_timer.stop();
+        });
+        m_timer.start(20);
+    }
+    bool closed() const { return !m_timer.isActive(); }
+
+    QString told;
+
+private:
+    std::string m_picture;
+    QTimer m_timer;
+};
+
 TEST_F(MainWindowLifecycle, TheTitleBarsCloseHidesTheWindowAndTheProgramKeepsRunningUntilQuit)
 {
     shell::MainWindowParts made = parts();
@@ -88,28 +118,16 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheManualWithoutBlockingOrSaysThereIs
     // Nobody listens any more: the user is told, and nothing opens.
     manuals.close();
     opened.clear();
-    QString told;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        for (QLabel* label : box->findChildren<QLabel*>())
-            told += label->text();
-        if (auto* ok = box->findChild<QPushButton*>())
-            QTest::mouseClick(ok, Qt::LeftButton);
-        closer.stop();
-    });
-    closer.start(20);
+    MessageBoxCloser closer;
     chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
-    ASSERT_TRUE(testsupport::eventually([&] { return !told.isEmpty() && !closer.isActive(); }, std::chrono::seconds(15)));
-    EXPECT_TRUE(told.contains(QLatin1String("There is no internet connection")));
+    ASSERT_TRUE(testsupport::eventually([&] { return !closer.told.isEmpty() && closer.closed(); }, std::chrono::seconds(15)));
+    EXPECT_TRUE(closer.told.contains(QLatin1String("There is no internet connection")));
     EXPECT_TRUE(opened.isEmpty());
 }
 
 // The program's own skin takes the help page's address from the setting
-// "manualsLink": a set address opens through the desktop, an empty or
-// malformed one says so at once, and one nobody answers on says there is no
+// "manualsLink": a set web address opens through the desktop, an empty or
+// malformed one, or one that is no web page, says so at once, and one nobody answers on says there is no
 // connection, each without waiting in the menu.
 TEST_F(MainWindowLifecycle, OnlineHelpOpensTheConfiguredAddressAndTellsWhyWhenItCannot)
 {
@@ -122,9 +140,10 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheConfiguredAddressAndTellsWhyWhenIt
         QString told; // empty: the page opens
     } cases[] = {
         {listening, true, QString()},
-        {QString(), true, QStringLiteral("No address is set for the online help.")},
-        {QStringLiteral("   "), true, QStringLiteral("No address is set for the online help.")},
-        {QStringLiteral("no address at all"), true, QStringLiteral("No address is set for the online help.")},
+        {QString(), true, QStringLiteral("No web address is set for the online help.")},
+        {QStringLiteral("   "), true, QStringLiteral("No web address is set for the online help.")},
+        {QStringLiteral("no address at all"), true, QStringLiteral("No web address is set for the online help.")},
+        {QStringLiteral("file://127.0.0.1/etc/passwd"), true, QStringLiteral("No web address is set for the online help.")},
         {listening, false, QStringLiteral("There is no internet connection")},
     };
     shell::MainWindowParts made = parts();
@@ -140,29 +159,17 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheConfiguredAddressAndTellsWhyWhenIt
         if (!c.answered)
             manuals.close();
         opened.clear();
-        QString told;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box)
-                return;
-            for (QLabel* label : box->findChildren<QLabel*>())
-                told += label->text();
-            box->grab().save(QString::fromStdString((folder / "online-help-message.png").string()));
-            if (auto* ok = box->findChild<QPushButton*>())
-                QTest::mouseClick(ok, Qt::LeftButton);
-            closer.stop();
-        });
-        closer.start(20);
+        MessageBoxCloser closer(
+            (folder / ("online-help-message-" + std::to_string(&c - cases) + ".png")).string());
         chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
         if (c.told.isEmpty()) {
             ASSERT_TRUE(testsupport::eventually([&] { return !opened.isEmpty(); }));
             EXPECT_EQ(opened.first(), QUrl(c.address));
-            EXPECT_TRUE(told.isEmpty());
+            EXPECT_TRUE(closer.told.isEmpty());
             continue;
         }
-        ASSERT_TRUE(testsupport::eventually([&] { return !closer.isActive(); }, std::chrono::seconds(15)));
-        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        ASSERT_TRUE(testsupport::eventually([&] { return closer.closed(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(closer.told.contains(c.told)) << closer.told.toStdString();
         EXPECT_TRUE(opened.isEmpty());
     }
     pb_utilities::ConfigUi().resetProperty(configUi::manualsLink);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTest>
 
 namespace mainwindowtest {
 namespace {
@@ -105,6 +106,12 @@ TEST_F(MainWindowStrip, EachFormatOfAScanTurnsOnWhenItsWritingStartsAndShowsItsF
     QApplication::clipboard()->clear();
     window->form().actionCopyOcrText->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("recognised words\n"));
+    QApplication::clipboard()->clear();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("recognised words\n")) << "by its shortcut";
 }
 
 } // namespace
