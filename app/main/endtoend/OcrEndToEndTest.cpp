@@ -370,6 +370,10 @@ TEST_F(OcrEndToEnd, TheStripShowsEachSavedFormatWhoseFileDragsOutAndTheRecognise
             << "\nfound: " << found.join(QLatin1Char(' ')).toStdString();
     };
 
+    // The strip's PDF is the searchable one the recogniser wrote.
+    judge(QStringLiteral("the strip's PDF"),
+        runTool(QStringLiteral("pdftotext"), {producedFile(RowPdf), QStringLiteral("-")}));
+
     // A drag from the text row offers that file: a private copy of it.
     {
         const QModelIndex text = row(RowText);
