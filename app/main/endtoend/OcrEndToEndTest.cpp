@@ -113,16 +113,6 @@ QString readText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// Words of three letters or more in any alphabet, in lower case.
-QStringList lettersWords(const QString& text)
-{
-    QStringList words;
-    static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
-    for (auto it = word.globalMatch(text); it.hasNext();)
-        words << it.next().captured().toLower();
-    return words;
-}
-
 // The words of an ALTO file: the CONTENT of its String elements.
 QString altoText(const QString& path)
 {
@@ -180,7 +170,7 @@ QStringList germanWords()
 {
     QStringList words;
     for (const char* line : kGermanLines)
-        words << lettersWords(QString::fromUtf8(line));
+        words << wordsOfAnyLetters(QString::fromUtf8(line));
     return words;
 }
 
@@ -481,7 +471,7 @@ TEST_F(OcrEndToEnd, AGermanPageOnAGermanSystemIsReadWithTheGermanData)
 
     const QString text = readText(producedFile(RowText));
     QFile::copy(producedFile(RowText), outputPath("german-page-recognised.txt"));
-    const QStringList found = lettersWords(text);
+    const QStringList found = wordsOfAnyLetters(text);
     const QStringList expected = germanWords();
     QStringList withUmlauts;
     for (const QString& word : expected)
