@@ -4,6 +4,7 @@
 //     scan-page --address 00:11:22:33:44:55 --frames 300 --out ~/page.png
 //     scan-page --simulate --seconds 5 --out /tmp/page.jpg
 //     scan-page --simulate --fault from=60 --fault hang-up --frames 300 --out /tmp/page.png
+//     scan-page --simulate --page letter.png --page-dpi 300 --seconds 8 --out /tmp/letter-scan.png
 //     scan-page --replay ~/session --out /tmp/page.png
 //
 // The engine's log and device folders go under --engine-folder, by default
@@ -13,6 +14,7 @@
 
 #include <recordsession/SimulatedScanner.h>
 #include <scannersim/FaultPlan.h>
+#include <scannersim/PageFile.h>
 #include <scannersim/ScannerSimulator.h>
 
 #include <foundation/util/MallocArenas.h>
@@ -53,6 +55,8 @@ int main(int argc, char** argv)
     std::string engineFolder;
     std::string replay;
     std::vector<std::string> faultTexts;
+    std::string pageFile;
+    int pageDotsPerInch = 0;
     double timeout = 60.0;
     po::options_description description("scan-page options");
     description.add_options()("help,h", "this text")("address,a", po::value(&options.address),
@@ -68,7 +72,10 @@ int main(int argc, char** argv)
         "seconds to wait for each of connecting, scanning the frames and the finished page")("fault",
         po::value(&faultTexts)->composing(),
         (std::string("misbehaviour of the simulator (with --simulate; repeatable): ") + scannersim::kFaultNames)
-            .c_str());
+            .c_str())("page", po::value(&pageFile),
+        "picture file of the page the simulator scans (with --simulate; default: its drawn test page)")("page-dpi",
+        po::value(&pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
+        "resolution the --page picture was made at");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, description), values);
@@ -104,6 +111,23 @@ int main(int argc, char** argv)
         std::cerr << "scan-page: --fault is for the simulator: give --simulate\n" << description;
         return 2;
     }
+    cv::Mat page;
+    if (!pageFile.empty()) {
+        if (!simulate) {
+            std::cerr << "scan-page: --page is for the simulator: give --simulate\n" << description;
+            return 2;
+        }
+        if (!scannersim::isPageResolution(pageDotsPerInch)) {
+            std::cerr << "scan-page: --page-dpi " << pageDotsPerInch << " is no page resolution\n";
+            return 2;
+        }
+        std::string why;
+        page = scannersim::readPagePicture(pageFile, &why);
+        if (page.empty()) {
+            std::cerr << "scan-page: --page: " << why << "\n";
+            return 2;
+        }
+    }
     for (const std::string& text : faultTexts) {
         if (!scannersim::addFault(text, faults)) {
             std::cerr << "scan-page: unknown fault " << text << "\n" << description;
@@ -127,7 +151,12 @@ int main(int argc, char** argv)
         scanpage::checkImagePath(options.out);
         std::unique_ptr<recordsession::SimulatedScanner> simulator;
         if (simulate) {
-            simulator = std::make_unique<recordsession::SimulatedScanner>();
+            simulator = std::make_unique<recordsession::SimulatedScanner>([&](scannersim::SimulatorConfig& config) {
+                if (page.empty())
+                    return;
+                config.page = page;
+                config.pageDotsPerInch = pageDotsPerInch;
+            });
             simulator->simulator().setFaults(faults);
             options.address = simulator->address();
         }

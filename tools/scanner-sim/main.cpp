@@ -2,6 +2,7 @@
 //
 //     scanner-sim --address 02-51-50-00-00-01 --fps 30 --fault zero-prefix=50
 //     scanner-sim --fault from=90 --fault hang-up --public-key /tmp/sim.pem
+//     scanner-sim --page letter.png --page-dpi 300
 //
 // The program reaches it when asked to connect to the same address: the
 // Bluetooth layer maps simulator addresses to sockets in its socket folder
@@ -20,6 +21,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "scannersim/PageFile.h"
 #include "scannersim/PagePicture.h"
 
 #include <sys/un.h>
@@ -71,6 +73,7 @@ int main(int argc, char** argv)
     std::string socketFolder;
     std::string size;
     std::string publicKey;
+    std::string pageFile;
     std::vector<std::string> faultTexts;
     double duration = 0;
     scannersim::SimulatorConfig config;
@@ -86,8 +89,9 @@ int main(int argc, char** argv)
         "firmware version (the program upgrades older ones)")("public-key", po::value(&publicKey),
         "file to write the public key of the calibration's signature to")(
         "stamp", po::bool_switch(&config.stampFrameNumbers), "write frame numbers into the pictures")(
-        "page-dpi", po::value(&config.pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
-        "resolution of the drawn page")("rest", po::value(&config.restSeconds)->default_value(0.0),
+        "page", po::value(&pageFile), "picture file of the page to scan (default: the drawn test page)")("page-dpi",
+        po::value(&config.pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
+        "resolution of the page: the drawn one's, or the one the --page picture was made at")("rest", po::value(&config.restSeconds)->default_value(0.0),
         "seconds the scanner stays still once the video runs, before it sweeps")("fault",
         po::value(&faultTexts)->composing(), scannersim::kFaultNames)("duration", po::value(&duration)->default_value(0),
         "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does")(
@@ -104,9 +108,21 @@ int main(int argc, char** argv)
         std::cout << options;
         return 0;
     }
+    if (!scannersim::isPageResolution(config.pageDotsPerInch)) {
+        std::cerr << "scanner-sim: --page-dpi " << config.pageDotsPerInch << " is no page resolution\n";
+        return 2;
+    }
+    if (!pageFile.empty()) {
+        std::string why;
+        config.page = scannersim::readPagePicture(pageFile, &why);
+        if (config.page.empty()) {
+            std::cerr << "scanner-sim: --page: " << why << "\n";
+            return 2;
+        }
+    }
     if (values.count("sweep-seconds")) {
-        const int dpi = config.pageDotsPerInch > 0 ? config.pageDotsPerInch : scannersim::kPageDotsPerInch;
-        const cv::Size page = scannersim::pagePictureSize(dpi);
+        const int dpi = config.pageDotsPerInch;
+        const cv::Size page = config.page.empty() ? scannersim::pagePictureSize(dpi) : config.page.size();
         scannersim::WholePageSweep::Parameters parameters = scannersim::WholePageSweep::forPage(
             page.width, page.height, scannersim::pagePixelsPerCameraPixel(dpi));
         parameters.restSeconds = config.restSeconds;

@@ -9,14 +9,29 @@
 
 namespace endtoend {
 
-// The words of a text of at least three letters, in lower case.
-QStringList wordsOf(const QString& text)
+namespace {
+
+QStringList matchesInLowerCase(const QString& text, const QRegularExpression& word)
 {
     QStringList words;
-    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
     for (auto it = word.globalMatch(text); it.hasNext();)
         words << it.next().captured().toLower();
     return words;
+}
+
+} // namespace
+
+// The words of a text of at least three letters, in lower case.
+QStringList wordsOf(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    return matchesInLowerCase(text, word);
+}
+
+QStringList wordsOfAnyLetters(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}{3,}"));
+    return matchesInLowerCase(text, word);
 }
 
 // Share of the expected words (counted with repetition) that were found.

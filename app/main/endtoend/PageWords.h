@@ -16,6 +16,8 @@ namespace endtoend {
 
 // The words of a text of at least three letters, in lower case.
 QStringList wordsOf(const QString& text);
+// The same for letters of any alphabet (umlauts and the sharp s among them).
+QStringList wordsOfAnyLetters(const QString& text);
 
 // Share of the expected words (counted with repetition) that were found.
 double foundShare(const QStringList& expected, const QStringList& found);

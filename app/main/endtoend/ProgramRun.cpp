@@ -56,8 +56,8 @@ QToolButton* toolButtonOf(shell::MainWindow& window, QAction* action)
     return nullptr;
 }
 
-ProgramRun::ProgramRun()
-    : m_scanner(std::make_unique<recordsession::SimulatedScanner>())
+ProgramRun::ProgramRun(const std::function<void(scannersim::SimulatorConfig&)>& adjustScanner)
+    : m_scanner(std::make_unique<recordsession::SimulatedScanner>(adjustScanner))
     , m_bus(std::make_unique<testsupport::PrivateBus>())
 {
 }

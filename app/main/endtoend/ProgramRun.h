@@ -19,6 +19,9 @@ class ScanApplication;
 namespace recordsession {
 class SimulatedScanner;
 }
+namespace scannersim {
+struct SimulatorConfig;
+}
 namespace shell {
 class MainWindow;
 }
@@ -49,8 +52,9 @@ QToolButton* toolButtonOf(shell::MainWindow& window, QAction* action);
 
 class ProgramRun {
 public:
-    // Makes the simulator and the private bus (the program is not started).
-    ProgramRun();
+    // Makes the simulator and the private bus (the program is not started);
+    // `adjustScanner` changes the simulator's settings first (its page, say).
+    explicit ProgramRun(const std::function<void(scannersim::SimulatorConfig&)>& adjustScanner = {});
     // Ends the program if it still runs, before the bus and the simulator.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;

@@ -57,6 +57,7 @@ const std::vector<AccessorDefault>& userDefaults()
         QP_ROW(softwareUpdateType, 0),
         QP_ROW(enableSelfRepairing, true),
         QP_ROW(updaterUrl, ""),
+        QP_ROW(manualsLink, ""),
         QP_ROW(betaUpdates, false),
         QP_ROW(betaAdvancedFeatures, false),
         QP_ROW(betaUtilizationLogging, false),
@@ -112,7 +113,7 @@ TEST_F(ConfigUiTest, EveryAccessorReadsItsDefaultOnAnEmptyStore)
 {
     ASSERT_FALSE(kHomeAtStart.isEmpty());
     const ConfigUi settings;
-    ASSERT_EQ(userDefaults().size(), 66u); // 68 keys; savePath and selectedFilter have no accessor
+    ASSERT_EQ(userDefaults().size(), 67u); // 69 keys; savePath and selectedFilter have no accessor
     for (const AccessorDefault& row : userDefaults()) {
         const QVariant value = row.read(settings);
         EXPECT_EQ(value, row.expected) << row.accessor;

@@ -14,7 +14,7 @@ namespace recordsession {
 
 namespace fs = std::filesystem;
 
-SimulatedScanner::SimulatedScanner()
+SimulatedScanner::SimulatedScanner(const std::function<void(scannersim::SimulatorConfig&)>& adjust)
     : m_folder(scannersim::makePrivateFolder("qp-record-session"))
     , m_previousTransport(bluetooth::transportSettings())
     , m_previousKeys(Utilities::hardwareDataKeySettings())
@@ -40,6 +40,8 @@ SimulatedScanner::SimulatedScanner()
         // top rows, which the engine's clip offsets cut away before
         // tracking and blending.
         config.stampFrameNumbers = true;
+        if (adjust)
+            adjust(config);
         m_simulator = std::make_unique<scannersim::ScannerSimulator>(config);
         scannersim::holdSimulatedCalibration(*m_simulator, keys);
         if (!m_simulator->listen(m_address))

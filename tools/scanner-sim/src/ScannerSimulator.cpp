@@ -4,6 +4,7 @@
 #include "bluetooth/TransportSettings.h"
 #include "scannersim/DevicePackets.h"
 #include "scannersim/H264Encoder.h"
+#include "scannersim/PageFile.h"
 #include "scannersim/PagePicture.h"
 
 #include <opencv2/core.hpp>
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <fcntl.h>
 #include <poll.h>
@@ -99,6 +101,12 @@ ScannerSimulator::ScannerSimulator(SimulatorConfig config)
 {
     if (m_config.pageDotsPerInch <= 0)
         m_config.pageDotsPerInch = kPageDotsPerInch;
+    if (!m_config.page.empty()) {
+        std::string why;
+        m_config.page = asPagePicture(m_config.page, &why);
+        if (m_config.page.empty())
+            throw std::invalid_argument("the scanner simulator's page: " + why);
+    }
     m_config.motion.metresPerPagePixel = 0.0254 / m_config.pageDotsPerInch;
     m_motion = MotionCounters(m_config.motion);
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -122,9 +130,17 @@ const cv::Mat& ScannerSimulator::pagePicture() const
     static const cv::Mat none;
     if (m_ownRenderer)
         return none;
-    std::call_once(
-        m_pageDrawn, [this] { m_page = drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed); });
+    std::call_once(m_pageDrawn, [this] {
+        m_page = m_config.page.empty() ? drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed) : m_config.page;
+    });
     return m_page;
+}
+
+cv::Size ScannerSimulator::pageSize() const
+{
+    if (!m_config.page.empty())
+        return m_config.page.size();
+    return pagePictureSize(m_config.pageDotsPerInch);
 }
 
 std::optional<PagePose> ScannerSimulator::truePose(std::uint32_t number) const
@@ -443,7 +459,7 @@ void ScannerSimulator::serveConnection(int fd)
     if (!m_renderer)
         m_renderer = std::make_unique<AffineWarpRenderer>(pagePicture(), scale);
     if (!m_path) {
-        const cv::Size page = pagePictureSize(m_config.pageDotsPerInch);
+        const cv::Size page = pageSize();
         WholePageSweep::Parameters sweep = WholePageSweep::forPage(page.width, page.height, scale);
         sweep.restSeconds = m_config.restSeconds;
         m_path = std::make_unique<WholePageSweep>(sweep);

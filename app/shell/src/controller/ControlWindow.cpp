@@ -174,7 +174,7 @@ void ControlWindow::init()
         m_parts.fileOutput->setReports(
             {[this](const QString& path, int type) { onProcessingDone(path, type); },
                 [this](const QString& path, int type) { onImageSavingDone(path, type); },
-                [this] { onImageSavingFailed(); }});
+                [this] { onImageSavingFailed(); }, [this](int type) { emit startFileProgress(type); }});
     m_engineThreads.start([this] { initializingQuillpad(); });
     newMachine();
 }

@@ -24,6 +24,10 @@ FileControllerOutput::FileControllerOutput(std::unique_ptr<FileController> contr
         if (m_reports.processingDone)
             m_reports.processingDone(path, type);
     });
+    connect(files, &FileController::startFileProgress, this, [this](int type) {
+        if (m_reports.startFileProgress)
+            m_reports.startFileProgress(type);
+    });
     connect(files, &FileController::processingFailed, this, [](const QString& path, int type) {
         LOG4CPLUS_WARN(controllerLogger(),
             "Output file could not be written: \"" << path.toStdString() << "\" (" << type << ")");

@@ -313,8 +313,8 @@ void MainWindow::setupControllerConnections()
     connect(m_controlWindow, &ControlWindow::showIntegratedMessage, this,
         [this](const QString& message, bool link, bool persistent) { showIntegratedMessage(message, link, persistent); });
     connect(m_controlWindow, &ControlWindow::showTrayMessage, this, &MainWindow::showTrayMessage);
-    if (QObject* ocr = m_parts.ocr ? m_parts.ocr->notifier() : nullptr)
-        connectIfDeclared(ocr, SIGNAL(taskFinished()), this, SLOT(onOcrFinished()));
+    if (MainWindowOcrReports* ocr = m_parts.ocr ? m_parts.ocr->reports() : nullptr)
+        connect(ocr, &MainWindowOcrReports::taskFinished, this, &MainWindow::onOcrFinished);
     if (QObject* updater = m_parts.updater ? m_parts.updater->notifier() : nullptr) {
         connectIfDeclared(updater, SIGNAL(openingDialog()), m_controlWindow, SLOT(closeEditMode()));
         connectIfDeclared(updater, SIGNAL(escapeKeyPressed()), m_controlWindow, SLOT(closeScanMode()));
@@ -358,6 +358,7 @@ void MainWindow::setupFileBrowser()
     m_fileView->setModel(m_filePreviewModel);
     m_filePreviewModel->initializeItems(supportedFileFormats(), currentScanBasePath());
     connect(m_controlWindow, &ControlWindow::clearPreview, m_filePreviewModel, &FilePreviewModel::cleanFilePreview);
+    connect(m_controlWindow, &ControlWindow::startFileProgress, m_filePreviewModel, &FilePreviewModel::startProgress);
     connect(m_controlWindow, &ControlWindow::newFormatAvailable, m_filePreviewModel,
         &FilePreviewModel::setupFilePreviewItem);
 }
@@ -377,8 +378,8 @@ void MainWindow::createFileView()
     m_ui->fileViewLayout->addWidget(m_fileView);
     connect(m_fileView, &QAbstractItemView::doubleClicked, m_filePreviewModel, &FilePreviewModel::fileDoubleClicked);
     connect(m_controlWindow, &ControlWindow::newScanImage, m_ui->fileViewFrame, &QWidget::show);
-    if (QObject* ocr = m_parts.ocr ? m_parts.ocr->notifier() : nullptr)
-        connectIfDeclared(ocr, SIGNAL(signalOcrInitialized(bool,QString)), this, SLOT(onOcrInitialized(bool)));
+    if (MainWindowOcrReports* ocr = m_parts.ocr ? m_parts.ocr->reports() : nullptr)
+        connect(ocr, &MainWindowOcrReports::ocrInitialized, this, &MainWindow::onOcrInitialized, Qt::UniqueConnection);
 }
 
 // ---- commands ----
@@ -456,8 +457,9 @@ void MainWindow::updateSaveDialogFormats()
     m_saveFormats = QStringList{QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".bmp"),
         QStringLiteral(".pdf")};
     const int ocr = m_parts.ocr ? m_parts.ocr->supportedFormats() : 0;
-    const std::pair<int, const char*> byBit[] = {
-        {OcrExcel, ".xls"}, {OcrWorkbook, ".xlsx"}, {OcrXml, ".xml"}, {OcrWord, ".doc"}, {OcrText, ".txt"}};
+    // HTML last: the library writes it too, and a user may save it.
+    const std::pair<int, const char*> byBit[] = {{OcrExcel, ".xls"}, {OcrWorkbook, ".xlsx"}, {OcrXml, ".xml"},
+        {OcrWord, ".doc"}, {OcrText, ".txt"}, {OcrHtml, ".html"}};
     for (const auto& [bit, suffix] : byBit) {
         if (ocr & bit)
             m_saveFormats << QLatin1String(suffix);
@@ -526,7 +528,18 @@ void MainWindow::applyOcrLanguages()
 
 void MainWindow::showHelpPage()
 {
-    const QUrl url(m_parts.skin->manualsLink());
+    const QUrl url(m_parts.skin->manualsLink().trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        // Nothing to try: saying the connection is down would be untrue. Only
+        // a web page is handed to the desktop, never a file or a program.
+        QLOG_WARN(mainWindowLogger()) << "The online help has no web address:" << url.toString();
+        VMessageBox box(this, tr("An error occurred."), tr("No web address is set for the online help."),
+            VMessageBox::EButt_Ok, false);
+        box.exec();
+        return;
+    }
     if (!m_helpCheck)
         m_helpCheck = new ReachabilityCheck(this);
     // Asked without waiting: the window stays responsive while the host

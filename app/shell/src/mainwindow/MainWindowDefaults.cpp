@@ -2,6 +2,7 @@
 
 #include "shell/controller/FileControllerOutput.h"
 #include "shell/dialogs/ProgramDialogs.h"
+#include "shell/ocr/OcrGateParts.h"
 #include "shell/updater/UpdaterParts.h"
 #include "shell/viewer/ViewerWindow.h"
 
@@ -9,6 +10,7 @@
 #include "scans/output/SaveDialog.h"
 #include "services/workspace/ManageScreen.h"
 #include "services/workspace/Workspace.h"
+#include "veneer/ConfigUi.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -40,7 +42,8 @@ public:
         }
         return m_styleSheet;
     }
-    QString manualsLink() const override { return QString(); }
+    // The help page's address is the user's setting "manualsLink".
+    QString manualsLink() const override { return pb_utilities::ConfigUi().manualsLink(); }
     QString errorsLink() const override { return QString(); }
     bool installSkin(const QString&) override { return false; }
 
@@ -101,6 +104,7 @@ MainWindowParts MainWindowParts::defaults(const QString& windowTitle)
 {
     MainWindowParts parts;
     parts.skin = builtInSkin(windowTitle);
+    parts.ocr = ocrGateMainWindowPart();
     // The program saves and copies through the scan store's file controller.
     parts.controller.fileOutput = std::make_unique<FileControllerOutput>();
     parts.controller.makeViewer = [] { return std::make_unique<ViewerWindow>(); };

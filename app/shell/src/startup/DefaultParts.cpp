@@ -9,7 +9,7 @@
 #include "shell/mainwindow/MainWindow.h"
 
 #include "shell/firstrun/FirstRun.h"
-#include "shell/firstrun/OcrLanguages.h"
+#include "shell/ocr/OcrGateParts.h"
 #include "shell/session/SystemNotificationHelper.h"
 
 #include <QCoreApplication>
@@ -18,25 +18,9 @@ namespace shell {
 
 namespace {
 
-// The parts below stand in for subsystems that are built later: each does
-// what the program needs to start and run without them.
-
 class FirstRunDefaults : public FirstRunService {
 public:
     void initializeFirstRun() override { applyFirstRunDefaults(); }
-};
-
-// Until the OCR library's dispatcher is there: the languages are those of
-// the recognition engine's installed trained data, and no recognition is
-// available.
-class OcrLanguagesOnly : public OcrService {
-public:
-    QStringList supportedLanguages() const override { return TessdataOcrLanguages().offeredOcrLanguages(); }
-    void setLanguages(const QStringList&) override { }
-    bool isOcrInitialized() const override { return true; }
-    bool isOcrAvailable() const override { return false; }
-    QString ocrPath() const override { return QString(); }
-    void onInitialized(std::function<void(bool, const QString&)>) override { }
 };
 
 // The session observer follows logind: screen lock, user switching, and
@@ -84,7 +68,7 @@ StartupParts StartupParts::defaults()
     parts.updater = makeUpdaterService();
     ExtensionHostParts extensions = extensionHostParts();
     parts.packages = std::move(extensions.packages);
-    parts.ocr = std::make_unique<OcrLanguagesOnly>();
+    parts.ocr = ocrGateStartupPart();
     auto session = std::make_shared<SessionState>();
     parts.power = std::make_unique<SleepWakeThroughSession>(session);
     parts.firmwareWindow = programFirmwareWindowService();

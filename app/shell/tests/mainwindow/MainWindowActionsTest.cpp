@@ -194,6 +194,9 @@ TEST_F(MainWindowActions, TheSaveDialogOffersTheImagesAndPdfAndWhatTheOcrLibrary
         {shell::OcrText | shell::OcrExcel, {".png", ".jpg", ".bmp", ".pdf", ".xls", ".txt"}},
         {shell::OcrText | shell::OcrWord | shell::OcrExcel | shell::OcrXml | shell::OcrWorkbook,
             {".png", ".jpg", ".bmp", ".pdf", ".xls", ".xlsx", ".xml", ".doc", ".txt"}},
+        // What the program's recogniser writes.
+        {shell::OcrText | shell::OcrHtml | shell::OcrPdf | shell::OcrXml,
+            {".png", ".jpg", ".bmp", ".pdf", ".xml", ".txt", ".html"}},
     };
     for (const Row& row : rows) {
         shell::MainWindowParts made = parts();

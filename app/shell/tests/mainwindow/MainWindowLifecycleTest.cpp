@@ -2,6 +2,8 @@
 
 #include "shell/previews/ImagePreview.h"
 
+#include "veneer/ConfigKeys.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -26,6 +28,36 @@ void chooseFromMenu(shell::MainWindow& window, QMenu* menu, QAction* entry)
     ASSERT_TRUE(testsupport::eventually([&] { return menu->isVisible(); }));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
 }
+
+// Closes the next message box with its OK button once it shows, keeping its
+// texts and, when `picture` is given, a picture of it.
+class MessageBoxCloser {
+public:
+    explicit MessageBoxCloser(std::string picture = {})
+        : m_picture(std::move(picture))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                told += label->text();
+            if (!m_picture.empty())
+                box->grab().save(QString::fromStdString(m_picture));
+            if (auto* ok = box->findChild<QPushButton*>())
+                QTest::mouseClick(ok, Qt::LeftButton);
+            m_timer.stop();
+        });
+        m_timer.start(20);
+    }
+    bool closed() const { return !m_timer.isActive(); }
+
+    QString told;
+
+private:
+    std::string m_picture;
+    QTimer m_timer;
+};
 
 TEST_F(MainWindowLifecycle, TheTitleBarsCloseHidesTheWindowAndTheProgramKeepsRunningUntilQuit)
 {
@@ -86,23 +118,61 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheManualWithoutBlockingOrSaysThereIs
     // Nobody listens any more: the user is told, and nothing opens.
     manuals.close();
     opened.clear();
-    QString told;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box)
-            return;
-        for (QLabel* label : box->findChildren<QLabel*>())
-            told += label->text();
-        if (auto* ok = box->findChild<QPushButton*>())
-            QTest::mouseClick(ok, Qt::LeftButton);
-        closer.stop();
-    });
-    closer.start(20);
+    MessageBoxCloser closer;
     chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
-    ASSERT_TRUE(testsupport::eventually([&] { return !told.isEmpty() && !closer.isActive(); }, std::chrono::seconds(15)));
-    EXPECT_TRUE(told.contains(QLatin1String("There is no internet connection")));
+    ASSERT_TRUE(testsupport::eventually([&] { return !closer.told.isEmpty() && closer.closed(); }, std::chrono::seconds(15)));
+    EXPECT_TRUE(closer.told.contains(QLatin1String("There is no internet connection")));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The program's own skin takes the help page's address from the setting
+// "manualsLink": a set web address opens through the desktop, an empty or
+// malformed one, or one that is no web page, says so at once, and one nobody answers on says there is no
+// connection, each without waiting in the menu.
+TEST_F(MainWindowLifecycle, OnlineHelpOpensTheConfiguredAddressAndTellsWhyWhenItCannot)
+{
+    QTcpServer manuals;
+    ASSERT_TRUE(manuals.listen(QHostAddress::LocalHost));
+    const QString listening = QStringLiteral("http://127.0.0.1/help/index.html?lang=de");
+    const struct {
+        QString address;
+        bool answered;
+        QString told; // empty: the page opens
+    } cases[] = {
+        {listening, true, QString()},
+        {QString(), true, QStringLiteral("No web address is set for the online help.")},
+        {QStringLiteral("   "), true, QStringLiteral("No web address is set for the online help.")},
+        {QStringLiteral("no address at all"), true, QStringLiteral("No web address is set for the online help.")},
+        {QStringLiteral("file://127.0.0.1/etc/passwd"), true, QStringLiteral("No web address is set for the online help.")},
+        {listening, false, QStringLiteral("There is no internet connection")},
+    };
+    shell::MainWindowParts made = parts();
+    made.skin = shell::builtInSkin(QStringLiteral("Quillpad"));
+    made.helpPort = manuals.serverPort();
+    makeWindow(std::move(made));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto folder = testsupport::testOutputFolder("MainWindowLifecycle");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString() + (c.answered ? " answered" : " unanswered"));
+        pb_utilities::ConfigUi().set(configUi::manualsLink, c.address);
+        if (!c.answered)
+            manuals.close();
+        opened.clear();
+        MessageBoxCloser closer(
+            (folder / ("online-help-message-" + std::to_string(&c - cases) + ".png")).string());
+        chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
+        if (c.told.isEmpty()) {
+            ASSERT_TRUE(testsupport::eventually([&] { return !opened.isEmpty(); }));
+            EXPECT_EQ(opened.first(), QUrl(c.address));
+            EXPECT_TRUE(closer.told.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(testsupport::eventually([&] { return closer.closed(); }, std::chrono::seconds(15)));
+        EXPECT_TRUE(closer.told.contains(c.told)) << closer.told.toStdString();
+        EXPECT_TRUE(opened.isEmpty());
+    }
+    pb_utilities::ConfigUi().resetProperty(configUi::manualsLink);
 }
 
 TEST_F(MainWindowLifecycle, TheHiddenKeySequenceTogglesOpeningFilesAndAWrongKeyStartsItOver)

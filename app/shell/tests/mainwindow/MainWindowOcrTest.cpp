@@ -53,17 +53,10 @@ TEST_F(MainWindowOcrLanguages, ChosenLanguagesTheOcrLibraryLacksAreDroppedAndThe
     pb_utilities::ConfigUi().resetProperty(configUi::ocrLanguages);
 }
 
-// The OCR library's report that a recognition task finished.
-class TaskNotifier : public QObject {
-    Q_OBJECT
-signals:
-    void taskFinished();
-};
-
 class NotifyingOcr : public LanguagesOcr {
 public:
-    QObject* notifier() override { return &tasks; }
-    TaskNotifier tasks;
+    shell::MainWindowOcrReports* reports() override { return &tasks; }
+    shell::MainWindowOcrReports tasks;
 };
 
 TEST_F(MainWindowOcrLanguages, AFinishedRecognitionOffersCopyTextAndHintsAtTheScanQuality)
@@ -94,7 +87,7 @@ TEST_F(MainWindowOcrLanguages, AFinishedRecognitionOffersCopyTextAndHintsAtTheSc
         host.enabled = {extension};
         shell::MainWindowParts made = parts();
         auto ocr = std::make_unique<NotifyingOcr>();
-        TaskNotifier* tasks = &ocr->tasks;
+        shell::MainWindowOcrReports* tasks = &ocr->tasks;
         made.ocr = std::move(ocr);
         makeWindow(std::move(made));
         newScan();

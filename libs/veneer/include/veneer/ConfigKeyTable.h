@@ -29,7 +29,7 @@
 //
 // Machine keys: X(constant, key, default, kind, accessor), all exported.
 //
-// The two editions: the program's (pb_utilities::ConfigUi, 68 user keys) and
+// The two editions: the program's (pb_utilities::ConfigUi, 69 user keys) and
 // the extensions' (Utilities::ConfigVevoVu, 73 user keys).
 
 // clang-format off
@@ -57,6 +57,7 @@
     X(softwareUpdateType,                 "softwareUpdateType",                 0,                             EnumInt,   softwareUpdateType,                 Xml,   Both,      EnumsUi::ESoftwareUpdateType) \
     X(enableSelfRepairing,                "enableSelfRepairing",                true,                          Bool,      enableSelfRepairing,                Xml,   Both,      void) \
     X(updaterUrl,                         "updaterUrl",                         QString(),                     String,    updaterUrl,                         Xml,   Both,      void) \
+    X(manualsLink,                        "manualsLink",                        QString(),                     String,    manualsLink,                        NoXml, Program,   void) \
     X(betaUpdates,                        "betaUpdates",                        false,                         Bool,      betaUpdates,                        Xml,   Both,      void) \
     X(betaAdvancedFeatures,               "betaAdvancedFeatures",               false,                         Bool,      betaAdvancedFeatures,               Xml,   Both,      void) \
     X(betaUtilizationLogging,             "betaUtilizationLogging",             false,                         Bool,      betaUtilizationLogging,             Xml,   Both,      void) \

@@ -4,12 +4,14 @@
 #include <device/hwdata/HardwareDataKeys.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace scannersim {
 class RunSigningKey;
 class ScannerSimulator;
+struct SimulatorConfig;
 }
 
 namespace recordsession {
@@ -21,7 +23,9 @@ namespace recordsession {
 // be set up. Restores the transport and key settings it replaced.
 class SimulatedScanner {
 public:
-    SimulatedScanner();
+    // `adjust` changes the simulator's settings before it is made (its page,
+    // for one).
+    explicit SimulatedScanner(const std::function<void(scannersim::SimulatorConfig&)>& adjust = {});
     ~SimulatedScanner();
     SimulatedScanner(const SimulatedScanner&) = delete;
     SimulatedScanner& operator=(const SimulatedScanner&) = delete;

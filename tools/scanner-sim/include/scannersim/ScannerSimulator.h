@@ -46,6 +46,9 @@ struct SimulatorConfig {
     // whatever it is, so the default gives one page pixel per camera pixel.
     int pageDotsPerInch = kPageDotsPerInch;
     std::uint32_t pageSeed = 1;
+    // A page of the caller's, made at pageDotsPerInch, in place of the drawn
+    // test page (see PageFile.h); empty: the test page.
+    cv::Mat page;
     // Laser and gyroscope scalings; the page's scale comes from the page.
     MotionParameters motion;
     // Seconds the default sweep stays still after the video starts.
@@ -82,6 +85,7 @@ struct SentFrame {
 // a time; when the host goes away, the next one may connect.
 class ScannerSimulator {
 public:
+    // Throws std::invalid_argument when the config's page is no page.
     explicit ScannerSimulator(SimulatorConfig config = {});
     ~ScannerSimulator();
     ScannerSimulator(const ScannerSimulator&) = delete;
@@ -134,6 +138,8 @@ public:
     // its resolution; empty when a renderer of the caller's replaced it.
     const cv::Mat& pagePicture() const;
     double pageDotsPerInch() const { return m_config.pageDotsPerInch; }
+    // The page's size in page pixels, whoever draws it.
+    cv::Size pageSize() const;
     // Where the view of frame `number` was on the page: the number the
     // frame's side data carries, and its stamp (readFrameStamp, on the frame
     // as delivered, before the host cuts its edges off) when stamping is on.

@@ -127,6 +127,8 @@ signals:
     void showIntegratedMessage(const QString& message, bool link, bool persistent);
     void clearPreview(const QString& prefix);
     void newFormatAvailable(const QString& filePath, int position);
+    // The file controller began writing the output of this kind.
+    void startFileProgress(int type);
     void newScanImage();
     void switchToScanPreview();
     void editModeClosed();

@@ -89,6 +89,8 @@ struct FileOutputReports {
     // The file of a saveAs.
     std::function<void(const QString& path, int type)> imageSavingDone;
     std::function<void()> imageSavingFailed;
+    // The writing of an output of startProcessing begins (its kind).
+    std::function<void(int type)> startFileProgress;
 };
 
 class FileOutput {

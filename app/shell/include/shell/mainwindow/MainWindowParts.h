@@ -4,6 +4,7 @@
 
 #include "scans/output/SupportedFileFormat.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,6 @@
 class PrintDialog;
 class QDialog;
 class SaveDialog;
-class QObject;
 class QUrl;
 class QWidget;
 
@@ -39,7 +39,28 @@ public:
 };
 
 // Bits of the OCR library's output formats.
-enum OcrFormatBit { OcrText = 1, OcrWord = 2, OcrExcel = 16, OcrXml = 32, OcrWorkbook = 0x100000 };
+enum OcrFormatBit {
+    OcrText = 1,
+    OcrWord = 2,
+    OcrHtml = 4,
+    OcrPdf = 8,
+    OcrExcel = 16,
+    OcrXml = 32,
+    OcrWorkbook = 0x100000
+};
+
+// What the OCR library reports to the window, on the window's thread.
+class MainWindowOcrReports : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    // A recognition task finished (any task).
+    void taskFinished();
+    // The library finished initialising (again, after a restart).
+    void ocrInitialized(bool available, const QString& ocrPath);
+};
 
 class MainWindowOcr {
 public:
@@ -49,8 +70,8 @@ public:
     virtual QStringList supportedLanguages() const = 0;
     virtual void setLanguages(const QStringList& languages) = 0;
     virtual void startOcrThread() = 0;
-    // Emits taskFinished() and signalOcrInitialized(bool,QString); may be null.
-    virtual QObject* notifier() { return nullptr; }
+    // Where the library's reports arrive; may be null.
+    virtual MainWindowOcrReports* reports() { return nullptr; }
 };
 
 class MainWindowUpdater {
@@ -120,7 +141,7 @@ struct MainWindowParts {
     // Whether a tray host shows the status icon; empty: QSystemTrayIcon's answer.
     std::function<bool()> trayAvailable;
 
-    // The program's own parts: the skin's title, no OCR, no updater.
+    // The program's own parts: the skin's title, the OCR library, no updater.
     static MainWindowParts defaults(const QString& windowTitle);
 };
 
