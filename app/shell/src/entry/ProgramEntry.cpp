@@ -105,7 +105,7 @@ int runProgram(int argc, char** argv, StartupParts parts)
 
         // A desktop ending the session, or "kill", asks for a clean quit.
         QuitSignals quitSignals;
-        if (startUp(application, exitCode)) {
+        if (startUp(application, exitCode) && !quitSignals.quitRequested()) {
             QLOG_INFO(logger()) << "Scan Application will be executed...";
             exitCode = QApplication::exec();
         }

@@ -65,6 +65,7 @@ void QuitSignals::onSignal()
     unsigned char byte = 0;
     while (::read(g_pipe[1], &byte, 1) == 1)
         qInfo() << "Quit requested by signal" << int(byte);
+    m_quitRequested = true;
     QCoreApplication::quit();
 }
 

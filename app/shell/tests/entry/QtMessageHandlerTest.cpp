@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -71,3 +72,23 @@ TEST(QuitSignals, ATerminationSignalQuitsTheEventLoopCleanly)
         EXPECT_EQ(app.exec(), 0) << number;
     }
 }
+
+// A signal during the start-up, whose waits run nested event loops, ends
+// only the nested loop: the request is kept so the main loop is never entered.
+TEST(QuitSignals, ASignalDuringANestedLoopIsKeptForTheMainLoop)
+{
+    shelltest::OwnApplication own;
+    int argc = 1;
+    char name[] = "app_shell_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    shell::QuitSignals quit;
+    ASSERT_TRUE(quit.isInstalled());
+    EXPECT_FALSE(quit.quitRequested());
+    QEventLoop startUpWait;
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer::singleShot(10000, &startUpWait, [&] { startUpWait.exit(3); });
+    EXPECT_EQ(startUpWait.exec(), 0);
+    EXPECT_TRUE(quit.quitRequested());
+}
+

@@ -18,11 +18,16 @@ public:
     ~QuitSignals() override;
 
     bool isInstalled() const { return m_notifier != nullptr; }
+    // A signal that came during the start-up, while no event loop but a
+    // nested one ran: quitting then ends only that loop, so the caller must
+    // not enter the main loop afterwards.
+    bool quitRequested() const { return m_quitRequested; }
 
 private:
     void onSignal();
 
     QSocketNotifier* m_notifier = nullptr;
+    bool m_quitRequested = false;
 };
 
 } // namespace shell
