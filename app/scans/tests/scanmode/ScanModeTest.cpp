@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <core/core/WatchedCoreFactory.h>
 
@@ -140,6 +141,39 @@ TEST_F(ScanModeTest, EscapeAsksToStopAndCommandQAlsoQuits)
         EXPECT_TRUE(viewer.isVisible()) << "the scene never hides the viewer itself";
     }
     viewer.hide();
+}
+
+// The window manager's close (Alt+F4, the title bar's button) reaches the
+// window as a spontaneous close event: the live view refuses it, the idle
+// view lets it go; the program's own close always goes ahead.
+TEST_F(ScanModeTest, TheWindowManagersCloseLeavesTheLiveViewUp)
+{
+    setPainterType(2);
+    Ui::ScanViewer viewer;
+    auto* scene = new Ui::ScanMode(35, false, false, &viewer);
+    scene->setEngine(&engine);
+    viewer.addMode(scene);
+    viewer.setMode(Ui::EMode::EMode_Scan, true);
+    viewer.resize(400, 300);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy stops(scene, &Ui::ScanMode::stopRequested);
+    const auto closeFromTheWindowManager = [&] {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            viewer.windowHandle());
+    };
+
+    closeFromTheWindowManager();
+    EXPECT_TRUE(viewer.isVisible()) << "the live view went away under the scan";
+    EXPECT_TRUE(stops.isEmpty()) << "no scan runs, nothing to stop";
+    EXPECT_TRUE(viewer.close());
+    EXPECT_FALSE(viewer.isVisible());
+
+    viewer.setMode(Ui::EMode::EMode_Default, false);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    closeFromTheWindowManager();
+    EXPECT_FALSE(viewer.isVisible());
 }
 
 TEST_F(ScanModeTest, TheOpenGlPainterOnAnotherPaintEngineReportsAPainterErrorOnEveryFrame)
