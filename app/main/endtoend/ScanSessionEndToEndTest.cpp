@@ -9,6 +9,8 @@
 #include "shell/controller/ControlWindow.h"
 #include "shell/mainwindow/MainWindow.h"
 #include "shell/mainwindow/MainWindowForm.h"
+#include "shell/previews/FileView.h"
+#include "shell/previews/ImagePreview.h"
 
 #include "scans/edit/EditMode.h"
 #include "scans/scanmode/ScanMode.h"
@@ -27,6 +29,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsProxyWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -184,7 +188,8 @@ TEST_F(ScanSession, WhatTheProgramWritesIsTheUsersAloneAndAKilledRunsLeftoversGo
     }
 
     start();
-    EXPECT_EQ(QDir(temporary).entryList({QStringLiteral("manager*.bin")}, QDir::Files), QStringList());
+    EXPECT_EQ(
+        QDir(temporary).entryList({QStringLiteral("manager*.bin")}, QDir::Files).join(' ').toStdString(), "");
 
     ASSERT_NE(startScan(), nullptr);
     Ui::ScanViewer* editing = stopScan();
@@ -192,8 +197,45 @@ TEST_F(ScanSession, WhatTheProgramWritesIsTheUsersAloneAndAKilledRunsLeftoversGo
     ASSERT_TRUE(m_run->acceptEdit(editing));
     savePicture(m_window, "main-window-after-scan.png");
 
-    EXPECT_EQ(openToOthers(), QStringList());
-    EXPECT_EQ(emptyFilesUnder(temporary), QStringList());
+    EXPECT_EQ(openToOthers().join('\n').toStdString(), "");
+    EXPECT_EQ(emptyFilesUnder(temporary).join('\n').toStdString(), "");
+}
+
+// After a scan the main window's preview shows the whole selection, none of
+// it under the notification strip, and nothing of the window scrolls
+// sideways.
+TEST_F(ScanSession, ThePreviewAfterAScanIsFittedToItsArea)
+{
+    start();
+    ASSERT_NE(startScan(), nullptr);
+    Ui::ScanViewer* editing = stopScan();
+    ASSERT_NE(editing, nullptr);
+    ASSERT_TRUE(m_run->acceptEdit(editing));
+    shell::ImagePreview* preview = m_window->form().preview;
+    QWidget* strip = m_window->notificationStrip();
+    ASSERT_TRUE(pump([&] { return strip->isVisible(); })) << "the ready instruction shows over the preview";
+    savePicture(m_window, "main-window-fitted-preview.png");
+
+    // The picture's opaque part: the scan, fitted and centred below the strip.
+    const QImage picture = preview->picture().toImage();
+    QRect scan;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 0)
+                scan |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(scan.isEmpty());
+    const qreal ratio = picture.devicePixelRatio();
+    const int stripBottom = int(
+        preview->mapFromScene(strip->graphicsProxyWidget()->sceneBoundingRect().bottomLeft()).y() * ratio);
+    EXPECT_GE(scan.top(), stripBottom) << "the strip hides the top of the scan";
+    EXPECT_TRUE(
+        scan.left() <= 1 && scan.right() >= picture.width() - 2 || scan.bottom() >= picture.height() - 2)
+        << "the scan is not fitted to the area: " << scan.x() << "," << scan.y() << " " << scan.width() << "x"
+        << scan.height();
+    for (QScrollBar* bar : m_window->findChildren<QScrollBar*>())
+        EXPECT_FALSE(bar->isVisible() && bar->orientation() == Qt::Horizontal && bar->maximum() == 0)
+            << "a sideways scroll bar with nothing to scroll, in "
+            << bar->parentWidget()->parentWidget()->objectName().toStdString();
 }
 
 // The window manager closes the full-screen live view mid-scan (Alt+F4):
