@@ -13,6 +13,8 @@
 #include "shell/previews/ImagePreview.h"
 
 #include "scans/edit/EditMode.h"
+#include "scans/output/ConfigIO.h"
+#include "scans/output/SaveDialog.h"
 #include "scans/scanmode/ScanMode.h"
 #include "scans/viewer/ScanViewer.h"
 
@@ -28,10 +30,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
@@ -199,6 +207,61 @@ TEST_F(ScanSession, WhatTheProgramWritesIsTheUsersAloneAndAKilledRunsLeftoversGo
 
     EXPECT_EQ(openToOthers().join('\n').toStdString(), "");
     EXPECT_EQ(emptyFilesUnder(temporary).join('\n').toStdString(), "");
+}
+
+// Save as PDF right after OK, while recognition still runs: the dialog goes
+// at once, the window says it is saving and takes the user's clicks, and
+// the searchable file comes once recognition has ended.
+TEST_F(ScanSession, SavingAsPdfWhileRecognitionRunsNeitherHoldsTheDialogNorTheWindow)
+{
+    start();
+    ASSERT_NE(startScan(), nullptr);
+    Ui::ScanViewer* editing = stopScan();
+    ASSERT_NE(editing, nullptr);
+    const QString folder = QDir::home().filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(ConfigIO().setSavePath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("while-recognising.pdf"));
+    ASSERT_TRUE(m_run->acceptEdit(editing));
+    const QString produced = m_window->controlWindow()->previewBasePath() + QStringLiteral(".pdf");
+
+    auto* dialog = m_window->findChild<SaveDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QToolButton* save = toolButtonOf(*m_window, m_window->form().actionSave);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(pump([&] { return save->isEnabled(); }));
+    dialogdriver::whenShown([dialog] { return dialog->fileDialog(); },
+        [target](QWidget* widget) { dialogdriver::saveAs(qobject_cast<QFileDialog*>(widget), target); });
+    // The dialog runs inside the click, filled in and accepted by the driver.
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(pump([&] { return dialog->fileDialog() == nullptr; }));
+    const bool recognising = !QFileInfo::exists(produced);
+    EXPECT_TRUE(recognising) << "the dialog stayed until recognition ended";
+    if (recognising) {
+        EXPECT_TRUE(pump([&] { return m_run->stripText() == QStringLiteral("Saving..."); }, 5s))
+            << m_run->stripText().toStdString();
+        // A click on the menu bar opens the File menu.
+        QMenuBar* bar = m_window->form().menubar;
+        QTest::mouseClick(
+            bar, Qt::LeftButton, {}, bar->actionGeometry(m_window->form().menuFile->menuAction()).center());
+        EXPECT_TRUE(pump([&] { return m_window->form().menuFile->isVisible(); }, 5s))
+            << "the window holds no input";
+        EXPECT_FALSE(QFileInfo::exists(produced)) << "the click waited for recognition";
+        savePicture(m_window, "main-window-saving.png");
+        m_window->form().menuFile->hide();
+    }
+
+    ASSERT_TRUE(pump([&] { return QFileInfo(target).size() > 0; }, 120s));
+    EXPECT_TRUE(pump([&] { return m_run->stripText() == QStringLiteral("Saving successful"); }));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_EQ(text.exitCode(), 0);
+    EXPECT_GE(QString::fromUtf8(text.readAllStandardOutput())
+                  .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                  .size(),
+        10)
+        << "the saved PDF carries the recognised text";
 }
 
 // After a scan the main window's preview shows the whole selection, none of

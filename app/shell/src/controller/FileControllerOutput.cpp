@@ -24,9 +24,11 @@ FileControllerOutput::FileControllerOutput(std::unique_ptr<FileController> contr
         if (m_reports.processingDone)
             m_reports.processingDone(path, type);
     });
-    connect(files, &FileController::processingFailed, this, [](const QString& path, int type) {
+    connect(files, &FileController::processingFailed, this, [this](const QString& path, int type) {
         LOG4CPLUS_WARN(controllerLogger(),
             "Output file could not be written: \"" << path.toStdString() << "\" (" << type << ")");
+        if (m_reports.processingFailed)
+            m_reports.processingFailed(path, type);
     });
     connect(files, &FileController::imageSavingDone, this, &FileControllerOutput::onImageSavingDone);
     connect(files, &FileController::imageSavingFailed, this, &FileControllerOutput::onImageSavingFailed);
@@ -71,6 +73,11 @@ void FileControllerOutput::setJpegQuality(int quality)
 void FileControllerOutput::setPngQuality(int quality)
 {
     m_controller->setPngQuality(quality);
+}
+
+bool FileControllerOutput::isRecognising() const
+{
+    return m_controller->isRecognising();
 }
 
 bool FileControllerOutput::saveAs(const QImage& image, const QString& path)
