@@ -80,23 +80,8 @@ public:
         ::close(m_fd);
     }
 
-    void startVideo()
-    {
-        std::vector<std::uint8_t> payload;
-        appendEntry(payload, "Video", "1");
-        const std::vector<std::uint8_t> packet = makePacket(6, payload);
-        ASSERT_EQ(
-            ::send(m_fd, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
-    }
-
-    void stopVideo()
-    {
-        std::vector<std::uint8_t> payload;
-        appendEntry(payload, "Video", "0");
-        const std::vector<std::uint8_t> packet = makePacket(6, payload);
-        ASSERT_EQ(
-            ::send(m_fd, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
-    }
+    void startVideo() { switchVideo("1"); }
+    void stopVideo() { switchVideo("0"); }
 
     // The next `count` whole frames, or fewer when the link stays quiet.
     std::vector<DeliveredFrame> frames(std::size_t count)
@@ -146,6 +131,15 @@ public:
     }
 
 private:
+    void switchVideo(const char* value)
+    {
+        std::vector<std::uint8_t> payload;
+        appendEntry(payload, "Video", value);
+        const std::vector<std::uint8_t> packet = makePacket(6, payload);
+        ASSERT_EQ(
+            ::send(m_fd, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
+    }
+
     // Hands the device's packets to `take`, a read at a time, until `enough`
     // or the link stays quiet.
     void receive(const std::function<bool()>& enough, const std::function<void(const HostPacket&)>& take)

@@ -53,6 +53,19 @@ class ScanModeTest : public ::testing::Test {
 protected:
     ~ScanModeTest() override { setPainterType(0); }
 
+    // The live view with a software painter, shown in the viewer.
+    Ui::ScanMode* showLiveView(Ui::ScanViewer& viewer)
+    {
+        setPainterType(2);
+        auto* scene = new Ui::ScanMode(35, false, false, &viewer);
+        scene->setEngine(&engine);
+        viewer.addMode(scene);
+        viewer.setMode(Ui::EMode::EMode_Scan, true);
+        viewer.resize(400, 300);
+        viewer.show();
+        return scene;
+    }
+
     Core::WatchedCoreFactory holder;
     velmor::Quillpad engine{velmor::Quillpad::Parts{holder.factory(), {}}};
 };
@@ -124,14 +137,8 @@ TEST_F(ScanModeTest, EscapeAsksToStopAndCommandQAlsoQuits)
         {Qt::Key_Q, Qt::NoModifier, false, false},
         {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false, false},
     };
-    setPainterType(2);
     Ui::ScanViewer viewer;
-    auto* scene = new Ui::ScanMode(35, false, false, &viewer);
-    scene->setEngine(&engine);
-    viewer.addMode(scene);
-    viewer.setMode(Ui::EMode::EMode_Scan, true);
-    viewer.resize(400, 300);
-    viewer.show();
+    Ui::ScanMode* scene = showLiveView(viewer);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     for (const auto& c : cases) {
         QSignalSpy stops(scene, &Ui::ScanMode::stopRequested);
@@ -148,14 +155,8 @@ TEST_F(ScanModeTest, EscapeAsksToStopAndCommandQAlsoQuits)
 // view lets it go; the program's own close always goes ahead.
 TEST_F(ScanModeTest, TheWindowManagersCloseLeavesTheLiveViewUp)
 {
-    setPainterType(2);
     Ui::ScanViewer viewer;
-    auto* scene = new Ui::ScanMode(35, false, false, &viewer);
-    scene->setEngine(&engine);
-    viewer.addMode(scene);
-    viewer.setMode(Ui::EMode::EMode_Scan, true);
-    viewer.resize(400, 300);
-    viewer.show();
+    Ui::ScanMode* scene = showLiveView(viewer);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     QSignalSpy stops(scene, &Ui::ScanMode::stopRequested);
     const auto closeFromTheWindowManager = [&] {
