@@ -4,8 +4,8 @@
 #include "device/hal/HalVantor.h"
 #include "device/scanner/FirmwareImage.h"
 #include "foundation/json/Configuration.h"
-#include "veneer/ErrorCodes.h"
 #include "testsupport/Eventually.h"
+#include "veneer/ErrorCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,8 @@ TEST_F(HalVantorSim, StopDuringTheFirstImageWaitReturnsPromptly)
         return hal->getFrontImage(image, false, true);
     });
     EXPECT_TRUE(testsupport::keepsHolding(
-        [&] { return waiting.wait_for(0ms) == std::future_status::timeout; }, 400ms)) << "lifted: still waiting";
+        [&] { return waiting.wait_for(0ms) == std::future_status::timeout; }, 400ms))
+        << "lifted: still waiting";
     hal->requestStop();
     ASSERT_EQ(waiting.wait_for(2s), std::future_status::ready);
     EXPECT_EQ(waiting.get(), pb_utilities::ErrorCodes::HAL_STOP_REQUESTED);
@@ -255,12 +256,7 @@ TEST_F(HalVantorSim, AnIdleScannerStaysConnectedAndAPressAfterALongIdleStartsASc
     });
     ASSERT_FALSE(simulator->videoOn());
 
-    const auto heardFromTheDevice = [&] {
-        const auto lines = log.lines();
-        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("recv cmd") != std::string::npos;
-        });
-    };
+    const auto heardFromTheDevice = [&] { return layer->session_statistics(0).eventsReceived; };
     const device::link::LinkTimings limits;
     for (int second = 0; second < 3 * limits.silenceLimitSeconds; ++second) {
         clock.now += 1;
@@ -270,6 +266,7 @@ TEST_F(HalVantorSim, AnIdleScannerStaysConnectedAndAPressAfterALongIdleStartsASc
     EXPECT_EQ(lost.load(), 0);
     EXPECT_EQ(layer->session_link_lost(0), 0);
     EXPECT_FALSE(log.contains("connection no data, lost"));
+    EXPECT_FALSE(log.contains("recv cmd")) << "the idle status is logged per message";
 
     simulator->pressButton(1);
     EXPECT_TRUE(eventually([&] { return pressed.load() == 1; }));

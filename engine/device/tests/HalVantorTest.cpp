@@ -421,21 +421,22 @@ TEST_F(HalVantorFixture, ButtonsAndLinkLossReachTheEnginesHandlers)
     EXPECT_EQ(events, (std::vector<std::pair<std::string, int>>{{kId, 1}}));
 
     // The scanner API's events reach the HAL that opened it: the scan
-    // button's bit set (up), then cleared (down), then the link lost.
+    // button cleared (down; the open left the video off, after which the
+    // buttons read as released), set (up), cleared again, then the link lost.
     buttons.clear();
     events.clear();
     api->onButtons(0x7F);
     api->onButtons(0xFF);
     api->onButtons(0x7F);
     api->onLinkState(0);
-    EXPECT_EQ(buttons, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
+    EXPECT_EQ(buttons, (std::vector<std::pair<int, int>>{{1, 1}, {1, 0}, {1, 1}}));
     EXPECT_EQ(events, (std::vector<std::pair<std::string, int>>{{kId, 1}}));
 
     // A HAL gone is no one's to call, though the API lives on.
     hal.reset();
     api->onButtons(0xFF);
     api->onLinkState(0);
-    EXPECT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons.size(), 3u);
     EXPECT_EQ(events.size(), 1u);
 }
 

@@ -73,8 +73,9 @@ void onFrame(const velmor::FrameRecord* frame, int)
 
 class ScannerApiSim : public SimulatorFixture {
 protected:
-    ScannerApiSim()
-        : api(makeApi())
+    explicit ScannerApiSim(const scannersim::SimulatorConfig& config = simulatorConfig())
+        : SimulatorFixture(config)
+        , api(makeApi())
     {
         heard = &m_heard;
         api->setStateCallback(onState);
@@ -255,6 +256,66 @@ TEST_F(ScannerApiSim, ButtonsAndWheelFromFramesAndRawMessages)
     simulator->sendRawMessage({0x01, 0x7B});
     ASSERT_TRUE(eventually([&] { return m_heard.read([&] { return m_heard.buttons.size() >= 2; }); }));
     EXPECT_EQ(m_heard.read([&] { return m_heard.buttons; }), (Transitions{{8, 1}, {1, 1}}));
+}
+
+// Few frames a second, so that a release made just before the host switches
+// the video off is carried by no frame, as when a user lets go of the button
+// that stopped the scan.
+scannersim::SimulatorConfig slowFrames()
+{
+    scannersim::SimulatorConfig config = simulatorConfig();
+    config.frameRate = 4;
+    return config;
+}
+
+class ScannerApiSlowFrames : public ScannerApiSim {
+protected:
+    ScannerApiSlowFrames()
+        : ScannerApiSim(slowFrames())
+    {
+    }
+
+    int presses()
+    {
+        return m_heard.read([&] {
+            return static_cast<int>(std::count(m_heard.buttons.begin(), m_heard.buttons.end(),
+                std::pair<int, int>{velmor::EButton_Scan, velmor::EButtonState_Down}));
+        });
+    }
+};
+
+TEST_F(ScannerApiSlowFrames, EveryPressCountsOnceAcrossButtonStoppedScans)
+{
+    connect();
+    // The first frames tell the released buttons, as after a connection.
+    ASSERT_EQ(api->startVideo(), 0);
+    ASSERT_TRUE(eventually([&] { return m_heard.read([&] { return m_heard.buttons.size(); }) >= 4; }));
+    ASSERT_EQ(api->stopVideo(), 0);
+    int expected = 0;
+    const auto pressWhileIdle = [&] {
+        simulator->pressButton(1);
+        ++expected;
+        ASSERT_TRUE(eventually([&] { return presses() == expected; }))
+            << "the press that starts the scan went unheard";
+        simulator->releaseButton(1);
+    };
+    for (int scan = 1; scan <= 20; ++scan) {
+        SCOPED_TRACE("scan " + std::to_string(scan));
+        pressWhileIdle();
+        ASSERT_EQ(api->startVideo(), 0);
+        ASSERT_TRUE(eventually([&] { return simulator->videoOn() && frames() > 0; }));
+        // The stop: the press comes in a frame, the release only as the
+        // device's event, since the video goes off before the next frame.
+        simulator->pressButton(1);
+        ++expected;
+        ASSERT_TRUE(eventually([&] { return presses() == expected; }));
+        simulator->releaseButton(1);
+        ASSERT_EQ(api->stopVideo(), 0);
+        ASSERT_TRUE(eventually([&] { return !simulator->videoOn(); }));
+    }
+    SCOPED_TRACE("the twenty-first scan");
+    pressWhileIdle();
+    EXPECT_EQ(presses(), expected);
 }
 
 TEST_F(ScannerApiSim, LinkLossIsReportedAndNothingHangs)

@@ -394,6 +394,32 @@ TEST_F(ScannerApi, ButtonBytesAreDecodedInTheDevicesOrder)
     EXPECT_EQ(heard.ids.back(), kAddress);
 }
 
+// The press that stops a scan comes in a frame; its release may come in no
+// frame at all when the video goes off first. After the switch-off the next
+// press, in a raw message, is a press, and a late frame of the stopped video
+// reports nothing.
+TEST_F(ScannerApi, APressAfterTheVideoSwitchOffCountsAgain)
+{
+    connect();
+    ASSERT_EQ(api->setFrameCallback(onFrame), 0);
+    std::vector<std::uint8_t> pixels(640 * 480 * 3, 1);
+    std::uint8_t side[12] = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(api->startVideo(), 0);
+    api->onFrame(pixels.data(), 640, 480, side);
+    heard.clear();
+    side[0] = 0x7F;
+    api->onFrame(pixels.data(), 640, 480, side);
+    EXPECT_EQ(heard.buttons, (Transitions{{1, 1}}));
+    heard.clear();
+    ASSERT_EQ(api->stopVideo(), 0);
+    api->onFrame(pixels.data(), 640, 480, side); // still held, late
+    EXPECT_TRUE(heard.buttons.empty());
+    api->onButtons(0xFF);
+    EXPECT_TRUE(heard.buttons.empty()) << "the release was taken with the switch-off";
+    api->onButtons(0x7F);
+    EXPECT_EQ(heard.buttons, (Transitions{{1, 1}}));
+}
+
 TEST_F(ScannerApi, WheelStepsAndSideDataOfAFrame)
 {
     connect();

@@ -79,6 +79,22 @@ TEST(Logger, DeploymentConfigurationWritesTheApplicationLogFiles)
     });
 }
 
+// log4cplus reports what it cannot set up on the standard error; a
+// configuration that names an appender it does not define complains at
+// every start.
+TEST(Logger, TheDeploymentConfigurationSetsUpWithoutComplaint)
+{
+    QP_IN_FRESH_PROCESS([&] {
+        testsupport::TempDir dir;
+        ::testing::internal::CaptureStderr();
+        Logging::Secret::configureProperties(
+            q(dir / "logs"), QStringLiteral(":/deployment.properties.default"));
+        const std::string complaints = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(Logging::isStandardConfigured());
+        EXPECT_EQ(complaints, std::string());
+    });
+}
+
 TEST(Logger, LogFilesAndTheirFoldersAreForTheUserAloneWhateverTheUmask)
 {
     testsupport::TempDir dir;
@@ -141,7 +157,8 @@ TEST(Logger, MissingArgumentsOrPropertyFileLeaveLoggingInactive)
         } cases[] = {
             {q(dir / "logs"), "", "!!! loggerConfigFile is empty."},
             {"", ":/deployment.properties.default", "!!! logDirectory is invalid."},
-            {q(dir / "logs"), q(dir / "missing.properties"), "!!! Unable to prepare the logging config file."},
+            {q(dir / "logs"), q(dir / "missing.properties"),
+                "!!! Unable to prepare the logging config file."},
         };
         for (const auto& c : cases) {
             testing::internal::CaptureStderr();

@@ -1,6 +1,9 @@
 #include "presence/NetworkManagerRadio.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 
 #include <utility>
@@ -51,6 +54,44 @@ bool NetworkManagerRadio::readEnabled(bool& on, std::string& error)
     }
     error = describe(reply);
     return false;
+}
+
+bool NetworkManagerRadio::readRadioOn(bool& on, std::string& error)
+{
+    bool enabled = false;
+    if (!readEnabled(enabled, error))
+        return false;
+    if (!enabled) {
+        on = false;
+        return true;
+    }
+    const QDBusMessage devices
+        = m_bus.call(QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("GetDevices")),
+            QDBus::Block, m_timeoutMs);
+    if (devices.type() != QDBusMessage::ReplyMessage || devices.arguments().isEmpty()) {
+        error = describe(devices);
+        return false;
+    }
+    constexpr uint kWifi = 2;
+    constexpr uint kUnavailable = 20;
+    const auto paths = qdbus_cast<QList<QDBusObjectPath>>(devices.arguments().constFirst());
+    for (const QDBusObjectPath& path : paths) {
+        const auto property = [&](const char* name) {
+            QDBusMessage call = QDBusMessage::createMethodCall(kService, path.path(),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            call << QStringLiteral("org.freedesktop.NetworkManager.Device") << QString::fromLatin1(name);
+            const QDBusMessage reply = m_bus.call(call, QDBus::Block, m_timeoutMs);
+            return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+                ? reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt()
+                : 0u;
+        };
+        if (property("DeviceType") == kWifi && property("State") > kUnavailable) {
+            on = true;
+            return true;
+        }
+    }
+    on = false;
+    return true;
 }
 
 bool NetworkManagerRadio::setEnabled(bool on, std::string& error)

@@ -98,6 +98,21 @@ bool ScriptedWifiRadio::readEnabled(bool& on, std::string& error)
     return true;
 }
 
+void ScriptedWifiRadio::setDevicePresent(bool present)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devicePresent = present;
+}
+
+bool ScriptedWifiRadio::readRadioOn(bool& on, std::string& error)
+{
+    if (!readEnabled(on, error))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    on = on && m_devicePresent;
+    return true;
+}
+
 bool ScriptedWifiRadio::setEnabled(bool on, std::string& error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

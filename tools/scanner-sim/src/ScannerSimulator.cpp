@@ -670,6 +670,10 @@ void ScannerSimulator::sendStatusWhenQuiet(int fd)
 void ScannerSimulator::startStream()
 {
     std::lock_guard<std::mutex> lock(m_lock);
+    // Each scan is a new sweep from the start of the page: a clock that ran
+    // on would leave the hand resting where the last sweep ended.
+    if (!m_videoOn)
+        m_streamClock = 0;
     m_videoOn = true;
     m_restartStream = true;
     m_nextFrame = Clock::now();

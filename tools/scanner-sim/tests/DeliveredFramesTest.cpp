@@ -11,6 +11,7 @@
 #include <device/sensors/PosePredictor.h>
 #include <device/sensors/SampleSynchronizer.h>
 #include <device/sensors/SensorKY.h>
+#include <testsupport/Eventually.h>
 #include <testsupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ namespace scannersim {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::eventually;
 
 struct DeliveredFrame {
     std::uint32_t number = 0;
@@ -78,14 +80,8 @@ public:
         ::close(m_fd);
     }
 
-    void startVideo()
-    {
-        std::vector<std::uint8_t> payload;
-        appendEntry(payload, "Video", "1");
-        const std::vector<std::uint8_t> packet = makePacket(6, payload);
-        ASSERT_EQ(
-            ::send(m_fd, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
-    }
+    void startVideo() { switchVideo("1"); }
+    void stopVideo() { switchVideo("0"); }
 
     // The next `count` whole frames, or fewer when the link stays quiet.
     std::vector<DeliveredFrame> frames(std::size_t count)
@@ -135,6 +131,15 @@ public:
     }
 
 private:
+    void switchVideo(const char* value)
+    {
+        std::vector<std::uint8_t> payload;
+        appendEntry(payload, "Video", value);
+        const std::vector<std::uint8_t> packet = makePacket(6, payload);
+        ASSERT_EQ(
+            ::send(m_fd, packet.data(), packet.size(), MSG_NOSIGNAL), static_cast<ssize_t>(packet.size()));
+    }
+
     // Hands the device's packets to `take`, a read at a time, until `enough`
     // or the link stays quiet.
     void receive(const std::function<bool()>& enough, const std::function<void(const HostPacket&)>& take)
@@ -283,6 +288,16 @@ public:
     }
 };
 
+// A short stroke to the right, then the hand rests where it ended.
+class ShortStroke : public SweepPath {
+public:
+    PagePose poseAt(double seconds) const override
+    {
+        return {900 + 600 * std::clamp(seconds, 0.0, duration()), 1200, 0};
+    }
+    double duration() const override { return 0.5; }
+};
+
 cv::Mat grayView(const cv::Mat& frame)
 {
     cv::Mat gray;
@@ -331,7 +346,8 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
     params.liftoffSensitivityLaser = 100;
     params.liftoffSensitivityRot = 1000;
     Hal::LiftOffDetector liftOff;
-    const auto sensor = std::make_shared<Hal::SensorKY>(params, std::make_shared<Hal::PosePredictorKY>(), liftOff);
+    const auto sensor
+        = std::make_shared<Hal::SensorKY>(params, std::make_shared<Hal::PosePredictorKY>(), liftOff);
     Hal::SampleSynchronizer synchronizer(sensor, Hal::SampleSynchronizer::settingsForProduct(7));
     // Frame i comes out of the synchroniser with the push of frame i + 1;
     // the first sample is taken against no record at all.
@@ -387,6 +403,50 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
         const cv::Matx33d afterToBefore = toPageBefore.inv() * toPageAfter;
         EXPECT_NEAR(afterToBefore(0, 2), seenShift.x, 0.5);
         EXPECT_NEAR(afterToBefore(1, 2), seenShift.y, 0.5);
+    }
+}
+
+// A second scan with the same scanner sweeps again from the start of the
+// page, although the first ran past the end of its sweep.
+TEST(DeliveredFrames, EachScanSweepsFromTheStartOfThePage)
+{
+    SimulatorConfig config;
+    config.frameRate = 0;
+    config.bitRate = 2000;
+    ScannerSimulator simulator(config);
+    const ShortStroke stroke;
+    simulator.setPath(std::make_unique<ShortStroke>());
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    simulator.serve(fds[1]);
+    TestHost host(fds[0]);
+
+    // The true poses of the frames of each stream the host saw, in order.
+    std::vector<std::vector<PagePose>> scans;
+    for (int scan = 0; scan < 3; ++scan) {
+        host.startVideo();
+        ASSERT_TRUE(eventually([&] { return simulator.videoOn(); }));
+        std::vector<PagePose> poses;
+        for (const DeliveredFrame& frame : host.frames(24)) {
+            const auto sent = simulator.sentFrame(frame.number);
+            ASSERT_TRUE(sent);
+            if (sent->streamIndex == 0)
+                poses.clear(); // frames of the stream before it still on their way
+            poses.push_back(sent->pose);
+        }
+        scans.push_back(poses);
+        host.stopVideo();
+        ASSERT_TRUE(eventually([&] { return !simulator.videoOn(); }));
+    }
+    simulator.stop();
+
+    for (std::size_t scan = 0; scan < scans.size(); ++scan) {
+        SCOPED_TRACE("scan " + std::to_string(scan + 1));
+        const std::vector<PagePose>& poses = scans[scan];
+        ASSERT_GE(poses.size(), 16u); // past the end of the stroke
+        EXPECT_NEAR(poses.front().x, stroke.poseAt(0).x, 1e-9);
+        EXPECT_GT(poses[10].x, poses[0].x + 150) << "the hand stands still";
+        EXPECT_NEAR(poses.back().x, stroke.poseAt(stroke.duration()).x, 1e-9);
     }
 }
 

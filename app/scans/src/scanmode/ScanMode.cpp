@@ -1,12 +1,12 @@
 #include "scans/scanmode/ScanMode.h"
 
-#include "viewer/ViewerLog.h"
 #include "scanmode/SceneText.h"
 #include "scans/scanmode/LabelItem.h"
 #include "scans/scanmode/LiftOffLayer.h"
 #include "scans/scanmode/Pixmap.h"
 #include "scans/scanmode/ProgressBarItem.h"
 #include "scans/viewer/ScanViewer.h"
+#include "viewer/ViewerLog.h"
 
 #include "core/kit/Quillpad.h"
 #include "services/settings/ConfigManager.h"
@@ -269,6 +269,15 @@ void ScanMode::prepareForHide()
         gl->makeCurrent();
     engine().cleanGl();
     m_glInitialized = false;
+}
+
+bool ScanMode::acceptsWindowClose()
+{
+    if (engine().isScanning()) {
+        QLOG_INFO(scanModeLogger()) << "ScanMode window closed: stop the scan";
+        emit stopRequested();
+    }
+    return false;
 }
 
 void ScanMode::resetView()

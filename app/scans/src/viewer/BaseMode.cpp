@@ -54,6 +54,10 @@ void BaseMode::retranslateUi()
 void BaseMode::prepareViewport()
 {
 }
+bool BaseMode::acceptsWindowClose()
+{
+    return true;
+}
 void BaseMode::prepareForHide()
 {
 }

@@ -6,6 +6,7 @@
 #include "services/usage/UtilizationLogger.h"
 #include "services/workspace/Workspace.h"
 
+#include <QCloseEvent>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -247,6 +248,14 @@ void ScanViewer::hideEvent(QHideEvent* event)
 
 void ScanViewer::closeEvent(QCloseEvent* event)
 {
+    // Only the user's close through the window manager asks the mode; the
+    // program's own closes always go ahead.
+    BaseMode* shown = currentMode();
+    if (shown && event->spontaneous() && !shown->acceptsWindowClose()) {
+        QLOG_INFO(viewerLogger()) << "The window stays while" << modeName(shown->mode()) << "ends its work.";
+        event->ignore();
+        return;
+    }
     mac::restorePresentationOptions();
     if (BaseMode* mode = currentMode())
         mode->prepareForHide();

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <core/core/WatchedCoreFactory.h>
 
@@ -51,6 +52,19 @@ template <typename Item> int itemsOf(const QGraphicsScene& scene)
 class ScanModeTest : public ::testing::Test {
 protected:
     ~ScanModeTest() override { setPainterType(0); }
+
+    // The live view with a software painter, shown in the viewer.
+    Ui::ScanMode* showLiveView(Ui::ScanViewer& viewer)
+    {
+        setPainterType(2);
+        auto* scene = new Ui::ScanMode(35, false, false, &viewer);
+        scene->setEngine(&engine);
+        viewer.addMode(scene);
+        viewer.setMode(Ui::EMode::EMode_Scan, true);
+        viewer.resize(400, 300);
+        viewer.show();
+        return scene;
+    }
 
     Core::WatchedCoreFactory holder;
     velmor::Quillpad engine{velmor::Quillpad::Parts{holder.factory(), {}}};
@@ -123,14 +137,8 @@ TEST_F(ScanModeTest, EscapeAsksToStopAndCommandQAlsoQuits)
         {Qt::Key_Q, Qt::NoModifier, false, false},
         {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false, false},
     };
-    setPainterType(2);
     Ui::ScanViewer viewer;
-    auto* scene = new Ui::ScanMode(35, false, false, &viewer);
-    scene->setEngine(&engine);
-    viewer.addMode(scene);
-    viewer.setMode(Ui::EMode::EMode_Scan, true);
-    viewer.resize(400, 300);
-    viewer.show();
+    Ui::ScanMode* scene = showLiveView(viewer);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     for (const auto& c : cases) {
         QSignalSpy stops(scene, &Ui::ScanMode::stopRequested);
@@ -140,6 +148,33 @@ TEST_F(ScanModeTest, EscapeAsksToStopAndCommandQAlsoQuits)
         EXPECT_TRUE(viewer.isVisible()) << "the scene never hides the viewer itself";
     }
     viewer.hide();
+}
+
+// The window manager's close (Alt+F4, the title bar's button) reaches the
+// window as a spontaneous close event: the live view refuses it, the idle
+// view lets it go; the program's own close always goes ahead.
+TEST_F(ScanModeTest, TheWindowManagersCloseLeavesTheLiveViewUp)
+{
+    Ui::ScanViewer viewer;
+    Ui::ScanMode* scene = showLiveView(viewer);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    QSignalSpy stops(scene, &Ui::ScanMode::stopRequested);
+    const auto closeFromTheWindowManager = [&] {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+            viewer.windowHandle());
+    };
+
+    closeFromTheWindowManager();
+    EXPECT_TRUE(viewer.isVisible()) << "the live view went away under the scan";
+    EXPECT_TRUE(stops.isEmpty()) << "no scan runs, nothing to stop";
+    EXPECT_TRUE(viewer.close());
+    EXPECT_FALSE(viewer.isVisible());
+
+    viewer.setMode(Ui::EMode::EMode_Default, false);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    closeFromTheWindowManager();
+    EXPECT_FALSE(viewer.isVisible());
 }
 
 TEST_F(ScanModeTest, TheOpenGlPainterOnAnotherPaintEngineReportsAPainterErrorOnEveryFrame)

@@ -159,8 +159,9 @@ void ControlWindow::init()
         QDir().mkdir(m_parts.tempDir);
     // Each setting is one name inside the preview folder, whatever an
     // imported settings file holds.
-    m_previewBasePath = previewRoot() + QDir::separator() + Utilities::safeFileName(m_config->scansDirectory())
-        + QDir::separator() + Utilities::safeFileName(m_config->filenamePrefix());
+    m_previewBasePath = previewRoot() + QDir::separator()
+        + Utilities::safeFileName(m_config->scansDirectory()) + QDir::separator()
+        + Utilities::safeFileName(m_config->filenamePrefix());
     applyProxySettings();
     initScanViewer();
     if (auto* application = qobject_cast<System::CustomApplication*>(QCoreApplication::instance())) {
@@ -173,6 +174,7 @@ void ControlWindow::init()
     if (m_parts.fileOutput)
         m_parts.fileOutput->setReports(
             {[this](const QString& path, int type) { onProcessingDone(path, type); },
+                [this](const QString& path, int type) { onProcessingFailed(path, type); },
                 [this](const QString& path, int type) { onImageSavingDone(path, type); },
                 [this] { onImageSavingFailed(); }, [this](int type) { emit startFileProgress(type); }});
     m_engineThreads.start([this] { initializingQuillpad(); });
@@ -734,6 +736,8 @@ void ControlWindow::handOff(const QImage& selection)
     m_ocrText.clear();
     if (!m_parts.fileOutput)
         return;
+    // What the cancelled recognition would have written never comes.
+    saveWaitingFiles(true);
     m_parts.fileOutput->cancelOcrTasks();
     m_parts.fileOutput->setJpegQuality(config.jpegQuality());
     m_parts.fileOutput->setPngQuality(config.pngQuality());
@@ -763,6 +767,12 @@ void ControlWindow::onProcessingDone(const QString& path, int type)
         }
     }
     emit newFormatAvailable(path, type);
+    saveWaitingFiles(false);
+}
+
+void ControlWindow::onProcessingFailed(const QString& /*path*/, int /*type*/)
+{
+    saveWaitingFiles(false);
 }
 
 void ControlWindow::logOcrStatistics()
@@ -792,8 +802,34 @@ void ControlWindow::onImageSavingFailed()
 void ControlWindow::saveDocumentAs(const QString& fileName)
 {
     emit showIntegratedMessage(tr("Saving..."), false, false);
-    // The user's existing file is replaced only by a complete new one.
     const QString candidate = m_previewBasePath + QLatin1Char('.') + QFileInfo(fileName).suffix();
+    // While recognition runs its output is still to come: the save waits for
+    // it instead of holding the window (and a second recognition) up.
+    if (!QFileInfo::exists(candidate) && m_parts.fileOutput && m_parts.fileOutput->isRecognising()) {
+        LOG4CPLUS_INFO(
+            controllerLogger(), "Saving at \"" << fileName.toStdString() << "\" once recognition ends");
+        m_waitingSaves.append({fileName, candidate});
+        return;
+    }
+    finishSaveAs(fileName, candidate);
+}
+
+void ControlWindow::saveWaitingFiles(bool all)
+{
+    const bool recognising = m_parts.fileOutput && m_parts.fileOutput->isRecognising();
+    const QList<QPair<QString, QString>> waiting = m_waitingSaves;
+    m_waitingSaves.clear();
+    for (const auto& [fileName, candidate] : waiting) {
+        if (all || !recognising || QFileInfo::exists(candidate))
+            finishSaveAs(fileName, candidate);
+        else
+            m_waitingSaves.append({fileName, candidate});
+    }
+}
+
+void ControlWindow::finishSaveAs(const QString& fileName, const QString& candidate)
+{
+    // The user's existing file is replaced only by a complete new one.
     QString error;
     bool saved = false;
     if (QFileInfo::exists(candidate)) {

@@ -28,9 +28,11 @@ FileControllerOutput::FileControllerOutput(std::unique_ptr<FileController> contr
         if (m_reports.startFileProgress)
             m_reports.startFileProgress(type);
     });
-    connect(files, &FileController::processingFailed, this, [](const QString& path, int type) {
+    connect(files, &FileController::processingFailed, this, [this](const QString& path, int type) {
         LOG4CPLUS_WARN(controllerLogger(),
             "Output file could not be written: \"" << path.toStdString() << "\" (" << type << ")");
+        if (m_reports.processingFailed)
+            m_reports.processingFailed(path, type);
     });
     connect(files, &FileController::imageSavingDone, this, &FileControllerOutput::onImageSavingDone);
     connect(files, &FileController::imageSavingFailed, this, &FileControllerOutput::onImageSavingFailed);
@@ -75,6 +77,11 @@ void FileControllerOutput::setJpegQuality(int quality)
 void FileControllerOutput::setPngQuality(int quality)
 {
     m_controller->setPngQuality(quality);
+}
+
+bool FileControllerOutput::isRecognising() const
+{
+    return m_controller->isRecognising();
 }
 
 bool FileControllerOutput::saveAs(const QImage& image, const QString& path)

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -33,7 +34,11 @@ QString fromUtf8(const std::string& text)
 } // namespace
 
 WifiSwitch::WifiSwitch()
-    : WifiSwitch(Parts())
+    : WifiSwitch([] {
+        Parts parts;
+        parts.restoreHold = kProgramRestoreHold;
+        return parts;
+    }())
 {
 }
 
@@ -43,8 +48,11 @@ WifiSwitch::WifiSwitch(Parts parts)
     , m_saved(std::move(parts.stateFile))
     , m_avoidInterference(
           parts.avoidInterference ? std::move(parts.avoidInterference) : userAvoidsInterference)
+    , m_restoreHold(std::max(parts.restoreHold, std::chrono::milliseconds(0)))
 {
     restoreAfterCrash();
+    if (m_restoreHold.count() > 0)
+        m_restoreTimer = std::thread([this] { runRestoreTimer(); });
 }
 
 WifiSwitch::~WifiSwitch()
@@ -52,7 +60,41 @@ WifiSwitch::~WifiSwitch()
     // Every way out of the program passes here; Wi-Fi is not left off. The
     // window that shows notices may be gone by now: a refusal is only logged.
     setRefusalNotice(Notice());
-    restorePower();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ending = true;
+        m_restoreAt.reset();
+        restoreNow();
+    }
+    m_restoreWake.notify_all();
+    if (m_restoreTimer.joinable())
+        m_restoreTimer.join();
+}
+
+bool WifiSwitch::isRestorePending() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_restoreAt.has_value();
+}
+
+void WifiSwitch::runRestoreTimer()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_ending) {
+        if (!m_restoreAt) {
+            m_restoreWake.wait(lock);
+            continue;
+        }
+        if (m_restoreWake.wait_until(lock, *m_restoreAt) == std::cv_status::no_timeout)
+            continue; // a new scan took the hold, or the switch ends
+        if (!m_restoreAt || std::chrono::steady_clock::now() < *m_restoreAt)
+            continue;
+        m_restoreAt.reset();
+        const QString notice = restoreNow();
+        lock.unlock();
+        refused(notice);
+        lock.lock();
+    }
 }
 
 void WifiSwitch::setRefusalNotice(Notice notice)
@@ -71,7 +113,7 @@ bool WifiSwitch::isPowerOn()
 {
     bool on = false;
     std::string error;
-    return m_radio->readEnabled(on, error) && on;
+    return m_radio->readRadioOn(on, error) && on;
 }
 
 void WifiSwitch::restoreAfterCrash()
@@ -96,9 +138,16 @@ void WifiSwitch::switchOffForScanning()
     QString notice;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_restoreAt) {
+            // Still off from the scan just ended: it stays off, untouched.
+            m_restoreAt.reset();
+            m_restoreWake.notify_all();
+            m_wasOn = true;
+            return;
+        }
         bool on = false;
         std::string error;
-        if (!m_radio->readEnabled(on, error)) {
+        if (!m_radio->readRadioOn(on, error)) {
             QLOG_WARN(logger()) << "Wi-Fi state unknown, left as it is for the scan:" << fromUtf8(error);
             m_wasOn = false;
             return;
@@ -133,16 +182,28 @@ void WifiSwitch::restorePower()
     QString notice;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_switchedOff || switchOn("after scanning"))
+        if (!m_switchedOff)
             return;
-        if (!m_noticeGiven && m_notice) {
-            m_noticeGiven = true;
-            notice = QCoreApplication::translate("WifiSwitch",
-                "Wi-Fi could not be switched on again after the scan. Please switch it on in the system "
-                "settings.");
+        if (m_restoreHold.count() > 0) {
+            m_restoreAt = std::chrono::steady_clock::now() + m_restoreHold;
+            m_restoreWake.notify_all();
+            return;
         }
+        notice = restoreNow();
     }
     refused(notice);
+}
+
+// Under m_mutex.
+QString WifiSwitch::restoreNow()
+{
+    if (!m_switchedOff || switchOn("after scanning"))
+        return QString();
+    if (m_noticeGiven || !m_notice)
+        return QString();
+    m_noticeGiven = true;
+    return QCoreApplication::translate("WifiSwitch",
+        "Wi-Fi could not be switched on again after the scan. Please switch it on in the system settings.");
 }
 
 // Under m_mutex (or from the constructor).

@@ -3,6 +3,7 @@
 #include "shell/entry/QtMessageHandler.h"
 #include "shell/entry/QuitSignals.h"
 #include "shell/instance/SingleApplicationMonkey.h"
+#include "shell/startup/PrivateFiles.h"
 #include "shell/startup/ScanApplication.h"
 
 #include "services/application/CrashHandler.h"
@@ -75,6 +76,7 @@ bool startUp(ScanApplication& application, int& exitCode)
 
 int runProgram(int argc, char** argv, StartupParts parts)
 {
+    shell::keepNewFilesPrivate();
     const QString key = QString::fromLatin1(kApplicationKey);
     SingleApplicationMonkey guard(key, argc, argv);
     guard.handleArguments();

@@ -215,7 +215,9 @@ void MainWindow::setupDialogs()
     m_saveDialog = m_parts.dialogs.makeSave ? m_parts.dialogs.makeSave(this) : nullptr;
     connectIfDeclared(m_aboutDialog, SIGNAL(showWebView(QString)), this, SLOT(showWebDialog(QString)));
     if (m_saveDialog)
-        connect(m_saveDialog, &SaveDialog::saveDocumentAs, m_controlWindow, &ControlWindow::saveDocumentAs);
+        // Queued: the dialog is gone before the file is written.
+        connect(m_saveDialog, &SaveDialog::saveDocumentAs, m_controlWindow, &ControlWindow::saveDocumentAs,
+            Qt::QueuedConnection);
     updateSaveDialogFormats();
 }
 

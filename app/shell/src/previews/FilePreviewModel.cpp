@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
+#include <QMimeDatabase>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -219,15 +220,8 @@ void FilePreviewModel::initializeItem(int position, const QString& path)
     item->setToolTip(fileName);
     item->setEditable(false);
 
-    if (!QFileInfo::exists(path)) {
-        QLOG_INFO(logger()) << "Creating dummy file for preview items";
-        const QDir folder = QFileInfo(path).absoluteDir();
-        if (!folder.exists() && !QDir().mkpath(folder.absolutePath()))
-            QLOG_ERROR(logger()) << "Could not create empty file:" << folder.absolutePath();
-        QFile placeholder(path);
-        if (placeholder.open(QIODevice::ReadWrite))
-            placeholder.close();
-    }
+    // No empty file stands in for the output to come: the kind's icon comes
+    // from the name, and an empty file would pass for a finished one.
     setItemIcon(item, path);
     // Row r presents the format r + 1.
     setItem(position - 1, 0, item);
@@ -240,7 +234,14 @@ void FilePreviewModel::initializeItem(int position, const QString& path)
 
 void FilePreviewModel::setItemIcon(QStandardItem* item, const QString& path)
 {
-    item->setIcon(QFileIconProvider().icon(QFileInfo(path)));
+    const QFileInfo info(path);
+    if (info.exists()) {
+        item->setIcon(QFileIconProvider().icon(info));
+        return;
+    }
+    const QMimeType kind = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QIcon fallback = QFileIconProvider().icon(QFileIconProvider::File);
+    item->setIcon(QIcon::fromTheme(kind.iconName(), QIcon::fromTheme(kind.genericIconName(), fallback)));
 }
 
 void FilePreviewModel::setItemText(QStandardItem* item, const QString& text)

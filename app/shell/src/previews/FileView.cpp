@@ -58,7 +58,9 @@ FileView::FileView(QWidget* parent, std::unique_ptr<FileDragOut> dragOut)
     setFrameShadow(QFrame::Plain);
     setFlow(QListView::LeftToRight);
     setViewMode(QListView::IconMode);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A bar only when the strip has more than fits: one always shown tells
+    // of a wider window than there is.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setProperty("velmorID", QStringLiteral("fileView"));
     setWordWrap(true);

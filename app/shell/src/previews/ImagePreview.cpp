@@ -27,10 +27,12 @@ namespace {
 constexpr int kFrameIntervalMs = 500;
 constexpr int kMaxFrames = 17;
 constexpr int kNotificationMargin = 18;
+constexpr int kNotificationGap = 4; // between the strip and a scan below it
 
 } // namespace
 
-ImagePreview::ImagePreview(QWidget* parent) : QGraphicsView(parent)
+ImagePreview::ImagePreview(QWidget* parent)
+    : QGraphicsView(parent)
 {
     setScene(new QGraphicsScene(this));
     // The scene is always the view's size: nothing to scroll.
@@ -51,7 +53,8 @@ void ImagePreview::loadAnimation(const QString& pattern)
 {
     m_frames.clear();
     for (int i = 1; i <= kMaxFrames; ++i) {
-        const QString file = QString(pattern).replace(QLatin1String("%1"), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+        const QString file = QString(pattern).replace(
+            QLatin1String("%1"), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
         const QPixmap plain(file);
         if (plain.isNull())
             continue;
@@ -125,9 +128,13 @@ void ImagePreview::renderImage(const QImage& image, int mode)
             QPainter painter(&picture);
             drawHints(painter);
         }
-    } else if (!scaled.isNull() && canvasWidth > 0 && canvasHeight > 0) {
-        picture = ScanManager::scaleToRect(scaled, QSize(canvasWidth, canvasHeight), QColor(Qt::transparent));
     }
+    // A scan is fitted below the notification strip while that shows, so
+    // the strip hides none of it.
+    const int top = mode == 1 ? 0 : int(coveredTop() * d);
+    const int areaHeight = canvasHeight - top;
+    if (mode != 1 && !scaled.isNull() && canvasWidth > 0 && areaHeight > 0)
+        picture = ScanManager::scaleToRect(scaled, QSize(canvasWidth, areaHeight), QColor(Qt::transparent));
 
     QImage canvas(qMax(canvasWidth, 1), qMax(canvasHeight, 1), QImage::Format_ARGB32_Premultiplied);
     canvas.fill(QColor(0, 0, 0, 0));
@@ -135,7 +142,7 @@ void ImagePreview::renderImage(const QImage& image, int mode)
         const qreal r = image.isNull() ? 1.0 : image.devicePixelRatioF();
         QPainter painter(&canvas);
         painter.drawImage(int((canvasWidth - picture.width() / r) * 0.5),
-            int((canvasHeight - picture.height() / r) * 0.5), picture);
+            top + int((areaHeight - picture.height() / r) * 0.5), picture);
     }
     QPixmap pixmap = QPixmap::fromImage(canvas);
     pixmap.setDevicePixelRatio(d);
@@ -189,7 +196,8 @@ QString ImagePreview::wrapText(const QString& text, const QFont& font, int limit
     if (whole.width() <= limit)
         return text;
     int breakAt = -1;
-    for (int space = text.indexOf(QLatin1Char(' ')); space >= 0; space = text.indexOf(QLatin1Char(' '), space + 1)) {
+    for (int space = text.indexOf(QLatin1Char(' ')); space >= 0;
+         space = text.indexOf(QLatin1Char(' '), space + 1)) {
         breakAt = space;
         if (metrics.boundingRect(text.left(space)).width() >= limit)
             break;
@@ -212,6 +220,26 @@ void ImagePreview::setNotificationItem(QWidget* widget)
     m_notificationProxy->hide();
     scene()->addItem(m_notificationProxy);
     fitNotificationItem(width());
+    connect(m_notificationProxy, &QGraphicsObject::visibleChanged, this, &ImagePreview::refitScan);
+    connect(m_notificationProxy, &QGraphicsWidget::geometryChanged, this, &ImagePreview::refitScan);
+}
+
+int ImagePreview::coveredTop() const
+{
+    if (!m_notificationProxy || !m_notificationProxy->isVisible())
+        return 0;
+    return int(std::ceil(m_notificationProxy->pos().y() + m_notificationProxy->size().height()))
+        + kNotificationGap;
+}
+
+void ImagePreview::refitScan()
+{
+    if (m_state != EPreviewState_Scan)
+        return;
+    const QImage selection = m_selectionSource
+        ? m_selectionSource()
+        : pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
+    renderImage(selection, 2);
 }
 
 void ImagePreview::fitNotificationItem(int viewWidth)
@@ -239,11 +267,8 @@ void ImagePreview::resizeEvent(QResizeEvent* event)
     if (m_state == EPreviewState_Animation && !m_frames.isEmpty()) {
         renderImage(m_frames.at(m_currentFrame), 1);
     } else if (m_state == EPreviewState_Scan) {
-        const QImage selection = m_selectionSource
-            ? m_selectionSource()
-            : pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
         stopAnimation();
-        renderImage(selection, 2);
+        refitScan();
     }
     fitNotificationItem(size.width());
 }

@@ -3,6 +3,7 @@
 #include "shell/firstrun/OcrLanguages.h"
 #include "shell/instance/InstanceMessage.h"
 #include "shell/splash/SplashScreen.h"
+#include "shell/startup/PrivateFiles.h"
 #include "shell/splash/StartupBanner.h"
 
 #include "services/usage/UtilizationLogger.h"
@@ -66,6 +67,7 @@ ScanApplication::ScanApplication(
     : System::CustomApplication(key, argc, argv, crashHandler)
     , m_parts(std::move(parts))
 {
+    shell::keepNewFilesPrivate();
     // A package opened from the desktop may arrive before the start-up
     // sequence runs.
     connect(this, &System::CustomApplication::signalFileOpen, this, &ScanApplication::slotSetXpakPath);
@@ -92,6 +94,9 @@ bool ScanApplication::initialize()
 
     parseArguments();
     QLOG_INFO(logger()) << "======Parse";
+
+    if (const int removed = shell::removeLeftoverScanFiles(paths().tempDir()))
+        QLOG_INFO(logger()) << "Removed" << removed << "scan files an earlier run left";
 
     m_parts.skin->initSkin(false);
     QLOG_INFO(logger()) << "======InitSkin";

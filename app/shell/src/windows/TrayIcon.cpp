@@ -33,12 +33,15 @@ const char kFrameIcon[] = ":/icon_frame_48x48.png";
 
 } // namespace
 
-TrayIcon::TrayIcon(QWidget* mainWindow, TrayIconParts parts) : m_mainWindow(mainWindow), m_parts(std::move(parts))
+TrayIcon::TrayIcon(QWidget* mainWindow, TrayIconParts parts)
+    : m_mainWindow(mainWindow)
+    , m_parts(std::move(parts))
 {
     initPreviewResources();
     createActions();
     createTrayIcon();
-    m_trayAvailable = m_parts.trayAvailable ? m_parts.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+    m_trayAvailable
+        = m_parts.trayAvailable ? m_parts.trayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
     if (!m_trayAvailable)
         QLOG_WARN(logger()) << "No system tray is available: the main window stays the way into the program";
     m_trayIcon->setVisible(true);
@@ -152,7 +155,13 @@ void TrayIcon::hideControlWindow()
     box.exec();
 }
 
-void TrayIcon::trayIconActivated(QSystemTrayIcon::ActivationReason) { }
+void TrayIcon::trayIconActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    // Here a click on the icon does not open its menu (the right button
+    // does): the click brings the window back, as the first entry would.
+    if (reason == QSystemTrayIcon::Trigger)
+        showMainWindow();
+}
 
 void TrayIcon::showMainWindow()
 {
@@ -162,6 +171,9 @@ void TrayIcon::showMainWindow()
         mac::showDockIconAndActivate();
     if (!m_mainWindow)
         return;
+    // show() alone leaves a minimised window iconic.
+    if (m_mainWindow->isMinimized())
+        m_mainWindow->setWindowState((m_mainWindow->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     m_mainWindow->show();
     m_mainWindow->activateWindow();
     m_mainWindow->raise();

@@ -158,8 +158,10 @@ public:
     }
 
     void setReports(shell::FileOutputReports given) override { reports = std::move(given); }
+    bool isRecognising() const override { return recognising; }
 
     bool failSaving = false;
+    bool recognising = false;
     bool saving = false;
     std::vector<std::string> processedBasePaths;
     std::vector<QSize> processedSizes;

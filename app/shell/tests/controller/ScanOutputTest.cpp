@@ -9,6 +9,9 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -91,8 +94,8 @@ TEST_F(ScanOutputTest, SavingAsNeverLosesTheUsersExistingFile)
     EXPECT_EQ(saved.size(), QSize(40, 30));
     EXPECT_EQ(QDir(userFile("")).entryList({QStringLiteral("*keep*")}, QDir::Files | QDir::Hidden),
         QStringList{"keep.png"});
-    EXPECT_EQ(pb_utilities::ConfigUi().get(configUi::savePath, true).toString(),
-        QDir(userFile("")).absolutePath());
+    EXPECT_EQ(
+        pb_utilities::ConfigUi().get(configUi::savePath, true).toString(), QDir(userFile("")).absolutePath());
 }
 
 TEST_F(ScanOutputTest, SavingAsASuffixAlreadyProducedCopiesThatFile)
@@ -110,6 +113,57 @@ TEST_F(ScanOutputTest, SavingAsASuffixAlreadyProducedCopiesThatFile)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("%PDF produced"));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "output.saveAs"), 0);
+}
+
+// Saving while recognition still runs holds nothing up: the save waits for
+// the output to come, and copies it then; when recognition ends without it,
+// or a new scan's recognition replaces it, the file is saved anew.
+TEST_F(ScanOutputTest, SavingWhileRecognitionRunsWaitsForTheOutputWithoutHoldingTheWindow)
+{
+    controller->editModeClosed(0);
+    const QString produced = controller->previewBasePath() + QStringLiteral(".pdf");
+    output->recognising = true;
+    calls.clear();
+    messages->clear();
+    controller->saveDocumentAs(userFile("later.pdf"));
+    EXPECT_EQ(*messages, QStringList{"Saving..."});
+    EXPECT_FALSE(QFileInfo::exists(userFile("later.pdf")));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "output.saveAs"), 0) << "no second recognition";
+
+    // Another output of the run comes first: still waiting.
+    controller->onProcessingDone(controller->previewBasePath() + QStringLiteral(".txt"), 4);
+    EXPECT_FALSE(QFileInfo::exists(userFile("later.pdf")));
+    {
+        QFile file(produced);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF searchable");
+    }
+    output->recognising = false;
+    controller->onProcessingDone(produced, 3);
+    QFile copy(userFile("later.pdf"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("%PDF searchable"));
+    EXPECT_EQ(messages->last(), QStringLiteral("Saving successful"));
+
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } endings[] = {
+        {"failed.png", [&] { controller->onProcessingFailed(QString(), 7); }},
+        {"replaced.png", [&] { controller->editModeClosed(0); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        output->recognising = true;
+        calls.clear();
+        controller->saveDocumentAs(userFile(ending.name));
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "output.saveAs"), 0);
+        // A new scan's recognition is running when it replaces the old.
+        output->recognising = ending.name == std::string("replaced.png");
+        ending.end();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "output.saveAs"), 1);
+        EXPECT_EQ(QImage(userFile(ending.name)).size(), QSize(40, 30));
+    }
 }
 
 TEST_F(ScanOutputTest, APlainTextResultBecomesTheRecognisedText)
@@ -154,7 +208,8 @@ TEST_F(ScanOutputTest, OpenedFilesGoToPackagesOrStraightToOutput)
     EXPECT_TRUE(output->processedBasePaths.empty());
 
     controller->openFile(image);
-    EXPECT_EQ(output->processedSizes, std::vector<QSize>{QSize(20, 10)}); // the opened image, not the last selection
+    EXPECT_EQ(output->processedSizes,
+        std::vector<QSize>{QSize(20, 10)}); // the opened image, not the last selection
     EXPECT_TRUE(controller->isReadyToScan());
 
     // Capitals are not the package suffix: an image that cannot be read is

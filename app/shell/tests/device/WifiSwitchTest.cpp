@@ -6,6 +6,7 @@
 #include "shell/device/Events.h"
 #include "shell/device/Machine.h"
 #include "shell/device/WifiSwitch.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/PrivateBus.h"
 #include "testsupport/TempDir.h"
 #include "veneer/ConfigKeys.h"
@@ -189,6 +190,53 @@ TEST_F(WifiSwitchTest, anUnreadableWifiStateIsLeftAsItIs)
     EXPECT_EQ(radio->changeRequests(), 0);
 }
 
+// A host without a wireless device, or whose device's radio is off, has
+// nothing to disturb the scan: nothing is switched, and the main window's
+// interference notice does not come.
+TEST_F(WifiSwitchTest, withoutAWirelessDeviceNothingIsSwitched)
+{
+    radio->setDevicePresent(false);
+    WifiSwitch wifi(parts());
+    EXPECT_FALSE(wifi.isPowerOn());
+    wifi.switchOffForScanning();
+    EXPECT_FALSE(wifi.wasOn());
+    wifi.restorePower();
+    EXPECT_EQ(radio->changeRequests(), 0);
+    EXPECT_FALSE(recordExists());
+}
+
+// Fast presses of the scanner's button: scans that start while Wi-Fi waits
+// to come back on find it off and leave it so; it comes back on once, after
+// the last scan's hold, or at the end of the program.
+TEST_F(WifiSwitchTest, fastScansDoNotToggleWifiAndItComesBackAfterTheHold)
+{
+    WifiSwitch::Parts held = parts();
+    held.restoreHold = std::chrono::minutes(10);
+    {
+        WifiSwitch wifi(held);
+        for (int press = 0; press < 7; ++press) {
+            wifi.switchOffForScanning();
+            EXPECT_TRUE(wifi.wasOn());
+            wifi.restorePower();
+        }
+        EXPECT_FALSE(radio->isOn());
+        EXPECT_TRUE(wifi.isRestorePending());
+        EXPECT_EQ(radio->changeRequests(), 1) << "switched off once";
+        EXPECT_TRUE(recordExists()) << "a kill now still finds the record";
+    }
+    EXPECT_TRUE(radio->isOn());
+    EXPECT_EQ(radio->changeRequests(), 2);
+    EXPECT_FALSE(recordExists());
+
+    held.restoreHold = std::chrono::milliseconds(20);
+    WifiSwitch wifi(held);
+    wifi.switchOffForScanning();
+    wifi.restorePower();
+    EXPECT_TRUE(testsupport::eventually([&] { return radio->isOn(); }));
+    EXPECT_TRUE(testsupport::eventually([&] { return !recordExists(); }));
+    EXPECT_FALSE(wifi.isRestorePending());
+}
+
 TEST_F(WifiSwitchTest, followsTheUsersSettingWhenNoneIsGiven)
 {
     pb_utilities::ConfigUi settings;
@@ -211,6 +259,7 @@ protected:
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(m_bus.start()) << m_bus.errorString().toStdString();
         ASSERT_TRUE(m_networkManager.start()) << m_bus.errorString().toStdString();
+        m_networkManager.addWifiDevice(QStringLiteral("wlan0"));
     }
 
     pb_statemachine::SharedData::Parts sharedParts()
@@ -253,6 +302,28 @@ TEST_F(WifiOnNetworkManager, isOffDuringTheScanAndOnAfterIt)
     machine.postEvent(pb_statemachine::EvScanningStopped());
     EXPECT_TRUE(wirelessEnabled());
     EXPECT_FALSE(recordExists());
+}
+
+// NetworkManager reports no wireless device, or one whose radio is off:
+// Wi-Fi is not touched during a scan.
+TEST_F(WifiOnNetworkManager, isLeftAloneWithoutAWirelessDeviceThatIsOn)
+{
+    for (const bool withDevice : {false, true}) {
+        SCOPED_TRACE(withDevice ? "device unavailable" : "no device");
+        testsupport::PrivateBus bus;
+        ASSERT_TRUE(bus.start());
+        platform::presence::mocks::NetworkManagerMock networkManager(bus);
+        ASSERT_TRUE(networkManager.start());
+        if (withDevice)
+            networkManager.addWifiDevice(QStringLiteral("wlan1"), 20);
+        auto watched = std::make_shared<platform::presence::NetworkManagerRadio>(bus.connection());
+        WifiSwitch wifi(WifiSwitch::Parts{watched, record, [] { return true; }});
+        EXPECT_FALSE(wifi.isPowerOn());
+        wifi.switchOffForScanning();
+        EXPECT_TRUE(networkManager.wirelessEnabled());
+        wifi.restorePower();
+        EXPECT_FALSE(recordExists());
+    }
 }
 
 TEST_F(WifiOnNetworkManager, isOnAgainAtTheNextStartAfterTheProgramWasKilledDuringAScan)

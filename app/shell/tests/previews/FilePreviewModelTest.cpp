@@ -39,13 +39,11 @@ TEST_F(FilePreviewModelTest, EachRowPresentsItsFormatOnceProduced)
     for (const Case& c : cases) {
         scansFolder = "scans" + std::to_string(&c - cases);
         model.initializeItems(c.formats, basePath());
-        // Nothing shows before a save, though every placeholder is on disk.
+        // Nothing shows before a save, and nothing is on disk: an empty
+        // file would pass for the output.
         EXPECT_TRUE(presented().isEmpty());
-        for (SupportedFileFormat code : c.formats) {
-            const QFileInfo placeholder(outputPath(code));
-            EXPECT_TRUE(placeholder.exists());
-            EXPECT_EQ(placeholder.size(), 0);
-        }
+        for (SupportedFileFormat code : c.formats)
+            EXPECT_FALSE(QFileInfo::exists(outputPath(code))) << outputPath(code).toStdString();
         for (SupportedFileFormat code : c.formats)
             produce(code);
         EXPECT_EQ(presented(), c.rows);
@@ -114,7 +112,10 @@ TEST_F(FilePreviewModelTest, CleaningRenamesTheItemsAndForgetsTheFiles)
         const QString base = QString::fromStdString((dir / c.itemName.toStdString()).string());
         model.initializeItems({SupportedFileFormat_Pdf}, base);
         model.startProgress(SupportedFileFormat_Pdf);
-        model.setupFilePreviewItem(base + QStringLiteral(".pdf"), SupportedFileFormat_Pdf);
+        QFile output(base + QStringLiteral(".pdf"));
+        ASSERT_TRUE(output.open(QIODevice::WriteOnly));
+        output.close();
+        model.setupFilePreviewItem(output.fileName(), SupportedFileFormat_Pdf);
         ASSERT_FALSE(presented().isEmpty());
         model.cleanFilePreview(QStringLiteral("Scan"));
         EXPECT_TRUE(presented().isEmpty());

@@ -37,13 +37,16 @@ struct Drag {
     QString file;
     QString source;
     QByteArray content; // what the receiver found at `file`
-    QList<QUrl> urls;   // the URLs the mime data carries
+    QList<QUrl> urls; // the URLs the mime data carries
 };
 
 // The desktop's side of the drag: keeps what each drag handed over.
 class RecordingDragOut : public shell::FileDragOut {
 public:
-    explicit RecordingDragOut(std::vector<Drag>& drags) : m_drags(drags) { }
+    explicit RecordingDragOut(std::vector<Drag>& drags)
+        : m_drags(drags)
+    {
+    }
     void startDrag(const QString& filePath, const QString& sourceFilePath) override
     {
         QFile file(filePath);
@@ -63,7 +66,8 @@ protected:
         auto* layout = new QHBoxLayout(&window);
         view = new shell::FileView(&window, std::make_unique<RecordingDragOut>(drags));
         view->setModel(&model);
-        QObject::connect(view, &QAbstractItemView::doubleClicked, &model, &shell::FilePreviewModel::fileDoubleClicked);
+        QObject::connect(
+            view, &QAbstractItemView::doubleClicked, &model, &shell::FilePreviewModel::fileDoubleClicked);
         model.setUrlOpener([this](const QUrl& url) {
             opened << url;
             return true;
@@ -123,9 +127,11 @@ TEST_F(FileViewTest, DraggingAProducedFileHandsAPrivateCopyAndItsUrl)
         EXPECT_TRUE(drag.urls.first().isLocalFile());
         EXPECT_EQ(drag.urls.first().toLocalFile(), drag.file);
         // The copy is the user's alone, in the user's private temporary folder.
-        const QString privateTemp = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
+        const QString privateTemp
+            = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
         EXPECT_TRUE(drag.file.startsWith(privateTemp));
-        EXPECT_EQ(fs::status(drag.file.toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(fs::status(drag.file.toStdString()).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(fs::status(QFileInfo(drag.file).path().toStdString()).permissions(), fs::perms::owner_all);
         // The produced file itself stays read-only.
         EXPECT_EQ(fs::status(drag.source.toStdString()).permissions(), fs::perms::owner_read);
@@ -227,17 +233,33 @@ TEST_F(FileViewTest, ADoubleClickOpensTheProducedFile)
 
 TEST_F(FileViewTest, FormatsThatAreNotOfferedTakeNoRoom)
 {
-    model.initializeItems({SupportedFileFormat_Jpeg, SupportedFileFormat_Pdf, SupportedFileFormat_Png}, basePath());
+    model.initializeItems(
+        {SupportedFileFormat_Jpeg, SupportedFileFormat_Pdf, SupportedFileFormat_Png}, basePath());
     for (int code : {1, 3, 7})
         produce(code);
     for (int row = 0; row < model.rowCount(); ++row)
         EXPECT_EQ(view->isRowHidden(row), row != 0 && row != 2 && row != 6) << row;
 }
 
+TEST_F(FileViewTest, TheStripHasAScrollBarOnlyWhenItsFilesDoNotFit)
+{
+    model.initializeItems(
+        {SupportedFileFormat_Jpeg, SupportedFileFormat_Pdf, SupportedFileFormat_Png}, basePath());
+    for (int code : {1, 3, 7})
+        produce(code);
+    other->hide();
+    showWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << "three files in " << view->width() << " pixels";
+    window.resize(90, 120);
+    EXPECT_TRUE(testsupport::eventually([&] { return view->horizontalScrollBar()->isVisible(); }));
+}
+
 TEST_F(FileViewTest, TheWheelScrollsTheStripAndLosingTheFocusClearsTheSelection)
 {
     const SupportedFileFormats all{SupportedFileFormat_Jpeg, SupportedFileFormat_Doc, SupportedFileFormat_Pdf,
-        SupportedFileFormat_Text, SupportedFileFormat_Excel, SupportedFileFormat_Xml, SupportedFileFormat_Png};
+        SupportedFileFormat_Text, SupportedFileFormat_Excel, SupportedFileFormat_Xml,
+        SupportedFileFormat_Png};
     model.initializeItems(all, basePath());
     for (SupportedFileFormat code : all)
         produce(code);
@@ -263,12 +285,15 @@ TEST_F(FileViewTest, TheWheelScrollsTheStripAndLosingTheFocusClearsTheSelection)
 
     // Another process's window may take the focus away before the click
     // lands: then the window is made active again and the click repeated.
-    ASSERT_TRUE(testsupport::eventually([&] {
-        if (!shelltest::activate(window))
-            return false;
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(SupportedFileFormat_Pdf));
-        return view->hasFocus() && !view->selectionModel()->selectedIndexes().isEmpty();
-    }, std::chrono::seconds(60)));
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            if (!shelltest::activate(window))
+                return false;
+            QTest::mouseClick(
+                view->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(SupportedFileFormat_Pdf));
+            return view->hasFocus() && !view->selectionModel()->selectedIndexes().isEmpty();
+        },
+        std::chrono::seconds(60)));
     QTest::mouseClick(other, Qt::LeftButton);
     EXPECT_TRUE(view->selectionModel()->selectedIndexes().isEmpty());
 }
@@ -276,7 +301,8 @@ TEST_F(FileViewTest, TheWheelScrollsTheStripAndLosingTheFocusClearsTheSelection)
 TEST_F(FileViewTest, PictureOfTheStrip)
 {
     const SupportedFileFormats all{SupportedFileFormat_Jpeg, SupportedFileFormat_Doc, SupportedFileFormat_Pdf,
-        SupportedFileFormat_Text, SupportedFileFormat_Excel, SupportedFileFormat_Xml, SupportedFileFormat_Png};
+        SupportedFileFormat_Text, SupportedFileFormat_Excel, SupportedFileFormat_Xml,
+        SupportedFileFormat_Png};
     model.initializeItems(all, basePath());
     for (SupportedFileFormat code : all)
         if (code != SupportedFileFormat_Text)

@@ -2,12 +2,14 @@
 
 #include "shell/previews/NotificationItem.h"
 
+#include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QFontMetrics>
+#include <QGraphicsProxyWidget>
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalSpy>
@@ -36,13 +38,17 @@ protected:
             QImage frame(kSide, kSide, QImage::Format_ARGB32);
             frame.fill(Qt::white);
             QPainter(&frame).fillRect(10 * i, 10, 20, 20, QColor(200, 60, 60));
-            frame.save(QString(pattern).replace(QStringLiteral("%1"), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))));
+            frame.save(QString(pattern).replace(
+                QStringLiteral("%1"), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))));
         }
         return pattern;
     }
 
     // One step of the animation, as the frame timer's timeout makes it.
-    void step() { QMetaObject::invokeMethod(&preview.animationTimerObject(), "timeout", Qt::DirectConnection); }
+    void step()
+    {
+        QMetaObject::invokeMethod(&preview.animationTimerObject(), "timeout", Qt::DirectConnection);
+    }
 
     // Whether the picture holds dark text pixels right of x near the hints' line.
     bool hintsDrawnAt(int x) const
@@ -121,9 +127,12 @@ TEST_F(ImagePreviewTest, AHintIsBrokenOnceAtASpace)
     };
     const Case cases[] = {
         {label, metrics.boundingRect(label).width(), label, line},
-        {label, metrics.boundingRect(QStringLiteral("Start / Stop")).width() + 1, QStringLiteral("Start / Stop\nScan"), 2 * line},
-        {label, metrics.boundingRect(QStringLiteral("Start")).width() - 1, QStringLiteral("Start\n/ Stop Scan"), 2 * line},
-        {QStringLiteral("Unbreakable"), 1, QStringLiteral("Unbreakable"), metrics.boundingRect(QStringLiteral("Unbreakable")).height()},
+        {label, metrics.boundingRect(QStringLiteral("Start / Stop")).width() + 1,
+            QStringLiteral("Start / Stop\nScan"), 2 * line},
+        {label, metrics.boundingRect(QStringLiteral("Start")).width() - 1,
+            QStringLiteral("Start\n/ Stop Scan"), 2 * line},
+        {QStringLiteral("Unbreakable"), 1, QStringLiteral("Unbreakable"),
+            metrics.boundingRect(QStringLiteral("Unbreakable")).height()},
     };
     for (const Case& c : cases) {
         int height = 0;
@@ -174,7 +183,8 @@ TEST_F(ImagePreviewTest, ADropOpensTheFirstLocalFileAndADoubleClickAsksForEditMo
         QStringList paths;
     };
     const Case cases[] = {
-        {{QUrl::fromLocalFile(QStringLiteral("/tmp/a #1.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))},
+        {{QUrl::fromLocalFile(QStringLiteral("/tmp/a #1.png")),
+             QUrl::fromLocalFile(QStringLiteral("/tmp/b.png"))},
             {QStringLiteral("/tmp/a #1.png")}},
         {{QUrl(QStringLiteral("https://example.invalid/c.png"))}, {}},
         {{}, {}},
@@ -208,11 +218,56 @@ TEST_F(ImagePreviewTest, TheNotificationStripIsKeptNarrowerThanTheView)
     preview.setNotificationItem(strip);
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
-    for (const auto& [viewWidth, stripWidth] : {std::pair{200, 182}, std::pair{10, 10}, std::pair{300, 282}}) {
+    for (const auto& [viewWidth, stripWidth] :
+        {std::pair{200, 182}, std::pair{10, 10}, std::pair{300, 282}}) {
         preview.resize(viewWidth, 120);
         QApplication::processEvents();
         EXPECT_EQ(strip->width(), stripWidth) << viewWidth;
     }
+}
+
+// While the notification strip shows, the scan is fitted to the area below
+// it, whole; once the strip goes, to the whole view again.
+TEST_F(ImagePreviewTest, AScanIsFittedBelowTheNotificationStripWhileItShows)
+{
+    const QColor ink(20, 90, 160);
+    QImage scan(200, 400, QImage::Format_ARGB32_Premultiplied);
+    scan.fill(ink);
+    preview.setSelectionSource([&] { return scan; });
+    auto* strip = new shell::NotificationItem;
+    preview.setNotificationItem(strip);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    preview.showScan(scan);
+    // The rows the scan takes in the picture.
+    const auto rowsOfTheScan = [&] {
+        const QImage picture = preview.picture().toImage();
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixelColor(picture.width() / 2, y) == ink) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        return std::pair{first, last};
+    };
+    EXPECT_EQ(rowsOfTheScan(), (std::pair{0, kSide - 1}));
+
+    strip->showNotification(QStringLiteral("Saving successful"), false, 60000);
+    ASSERT_TRUE(testsupport::eventually([&] { return strip->isVisible(); }));
+    ASSERT_NE(strip->graphicsProxyWidget(), nullptr);
+    const int stripBottom
+        = int(preview.mapFromScene(strip->graphicsProxyWidget()->sceneBoundingRect().bottomLeft()).y());
+    ASSERT_GT(stripBottom, 10);
+    const auto [first, last] = rowsOfTheScan();
+    EXPECT_GE(first, stripBottom) << "the strip hides the top of the scan";
+    EXPECT_EQ(last, kSide - 1) << "the scan is cropped";
+    EXPECT_GT(last - first, kSide - stripBottom - 10) << "fitted to the area left";
+    const auto path = testsupport::testOutputFolder("ImagePreview") / "scan-below-message.png";
+    EXPECT_TRUE(preview.grab().save(QString::fromStdString(path.string())));
+
+    strip->hide();
+    EXPECT_EQ(rowsOfTheScan(), (std::pair{0, kSide - 1}));
 }
 
 TEST_F(ImagePreviewTest, PictureOfAScanUnderAMessage)
@@ -228,10 +283,12 @@ TEST_F(ImagePreviewTest, PictureOfAScanUnderAMessage)
         for (int row = 0; row < 9; ++row)
             painter.drawText(40, 110 + row * 32, QStringLiteral("Scanned line %1 of the page").arg(row + 1));
     }
+    preview.setSelectionSource([&] { return scan; });
     preview.resize(420, 320);
     preview.setAnimation(writeAnimation("scanner", 2), true);
     auto* strip = new shell::NotificationItem;
-    strip->setStyleSheet(QStringLiteral("QFrame#NotificationItem { background: #fff6d5; border: 1px solid #c8a000; }"));
+    strip->setStyleSheet(
+        QStringLiteral("QFrame#NotificationItem { background: #fff6d5; border: 1px solid #c8a000; }"));
     preview.setNotificationItem(strip);
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));

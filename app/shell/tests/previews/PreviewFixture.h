@@ -4,7 +4,9 @@
 
 #include "testsupport/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -16,10 +18,11 @@ protected:
     QString basePath() const { return QString::fromStdString((dir / "FilePreview_" / scansFolder / "Doc_03").string()); }
     QString outputPath(int code) const { return basePath() + shell::fileFormatExtension(code); }
 
-    // Writes the format's output over its placeholder and reports it done.
+    // Writes the format's output (over an earlier one) and reports it done.
     void produce(int code, const QByteArray& content = QByteArrayLiteral("output"))
     {
         const QString path = outputPath(code);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

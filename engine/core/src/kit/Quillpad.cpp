@@ -84,8 +84,11 @@ void Quillpad::initialize(const QuillpadConfig& config)
     // A folder that cannot be made is logged by the file layer; the paths are
     // stored all the same.
     try {
-        oal::createDirectory(deviceFolder);
-        oal::createDirectory(logFolder);
+        // The device data and the scan logs are the user's alone, also in
+        // folders an older version made open to all.
+        for (const std::string& folder : {deviceFolder, logFolder})
+            if (oal::createDirectory(folder))
+                oal::makeOwnerOnly(folder);
     } catch (const std::exception& error) {
         logger().logWarning(kFacadeLogTag, "Cannot prepare the engine folders: %s", error.what());
     }

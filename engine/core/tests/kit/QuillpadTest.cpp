@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <condition_variable>
 #include <future>
@@ -112,7 +114,18 @@ TEST_F(QuillpadTest, DumpFolderReceivesTheEngineLogFile)
 {
     QuillpadConfig withDump = config(&listener);
     withDump.pathToDumpDir = (folder.path() / "dump").string();
+    // The device-data folder as an older version left it, open to all.
+    const std::filesystem::path hal = folder.path() / "dump" / "hal";
+    std::filesystem::create_directories(hal);
+    std::filesystem::permissions(hal, std::filesystem::perms(0755));
+    const mode_t previous = ::umask(022);
     engine->initialize(withDump);
+    ::umask(previous);
+    for (const char* name : {"hal", "logs"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(std::filesystem::status(folder.path() / "dump" / name).permissions(),
+            std::filesystem::perms::owner_all);
+    }
 
     EXPECT_EQ(configured("qp_path_dir_log"), withDump.pathToDumpDir + "/logs");
     EXPECT_EQ(configured("qp_path_dir_hal"), withDump.pathToDumpDir + "/hal");

@@ -496,6 +496,7 @@ SessionStatistics SessionLayer::session_statistics(int session)
     if (DeviceSession* s = sessionAt(session)) {
         statistics.framesDecoded = s->decode.framesTotal.load();
         statistics.scalerSetups = s->decode.scalerSetups.load();
+        statistics.eventsReceived = s->eventsReceived.load();
     }
     return statistics;
 }

@@ -62,6 +62,7 @@ struct DeviceSession {
     FramePool producerPool;
     std::atomic<int> linkState{ELinkState_Idle};
     std::atomic<std::int64_t> lastData{0};
+    std::atomic<std::uint64_t> eventsReceived{0};
 
     DecodeContext decode;
 

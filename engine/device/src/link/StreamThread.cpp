@@ -39,6 +39,11 @@ void adoptPreStart(DeviceSession& s, const std::shared_ptr<LinkProtocol>& link)
 
 void handleEvent(DeviceSession& s, LinkProtocol& link, std::uint32_t flags)
 {
+    ++s.eventsReceived;
+    // An idle device tells the host every second that it is there: those
+    // status events alone would fill the log.
+    if (!(flags & (ELinkFlag_ButtonDown | ELinkFlag_ButtonUp | ELinkFlag_RawMessage)))
+        return;
     linkLog(kTagStream, "recv cmd");
     if (flags & ELinkFlag_ButtonDown)
         linkLog(kTagStream, "BUTTON %d is down", link.buttonNumber());

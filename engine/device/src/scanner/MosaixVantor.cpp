@@ -12,6 +12,8 @@ namespace {
 
 const char* const kTag = "./desktop/hal/MosaixVantor";
 const char* const kDeviceName = "MosaixVantor";
+constexpr std::uint16_t kFramesCarryButtons = 0x100;
+constexpr std::uint16_t kAllReleased = 0xFF;
 
 BaseLogger& logger()
 {
@@ -88,6 +90,7 @@ void MosaixVantor::startVideoStream(bool& accepted)
     logger().logInfo(kTag, "Starting video!");
     // Frames may arrive as soon as the device switches, so accept them first.
     m_videoOn = true;
+    m_buttonState.fetch_or(kFramesCarryButtons);
     accepted = m_link->startVideo() == 0;
     if (!accepted) {
         m_videoOn = false;
@@ -101,6 +104,11 @@ void MosaixVantor::stopVideoStream()
     if (m_linkReady)
         m_link->stopVideo();
     m_videoOn = false;
+    // A release the device made while its video was on but sent no more
+    // frames is never reported again: it now reports only changes, in raw
+    // messages. Starting from "released" keeps the next press from reading
+    // as the old one held.
+    m_buttonState = kAllReleased;
 }
 
 void MosaixVantor::endSession()
@@ -643,7 +651,7 @@ void MosaixVantor::onFrame(const std::uint8_t* pixels, int width, int height, co
             (*callback)(&record, 0);
         }
     }
-    onButtons(side[0]);
+    takeButtons(side[0], true);
     const int wheel = static_cast<std::int8_t>(side[1]);
     if (wheel != 0) {
         if (const auto wheelCallback = m_wheelCallback.get())
@@ -653,7 +661,18 @@ void MosaixVantor::onFrame(const std::uint8_t* pixels, int width, int height, co
 
 void MosaixVantor::onButtons(std::uint8_t buttons)
 {
-    const std::uint8_t last = m_lastButtons.exchange(buttons);
+    takeButtons(buttons, false);
+}
+
+void MosaixVantor::takeButtons(std::uint8_t buttons, bool fromFrame)
+{
+    std::uint16_t state = m_buttonState.load();
+    do {
+        if (fromFrame && !(state & kFramesCarryButtons))
+            return; // a late frame of the stream switched off
+    } while (!m_buttonState.compare_exchange_weak(
+        state, static_cast<std::uint16_t>((state & kFramesCarryButtons) | buttons)));
+    const std::uint8_t last = static_cast<std::uint8_t>(state & 0xFF);
     const auto callback = m_buttonCallback.get();
     if (buttons == last || !callback)
         return;
@@ -667,7 +686,8 @@ void MosaixVantor::onButtons(std::uint8_t buttons)
         = {{0x01, EButton_Second}, {0x04, EButton_Fourth}, {0x02, EButton_Third}, {0x80, EButton_Scan}};
     for (const auto& entry : kOrder)
         if (changed & entry.bit)
-            (*callback)(id.c_str(), entry.button, (buttons & entry.bit) ? EButtonState_Up : EButtonState_Down);
+            (*callback)(
+                id.c_str(), entry.button, (buttons & entry.bit) ? EButtonState_Up : EButtonState_Down);
 }
 
 void MosaixVantor::onRawMessage(const std::uint8_t* bytes, unsigned length)

@@ -39,4 +39,14 @@ bool createDirectory(const std::string& path)
     return true;
 }
 
+bool makeOwnerOnly(const std::string& path)
+{
+    boost::system::error_code error;
+    boost::filesystem::permissions(path, boost::filesystem::owner_all, error);
+    if (error)
+        LoggerSingleton::instance().logWarning(
+            kTag, "Cannot restrict the folder to its owner: %s (%s)", path.c_str(), error.message().c_str());
+    return !error;
+}
+
 } // namespace oal

@@ -17,6 +17,10 @@ public:
 
     bool readEnabled(bool& on, std::string& error) override;
     bool setEnabled(bool on, std::string& error) override;
+    // The switch, and a Wi-Fi device (DeviceType 2) in a state past
+    // "unavailable", which is where NetworkManager keeps a device whose
+    // radio is off.
+    bool readRadioOn(bool& on, std::string& error) override;
 
 private:
     QDBusConnection m_bus;

@@ -55,9 +55,12 @@ public:
     void failReads(std::string error);
     // How many changes were asked for, refused ones included.
     int changeRequests();
+    // Whether the host has a wireless device at all (it has by default).
+    void setDevicePresent(bool present);
 
     bool readEnabled(bool& on, std::string& error) override;
     bool setEnabled(bool on, std::string& error) override;
+    bool readRadioOn(bool& on, std::string& error) override;
 
 private:
     std::mutex m_mutex;
@@ -65,6 +68,7 @@ private:
     std::string m_refusal;
     std::string m_readFailure;
     int m_changeRequests = 0;
+    bool m_devicePresent = true;
 };
 
 } // namespace presence

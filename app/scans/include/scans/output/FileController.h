@@ -32,6 +32,8 @@ public:
     // saveAs, then runs the main thread's events (user input aside) until
     // that file is written or has failed: true only when it was written.
     bool saveAsAndWait(const QImage& image, const QString& path);
+    // A recognition task of a processing run or a save-as is still to end.
+    bool isRecognising() const { return !m_pendingTasks.isEmpty(); }
 
     SupportedFileFormats getSupportedFileFormats() const;
     QList<Ocr::EFormat> getOcrFormats() const;

@@ -77,6 +77,10 @@ public:
     LiftOffLayer* liftOffLayer() const { return m_liftOffLayer; }
     LabelItem* renderingTimeLabel() const { return m_renderingTimeLabel; }
 
+    // The live view is not closed under a running scan: the close is a stop
+    // request, and the view stays until the finished scan replaces it.
+    bool acceptsWindowClose() override;
+
 public slots:
     void resetView() override;
     void prepareForShow() override;

@@ -73,6 +73,10 @@ public:
     virtual void retranslateUi();
     // Called by the viewer just before it applies the mode's view settings.
     virtual void prepareViewport();
+    // The user closes the viewer's window (through the window manager):
+    // true lets the close go ahead. A mode whose work must end first refuses
+    // and sets about ending it.
+    virtual bool acceptsWindowClose();
 
 public slots:
     // The viewer is replacing this mode, or its window goes away.

@@ -178,6 +178,7 @@ public slots:
     // languages changed), under the next name.
     void reprocessCurrentScan();
     void onProcessingDone(const QString& path, int type);
+    void onProcessingFailed(const QString& path, int type);
     void onImageSavingDone(const QString& path, int type);
     void onImageSavingFailed();
     void copySelectionToClipboard();
@@ -208,6 +209,12 @@ private:
     void embedImageInED(bool keepSelection);
     void preparePreviewBasePath();
     void handOff(const QImage& selection);
+    // Saves as the file, by copying the preview's output `candidate` when it
+    // exists, else anew.
+    void finishSaveAs(const QString& fileName, const QString& candidate);
+    // The saves that waited for recognition, once their output is there or
+    // recognition has ended; with `all`, every one of them now.
+    void saveWaitingFiles(bool all);
     void logOcrStatistics();
     void connectUpdater();
     void showUpdaterDialog();
@@ -226,6 +233,9 @@ private:
     QString m_lastErrorMessage;
     QString m_previewBasePath;
     QString m_ocrText;
+    // Saves asked for while recognition ran: the user's file and the
+    // preview's output it is to be copied from.
+    QList<QPair<QString, QString>> m_waitingSaves;
     QString m_updateMessage;
     bool m_pendingUpdateMessage = false;
     bool m_pendingUpdateDialog = false;

@@ -86,6 +86,8 @@ public:
 struct FileOutputReports {
     // A file of startProcessing, with its kind (SupportedFileFormat).
     std::function<void(const QString& path, int type)> processingDone;
+    // A file of startProcessing that could not be written.
+    std::function<void(const QString& path, int type)> processingFailed;
     // The file of a saveAs.
     std::function<void(const QString& path, int type)> imageSavingDone;
     std::function<void()> imageSavingFailed;
@@ -108,6 +110,9 @@ public:
     // Writes one file whose kind follows the suffix of `path`; true only
     // when the file is complete at `path` on return.
     virtual bool saveAs(const QImage& image, const QString& path) = 0;
+    // Recognition of startProcessing is still under way: the searchable
+    // outputs are still to come.
+    virtual bool isRecognising() const { return false; }
 };
 
 class FirmwareWindow {

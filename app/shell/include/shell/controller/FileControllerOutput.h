@@ -34,6 +34,7 @@ public:
     void setJpegQuality(int quality) override;
     void setPngQuality(int quality) override;
     bool saveAs(const QImage& image, const QString& path) override;
+    bool isRecognising() const override;
 
     FileController& fileController() { return *m_controller; }
 

@@ -83,6 +83,11 @@ private:
     void renderImage(const QImage& image, int mode);
     void drawHints(QPainter& painter);
     void fitNotificationItem(int width);
+    // The scan's selection again, fitted to the area the strip leaves.
+    void refitScan();
+    // Device-independent pixels at the top that the notification strip
+    // covers while it shows; 0 while it is hidden.
+    int coveredTop() const;
 
     QGraphicsPixmapItem* m_pictureItem = nullptr;
     QGraphicsProxyWidget* m_notificationProxy = nullptr;

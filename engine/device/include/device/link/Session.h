@@ -41,6 +41,8 @@ struct SessionStatistics {
     // How often the BGR converter was set up; stays 1 while the picture
     // format does not change.
     std::uint32_t scalerSetups = 0;
+    // The device's events (buttons, raw messages, idle status) the link read.
+    std::uint64_t eventsReceived = 0;
 };
 
 struct DeviceSession;

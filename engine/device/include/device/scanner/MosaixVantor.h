@@ -97,6 +97,8 @@ public:
 
     // The session layer's events; public so that tests can raise them.
     void onFrame(const std::uint8_t* pixels, int width, int height, const std::uint8_t* side);
+    // The buttons as a raw message reports them (a cleared bit is a pressed
+    // button); each change is told once.
     void onButtons(std::uint8_t buttons);
     void onRawMessage(const std::uint8_t* bytes, unsigned length);
     void onLinkState(int streamState);
@@ -116,6 +118,7 @@ private:
     // connected, connected (or failed) to initialised.
     void leaveStreaming();
     void leaveConnection();
+    void takeButtons(std::uint8_t buttons, bool fromFrame);
     bool openLink();
     int enterBusy(int& previous);
     std::string hardwareIdCopy() const;
@@ -135,7 +138,12 @@ private:
     bool m_sessionStarted = false;
     int m_bitRate = 700;
     std::atomic<bool> m_linkReady{false};
-    std::atomic<std::uint8_t> m_lastButtons{0};
+    // The buttons last reported (low byte; 0 at first, everything pressed)
+    // and whether frames report them (kFramesCarryButtons: from the start
+    // until the first video switch-off, and while video runs). One word, so
+    // that a frame still in flight after the switch-off cannot bring back
+    // the state the switch-off forgot.
+    std::atomic<std::uint16_t> m_buttonState{0x100};
     std::atomic<int> m_firmwareVersion{-1};
     std::atomic<bool> m_shortFrameLogged{false};
 

@@ -15,4 +15,8 @@ std::string currentWorkingDirectory();
 // boost::filesystem::filesystem_error.
 bool createDirectory(const std::string& path);
 
+// Gives the folder the mode 0700 (read, write and search for its owner
+// alone); false, with a logged warning, when that fails.
+bool makeOwnerOnly(const std::string& path);
+
 } // namespace oal

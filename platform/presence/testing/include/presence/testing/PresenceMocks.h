@@ -107,6 +107,13 @@ public:
                                "name='org.freedesktop.NetworkManager.PermissionDenied')")}));
     }
 
+    // A wireless device in a NetworkManager device state: 100 connected, 30
+    // disconnected, 20 unavailable (its radio off).
+    void addWifiDevice(const QString& name, uint state = 100)
+    {
+        expectReply(m_bus.callMock(service(), managerPath(), QStringLiteral("AddWiFiDevice"), {name, name, state}));
+    }
+
     static QString service() { return QStringLiteral("org.freedesktop.NetworkManager"); }
     static QString managerPath() { return QStringLiteral("/org/freedesktop/NetworkManager"); }
 

@@ -1,0 +1,26 @@
+#include "shell/startup/PrivateFiles.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace shell {
+
+void keepNewFilesPrivate()
+{
+    ::umask(S_IRWXG | S_IRWXO);
+}
+
+int removeLeftoverScanFiles(const QString& tempDir)
+{
+    if (tempDir.isEmpty())
+        return 0;
+    const QDir folder(tempDir);
+    int removed = 0;
+    for (const QString& name : folder.entryList({QStringLiteral("manager*.bin")}, QDir::Files | QDir::Hidden))
+        removed += QFile::remove(folder.absoluteFilePath(name)) ? 1 : 0;
+    return removed;
+}
+
+} // namespace shell
