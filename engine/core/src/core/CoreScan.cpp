@@ -239,6 +239,17 @@ void Core::runPasses()
 
     ScanStatistics statistics;
     ScanPass pass;
+    // The pipelined road, unless the setting keeps the loop serial or the
+    // preprocessor's recorder is the one the statistics read on this thread.
+    const bool pipelined = m_configCore && m_configCore->pipelinedScanLoop() && m_hal && m_preprocessor
+        && m_recorderGate != ERecorderGate_Preprocessor;
+    if (pipelined)
+        m_road = std::make_unique<ScanRoad>(m_hal, m_preprocessor);
+    // Whatever ends the loop, the road ends with it, on this thread.
+    struct RoadEnd {
+        std::unique_ptr<ScanRoad>& road;
+        ~RoadEnd() { road.reset(); }
+    } roadEnd{m_road};
     while (!m_stopRequested) {
         const std::int64_t liftOffStart = m_liftOffStartMs;
         if (liftOffStart >= 0 && nowMs() - liftOffStart > m_liftOffTimeoutMs) {
@@ -250,7 +261,7 @@ void Core::runPasses()
             keepAwakeStart = nowMs();
         }
 
-        const int rc = runOnePass(*this, m_livePreviewMode, pass);
+        const int rc = runOnePass(*this, m_livePreviewMode, pass, m_road.get());
         m_lastError = rc;
         if (rc == Codes::HAL_FIRST_IMAGE_DELIVERED) {
             // Told when it is learnt, whatever paints the page; a preview
@@ -456,6 +467,10 @@ ScanState::EScanState Core::getScanState() const
 
 unsigned Core::rollBack(unsigned count)
 {
+    // A frame fetched ahead came after the frames taken back: it goes back
+    // first, as if it had not been fetched yet.
+    if (m_road)
+        m_road->giveBack();
     return m_timeMachine ? m_timeMachine->rollBack(count) : 0U;
 }
 
