@@ -232,9 +232,10 @@ void PoseGraph::optimizeNow()
     optimize(true);
 }
 
-bool PoseGraph::SeenValue::update(const isam::Pose2d& value)
+bool PoseGraph::SeenValue::update(const isam::Pose2d& value, double translation, double angle)
 {
-    if (valid && value.x() == x && value.y() == y && value.t() == t)
+    if (valid && std::abs(value.x() - x) <= translation && std::abs(value.y() - y) <= translation
+        && std::abs(value.t() - t) <= angle)
         return false;
     x = value.x();
     y = value.y();
@@ -252,9 +253,22 @@ void PoseGraph::forgetSeen(unsigned id)
     m_index.remove(id);
 }
 
-void PoseGraph::sendPoseUpdates()
+namespace {
+// What a frame may move before the blender hears of it: a hundredth of a
+// pixel, and an angle that turns a frame's far corner by about as much.
+constexpr double kSentPixels = 0.01;
+constexpr double kSentAngle = 1e-5;
+// What a frame may move before it is filed again in the position grid, as a
+// fraction of the search's reach, and in angle; searches widen by as much.
+constexpr double kFiledReach = 0.05;
+constexpr double kFiledAngle = 0.01;
+} // namespace
+
+void PoseGraph::sendPoseUpdates(bool everyFrame)
 {
     optimize(false);
+    const double translation = everyFrame ? -1.0 : kSentPixels * m_pixelSize;
+    const double angle = everyFrame ? -1.0 : kSentAngle;
     if (m_sent.size() < m_nodes.size())
         m_sent.resize(m_nodes.size());
     auto updates = boost::make_shared<rendering::Command::PoseUpdates>();
@@ -262,7 +276,7 @@ void PoseGraph::sendPoseUpdates()
     for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
         const unsigned id = fields::id(*it->image);
         // Unmoved frames are a comparison each; only moved ones are sent.
-        if (!m_sent[id].update(it->node->value()) && static_cast<int>(id) != newest)
+        if (!m_sent[id].update(it->node->value(), translation, angle) && static_cast<int>(id) != newest)
             continue;
         const isam::Pose2d pose = framePose(id);
         updates->push_back({id, pose.x(), pose.y(), pose.t(), fields::tag(*it->image)});
@@ -275,10 +289,12 @@ void PoseGraph::refreshIndex()
 {
     if (m_filed.size() < m_nodes.size())
         m_filed.resize(m_nodes.size());
+    const double translation = kFiledReach * (m_overlapEstimator ? m_overlapEstimator->reach() : 1.0);
     for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
         const unsigned id = fields::id(*it->image);
-        if (!m_filed[id].update(it->node->value()))
+        if (!m_filed[id].update(it->node->value(), translation, kFiledAngle))
             continue;
+        m_largestOffset = std::max(m_largestOffset, offsetOf(id).norm());
         const isam::Pose2d pose = framePose(id);
         m_index.place(id, pose.x(), pose.y());
     }
@@ -305,7 +321,10 @@ void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandi
 
     refreshIndex();
     m_nearby.clear();
-    m_index.near(query.x(), query.y(), m_overlapEstimator->reach(), m_nearby);
+    // Filed places lie within the refiling tolerances of the frames' own.
+    const double reach = m_overlapEstimator->reach();
+    const double slack = std::sqrt(2.0) * kFiledReach * reach + kFiledAngle * m_largestOffset;
+    m_index.near(query.x(), query.y(), reach + slack, m_nearby);
     std::sort(m_nearby.begin(), m_nearby.end());
     for (const unsigned candidate : m_nearby) {
         if (static_cast<int>(candidate) >= newest)
@@ -385,6 +404,7 @@ void PoseGraph::clear()
     m_sent.clear();
     m_filed.clear();
     m_index.clear();
+    m_largestOffset = 0.0;
 }
 
 bool PoseGraph::hasNode(unsigned id) const

@@ -107,7 +107,8 @@ TEST_F(PoseGraphTest, TrajectoryWithReferencePointsComesBackExactly)
     for (int i = 1; i < 12; ++i)
         graph->insertNode(
             graphImage(i, offsetX(i), offsetY(i), 7), motion(relative(truth[i - 1], truth[i])), 1, 0);
-    graph->sendPoseUpdates();
+    // Every frame, the fixed first one too, as at the end of a scan.
+    graph->sendPoseUpdates(true);
 
     const auto& updates = lastUpdates();
     ASSERT_EQ(updates.size(), 12u);
@@ -139,7 +140,7 @@ TEST_F(PoseGraphTest, LoopClosurePullsTheDriftBack)
     auto error = [&](const rendering::Command::PoseUpdates& updates, int i) {
         return std::hypot(updates[i].x - truth[i].x, updates[i].y - truth[i].y);
     };
-    graph->sendPoseUpdates();
+    graph->sendPoseUpdates(true);
     const rendering::Command::PoseUpdates drifted = lastUpdates();
     ASSERT_GT(error(drifted, n - 1), 0.2);
 
@@ -148,7 +149,7 @@ TEST_F(PoseGraphTest, LoopClosurePullsTheDriftBack)
     graph->insertEdge(
         0, n - 1, CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), point);
     graph->optimizeNow();
-    graph->sendPoseUpdates();
+    graph->sendPoseUpdates(true);
     const auto& closed = lastUpdates();
     ASSERT_EQ(closed.size(), static_cast<std::size_t>(n));
     double worstDrifted = 0.0;

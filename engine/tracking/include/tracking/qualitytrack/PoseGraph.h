@@ -88,10 +88,11 @@ public:
     // A batch step now, even without a change.
     void optimizeNow();
     // Optimises and sends the blender, ascending by id, the pose of every
-    // frame that moved since it was last sent, and always the newest frame's
-    // (the blender keeps the poses of the frames between those it is sent
-    // and chains only those after the newest).
-    void sendPoseUpdates();
+    // frame that moved by more than a hundredth of a pixel (or 1e-5 rad)
+    // since it was last sent, and always the newest frame's (the blender
+    // keeps the poses of the frames between those it is sent and chains only
+    // those after the newest). everyFrame sends all, as the scan's end does.
+    void sendPoseUpdates(bool everyFrame = false);
 
     // Earlier frames that overlap frame `id`, ascending by id: every frame
     // before the newest one with an id of at most maxId, except `id` itself.
@@ -142,8 +143,9 @@ private:
         double y = 0.0;
         double t = 0.0;
         bool valid = false;
-        // True, and the value taken, when `value` differs from it.
-        bool update(const isam::Pose2d& value);
+        // True, and the value taken, when `value` is farther from it than
+        // the tolerances (in translation, in angle).
+        bool update(const isam::Pose2d& value, double translation, double angle);
     };
     // Files every frame whose optimiser value changed since it was filed
     // again in the position grid.
@@ -168,6 +170,9 @@ private:
     std::vector<SeenValue> m_sent;
     std::vector<SeenValue> m_filed;
     NodeIndex m_index;
+    // The largest reference-point offset filed: how far an angle change
+    // moves a frame's place.
+    double m_largestOffset = 0.0;
     std::vector<unsigned> m_nearby;
 };
 
