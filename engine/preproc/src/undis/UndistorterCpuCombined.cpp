@@ -50,26 +50,15 @@ UndistorterCpuCombined::UndistorterCpuCombined(int width, int height, const Imag
         width, height, validRect, tiltH, distCoefficients, focalLength, principalPointX, principalPointY)
     , m_rotationCode(rotationCode)
 {
-    if (width < 2 || height < 2 || width > 4096 || height > 4096)
+    checkCalibration(distCoefficients, focalLength, principalPointX, principalPointY, tiltH);
+    // Bilinear sampling needs two pixels each way.
+    if (width < 2 || height < 2)
         throw BadUserDataException("Undistorter frame size " + std::to_string(width) + " x "
-            + std::to_string(height) + " is out of range (2 to 4096)");
-    const ImageRegion& rect = this->validRect();
-    if (rect.x0 < 0 || rect.y0 < 0 || rect.x1 > width || rect.y1 > height || rect.x0 >= rect.x1
-        || rect.y0 >= rect.y1)
-        throw BadUserDataException("The valid rectangle is empty or leaves the undistorter frame");
+            + std::to_string(height) + " is too small for the combined CPU undistorter");
     if (rotationCode != ERotationCode_QuarterClockwise && rotationCode != ERotationCode_Transpose
         && rotationCode != ERotationCode_QuarterCounterClockwise && rotationCode != ERotationCode_Transverse)
         throw BadUserDataException("The combined CPU undistorter needs a transposing rotation code, not "
             + std::to_string(rotationCode));
-    bool finite
-        = std::isfinite(focalLength) && std::isfinite(principalPointX) && std::isfinite(principalPointY);
-    for (double value : distCoefficients)
-        finite = finite && std::isfinite(value);
-    for (double value : tiltH)
-        finite = finite && std::isfinite(value);
-    if (!finite || !(focalLength > 0.0))
-        throw BadUserDataException("Camera calibration holds a value that is not a finite number or a focal "
-                                   "length that is not positive");
     buildMaps();
 }
 
@@ -85,11 +74,6 @@ void UndistorterCpuCombined::buildMaps()
     m_sourceColumn.create(m_outputRows, m_outputColumns, CV_32FC1);
     m_sourceRow.create(m_outputRows, m_outputColumns, CV_32FC1);
 
-    const cv::Matx33d ray = imgToRay();
-    const cv::Matx33d camera = cameraMatrix();
-    const cv::Mat_<double> coefficients = distCoeffs();
-    const double k1 = coefficients(0), k2 = coefficients(1), p1 = coefficients(2), p2 = coefficients(3),
-                 k3 = coefficients(4);
     // The undistorter's frame is width() columns by height() rows; the
     // device region it comes from is height() columns by width() rows.
     const int turnedColumns = width();
@@ -99,20 +83,11 @@ void UndistorterCpuCombined::buildMaps()
 
     for (int y = 0; y < m_outputRows; ++y) {
         for (int x = 0; x < m_outputColumns; ++x) {
-            // The pixel centre, in the calibration frame (x and y exchanged).
-            const double cx = y + rect.y0 + 0.5;
-            const double cy = x + rect.x0 + 0.5;
-            const cv::Vec3d q = ray * cv::Vec3d(cx, cy, 1.0);
-            const double rx = q[0] / q[2];
-            const double ry = q[1] / q[2];
-            const double r2 = rx * rx + ry * ry;
-            const double radial = 1.0 + k1 * r2 + k2 * r2 * r2 + k3 * r2 * r2 * r2;
-            const double xd = rx * radial + 2.0 * p1 * rx * ry + p2 * (r2 + 2.0 * rx * rx);
-            const double yd = ry * radial + p1 * (r2 + 2.0 * ry * ry) + 2.0 * p2 * rx * ry;
-            const cv::Vec3d fin = camera * cv::Vec3d(xd, yd, 1.0);
-            double column = fin[1] / fin[2];
-            double row = fin[0] / fin[2];
-            if (!std::isfinite(column) || !std::isfinite(row)) {
+            // The pixel centre, in the calibration frame (x and y exchanged);
+            // the sensor point's column is the calibration frame's v.
+            double row = 0.0;
+            double column = 0.0;
+            if (!sourceOf(y + rect.y0 + 0.5, x + rect.x0 + 0.5, row, column)) {
                 column = 0.0;
                 row = 0.0;
             }
