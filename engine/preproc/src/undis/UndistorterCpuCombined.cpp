@@ -1,5 +1,7 @@
 #include "preproc/undis/UndistorterCpuCombined.h"
 
+#include "BandWorker.h"
+
 #include "foundation/exceptions/EngineExceptions.h"
 
 #include <imgproc/processing/Conversions.h>
@@ -207,11 +209,32 @@ void UndistorterCpuCombined::undistortMat(const cv::Mat& in, cv::Mat& out)
         CV_Error(cv::Error::StsUnmatchedSizes,
             "UndistorterCpuCombined: the input is not the device's input region");
     out.create(m_outputRows, m_outputColumns, in.type());
-    // The maps never leave the region; the border mode only guards. One call
-    // for the whole frame: cv::remap takes its scratch buffers per call.
-    cv::remap(in, out, m_map1, m_map2, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    // The lower half on the helper thread, the upper one here: the frame
+    // takes half the time, at the price of two hand-overs.
+    if (!m_helper)
+        m_helper = std::make_unique<Helper>(
+            [this](const HelperBand& band) { undistortRows(*band.in, *band.out, band.first, band.last); });
+    const int middle = m_outputRows / 2;
+    m_helper->run(HelperBand{&in, &out, middle, m_outputRows});
+    try {
+        undistortRows(in, out, 0, middle);
+    } catch (...) {
+        m_helper->wait();
+        throw;
+    }
+    m_helper->wait();
+}
+
+void UndistorterCpuCombined::undistortRows(const cv::Mat& in, cv::Mat& out, int first, int last) const
+{
+    if (first >= last)
+        return;
+    const cv::Range rows(first, last);
+    cv::Mat band = out.rowRange(rows);
+    // The maps never leave the region; the border mode only guards.
+    cv::remap(in, band, m_map1.rowRange(rows), m_map2.rowRange(rows), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     if (!m_slopes.empty())
-        correctRows(out, 0);
+        correctRows(band, first);
 }
 
 std::shared_ptr<RollingShutterExtensionAbstract> UndistorterCpuCombined::rollingShutterExtension()

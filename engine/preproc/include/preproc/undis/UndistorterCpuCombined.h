@@ -5,9 +5,13 @@
 #include <opencv2/core/mat.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace imgproc {
+
+template <class Band, class Work> class BandWorker;
 
 // The CPU undistorter of the scanner models, for machines whose OpenGL
 // renders in software, where the GPU undistorter's render and read-back cost
@@ -24,8 +28,9 @@ namespace imgproc {
 // width() rows, 8 bits, one or four channels) and writes the valid rectangle
 // of the undistorter's frame into out (reallocated only when its size or type
 // differ). No rolling-shutter correction: rollingShutterExtension() is empty.
-// Immutable after construction but for setColorCorrectionMaps; the frames
-// run on the calling thread (OpenCV's pool as the caller has set it).
+// Immutable after construction but for setColorCorrectionMaps; a frame runs
+// half on the calling thread, half on a helper thread of its own that sleeps
+// between frames (OpenCV's pool as the caller has set it).
 class UndistorterCpuCombined : public UndistorterJson {
 public:
     // The arguments of UndistorterCvBase's parameter constructor, and the
@@ -51,8 +56,18 @@ public:
     void releaseGl() override;
 
 private:
+    struct HelperBand {
+        const cv::Mat* in = nullptr;
+        cv::Mat* out = nullptr;
+        int first = 0;
+        int last = 0;
+    };
+    using Helper = BandWorker<HelperBand, std::function<void(const HelperBand&)>>;
+
     void buildMaps();
     void correctRows(cv::Mat& rows, int firstRow) const;
+    // Remaps and colour-corrects the output rows first to last (exclusive).
+    void undistortRows(const cv::Mat& in, cv::Mat& out, int first, int last) const;
 
     int m_rotationCode;
     int m_outputColumns = 0;
@@ -70,6 +85,8 @@ private:
     // the rounding) the GPU undistorter's eight-bit textures give there.
     std::vector<std::uint16_t> m_slopes;
     std::vector<std::int16_t> m_intercepts;
+    // Made by the first frame.
+    std::unique_ptr<Helper> m_helper;
 };
 
 } // namespace imgproc
