@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <string>
 
 namespace roadbench {
 
@@ -35,6 +36,15 @@ std::map<std::string, double> threadSeconds()
     }
     closedir(tasks);
     return seconds;
+}
+
+std::string threadName(long tid)
+{
+    std::ifstream comm("/proc/self/task/" + std::to_string(tid) + "/comm");
+    std::string name;
+    if (!std::getline(comm, name))
+        return "ended";
+    return name;
 }
 
 double processSeconds()

@@ -12,6 +12,9 @@ std::map<std::string, double> threadSeconds();
 // CPU seconds of the whole process, every thread and those already ended.
 double processSeconds();
 
+// The name of a thread of this process by its id; "ended" when it is gone.
+std::string threadName(long tid);
+
 // The one-minute load average.
 double loadAverage();
 
