@@ -9,10 +9,6 @@ namespace Core {
 PreprocessingStage::PreprocessingStage(std::shared_ptr<pipeline::PreprocessorAbstract> preprocessor)
     : m_preprocessor(std::move(preprocessor))
 {
-    // Observers of the undistorted frames keep seeing them, now from the
-    // stage's thread.
-    m_forward = m_preprocessor->undistortedImageSignal.connect(
-        [this](Utilities::Types::Basic::SharedIplImage image) { undistortedImageSignal(image); });
     m_thread = std::thread(&PreprocessingStage::run, this);
 }
 

@@ -3,7 +3,6 @@
 #include <preproc/pipeline/PreprocessorAbstract.h>
 
 #include <boost/optional.hpp>
-#include <boost/signals2/connection.hpp>
 
 #include <condition_variable>
 #include <exception>
@@ -23,7 +22,9 @@ namespace Core {
 //
 // Without submit() the stage is the wrapped preprocessor, called on the
 // caller's thread (its step callable without threads). Exceptions of a
-// submitted frame leave the process() call that takes its result.
+// submitted frame leave the process() call that takes its result. Observers
+// of undistortedImageSignal stay connected to the wrapped preprocessor; for
+// submitted frames its slots run on the stage's thread.
 class PreprocessingStage : public pipeline::PreprocessorAbstract {
 public:
     explicit PreprocessingStage(std::shared_ptr<pipeline::PreprocessorAbstract> preprocessor);
@@ -45,7 +46,6 @@ private:
     void waitIdle(std::unique_lock<std::mutex>& lock);
 
     std::shared_ptr<pipeline::PreprocessorAbstract> m_preprocessor;
-    boost::signals2::scoped_connection m_forward;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     // The frame submitted, until its result is taken or dropped.
