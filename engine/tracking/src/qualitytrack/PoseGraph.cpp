@@ -224,6 +224,7 @@ void PoseGraph::optimize(bool forceBatch)
     if (stats.batch)
         m_nodesSinceBatch = 0;
     m_dirty = false;
+    ++m_estimates;
 }
 
 void PoseGraph::optimizeNow()
@@ -287,6 +288,10 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
 
 void PoseGraph::refreshIndex()
 {
+    // Nothing moved, and no frame came, since the last filing.
+    if (m_filedEstimates == m_estimates)
+        return;
+    m_filedEstimates = m_estimates;
     if (m_filed.size() < m_nodes.size())
         m_filed.resize(m_nodes.size());
     const double translation = kFiledReach * (m_overlapEstimator ? m_overlapEstimator->reach() : 1.0);
@@ -405,6 +410,7 @@ void PoseGraph::clear()
     m_filed.clear();
     m_index.clear();
     m_largestOffset = 0.0;
+    ++m_estimates;
 }
 
 bool PoseGraph::hasNode(unsigned id) const

@@ -173,6 +173,10 @@ private:
     // The largest reference-point offset filed: how far an angle change
     // moves a frame's place.
     double m_largestOffset = 0.0;
+    // Counts the optimiser's estimates (each optimisation step makes new
+    // ones), and which of them the grid was last filed from.
+    std::uint64_t m_estimates = 0;
+    std::uint64_t m_filedEstimates = ~std::uint64_t(0);
     std::vector<unsigned> m_nearby;
 };
 
