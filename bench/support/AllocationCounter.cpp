@@ -1,5 +1,9 @@
 #include "AllocationCounter.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 
@@ -15,10 +19,30 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<std::uint64_t> g_count{0};
 
+// Per-thread counts in fixed slots, claimed by a thread's first counted
+// allocation: nothing here may allocate.
+constexpr int kSlots = 512;
+struct Slot {
+    std::atomic<long> thread{0};
+    std::atomic<std::uint64_t> count{0};
+};
+Slot g_slots[kSlots];
+std::atomic<int> g_slotsUsed{0};
+thread_local Slot* t_slot = nullptr;
+
 inline void note()
 {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_count.fetch_add(1, std::memory_order_relaxed);
+    if (!g_counting.load(std::memory_order_relaxed))
+        return;
+    g_count.fetch_add(1, std::memory_order_relaxed);
+    if (!t_slot) {
+        const int index = g_slotsUsed.fetch_add(1, std::memory_order_relaxed);
+        if (index >= kSlots)
+            return;
+        t_slot = &g_slots[index];
+        t_slot->thread.store(static_cast<long>(syscall(SYS_gettid)), std::memory_order_relaxed);
+    }
+    t_slot->count.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
 
@@ -38,6 +62,21 @@ std::uint64_t stop()
 std::uint64_t count()
 {
     return g_count.load(std::memory_order_relaxed);
+}
+
+void countsByThread(std::vector<std::pair<long, std::uint64_t>>& out)
+{
+    out.clear();
+    const int used = std::min(g_slotsUsed.load(), kSlots);
+    for (int i = 0; i < used; ++i)
+        out.emplace_back(g_slots[i].thread.load(), g_slots[i].count.load());
+}
+
+void resetThreadCounts()
+{
+    const int used = std::min(g_slotsUsed.load(), kSlots);
+    for (int i = 0; i < used; ++i)
+        g_slots[i].count = 0;
 }
 } // namespace allocations
 

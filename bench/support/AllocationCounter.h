@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Counts heap allocations of the whole process (malloc and its relatives,
 // and with them operator new) while counting is on.
@@ -13,4 +15,9 @@ void start();
 std::uint64_t stop();
 // The count so far, counting on.
 std::uint64_t count();
+// The counts so far by thread id (a thread counts from its first allocation
+// while counting was on; start() does not reset them, resetThreadCounts()
+// does). Call with counting off: the vector allocates.
+void countsByThread(std::vector<std::pair<long, std::uint64_t>>& out);
+void resetThreadCounts();
 } // namespace allocations

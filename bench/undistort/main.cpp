@@ -9,6 +9,7 @@
 //     build/bench/bench_undistort [frames]
 //     QP_BENCH_CV_THREADS=1 build/bench/bench_undistort     (OpenCV on one thread)
 
+#include <preproc/undis/UndistorterCpuCombined.h>
 #include <preproc/undis/UndistorterCvBase.h>
 
 #include <foundation/frame/SharedIplImage.h>
@@ -65,5 +66,34 @@ int main(int argc, char** argv)
     std::printf("%d frames to %d x %d: %.1f us/frame, %.2f heap allocations/frame (OpenCV threads: %d)\n",
         frames, out.width(), out.height(), microseconds / frames, double(allocated) / frames,
         cv::getNumThreads());
+
+    // The combined undistorter of the scanner models: it reads the device
+    // region unturned and colour-corrects in the same pass, on one thread.
+    imgproc::UndistorterCpuCombined combined(
+        kRoiHeight, kRoiWidth, validRect, tilt, lens, 1070.0, 375.0, 120.0, 0);
+    cv::Mat slope(kRoiWidth, kRoiHeight, CV_32FC3, cv::Scalar::all(1.1));
+    cv::Mat intercept(kRoiWidth, kRoiHeight, CV_32FC3, cv::Scalar::all(4.0));
+    cv::randu(slope, cv::Scalar::all(0.8), cv::Scalar::all(1.4));
+    combined.setColorCorrectionMaps(slope, intercept);
+    const SharedIplImage device = SharedIplImage::create(kRoiWidth, kRoiHeight, IPL_DEPTH_8U, 4);
+    cv::randu(device.mat(), cv::Scalar::all(0), cv::Scalar::all(256));
+    for (int k = 0; k < kWarmUp; ++k)
+        combined.undistort(device, out);
+    allocations::start();
+    const auto combinedStarted = Clock::now();
+    for (int k = 0; k < frames; ++k)
+        combined.undistort(device, out);
+    const double combinedMicroseconds
+        = std::chrono::duration<double, std::micro>(Clock::now() - combinedStarted).count();
+    const std::uint64_t combinedAllocated = allocations::stop();
+    std::printf("combined (turn, lens, colour in one pass): %.1f us/frame, %.2f heap allocations/frame, half of it on a helper thread\n",
+        combinedMicroseconds / frames, double(combinedAllocated) / frames);
+
+    combined.setColorCorrectionMaps(cv::Mat(), cv::Mat());
+    const auto plainStarted = Clock::now();
+    for (int k = 0; k < frames; ++k)
+        combined.undistort(device, out);
+    std::printf("combined without colour correction: %.1f us/frame\n",
+        std::chrono::duration<double, std::micro>(Clock::now() - plainStarted).count() / frames);
     return 0;
 }

@@ -117,6 +117,8 @@ void replayRecording(const QualityCheckOptions& options, const fs::path& engineF
     replay.replayFolder = result.recording;
     replay.resolution = options.resolution;
     replay.engineFolder = engineFolder;
+    replay.onReady = options.onReplayReady;
+    replay.enough = options.replayProgress;
     try {
         const EngineScan replayScan = runEngineScan(replay);
         const int recorded = listedFrames(result.recording / "poseEstimation_imageBouncer.txt");

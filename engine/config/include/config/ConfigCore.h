@@ -58,7 +58,9 @@
     X(subsamplingFactorOM, ConfigValue::Double, 1.2)                                                         \
     X(pathCalibrationIR, ConfigValue::String, QStringLiteral("c:\\calibForMouse\\dba9d3df_sourceIR.bin"))    \
     X(colorDestDarkImage, ConfigValue::Int, 0)                                                               \
-    X(colorDestBrightImage, ConfigValue::Int, 250)
+    X(colorDestBrightImage, ConfigValue::Int, 250)                                                           \
+    X(undistorterPlacement, ConfigValue::PlainInt, 0)                                                        \
+    X(pipelinedScanLoop, ConfigValue::Bool, true)
 
 namespace Utilities {
 

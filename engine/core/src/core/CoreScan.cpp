@@ -19,7 +19,10 @@
 #include <tracking/qualitytrack/QualityTrackAbstract.h>
 #include <veneer/ErrorCodes.h>
 
+#include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -172,6 +175,7 @@ int Core::start(bool livePreviewMode)
 
 void Core::scanLoop()
 {
+    pthread_setname_np(pthread_self(), "qp-scanloop");
     coreLog().logInfo(kCoreLogTag, "Entering scanLoop()");
     m_scanState = std::make_shared<ScanningState>(m_scanState.get());
     m_stopRequested = false;
@@ -189,6 +193,11 @@ void Core::scanLoop()
     }
     m_loopStarted.notify_one();
 
+    // OpenCV's pool spins between the small calls of the road, costing more
+    // than it gives: the road runs on its own threads, one for OpenCV; the
+    // pool is back for what follows the scan (the bake).
+    const int cvThreads = cv::getNumThreads();
+    cv::setNumThreads(1);
     try {
         runPasses();
     } catch (const std::exception& e) {
@@ -203,6 +212,7 @@ void Core::scanLoop()
         notifyScanState(ScanState::EScanState_Error);
     }
 
+    cv::setNumThreads(cvThreads);
     if (m_lastError != 0) {
         coreLog().logError(kCoreLogTag, "scanLoop stopped. Error %d", m_lastError.load());
     }
@@ -229,6 +239,17 @@ void Core::runPasses()
 
     ScanStatistics statistics;
     ScanPass pass;
+    // The pipelined road, unless the setting keeps the loop serial or the
+    // preprocessor's recorder is the one the statistics read on this thread.
+    const bool pipelined = m_configCore && m_configCore->pipelinedScanLoop() && m_hal && m_preprocessor
+        && m_recorderGate != ERecorderGate_Preprocessor;
+    if (pipelined)
+        m_road = std::make_unique<ScanRoad>(m_hal, m_preprocessor);
+    // Whatever ends the loop, the road ends with it, on this thread.
+    struct RoadEnd {
+        std::unique_ptr<ScanRoad>& road;
+        ~RoadEnd() { road.reset(); }
+    } roadEnd{m_road};
     while (!m_stopRequested) {
         const std::int64_t liftOffStart = m_liftOffStartMs;
         if (liftOffStart >= 0 && nowMs() - liftOffStart > m_liftOffTimeoutMs) {
@@ -240,7 +261,7 @@ void Core::runPasses()
             keepAwakeStart = nowMs();
         }
 
-        const int rc = runOnePass(*this, m_livePreviewMode, pass);
+        const int rc = runOnePass(*this, m_livePreviewMode, pass, m_road.get());
         m_lastError = rc;
         if (rc == Codes::HAL_FIRST_IMAGE_DELIVERED) {
             // Told when it is learnt, whatever paints the page; a preview
@@ -446,6 +467,10 @@ ScanState::EScanState Core::getScanState() const
 
 unsigned Core::rollBack(unsigned count)
 {
+    // A frame fetched ahead came after the frames taken back: it goes back
+    // first, as if it had not been fetched yet.
+    if (m_road)
+        m_road->giveBack();
     return m_timeMachine ? m_timeMachine->rollBack(count) : 0U;
 }
 

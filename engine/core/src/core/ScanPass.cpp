@@ -1,5 +1,7 @@
 #include <core/core/ScanPass.h>
 
+#include <core/core/ScanContext.h>
+#include <core/core/ScanRoad.h>
 #include <core/core/ScanState.h>
 #include <core/core/ScanStateHost.h>
 #include <device/hal/HalAbstract.h>
@@ -9,7 +11,7 @@ namespace Core {
 
 namespace Codes = pb_utilities::ErrorCodes;
 
-int runOnePass(ScanStateHost& host, bool livePreviewMode, ScanPass& pass)
+int runOnePass(ScanStateHost& host, bool livePreviewMode, ScanPass& pass, ScanRoad* road)
 {
     const std::shared_ptr<ScanState> state = host.currentScanState();
     pass.frame = boost::none;
@@ -22,6 +24,12 @@ int runOnePass(ScanStateHost& host, bool livePreviewMode, ScanPass& pass)
         host.currentScanState()->preprocess(*pass.frame, pass.image);
         host.hal().skipImage();
     }
+    // Only while scanning, with this frame waiting for registration: the
+    // other states fetch and treat frames differently.
+    const ScanContext& context = host.scanContext();
+    if (road && !livePreviewMode && context.stateType == ScanState::EScanState_Scanning
+        && !context.imageQueue.empty())
+        road->lookAhead();
     {
         const std::shared_ptr<ScanState> current = host.currentScanState();
         current->registrateImage(livePreviewMode);

@@ -17,6 +17,7 @@
 #include <preproc/pipeline/PreprocessorDummy.h>
 #include <preproc/pipeline/ThresholdControllerAsymmetric.h>
 #include <preproc/undis/UndistorterGpuInstall.h>
+#include <preproc/undis/UndistorterPlacement.h>
 
 #include <opencv2/core.hpp>
 
@@ -139,7 +140,8 @@ UndistorterPtr UndistorterGPUPolicy::createUndistorter(int mouseModel, const Uti
     const imgproc::ImageRegion& cropRegion, const ConfigurationPtr&) const
 {
     imgproc::installUndistorterGpu();
-    return gpuSettings(mouseModel, userData, cropRegion).create(imgproc::EUndistorterKind_Gpu);
+    return imgproc::createPlacedUndistorter(gpuSettings(mouseModel, userData, cropRegion),
+        imgproc::EUndistorterKind_Gpu, orientationCode(mouseModel), processCoreSet()->undistorterPlacement());
 }
 
 UndistorterPtr UndistorterGPUCombinedPolicy::createUndistorter(int mouseModel,
@@ -153,7 +155,8 @@ UndistorterPtr UndistorterGPUCombinedPolicy::createUndistorter(int mouseModel,
     settings.setColorCorrectionMaps(orientedCorrection(balancer->slope(), rotationCode),
         orientedCorrection(balancer->intercept(), rotationCode));
     imgproc::installUndistorterGpu();
-    return settings.create(imgproc::EUndistorterKind_GpuCombined);
+    return imgproc::createPlacedUndistorter(settings, imgproc::EUndistorterKind_GpuCombined, rotationCode,
+        processCoreSet()->undistorterPlacement());
 }
 
 std::shared_ptr<pipeline::ThresholdControllerAbstract>

@@ -111,17 +111,22 @@ std::shared_ptr<FeatureImage> PreprocessorModular::process(Utilities::PoseImage 
 
     m_colorBalancer->apply(input, input);
 
-    const IplImage* in = input.get();
-    const std::uint8_t* regionStart = input.data() + std::ptrdiff_t(m_inputRegion.y0) * in->widthStep
-        + std::ptrdiff_t(m_inputRegion.x0) * in->nChannels * (in->depth & 0xFF) / 8;
-    imgproc::rotateImage(regionStart, in->widthStep, m_rotatedImage.data(), m_rotatedImage.bytesPerLine(),
-        m_inputRegion.width(), m_inputRegion.height(), input.pixelType(), m_rotationCode);
+    // An undistorter that turns the region itself reads it where it lies:
+    // the turn costs no pass of its own then.
+    const bool turnsInput = m_undistorter->turnsInput();
+    if (!turnsInput) {
+        const IplImage* in = input.get();
+        const std::uint8_t* regionStart = input.data() + std::ptrdiff_t(m_inputRegion.y0) * in->widthStep
+            + std::ptrdiff_t(m_inputRegion.x0) * in->nChannels * (in->depth & 0xFF) / 8;
+        imgproc::rotateImage(regionStart, in->widthStep, m_rotatedImage.data(), m_rotatedImage.bytesPerLine(),
+            m_inputRegion.width(), m_inputRegion.height(), input.pixelType(), m_rotationCode);
+    }
 
     SharedIplImage output
         = ImagePool::instance().getImage(m_cropRegion.height(), m_cropRegion.width(), m_depth, m_channels);
 
     passMotion(frame);
-    m_undistorter->undistort(m_rotatedImage, output);
+    m_undistorter->undistort(turnsInput ? input : m_rotatedImage, output);
 
     // The crop's lower edge becomes the rotated frame's left edge.
     const double fromBottom = double(input.height()) - m_cropRegion.y1;

@@ -2,6 +2,7 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include "preproc/undis/UndistorterJson.h"
 
+#include "foundation/exceptions/EngineExceptions.h"
 #include "foundation/logging/BaseLogger.h"
 
 #include <QFile>
@@ -12,7 +13,9 @@
 
 #include <opencv2/core.hpp>
 
+#include <cmath>
 #include <sstream>
+#include <string>
 
 namespace imgproc {
 
@@ -142,6 +145,72 @@ void UndistorterJson::undistort(
 ImageRegion UndistorterJson::outputRegion(const ImageRegion& /*region*/) const
 {
     return {0, 0, m_height, m_width};
+}
+
+namespace {
+
+std::string cornersText(const ImageRegion& corners)
+{
+    return "(" + std::to_string(corners.x0) + ", " + std::to_string(corners.y0) + ", "
+        + std::to_string(corners.x1) + ", " + std::to_string(corners.y1) + ")";
+}
+
+} // namespace
+
+void UndistorterJson::checkCalibration(const DistortionCoefficients& distCoefficients, double focalLength,
+    double principalPointX, double principalPointY, const Homography& tiltH) const
+{
+    if (width() < 1 || height() < 1 || width() > kMaxFrameSide || height() > kMaxFrameSide)
+        throw Utilities::Exceptions::BadUserDataException("Undistorter frame size " + std::to_string(width())
+            + " x " + std::to_string(height()) + " is out of range (1 to " + std::to_string(kMaxFrameSide)
+            + ")");
+
+    const ImageRegion& rect = validRect();
+    if (rect.x0 < 0 || rect.y0 < 0 || rect.x1 > width() || rect.y1 > height() || rect.x0 >= rect.x1
+        || rect.y0 >= rect.y1)
+        throw Utilities::Exceptions::BadUserDataException("Valid rectangle " + cornersText(rect)
+            + " is empty or leaves the " + std::to_string(width()) + " x " + std::to_string(height())
+            + " undistorter frame");
+
+    bool finite
+        = std::isfinite(focalLength) && std::isfinite(principalPointX) && std::isfinite(principalPointY);
+    for (double value : distCoefficients)
+        finite = finite && std::isfinite(value);
+    for (double value : tiltH)
+        finite = finite && std::isfinite(value);
+    if (!finite)
+        throw Utilities::Exceptions::BadUserDataException(
+            "Camera calibration holds a value that is not a finite number");
+    if (!(focalLength > 0.0))
+        throw Utilities::Exceptions::BadUserDataException(
+            "Focal length " + std::to_string(focalLength) + " is not positive");
+    if (cv::countNonZero(imgToRay()) == 0)
+        throw Utilities::Exceptions::BadUserDataException("Tilt homography is singular");
+}
+
+bool UndistorterJson::sourceOf(double x, double y, double& u, double& v) const
+{
+    const cv::Matx33d ray = m_imgToRay;
+    const cv::Matx33d camera = m_cameraMatrix;
+    const cv::Mat_<double> coefficients = m_distCoeffs;
+    const double k1 = coefficients(0), k2 = coefficients(1), p1 = coefficients(2), p2 = coefficients(3),
+                 k3 = coefficients(4);
+    const cv::Vec3d q = ray * cv::Vec3d(x, y, 1.0);
+    const double rx = q[0] / q[2];
+    const double ry = q[1] / q[2];
+    const double r2 = rx * rx + ry * ry;
+    const double radial = 1.0 + k1 * r2 + k2 * r2 * r2 + k3 * r2 * r2 * r2;
+    const double xd = rx * radial + 2.0 * p1 * rx * ry + p2 * (r2 + 2.0 * rx * rx);
+    const double yd = ry * radial + p1 * (r2 + 2.0 * ry * ry) + 2.0 * p2 * rx * ry;
+    // Only the first two rows: the lens model's output already lies on the
+    // image plane.
+    const double uc = camera(0, 0) * xd + camera(0, 1) * yd + camera(0, 2);
+    const double vc = camera(1, 0) * xd + camera(1, 1) * yd + camera(1, 2);
+    if (!std::isfinite(uc) || !std::isfinite(vc))
+        return false;
+    u = uc;
+    v = vc;
+    return true;
 }
 
 } // namespace imgproc

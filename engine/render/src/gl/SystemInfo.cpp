@@ -92,6 +92,12 @@ std::string SystemInfo::adapterName() const
     return renderer ? renderer : std::string();
 }
 
+bool SystemInfo::softwareRenderer() const
+{
+    const std::string renderer = adapterName();
+    return !renderer.empty() && isSoftwareRenderer(renderer);
+}
+
 EGraphicsMemory SystemInfo::graphicsMemoryKind() const
 {
     const std::string renderer = adapterName();

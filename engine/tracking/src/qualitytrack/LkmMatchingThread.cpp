@@ -2,6 +2,8 @@
 
 #include <foundation/logging/BaseLogger.h>
 
+#include <pthread.h>
+
 #include <stdexcept>
 
 namespace Core::Registration::QualityTrack {
@@ -18,6 +20,7 @@ LkmMatchingThread::LkmMatchingThread(
     if (!matcher)
         throw std::invalid_argument("LkmMatchingThread: a matcher is required");
     m_thread = std::thread([this, matcher = std::move(matcher), &requests, &results, window, poll]() mutable {
+        pthread_setname_np(pthread_self(), "qp-areamatcher");
         try {
             matchingLoop(std::move(matcher), &requests, &results, window, poll);
         } catch (const std::exception& e) {

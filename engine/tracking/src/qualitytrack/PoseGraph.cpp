@@ -1,5 +1,7 @@
 #include "tracking/qualitytrack/PoseGraph.h"
 
+#include <algorithm>
+
 #include "GraphImageFields.h"
 #include "foundation/exceptions/CoreExceptions.h"
 #include "render/blend/BlenderAbstract.h"
@@ -77,6 +79,7 @@ PoseGraph::PoseGraph(std::shared_ptr<rendering::BlenderAbstract> blender,
     , m_slamFactory(slamFactory ? std::move(slamFactory) : [] { return std::make_unique<isam::Slam>(); })
     , m_useTagFilter(useTagFilter)
     , m_tagFilter(tagFilter)
+    , m_index(m_overlapEstimator ? m_overlapEstimator->reach() : 1.0)
 {
 }
 
@@ -221,6 +224,7 @@ void PoseGraph::optimize(bool forceBatch)
     if (stats.batch)
         m_nodesSinceBatch = 0;
     m_dirty = false;
+    ++m_estimates;
 }
 
 void PoseGraph::optimizeNow()
@@ -229,18 +233,76 @@ void PoseGraph::optimizeNow()
     optimize(true);
 }
 
-void PoseGraph::sendPoseUpdates()
+bool PoseGraph::SeenValue::update(const isam::Pose2d& value, double translation, double angle)
+{
+    if (valid && std::abs(value.x() - x) <= translation && std::abs(value.y() - y) <= translation
+        && std::abs(value.t() - t) <= angle)
+        return false;
+    x = value.x();
+    y = value.y();
+    t = value.t();
+    valid = true;
+    return true;
+}
+
+void PoseGraph::forgetSeen(unsigned id)
+{
+    if (id < m_sent.size())
+        m_sent[id].valid = false;
+    if (id < m_filed.size())
+        m_filed[id].valid = false;
+    m_index.remove(id);
+}
+
+namespace {
+// What a frame may move before the blender hears of it: a hundredth of a
+// pixel, and an angle that turns a frame's far corner by about as much.
+constexpr double kSentPixels = 0.01;
+constexpr double kSentAngle = 1e-5;
+// What a frame may move before it is filed again in the position grid, as a
+// fraction of the search's reach, and in angle; searches widen by as much.
+constexpr double kFiledReach = 0.05;
+constexpr double kFiledAngle = 0.01;
+} // namespace
+
+void PoseGraph::sendPoseUpdates(bool everyFrame)
 {
     optimize(false);
+    const double translation = everyFrame ? -1.0 : kSentPixels * m_pixelSize;
+    const double angle = everyFrame ? -1.0 : kSentAngle;
+    if (m_sent.size() < m_nodes.size())
+        m_sent.resize(m_nodes.size());
     auto updates = boost::make_shared<rendering::Command::PoseUpdates>();
-    updates->reserve(m_nodes.num_nonempty());
+    const int newest = newestId(false, 0);
     for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
         const unsigned id = fields::id(*it->image);
+        // Unmoved frames are a comparison each; only moved ones are sent.
+        if (!m_sent[id].update(it->node->value(), translation, angle) && static_cast<int>(id) != newest)
+            continue;
         const isam::Pose2d pose = framePose(id);
         updates->push_back({id, pose.x(), pose.y(), pose.t(), fields::tag(*it->image)});
     }
     if (m_blender)
         m_blender->pushCommand(rendering::Command::poseUpdateBatch(updates));
+}
+
+void PoseGraph::refreshIndex()
+{
+    // Nothing moved, and no frame came, since the last filing.
+    if (m_filedEstimates == m_estimates)
+        return;
+    m_filedEstimates = m_estimates;
+    if (m_filed.size() < m_nodes.size())
+        m_filed.resize(m_nodes.size());
+    const double translation = kFiledReach * (m_overlapEstimator ? m_overlapEstimator->reach() : 1.0);
+    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
+        const unsigned id = fields::id(*it->image);
+        if (!m_filed[id].update(it->node->value(), translation, kFiledAngle))
+            continue;
+        m_largestOffset = std::max(m_largestOffset, offsetOf(id).norm());
+        const isam::Pose2d pose = framePose(id);
+        m_index.place(id, pose.x(), pose.y());
+    }
 }
 
 void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out)
@@ -252,26 +314,37 @@ void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandi
 
     const isam::Pose2d query = framePose(id);
     int newest = -1;
-    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
+    for (auto it = m_nodes.nonempty_rbegin(); it != m_nodes.nonempty_rend(); ++it) {
         const int candidate = static_cast<int>(fields::id(*it->image));
-        if (candidate <= maxId)
+        if (candidate <= maxId) {
             newest = candidate;
+            break;
+        }
     }
     if (newest < 0 || !m_overlapEstimator)
         return;
 
-    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
-        const unsigned candidate = fields::id(*it->image);
+    refreshIndex();
+    m_nearby.clear();
+    // Filed places lie within the refiling tolerances of the frames' own.
+    const double reach = m_overlapEstimator->reach();
+    const double slack = std::sqrt(2.0) * kFiledReach * reach + kFiledAngle * m_largestOffset;
+    m_index.near(query.x(), query.y(), reach + slack, m_nearby);
+    std::sort(m_nearby.begin(), m_nearby.end());
+    for (const unsigned candidate : m_nearby) {
         if (static_cast<int>(candidate) >= newest)
             break;
-        if (candidate == id || (m_useTagFilter && fields::tag(*it->image) != m_tagFilter))
+        if (candidate == id || !hasNode(candidate))
+            continue;
+        const PrincipalNode& principal = m_nodes.get(candidate);
+        if (m_useTagFilter && fields::tag(*principal.image) != m_tagFilter)
             continue;
         const isam::Pose2d c = framePose(candidate);
         const Eigen::Vector2d xy = rotation(-c.t()) * Eigen::Vector2d(query.x() - c.x(), query.y() - c.y());
         const Utilities::Types::Basic::pose2 relative{xy.x(), xy.y(), query.t() - c.t()};
         double ratio = 0.0;
         if (m_overlapEstimator->overlap(relative, ratio))
-            out.push_back({it->image, relative, ratio});
+            out.push_back({principal.image, relative, ratio});
     }
 }
 
@@ -297,6 +370,7 @@ int PoseGraph::rollback(int count)
         doomed.insert(principal.node.get());
         doomedFrames.push_back(principal.node);
         m_nodes.erase(index);
+        forgetSeen(static_cast<unsigned>(index));
 
         const auto anchors = m_anchorNodes.equal_range(static_cast<int>(index));
         for (auto it = anchors.first; it != anchors.second; ++it) {
@@ -332,6 +406,11 @@ void PoseGraph::clear()
     m_anchorNodes.clear();
     m_factors.clear();
     m_dirty = false;
+    m_sent.clear();
+    m_filed.clear();
+    m_index.clear();
+    m_largestOffset = 0.0;
+    ++m_estimates;
 }
 
 bool PoseGraph::hasNode(unsigned id) const

@@ -207,7 +207,8 @@ void QTBackEnd::handleFinalize(QTFinalizeRequest& request)
         if (m_poseGraph->hasGraph()) {
             applyClosures();
             m_poseGraph->optimizeNow();
-            m_poseGraph->sendPoseUpdates();
+            // The page is baked from these: every pose, however little it moved.
+            m_poseGraph->sendPoseUpdates(true);
         }
     } catch (...) {
         // The caller waits for this answer whatever happened.

@@ -6,6 +6,8 @@
 
 #include <foundation/logging/BaseLogger.h>
 
+#include <pthread.h>
+
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -65,6 +67,8 @@ QualityTrackManager::~QualityTrackManager()
 
 void* QualityTrackManager::backEndEntry(void* backEnd)
 {
+    // Named, so that per-thread figures (top -H, the road benchmark) tell it.
+    pthread_setname_np(pthread_self(), "qp-qualitytrack");
     try {
         static_cast<QTBackEnd*>(backEnd)->run();
     } catch (const std::exception& e) {

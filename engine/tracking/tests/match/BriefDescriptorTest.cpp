@@ -220,9 +220,6 @@ TEST(BriefDescriptor, NothingToDescribeLeavesTheTableEmpty)
 {
     const BriefPattern pattern = seededPattern(64);
     DescriptorTable64 table = makeDescriptorTable<BriefDescriptor64>();
-    EXPECT_GE(table.bucket_count(), 16u);
-    EXPECT_FLOAT_EQ(table.max_load_factor(), 1.0f);
-
     computeBriefDescriptors(grayFrom(smoothNoise(64, 64, 2)), {}, pattern, table);
     EXPECT_TRUE(table.empty());
     computeBriefDescriptors(ImageWithTransform(), {featureAt(32, 32)}, pattern, table);
@@ -231,6 +228,36 @@ TEST(BriefDescriptor, NothingToDescribeLeavesTheTableEmpty)
     colour.mat().setTo(cv::Scalar::all(0));
     computeBriefDescriptors(ImageWithTransform(colour, affine2{}, 0, 0), {featureAt(32, 32)}, pattern, table);
     EXPECT_TRUE(table.empty());
+}
+
+TEST(BriefDescriptor, TableFindsByFeatureAndKeepsItsRoomWhenCleared)
+{
+    DescriptorTable64 table = makeDescriptorTable<BriefDescriptor64>();
+    table[7] = 0x70;
+    table[2] = 0x20;
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at(7), 0x70u);
+    EXPECT_EQ(table.count(3), 0u);
+    EXPECT_EQ(table.find(3), table.end());
+    EXPECT_EQ(table.find(2)->second, 0x20u);
+    EXPECT_FALSE(table.emplace(7, 1));
+    EXPECT_EQ(table.at(7), 0x70u);
+    std::vector<std::int32_t> order;
+    for (const auto& [index, descriptor] : table)
+        order.push_back(index);
+    EXPECT_EQ(order, (std::vector<std::int32_t>{7, 2})) << "entries in the order they were added";
+
+    // Reused frame after frame: cleared, it keeps its room.
+    const std::size_t room = table.capacity();
+    table.clear();
+    EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.count(7), 0u);
+    EXPECT_EQ(table.capacity(), room);
+    table[2] = 5;
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.at(2), 5u);
+    EXPECT_THROW(table[-1], std::out_of_range);
+    EXPECT_THROW(table.at(9), std::out_of_range);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 using namespace Core::Registration::QualityTrack::GraphOptimization;
 using qualitytrack_test::graphImage;
@@ -105,7 +107,8 @@ TEST_F(PoseGraphTest, TrajectoryWithReferencePointsComesBackExactly)
     for (int i = 1; i < 12; ++i)
         graph->insertNode(
             graphImage(i, offsetX(i), offsetY(i), 7), motion(relative(truth[i - 1], truth[i])), 1, 0);
-    graph->sendPoseUpdates();
+    // Every frame, the fixed first one too, as at the end of a scan.
+    graph->sendPoseUpdates(true);
 
     const auto& updates = lastUpdates();
     ASSERT_EQ(updates.size(), 12u);
@@ -137,7 +140,7 @@ TEST_F(PoseGraphTest, LoopClosurePullsTheDriftBack)
     auto error = [&](const rendering::Command::PoseUpdates& updates, int i) {
         return std::hypot(updates[i].x - truth[i].x, updates[i].y - truth[i].y);
     };
-    graph->sendPoseUpdates();
+    graph->sendPoseUpdates(true);
     const rendering::Command::PoseUpdates drifted = lastUpdates();
     ASSERT_GT(error(drifted, n - 1), 0.2);
 
@@ -146,7 +149,7 @@ TEST_F(PoseGraphTest, LoopClosurePullsTheDriftBack)
     graph->insertEdge(
         0, n - 1, CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), point);
     graph->optimizeNow();
-    graph->sendPoseUpdates();
+    graph->sendPoseUpdates(true);
     const auto& closed = lastUpdates();
     ASSERT_EQ(closed.size(), static_cast<std::size_t>(n));
     double worstDrifted = 0.0;
@@ -464,4 +467,114 @@ TEST_F(PoseGraphTest, TagFilterKeepsInterleavedChainsApartAndBridgesThem)
     EXPECT_EQ(graph->rollback(1), 1);
     EXPECT_FALSE(graph->hasNode(1));
     EXPECT_FALSE(graph->hasNode(0));
+}
+
+TEST_F(PoseGraphTest, OnlyFramesThatMovedAreSentAgainAndAlwaysTheNewest)
+{
+    const int n = 12;
+    const std::vector<pose2> truth = circle(n);
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
+    // Fast tracking that overestimates every turn a little.
+    const auto drifting = [&](int i) {
+        pose2 measured = relative(truth[i - 1], truth[i]);
+        measured.phi += 0.01;
+        return motion(measured);
+    };
+    for (int i = 1; i < n; ++i)
+        graph->insertNode(graphImage(i, offsetX(i), offsetY(i)), drifting(i), 1, 0);
+    graph->sendPoseUpdates();
+    ASSERT_EQ(lastUpdates().size(), static_cast<std::size_t>(n));
+    const rendering::Command::PoseUpdates first = lastUpdates();
+
+    // Nothing moved: the newest frame alone, so that the blender keeps the
+    // others and chains none of them.
+    graph->sendPoseUpdates();
+    ASSERT_EQ(lastUpdates().size(), 1u);
+    EXPECT_EQ(lastUpdates()[0].id, static_cast<unsigned>(n - 1));
+    EXPECT_EQ(lastUpdates()[0].x, first.back().x);
+
+    // A loop closure moves most frames: those are sent, ascending.
+    graph->insertEdge(
+        0, n - 1, CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.1, 0.05});
+    graph->optimizeNow();
+    graph->sendPoseUpdates();
+    const auto& moved = lastUpdates();
+    ASSERT_GT(moved.size(), 1u);
+    EXPECT_EQ(moved.back().id, static_cast<unsigned>(n - 1));
+    for (std::size_t k = 1; k < moved.size(); ++k)
+        EXPECT_LT(moved[k - 1].id, moved[k].id);
+
+    // Frames rolled back and inserted again are new frames: sent again.
+    ASSERT_EQ(graph->rollback(3), 3);
+    for (int i = n - 3; i < n; ++i)
+        graph->insertNode(graphImage(i, offsetX(i), offsetY(i)), drifting(i), 1, 0);
+    graph->sendPoseUpdates();
+    std::set<unsigned> sent;
+    for (const auto& update : lastUpdates())
+        sent.insert(update.id);
+    for (int i = n - 3; i < n; ++i)
+        EXPECT_EQ(sent.count(static_cast<unsigned>(i)), 1u) << "frame " << i;
+}
+
+TEST_F(PoseGraphTest, CandidatesFromThePositionGridAreThoseOfAWalkOverEveryFrame)
+{
+    // A sweep back and forth over a small page, so that later frames lie
+    // over earlier ones, then a loop closure that moves them all.
+    const int n = 60;
+    std::vector<pose2> truth;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / 15;
+        const int column = row % 2 == 0 ? i % 15 : 14 - i % 15;
+        truth.push_back({0.3 * column, 0.7 * row, 0.02 * std::sin(i)});
+    }
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0));
+    for (int i = 1; i < n; ++i) {
+        pose2 measured = relative(truth[i - 1], truth[i]);
+        measured.x *= 1.01; // drift
+        graph->insertNode(graphImage(i), motion(measured, 1e-6), 1, 0);
+    }
+    const Utilities::OverlapEstimator estimator(-1, 1.0, 1.0);
+    // The frames' places as the graph publishes them, and the candidates a
+    // walk over all of them finds for frame `id`.
+    const auto walk = [&](int id, int maxId) {
+        graph->sendPoseUpdates();
+        std::map<unsigned, pose2> places;
+        for (const auto& command : blender->commands)
+            if (command.poseUpdates)
+                for (const auto& u : *command.poseUpdates)
+                    places[u.id] = {u.x, u.y, u.phi};
+        int newest = -1;
+        for (const auto& [candidate, place] : places)
+            if (static_cast<int>(candidate) <= maxId)
+                newest = static_cast<int>(candidate);
+        std::vector<unsigned> ids;
+        for (const auto& [candidate, place] : places) {
+            if (static_cast<int>(candidate) >= newest || static_cast<int>(candidate) == id)
+                continue;
+            double ratio = 0.0;
+            if (estimator.overlap(relative(place, places[static_cast<unsigned>(id)]), ratio))
+                ids.push_back(candidate);
+        }
+        return ids;
+    };
+    const auto collected = [&](int id, int maxId) {
+        std::list<OverlapCandidate> candidates;
+        graph->collectCandidates(static_cast<unsigned>(id), maxId, candidates);
+        std::vector<unsigned> ids;
+        for (const auto& candidate : candidates)
+            ids.push_back(static_cast<unsigned>(candidate.image->getId()));
+        return ids;
+    };
+    for (const int id : {20, 33, 47, 59}) {
+        const std::vector<unsigned> expected = walk(id, id);
+        EXPECT_FALSE(expected.empty()) << "frame " << id << " lies over earlier ones";
+        EXPECT_EQ(collected(id, id), expected) << "frame " << id;
+    }
+    graph->insertEdge(0, n - 1, CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-8, 1e-8, 1e-8)),
+        {0.0, 0.0});
+    graph->optimizeNow();
+    for (const int id : {20, 33, 47, 59})
+        EXPECT_EQ(collected(id, id), walk(id, id)) << "frame " << id << " after the loop closed";
 }

@@ -93,8 +93,9 @@ TEST_F(QTBackEndTest, RollbackRemovesTheNewestFramesAndDropsTheirLateLoops)
     EXPECT_EQ(track.poseGraph->lastNodeId(), 15u);
     // The published trajectory ends at the new newest frame.
     ASSERT_NE(track.lastPoseBatch(), nullptr);
-    EXPECT_EQ(track.lastPoseBatch()->poseUpdates->size(), 15u);
     EXPECT_EQ(track.lastPoseBatch()->poseUpdates->back().id, 15u);
+    for (const auto& update : *track.lastPoseBatch()->poseUpdates)
+        EXPECT_LE(update.id, 15u) << "a removed frame was published";
     // Area matching on the removed frames is called off.
     ASSERT_FALSE(track.loopClosing->cancels.empty());
     EXPECT_EQ(track.loopClosing->cancels.back(), std::make_pair(16, 16));

@@ -4,6 +4,7 @@
 #include "scanquality/PoseComparison.h"
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -54,6 +55,11 @@ struct QualityCheckOptions {
     // the work folder, against the truth and live poses it wrote there; each
     // such replay gets a fresh engine folder (replay-1, replay-2, ...).
     bool replayAgain = false;
+    // Told when a replay is about to start, and then asked with the frames
+    // registered so far while it runs (true ends it early); a benchmark's
+    // probes. Unset, the replay runs to its end.
+    std::function<void()> onReplayReady;
+    std::function<bool(int registeredFrames)> replayProgress;
 };
 
 struct QualityCheckResult {

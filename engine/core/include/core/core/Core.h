@@ -6,6 +6,7 @@
 #include "core/core/CoreKeepAwake.h"
 #include "core/core/CoreRecorderManagerAbstract.h"
 #include "core/core/ScanContext.h"
+#include "core/core/ScanRoad.h"
 #include "core/core/ScanState.h"
 #include "core/core/ScanStateHost.h"
 #include "core/core/ScanStatistics.h"
@@ -216,8 +217,13 @@ public:
 
 private:
     // What the scan states see of the core.
-    Hal::HalAbstract& hal() override { return *m_hal; }
-    pipeline::PreprocessorAbstract& preprocessor() override { return *m_preprocessor; }
+    // While a scan runs on the pipelined road, the states see its HAL and
+    // preprocessor, which overlap preprocessing with registration.
+    Hal::HalAbstract& hal() override { return m_road ? m_road->hal() : *m_hal; }
+    pipeline::PreprocessorAbstract& preprocessor() override
+    {
+        return m_road ? m_road->preprocessor() : *m_preprocessor;
+    }
     Registration::FastTrack::FastTrackAbstract& fastTrack() override { return *m_fastTrack; }
     Registration::QualityTrack::QualityTrackAbstract* qualityTrack() override { return m_qtFrontEnd; }
     rendering::BlenderAbstract& blender() override { return *m_blender; }
@@ -262,6 +268,9 @@ private:
     // and by the destructor, so the callback never outlives the core.
     std::thread m_startReportThread;
     std::shared_ptr<TimeMachine> m_timeMachine;
+    // The pipelined road of the scan under way; made and dropped by the scan
+    // loop, used on its thread only.
+    std::unique_ptr<ScanRoad> m_road;
     std::atomic<bool> m_loopRunning{false};
     std::atomic<bool> m_stopRequested{false};
     std::shared_ptr<core::Configuration> m_configuration;

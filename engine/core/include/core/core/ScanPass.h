@@ -9,6 +9,7 @@
 
 namespace Core {
 
+class ScanRoad;
 class ScanStateHost;
 
 // What one pass of the scan loop leaves behind: the frame fetched (empty
@@ -25,6 +26,10 @@ struct ScanPass {
 // code and the lift-off-at-start code ends the pass after the fetch; the
 // caller decides what it means for the scan. A state that replaces itself
 // during its own call is kept alive until that call returns.
-int runOnePass(ScanStateHost& host, bool livePreviewMode, ScanPass& pass);
+//
+// With a road (whose HAL and preprocessor the host then hands its states),
+// a scanning pass fetches the next frame before it registers this one, and
+// the road preprocesses it meanwhile; the next pass takes it from there.
+int runOnePass(ScanStateHost& host, bool livePreviewMode, ScanPass& pass, ScanRoad* road = nullptr);
 
 } // namespace Core

@@ -91,6 +91,10 @@ public:
         const imgproc::ImageRegion& cropRegion, const ConfigurationPtr&) const;
 };
 
+// The undistorter of the scanner models. The Core setting
+// "undistorterPlacement" (imgproc::EUndistorterPlacement) puts it on the
+// GPU or, where the engine's OpenGL renders in software, on the CPU (the
+// combined CPU undistorter, which also takes over the pipeline's turn).
 class UndistorterGPUPolicy {
 public:
     // The settings of the GPU kinds (model 6: calibration file and rolling
@@ -106,6 +110,7 @@ public:
 // undistorts (output = input x slope + intercept per channel), from the
 // correction images of a colour balancer fitted over the crop region and
 // turned into the working orientation. Used with NoColorBalancerPolicy.
+// Placed on the GPU or the CPU as UndistorterGPUPolicy's undistorter is.
 class UndistorterGPUCombinedPolicy {
 public:
     UndistorterPtr createUndistorter(int mouseModel, const Utilities::UserData& userData,

@@ -44,6 +44,10 @@ public:
     virtual std::shared_ptr<RollingShutterExtensionAbstract> rollingShutterExtension() = 0;
     // Frees graphics resources, in the thread that owns their context.
     virtual void releaseGl() = 0;
+    // True when undistort() takes the device image's input region as it
+    // comes and turns it into the working orientation itself, in the same
+    // pass; the pipeline then hands it the region instead of turning it.
+    virtual bool turnsInput() const { return false; }
 };
 
 } // namespace imgproc

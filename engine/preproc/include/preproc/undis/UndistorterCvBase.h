@@ -23,10 +23,6 @@ namespace imgproc {
 // calls only read the maps.
 class UndistorterCvBase : public UndistorterJson {
 public:
-    // The largest frame side accepted: far above any sensor, low enough that
-    // the maps stay in the hundreds of megabytes.
-    static constexpr int kMaxFrameSide = 4096;
-
     UndistorterCvBase(int width, int height, const ImageRegion& validRect, const Homography& tiltH,
         const DistortionCoefficients& distCoefficients, double focalLength, double principalPointX,
         double principalPointY);
@@ -50,8 +46,6 @@ public:
     const cv::Mat& remapY() const { return m_remapY; }
 
 private:
-    void checkCalibration(const DistortionCoefficients& distCoefficients, double focalLength,
-        double principalPointX, double principalPointY, const Homography& tiltH) const;
     void buildMaps();
 
     // Calibration-frame coordinates of the source point of each cell of the

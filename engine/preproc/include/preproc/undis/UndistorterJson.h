@@ -77,7 +77,24 @@ public:
     // True when the file constructor could not open its calibration file.
     bool calibrationFileMissing() const { return m_calibrationFileMissing; }
 
+    // The largest frame side the CPU undistorters accept: far above any
+    // sensor, low enough that their maps stay in the hundreds of megabytes.
+    static constexpr int kMaxFrameSide = 4096;
+
 protected:
+    // Refuses, with Utilities::Exceptions::BadUserDataException, what no map
+    // can be built from: a frame size out of 1..kMaxFrameSide, a valid
+    // rectangle that is empty or leaves the frame, a value that is not a
+    // finite number, a focal length that is not positive, a singular tilt.
+    void checkCalibration(const DistortionCoefficients& distCoefficients, double focalLength,
+        double principalPointX, double principalPointY, const Homography& tiltH) const;
+    // The calibration-frame point (x, y) through the ray matrix, the lens
+    // model (Brown-Conrady with five coefficients, as OpenCV defines it) and
+    // the first two rows of the camera matrix: where its light fell on the
+    // sensor, u along the calibration frame's x and v along its y. False,
+    // and nothing written, where that is not a finite point.
+    bool sourceOf(double x, double y, double& u, double& v) const;
+
     // Fills the three matrices. A singular homography inverts to the zero
     // matrix, and with it the ray matrix.
     void generateMapFromParams(const Homography& tiltH, const DistortionCoefficients& distCoefficients,

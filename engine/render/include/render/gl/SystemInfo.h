@@ -42,6 +42,9 @@ public:
     // The renderer's name; empty without a current context.
     std::string adapterName() const;
     EGraphicsMemory graphicsMemoryKind() const;
+    // True when the current context's renderer draws in software (Mesa's
+    // llvmpipe, softpipe, swrast, SWR); false without a current context.
+    bool softwareRenderer() const;
 
 private:
     // A value of the kernel's memory report in bytes; -1 when absent.

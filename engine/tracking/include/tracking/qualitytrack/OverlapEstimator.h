@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "foundation/pose/Pose.h"
 
 #include <QRectF>
@@ -24,6 +26,9 @@ public:
 
     double width() const { return m_frame.width(); }
     double height() const { return m_frame.height(); }
+    // The farthest apart two frames' origins can lie and still overlap, as
+    // overlap() gates them.
+    double reach() const { return std::sqrt(m_gate); }
 
 private:
     // x 0, y 0, width w, height h: a frame in its own coordinates.

@@ -10,6 +10,8 @@
 #include <QString>
 #include <sparsehash/sparsetable>
 
+#include "tracking/qualitytrack/NodeIndex.h"
+
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -85,11 +87,17 @@ public:
     void optimize(bool forceBatch);
     // A batch step now, even without a change.
     void optimizeNow();
-    // Optimises and sends every frame pose, ascending by id, to the blender.
-    void sendPoseUpdates();
+    // Optimises and sends the blender, ascending by id, the pose of every
+    // frame that moved by more than a hundredth of a pixel (or 1e-5 rad)
+    // since it was last sent, and always the newest frame's (the blender
+    // keeps the poses of the frames between those it is sent and chains only
+    // those after the newest). everyFrame sends all, as the scan's end does.
+    void sendPoseUpdates(bool everyFrame = false);
 
     // Earlier frames that overlap frame `id`, ascending by id: every frame
     // before the newest one with an id of at most maxId, except `id` itself.
+    // Found through a grid of the frames' positions (NodeIndex), not by
+    // walking the whole scan.
     void collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out);
 
     // Removes the `count` newest frames with their loop anchors and factors;
@@ -129,6 +137,20 @@ private:
     void storeNode(const GraphImage& image, const std::shared_ptr<PoseNode>& node);
     void addFactor(std::unique_ptr<Factor> factor);
     void insertBridgeEdges(const GraphImage& image, const cov_pose_type& motion);
+    // A node's optimiser value as last seen by one of the two followers below.
+    struct SeenValue {
+        double x = 0.0;
+        double y = 0.0;
+        double t = 0.0;
+        bool valid = false;
+        // True, and the value taken, when `value` is farther from it than
+        // the tolerances (in translation, in angle).
+        bool update(const isam::Pose2d& value, double translation, double angle);
+    };
+    // Files every frame whose optimiser value changed since it was filed
+    // again in the position grid.
+    void refreshIndex();
+    void forgetSeen(unsigned id);
 
     std::shared_ptr<rendering::BlenderAbstract> m_blender;
     std::shared_ptr<Utilities::OverlapEstimator> m_overlapEstimator;
@@ -143,6 +165,19 @@ private:
     std::vector<std::unique_ptr<Factor>> m_factors;
     bool m_useTagFilter;
     int m_tagFilter;
+    // By frame id: the values last sent to the blender and last filed in
+    // the position grid.
+    std::vector<SeenValue> m_sent;
+    std::vector<SeenValue> m_filed;
+    NodeIndex m_index;
+    // The largest reference-point offset filed: how far an angle change
+    // moves a frame's place.
+    double m_largestOffset = 0.0;
+    // Counts the optimiser's estimates (each optimisation step makes new
+    // ones), and which of them the grid was last filed from.
+    std::uint64_t m_estimates = 0;
+    std::uint64_t m_filedEstimates = ~std::uint64_t(0);
+    std::vector<unsigned> m_nearby;
 };
 
 } // namespace Core::Registration::QualityTrack::GraphOptimization

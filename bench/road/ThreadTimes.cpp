@@ -1,0 +1,66 @@
+#include "ThreadTimes.h"
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+namespace roadbench {
+
+std::map<std::string, double> threadSeconds()
+{
+    std::map<std::string, double> seconds;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return seconds;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        if (!std::getline(comm, name))
+            continue;
+        // The kernel's CPU clock of one thread of this process, by thread id
+        // (CPUCLOCK_PERTHREAD with CPUCLOCK_SCHED): nanoseconds, where the
+        // task statistics count in ticks of 10 ms.
+        const long tid = std::atol(entry->d_name);
+        const clockid_t clock = clockid_t((~static_cast<unsigned long>(tid)) << 3) | 6;
+        timespec time{};
+        if (clock_gettime(clock, &time) != 0)
+            continue;
+        seconds[name] += double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+    }
+    closedir(tasks);
+    return seconds;
+}
+
+std::string threadName(long tid)
+{
+    std::ifstream comm("/proc/self/task/" + std::to_string(tid) + "/comm");
+    std::string name;
+    if (!std::getline(comm, name))
+        return "ended";
+    return name;
+}
+
+double processSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double loadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    double load = -1.0;
+    file >> load;
+    return load;
+}
+
+} // namespace roadbench

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace roadbench {
+
+// CPU seconds (user and system) each thread of this process has used, by
+// thread name; threads of one name add up.
+std::map<std::string, double> threadSeconds();
+
+// CPU seconds of the whole process, every thread and those already ended.
+double processSeconds();
+
+// The name of a thread of this process by its id; "ended" when it is gone.
+std::string threadName(long tid);
+
+// The one-minute load average.
+double loadAverage();
+
+} // namespace roadbench
