@@ -93,7 +93,8 @@ public:
 
 private:
     std::unique_ptr<recordsession::SimulatedScanner> m_scanner;
-    std::unique_ptr<testsupport::PrivateBus> m_bus;
+    struct Desktop;
+    Desktop* m_desktop;
     std::string m_program = "quillpad";
     int m_argc = 1;
     std::vector<char*> m_argv;

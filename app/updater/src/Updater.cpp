@@ -186,7 +186,24 @@ void Updater::setAskFlags(bool askForDownload, bool askForInstall)
 
 void Updater::fsmStart()
 {
-    m_stateMachine->start();
+    // The front outlives the windows: when the program's parts are made
+    // anew in the same process, its machine still runs from the first time
+    // and must start over, or no answer ever comes.
+    if (m_stateMachine->isRunning())
+        startOver();
+    else
+        m_stateMachine->start();
+}
+
+void Updater::startOver()
+{
+    // A stop takes effect on the machine's next pass; start again once it has.
+    auto* once = new QObject(this);
+    connect(m_stateMachine, &QStateMachine::stopped, once, [this, once] {
+        delete once;
+        m_stateMachine->start();
+    });
+    m_stateMachine->stop();
 }
 
 void Updater::fsmStop()
@@ -204,17 +221,10 @@ void Updater::reinitialize(const ComponentInfoList& components, const QString& n
     m_updateInfo.setServerUrl(newServer);
     m_updateInfo.setDownloadDir(downloadDir);
     m_stateMachine->set_newUpdateInfo(m_updateInfo);
-    if (!wasRunning) {
+    if (wasRunning)
+        startOver();
+    else
         m_stateMachine->start();
-        return;
-    }
-    // A stop takes effect on the machine's next pass; start again once it has.
-    auto* once = new QObject(this);
-    connect(m_stateMachine, &QStateMachine::stopped, once, [this, once] {
-        delete once;
-        m_stateMachine->start();
-    });
-    m_stateMachine->stop();
 }
 
 void Updater::slot_changedToState(const QString& name)

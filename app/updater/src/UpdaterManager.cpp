@@ -180,8 +180,8 @@ void UpdaterManager::prepareCore(const ComponentInfoList& components, bool start
     SystemInfoHelper::fillSystemInfo(system);
     const QString downloadDir
         = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->downloadDir();
-    const QString tempDir
-        = QDir(QDir::tempPath()).absolutePath() + QDir::separator() + QStringLiteral("velmor_downloads");
+    // The user's private temporary folder: never a fixed name in the shared one.
+    const QString tempDir = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
     m_updater->initialize(
         components, system, m_updaterUrl, downloadDir, tempDir, startUpInstall, forceUpdate);
 }

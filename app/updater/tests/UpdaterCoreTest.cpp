@@ -94,6 +94,21 @@ TEST_F(CoreFixture, StartWithoutSummaryReportsStartThenUpToDate)
     EXPECT_EQ(states[1].progress, 100);
 }
 
+// The program's parts can be made anew in one process (the front outlives
+// them): a second start of a machine still running answers again.
+TEST_F(CoreFixture, ASecondStartOfARunningMachineStartsItOver)
+{
+    QSignalSpy noNew(&core, &Updater::signal_noNewUpdate);
+    start();
+    ASSERT_TRUE(reached(Enums::UpToDate));
+    states.clear();
+    core.fsmStart();
+    ASSERT_TRUE(eventually([&] { return noNew.count() == 2; }));
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.front().state, Enums::Start);
+    EXPECT_EQ(states.back().state, Enums::UpToDate);
+}
+
 TEST_F(CoreFixture, ReadableSummaryAtStartAsksThenInstallsWhatItHolds)
 {
     UpdateInfo complete;

@@ -98,6 +98,7 @@ private slots:
     void progress(int value);
 
 private:
+    void startOver();
     void state_Start();
     void state_CheckingForUpdate();
     void state_UpToDate();
