@@ -15,8 +15,13 @@ QString text(const QString& serviceUrl)
 void show(QWidget* parent, const QString& serviceUrl)
 {
     qWarning() << "Internet is not accessible:" << serviceUrl;
+    showText(parent, text(serviceUrl));
+}
+
+void showText(QWidget* parent, const QString& text)
+{
     VMessageBox box(parent, VMessageBox::EButt_Ok);
-    box.setText(text(serviceUrl));
+    box.setText(text);
     box.exec();
 }
 

@@ -10,5 +10,7 @@ namespace NoInternetAlert {
 
 QString text(const QString& serviceUrl);
 void show(QWidget* parent, const QString& serviceUrl);
+// Any other sentence for the user in the same box.
+void showText(QWidget* parent, const QString& text);
 
 } // namespace NoInternetAlert
