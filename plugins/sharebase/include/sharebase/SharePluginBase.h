@@ -2,12 +2,12 @@
 
 #include "framework/ExtSettingsComponent.h"
 #include "framework/PluginBase.h"
+#include "sharebase/ShareBase.h"
 
 #include <QPointer>
 #include <QString>
 
 class QMainWindow;
-class ShareBase;
 
 // The extension object of a share service: execute opens the service's
 // share window for the scan, showSettings runs the share settings dialog.
