@@ -168,7 +168,10 @@ QImage scan()
     return image;
 }
 
-TEST_F(ShareExtensionTest, TheLibraryAnswersNameIdAndTypeAndRegistersItsSettingsPageOnEachEnable)
+// Opens no window: it runs under the address sanitizer too.
+class ShareExtensionLibrary : public ShareExtensionTest { };
+
+TEST_F(ShareExtensionLibrary, AnswersNameIdAndTypeAndRegistersItsSettingsPageOnEachEnable)
 {
     EXPECT_EQ(plugin->getApplicationName(), QStringLiteral("Fixture share"));
     EXPECT_EQ(plugin->getToolTipText(), QStringLiteral("Fixture share"));
@@ -319,6 +322,60 @@ TEST_F(ShareExtensionTest, TheMessageIsCutAtTheLimitAndTheCounterCountsDown)
     EXPECT_EQ(message->toPlainText().mid(10, 1), QStringLiteral("x"));
     EXPECT_EQ(message->toPlainText(), (pasted.left(10) + "x" + pasted.mid(10, 129)));
     picture(window, "message-limit.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShareExtensionTest, KeysMoveTheFlowAndCloseTheWindow)
+{
+    testsupport::ScriptedReply posted;
+    posted.body = "<rsp><link>https://photos.example.invalid/p/7</link></rsp>";
+    server.setReply(QStringLiteral("/upload"), posted);
+    plugin->execute(scan());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(testsupport::eventually([&] { return window->isActiveWindow() && page() == 2; }));
+
+    // Command with Shift and Q does nothing; Return on the post page uploads.
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::eventually([&] { return page() == 3; }, std::chrono::seconds(20)));
+    // Return on the view page closes the window; the extension lets it go.
+    QTest::keyClick(window, Qt::Key_Enter);
+    ASSERT_TRUE(testsupport::eventually([&] { return window.isNull(); }));
+
+    // A later run gets a fresh window, which Command+Q closes.
+    plugin->execute(scan());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(testsupport::eventually([&] { return window->isActiveWindow() && page() == 2; }));
+    QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::eventually([&] { return window.isNull(); }));
+}
+
+TEST_F(ShareExtensionTest, TheLogoDropsTheLoginAndStartsAtTheLoginStepAgain)
+{
+    platform::keychain::InMemoryKeychain keychain;
+    platform::keychain::ScopedKeychain useKeychain(keychain);
+    ShareStore::open(QStringLiteral("ShareFixture"))->setValue(ShareStore::kKeepLoginInfos, true);
+    plugin->execute(scan());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(testsupport::eventually([&] { return page() == 2; }));
+    ASSERT_TRUE(
+        keychain.contains(QStringLiteral("Pebble Cord/extensions/ShareFixture"), QStringLiteral("token")));
+
+    // The fixture service signs in at once, so the flow comes back to the
+    // post step, now with a login it has just stored anew.
+    keychain.clear();
+    keychain.write(QStringLiteral("Pebble Cord/extensions/ShareFixture"), QStringLiteral("token"),
+        QStringLiteral("stale"));
+    QTest::mouseClick(find<QPushButton>("logo"), Qt::LeftButton);
+    EXPECT_EQ(page(), 2);
+    EXPECT_EQ(
+        keychain.read(QStringLiteral("Pebble Cord/extensions/ShareFixture"), QStringLiteral("token")).secret,
+        FixtureSecrets::kToken);
+    EXPECT_TRUE(find<QPlainTextEdit>("postMessage")->toPlainText().isEmpty());
 }
 
 } // namespace
