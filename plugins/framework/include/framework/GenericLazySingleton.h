@@ -1,34 +1,24 @@
 #pragma once
 
-#include <boost/thread/once.hpp>
-
-#include <memory>
+#include "logbook/GenericLazySingleton.h"
 
 namespace Utilities {
 
-// The extensions' own lazily built single instance of T. Each extension
-// library compiles its own holder (extensions are built with hidden
-// symbols), so an extension's instance is apart from the program's and from
-// every other extension's. The first instance() call constructs T on exactly
-// one thread while racing callers wait; when T's constructor throws, nothing
-// is kept and the next call tries again.
+namespace detail {
+// A type of the extension's own, so that its holder is never the one the
+// program or another library keeps for T.
+template <class T> struct ExtensionHeld : T {};
+} // namespace detail
+
+// The extensions' own lazily built single instance of T: the program's
+// lazy singleton over a type of the extension's own. Extensions are built
+// with hidden symbols, so each extension library keeps its own holder, and
+// an extension's instance is apart from the program's and from every other
+// extension's. Construction is as the program's: once, on one thread, tried
+// again after a constructor threw.
 template <class T> class GenericLazySingleton {
 public:
-    static T* instance()
-    {
-        boost::call_once(flag, &GenericLazySingleton::create);
-        return t.get();
-    }
-
-private:
-    static void create() { t.reset(new T()); }
-
-    static std::unique_ptr<T> t;
-    static boost::once_flag flag;
+    static T* instance() { return pb_utilities::GenericLazySingleton<detail::ExtensionHeld<T>>::instance(); }
 };
-
-template <class T> std::unique_ptr<T> GenericLazySingleton<T>::t;
-
-template <class T> boost::once_flag GenericLazySingleton<T>::flag = BOOST_ONCE_INIT;
 
 } // namespace Utilities
