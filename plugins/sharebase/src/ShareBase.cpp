@@ -138,6 +138,9 @@ int ShareBase::share(const QImage& image, QString applicationId)
         emit imageIsReady();
         return 0;
     }
+    // Nothing to post: the user is told instead of facing a covered window.
+    NoInternetAlert::showText(this, tr("There is no image to post."));
+    close();
     return 1;
 }
 

@@ -13,6 +13,13 @@
 
 namespace {
 
+// The transmit seconds, big-endian at byte 40.
+void putTransmitSeconds(QByteArray& reply, quint32 seconds)
+{
+    for (int i = 0; i < 4; ++i)
+        reply[40 + i] = char((seconds >> (24 - 8 * i)) & 0xff);
+}
+
 // A time server on a loopback UDP port, answering one request on a thread
 // of its own (the client blocks the test's thread while it waits).
 class NtpFixture {
@@ -71,7 +78,7 @@ private:
                 reply.replace(24, 8, request.mid(40, 8));
             const quint32 seconds
                 = quint32(QDateTime::currentSecsSinceEpoch() + offsetSeconds + 2208988800LL);
-            qToBigEndian(seconds, reinterpret_cast<uchar*>(reply.data()) + 40);
+            putTransmitSeconds(reply, seconds);
             if (answer == Short47)
                 reply.truncate(47);
             socket.writeDatagram(reply, peer, peerPort);
@@ -137,8 +144,7 @@ TEST(NetworkTime, ReadsSecondsPastTheEndOfTheFirstEra)
     reply.replace(24, 8, request.mid(40, 8));
     // 2040-01-01 00:00:00 UTC lies in the second era of the 32-bit count.
     const qint64 in2040 = QDateTime(QDate(2040, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-    qToBigEndian(quint32((in2040 + NetworkTime::kEpochOffset) & 0xffffffffu),
-        reinterpret_cast<uchar*>(reply.data()) + 40);
+    putTransmitSeconds(reply, quint32((in2040 + NetworkTime::kEpochOffset) & 0xffffffffu));
     EXPECT_EQ(NetworkTime::readReply(reply, request), in2040);
 }
 

@@ -272,6 +272,14 @@ TEST_F(ShareExtensionTest, AnUnreachableHostIsToldAndTheWindowCloses)
     ASSERT_TRUE(testsupport::eventually([&] { return window.isNull(); }));
 }
 
+TEST_F(ShareExtensionTest, AnEmptyImageIsToldAndTheWindowCloses)
+{
+    MessageBoxAnswerer user;
+    plugin->execute(QImage(0, 10, QImage::Format_RGB32));
+    EXPECT_EQ(user.texts, QStringList{QStringLiteral("There is no image to post.")});
+    ASSERT_TRUE(testsupport::eventually([&] { return window.isNull(); }));
+}
+
 TEST_F(ShareExtensionTest, AServiceErrorIsShownAndTheUploadCoverLifted)
 {
     testsupport::ScriptedReply refused;

@@ -52,7 +52,8 @@ public:
     ~ShareBase() override;
 
     // 0: the login step was entered; 1: the image is empty; -1: the
-    // service could not be reached (the window has closed itself).
+    // service could not be reached. For 1 and -1 the user has been told and
+    // the window has closed itself.
     int share(const QImage& image, QString applicationId);
 
     void setText(EText key, const QString& text) { m_texts[key] = text; }
