@@ -2,6 +2,9 @@
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <log4cplus/initializer.h>
+#include <log4cplus/logger.h>
+#include <log4cplus/nullappender.h>
 
 #include <QApplication>
 
@@ -12,6 +15,9 @@
 // extension folders out of reach.
 int main(int argc, char** argv)
 {
+    // The extension host the loader test uses logs through log4cplus.
+    log4cplus::Initializer initializer;
+    log4cplus::Logger::getRoot().addAppender(log4cplus::SharedAppenderPtr(new log4cplus::NullAppender));
     testing::InitGoogleTest(&argc, argv);
     testsupport::TempHome home;
     platform::keychain::InMemoryKeychain keychain;
