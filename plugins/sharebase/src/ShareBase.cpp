@@ -55,6 +55,8 @@ ShareBase::ShareBase(QWidget* parent, EApp app, const QString& windowTitle)
 
     m_webView = m_ui->webView;
     m_webView->setNetworkManager(m_pageNetworkManager);
+    connect(m_pageNetworkManager, &QNetworkAccessManager::sslErrors, this,
+        [](QNetworkReply*, const QList<QSslError>& errors) { ShareRequests::logSslErrors(errors); });
 
     connect(this, &ShareBase::imageIsReady, this, &ShareBase::handleLoginScreen);
     connect(m_ui->postButton, &QPushButton::clicked, this, &ShareBase::handleUpload);
@@ -70,8 +72,13 @@ ShareBase::ShareBase(QWidget* parent, EApp app, const QString& windowTitle)
     connect(m_ui->link, &QPushButton::clicked, this, &ShareBase::postImageLinkClicked);
     connect(m_ui->accountName, &QPushButton::clicked, this, &ShareBase::restartAtLogin);
     connect(m_ui->logo, &QPushButton::clicked, this, &ShareBase::logoClicked);
-    connect(m_webView, &ShareWebView::unsupportedContent, this,
-        [](QNetworkReply*) { qWarning() << "UnsupportedContent."; });
+    connect(m_webView, &ShareWebView::unsupportedContent, this, [](QNetworkReply* reply) {
+        qWarning() << "UnsupportedContent.";
+        int number = 0;
+        for (const QByteArray& name : reply->rawHeaderList())
+            qWarning().noquote()
+                << QStringLiteral("Header #%0: %1").arg(++number).arg(QString::fromLatin1(name));
+    });
 
     setText(EText_Step1, tr("1. Login"));
     setText(EText_Step2, tr("2. Connect"));

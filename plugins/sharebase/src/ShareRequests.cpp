@@ -17,7 +17,8 @@ ShareRequests::ShareRequests(QObject* parent)
     , m_networkManager(new QNetworkAccessManager(this))
 {
     connect(m_networkManager, &QNetworkAccessManager::finished, this, &ShareRequests::requestFinished);
-    connect(m_networkManager, &QNetworkAccessManager::sslErrors, this, &ShareRequests::sslErrors);
+    connect(m_networkManager, &QNetworkAccessManager::sslErrors, this,
+        [](QNetworkReply*, const QList<QSslError>& errors) { logSslErrors(errors); });
 }
 
 ShareRequests::~ShareRequests() = default;
@@ -113,9 +114,8 @@ void ShareRequests::requestFinished(QNetworkReply* reply)
     emit replied(text);
 }
 
-void ShareRequests::sslErrors(QNetworkReply* reply, const QList<QSslError>& errors)
+void ShareRequests::logSslErrors(const QList<QSslError>& errors)
 {
-    Q_UNUSED(reply)
     qWarning() << "SSL error occurred.";
     int count = 0;
     for (const QSslError& error : errors) {

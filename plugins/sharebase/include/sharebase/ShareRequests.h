@@ -46,6 +46,8 @@ public:
     // The TLS settings of every request: the system's authorities and those
     // of the machine setting "trustedCertificates" (PEM).
     static QSslConfiguration tlsConfiguration();
+    // Logs the TLS errors of a reply; they are not ignored, so it fails.
+    static void logSslErrors(const QList<QSslError>& errors);
 
 signals:
     void replied(const QString& text);
@@ -54,7 +56,6 @@ signals:
 
 private:
     void requestFinished(QNetworkReply* reply);
-    void sslErrors(QNetworkReply* reply, const QList<QSslError>& errors);
 
     QNetworkAccessManager* m_networkManager;
     QByteArray m_imageBytes;
