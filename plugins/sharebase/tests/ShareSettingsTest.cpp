@@ -1,5 +1,6 @@
 #include "sharebase/ShareSettings.h"
 
+#include "StoreProbes.h"
 #include "hubline/PluginKeys.h"
 #include "keychain/InMemoryKeychain.h"
 #include "settings/TemporarySettingsFolders.h"
@@ -81,11 +82,7 @@ TEST_F(ShareSettingsTest, SigningOutKeepsOnlyTheHostKeysAndClosingReportsOnce)
     EXPECT_FALSE(find<QPushButton>(dialog, "signOut")->isEnabled());
     picture(dialog, "signed-out.png");
 
-    QStringList left = ShareStore::open(kService)->allKeys();
-    left.sort();
-    QStringList host = ShareStore::hostKeys();
-    host.sort();
-    EXPECT_EQ(left, host);
+    EXPECT_TRUE(holdsOnlyHostKeys(kService));
     EXPECT_EQ(keychain.count(), 0);
 
     // The check box writes the flag at once.

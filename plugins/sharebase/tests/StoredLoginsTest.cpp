@@ -1,5 +1,6 @@
 #include "sharebase/StoredLogins.h"
 
+#include "StoreProbes.h"
 #include "hubline/PluginKeys.h"
 #include "keychain/InMemoryKeychain.h"
 #include "settings/TemporarySettingsFolders.h"
@@ -123,11 +124,7 @@ TEST_F(StoredLoginsTest, SignOutKeepsOnlyTheHostKeys)
 
     logins.signOut();
 
-    QStringList left = ShareStore::open(kService)->allKeys();
-    left.sort();
-    QStringList host = ShareStore::hostKeys();
-    host.sort();
-    EXPECT_EQ(left, host);
+    EXPECT_TRUE(holdsOnlyHostKeys(kService));
     EXPECT_EQ(keychain.count(), 0);
     EXPECT_TRUE(logins.serviceKeys().isEmpty());
 }
