@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLibrary>
@@ -384,6 +385,34 @@ TEST_F(ShareExtensionTest, TheLogoDropsTheLoginAndStartsAtTheLoginStepAgain)
         keychain.read(QStringLiteral("Pebble Cord/extensions/ShareFixture"), QStringLiteral("token")).secret,
         FixtureSecrets::kToken);
     EXPECT_TRUE(find<QPlainTextEdit>("postMessage")->toPlainText().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShareExtensionTest, TheWindowsKeepLoginBoxSavesAndDropsTheLogin)
+{
+    platform::keychain::InMemoryKeychain keychain;
+    platform::keychain::ScopedKeychain useKeychain(keychain);
+    const QString service = QStringLiteral("Pebble Cord/extensions/ShareFixture");
+    plugin->execute(scan());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(testsupport::eventually([&] { return window->isActiveWindow() && page() == 2; }));
+    auto* keep = find<QCheckBox>("checkBox_keepLoginInfos");
+    EXPECT_FALSE(keep->isChecked());
+    EXPECT_EQ(keychain.count(), 0) << "nothing is kept unless asked";
+
+    QTest::mouseClick(keep, Qt::LeftButton);
+    EXPECT_TRUE(
+        ShareStore::open(QStringLiteral("ShareFixture"))->value(ShareStore::kKeepLoginInfos).toBool());
+    EXPECT_EQ(keychain.read(service, QStringLiteral("token")).secret, FixtureSecrets::kToken);
+
+    QTest::mouseClick(keep, Qt::LeftButton);
+    EXPECT_FALSE(
+        ShareStore::open(QStringLiteral("ShareFixture"))->value(ShareStore::kKeepLoginInfos).toBool());
+    EXPECT_EQ(keychain.count(), 0);
+    EXPECT_FALSE(ShareStore::open(QStringLiteral("ShareFixture"))->contains(QStringLiteral("token")));
 }
 
 } // namespace
