@@ -4,6 +4,8 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Xml PrintSupport OpenGL DBus Test)
+# The share windows' login browser (5.212, versioned apart from Qt).
+find_package(Qt5WebKitWidgets REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS serialization filesystem system thread program_options date_time)
 find_package(OpenCV 4.6 REQUIRED COMPONENTS core imgproc imgcodecs video calib3d features2d)
 find_package(Eigen3 3.4 REQUIRED NO_MODULE)

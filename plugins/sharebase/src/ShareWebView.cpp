@@ -1,0 +1,58 @@
+#include "sharebase/ShareWebView.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QVBoxLayout>
+#include <QWebPage>
+#include <QWebSettings>
+#include <QWebView>
+
+ShareWebView::ShareWebView(QWidget* parent)
+    : QWidget(parent)
+    , m_view(new QWebView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    auto* page = new QWebPage(m_view);
+    m_view->setPage(page);
+    page->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    page->setForwardUnsupportedContent(true);
+    QWebSettings* settings = page->settings();
+    settings->setAttribute(QWebSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebSettings::AutoLoadImages, true);
+    settings->setAttribute(QWebSettings::PluginsEnabled, false);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+
+    connect(m_view, &QWebView::urlChanged, this, &ShareWebView::urlChanged);
+    connect(m_view, &QWebView::linkClicked, this, &ShareWebView::linkClicked);
+    connect(m_view, &QWebView::loadStarted, this, &ShareWebView::loadStarted);
+    connect(m_view, &QWebView::loadProgress, this, &ShareWebView::loadProgress);
+    connect(m_view, &QWebView::loadFinished, this, &ShareWebView::loadFinished);
+    connect(page, &QWebPage::unsupportedContent, this, &ShareWebView::unsupportedContent);
+}
+
+ShareWebView::~ShareWebView() = default;
+
+void ShareWebView::setNetworkManager(QNetworkAccessManager* manager)
+{
+    m_view->page()->setNetworkAccessManager(manager);
+}
+
+void ShareWebView::load(const QUrl& url)
+{
+    m_view->load(url);
+}
+
+QUrl ShareWebView::url() const
+{
+    return m_view->url();
+}
+
+void ShareWebView::clearLoginState()
+{
+    QNetworkAccessManager* manager = m_view->page()->networkAccessManager();
+    // The new jar is parented to the manager, which deletes the old one.
+    manager->setCookieJar(new QNetworkCookieJar(manager));
+    QWebSettings::clearMemoryCaches();
+}

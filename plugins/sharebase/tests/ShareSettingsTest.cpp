@@ -1,0 +1,98 @@
+#include "sharebase/ShareSettings.h"
+
+#include "StoreProbes.h"
+#include "hubline/PluginKeys.h"
+#include "keychain/InMemoryKeychain.h"
+#include "settings/TemporarySettingsFolders.h"
+#include "sharebase/ShareStore.h"
+#include "sharebase/StoredLogins.h"
+#include "testsupport/TestOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kService = QStringLiteral("ShareTwitter");
+
+class ShareSettingsTest : public ::testing::Test {
+protected:
+    template <class T> T* find(ShareSettings& dialog, const char* name)
+    {
+        return dialog.findChild<T*>(QLatin1String(name));
+    }
+    void picture(QWidget& widget, const char* name)
+    {
+        const auto path = testsupport::testOutputFolder("ShareSettings") / name;
+        widget.grab().save(QString::fromStdString(path.string()));
+    }
+
+    platform::settings::TemporarySettingsFolders folders;
+    platform::keychain::InMemoryKeychain keychain;
+    platform::keychain::ScopedKeychain useKeychain{keychain};
+};
+
+TEST_F(ShareSettingsTest, SignOutIsOfferedOnlyWhenTheServiceStoredSomething)
+{
+    {
+        const std::unique_ptr<QSettings> store = ShareStore::open(kService);
+        store->setValue(PluginKeys::LANGUAGE, QStringLiteral("de"));
+        store->setValue(PluginKeys::LOG_PATH, QStringLiteral("/tmp"));
+    }
+    ShareSettings onlyHostKeys(kService, nullptr);
+    EXPECT_FALSE(find<QPushButton>(onlyHostKeys, "signOut")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>(onlyHostKeys, "checkBox_keepLoginInfo")->isChecked());
+
+    StoredLogins(kService).setKeepLoginInfos(true);
+    ShareSettings withFlag(kService, nullptr);
+    EXPECT_TRUE(find<QPushButton>(withFlag, "signOut")->isEnabled());
+    EXPECT_TRUE(find<QCheckBox>(withFlag, "checkBox_keepLoginInfo")->isChecked());
+    EXPECT_EQ(withFlag.windowTitle(), QStringLiteral("Preferences ShareTwitter"));
+    EXPECT_EQ(find<QLabel>(withFlag, "text")->text(), QStringLiteral("Sign out from ShareTwitter"));
+    EXPECT_FALSE(find<QLabel>(withFlag, "labelIcon")->pixmap(Qt::ReturnByValue).isNull());
+}
+
+TEST_F(ShareSettingsTest, SigningOutKeepsOnlyTheHostKeysAndClosingReportsOnce)
+{
+    {
+        const std::unique_ptr<QSettings> store = ShareStore::open(kService);
+        for (const QString& key : ShareStore::hostKeys())
+            store->setValue(key, QStringLiteral("host"));
+    }
+    StoredLogins logins(kService);
+    logins.setKeepLoginInfos(true);
+    logins.setCryptedValue(QStringLiteral("oauth_token"), QStringLiteral("tok"));
+    logins.setCryptedValue(QStringLiteral("screen_name"), QStringLiteral("me"));
+
+    ShareSettings dialog(kService, nullptr);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* message = find<QLabel>(dialog, "message");
+    EXPECT_FALSE(message->isVisible());
+    QTest::mouseClick(find<QPushButton>(dialog, "signOut"), Qt::LeftButton);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("Settings were deleted!"));
+    EXPECT_FALSE(find<QPushButton>(dialog, "signOut")->isEnabled());
+    picture(dialog, "signed-out.png");
+
+    EXPECT_TRUE(holdsOnlyHostKeys(kService));
+    EXPECT_EQ(keychain.count(), 0);
+
+    // The check box writes the flag at once.
+    QTest::mouseClick(find<QCheckBox>(dialog, "checkBox_keepLoginInfo"), Qt::LeftButton);
+    EXPECT_EQ(StoredLogins(kService).keepLoginInfos(),
+        find<QCheckBox>(dialog, "checkBox_keepLoginInfo")->isChecked());
+
+    QTest::mouseClick(
+        find<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Close), Qt::LeftButton);
+    EXPECT_EQ(finished.size(), 1);
+}
+
+} // namespace
