@@ -1,11 +1,16 @@
 #include "veneer/SystemLanguage.h"
 
+#include "languages/SessionLocale.h"
+#include "session/LocaleChangeSource.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QVector>
 #include <QWidget>
+
+#include <memory>
 
 namespace mac {
 
@@ -14,9 +19,10 @@ namespace {
 struct Observers {
     bool started = false;
     QString lastSeen;
-    // Guarded pointers: an observer is never removed, and a window may go
-    // away long before the program ends.
+    // A window's observer goes with the window; the guard covers a window
+    // destroyed while a change is being delivered.
     QVector<QPointer<QWidget>> windows;
+    std::unique_ptr<platform::session::LocaleChangeSource> session;
 };
 
 Observers& observers()
@@ -49,8 +55,20 @@ void registerForNotifications(QWidget* window)
     if (!state.started) {
         state.lastSeen = getMacUserLanguage();
         state.started = true;
+        // The session announces its locale changes through localed.
+        state.session = std::make_unique<platform::session::LocaleChangeSource>();
+        state.session->start([](const QStringList& locale) {
+            detail::setSessionLocale(locale);
+            deliverLocaleChange();
+        });
     }
+    if (window == nullptr || state.windows.contains(window))
+        return;
     state.windows.push_back(QPointer<QWidget>(window));
+    QObject::connect(window, &QObject::destroyed, [window] {
+        observers().windows.removeAll(QPointer<QWidget>());
+        observers().windows.removeAll(window);
+    });
 }
 
 void notifyCurrentLocaleChanged()
