@@ -40,6 +40,11 @@ bool LocaleChangeSource::start(Observer observer)
     return m_started;
 }
 
+bool LocaleChangeSource::isListening() const
+{
+    return m_started && m_bus.isConnected();
+}
+
 void LocaleChangeSource::onPropertiesChanged(
     const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
 {

@@ -4,6 +4,7 @@
 #include "session/LocaleChangeSource.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
@@ -23,6 +24,7 @@ struct Observers {
     // destroyed while a change is being delivered.
     QVector<QPointer<QWidget>> windows;
     std::unique_ptr<platform::session::LocaleChangeSource> session;
+    QString sessionBusAddress;
 };
 
 Observers& observers()
@@ -55,8 +57,18 @@ void registerForNotifications(QWidget* window)
     if (!state.started) {
         state.lastSeen = getMacUserLanguage();
         state.started = true;
-        // The session announces its locale changes through localed.
-        state.session = std::make_unique<platform::session::LocaleChangeSource>();
+    }
+    // The session announces its locale changes through localed; a system bus
+    // that went away, or another one named since, is connected to again.
+    const QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    if (!state.session || !state.session->isListening() || address != state.sessionBusAddress) {
+        state.sessionBusAddress = address;
+        static int connections = 0;
+        const QString name = QStringLiteral("quillpad-locale-%1").arg(++connections);
+        // By its address: the bus library reads the environment only once.
+        state.session = std::make_unique<platform::session::LocaleChangeSource>(address.isEmpty()
+                ? QDBusConnection::connectToBus(QDBusConnection::SystemBus, name)
+                : QDBusConnection::connectToBus(address, name));
         state.session->start([](const QStringList& locale) {
             detail::setSessionLocale(locale);
             deliverLocaleChange();

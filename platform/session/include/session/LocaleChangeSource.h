@@ -23,6 +23,8 @@ public:
 
     // Follows the changes; false when the bus cannot be listened to.
     bool start(Observer observer);
+    // Started, and the bus is still there.
+    bool isListening() const;
 
 private Q_SLOTS:
     void onPropertiesChanged(
