@@ -14,6 +14,7 @@
 #include "shell/windows/WindowManager.h"
 
 #include "logbook/PathsPool.h"
+#include "services/application/CustomApplication.h"
 #include "services/usage/UtilizationLogger.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -333,6 +334,9 @@ void MainWindow::disableScanActions()
 
 void MainWindow::updateLanguage()
 {
+    // The translator of the language now set, before the texts are set again.
+    if (auto* application = qobject_cast<System::CustomApplication*>(QCoreApplication::instance()))
+        application->loadLanguage();
     m_ui->retranslateUi(this);
     setWindowTitle(m_parts.skin->windowTitle());
     updateWirelessUI(false);

@@ -1,6 +1,7 @@
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <log4cplus/initializer.h>
 
 #include <QCoreApplication>
 
@@ -27,6 +28,7 @@ bool leaveRoot()
 
 int main(int argc, char** argv)
 {
+    log4cplus::Initializer initializer;
     if (!leaveRoot()) {
         std::fprintf(stderr, "The elevation tests run as root and cannot become the user 'nobody'.\n");
         return 1;

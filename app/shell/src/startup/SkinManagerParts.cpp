@@ -1,0 +1,59 @@
+#include "shell/startup/SkinManagerParts.h"
+
+#include "veneer/skins/SkinManager.h"
+#include "veneer/skins/StyleMaster.h"
+
+#include <QCoreApplication>
+
+namespace shell {
+
+namespace {
+
+QString titleOr(const QString& fallback)
+{
+    const QString title = SkinManager::instance()->windowTitle();
+    return title.isEmpty() ? fallback : title;
+}
+
+class SkinManagerService : public SkinService {
+public:
+    void initSkin(bool reinit) override { SkinManager::instance()->initSkin(reinit); }
+    bool skinFailedToLoad() const override
+    {
+        return SkinManager::instance()->getSkinFailedToLoad() != nullptr;
+    }
+    QString windowTitle() const override { return titleOr(QCoreApplication::applicationName()); }
+};
+
+class SkinManagerWindowSkin : public MainWindowSkin {
+public:
+    explicit SkinManagerWindowSkin(QString fallbackTitle)
+        : m_fallbackTitle(std::move(fallbackTitle))
+    {
+    }
+    QString windowTitle() const override { return titleOr(m_fallbackTitle); }
+    // Read from the mounted skin; after a reload the new skin's.
+    QString styleSheet() const override { return StyleMaster::getStyleSheet(); }
+    QString manualsLink() const override { return SkinManager::instance()->manualsLink(QString()); }
+    QString errorsLink() const override { return SkinManager::instance()->errorsLink(); }
+    bool installSkin(const QString& path) override { return SkinManager::instance()->installSkin(path); }
+    // The manager's reinitUi() follows the reload of an installed skin.
+    QObject* notifier() override { return SkinManager::instance(); }
+
+private:
+    QString m_fallbackTitle;
+};
+
+} // namespace
+
+std::unique_ptr<SkinService> skinManagerService()
+{
+    return std::make_unique<SkinManagerService>();
+}
+
+std::unique_ptr<MainWindowSkin> skinManagerWindowSkin(const QString& fallbackTitle)
+{
+    return std::make_unique<SkinManagerWindowSkin>(fallbackTitle);
+}
+
+} // namespace shell
