@@ -10,6 +10,7 @@
 #include "updater/UpdaterSettings.h"
 #include "updater/UpdaterTools.h"
 #include "updater/AppBundleInstaller.h"
+#include "updater/PackageInstallers.h"
 #include "updater/UpdaterDialog.h"
 #include "updater/UpdaterModel.h"
 
@@ -89,6 +90,8 @@ UpdaterManager::~UpdaterManager()
 void UpdaterManager::addStandardModuleInstallers(StandardInstaller& installer)
 {
     installer.addModuleInstaller(QStringLiteral("zip"), new AppBundleInstaller);
+    installer.addModuleInstaller(QStringLiteral("xpak"), new XpakInstaller);
+    installer.addModuleInstaller(QStringLiteral("xskn"), new XsknInstaller);
 }
 
 void UpdaterManager::createModel()
