@@ -11,6 +11,7 @@
 #include "updater/UpdaterTools.h"
 #include "updater/AppBundleInstaller.h"
 #include "updater/PackageInstallers.h"
+#include "updater/PkgInstaller.h"
 #include "updater/UpdaterDialog.h"
 #include "updater/UpdaterModel.h"
 
@@ -89,6 +90,7 @@ UpdaterManager::~UpdaterManager()
 
 void UpdaterManager::addStandardModuleInstallers(StandardInstaller& installer)
 {
+    installer.addModuleInstaller(QStringLiteral("pkg"), new PkgInstaller);
     installer.addModuleInstaller(QStringLiteral("zip"), new AppBundleInstaller);
     installer.addModuleInstaller(QStringLiteral("xpak"), new XpakInstaller);
     installer.addModuleInstaller(QStringLiteral("xskn"), new XsknInstaller);
