@@ -145,7 +145,8 @@ void verify(const std::string& package, const std::string& signature, const QByt
 {
     if (keyPem.isEmpty())
         throw Refusal("no update key is configured on this machine");
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(keyPem.constData(), keyPem.size()), BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(keyPem.constData(), keyPem.size()), BIO_free);
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr) : nullptr, EVP_PKEY_free);
     if (!key)
@@ -182,7 +183,8 @@ void runInstaller(bool elevated, const std::string& package)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (const int error = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
+    if (const int error = ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+        error != 0) {
         errno = error;
         failWithErrno("cannot start " + program);
     }

@@ -46,11 +46,13 @@ protected:
     {
         AllUsersRootFixture::SetUp();
         ASSERT_TRUE(key);
-        MachineUpdaterSettings().set(MachineUpdaterSettings::key(), QString::fromLatin1(packagetest::publicPem(key.get())));
+        MachineUpdaterSettings().set(
+            MachineUpdaterSettings::key(), QString::fromLatin1(packagetest::publicPem(key.get())));
         QDir().mkpath(work());
-        writeFile(stubPath(), QString("#!/bin/sh\necho \"$1 $2\" > '%1/args'\ncp \"$2\" '%1/received'\nexit $(cat '%1/code')\n")
-                                  .arg(work())
-                                  .toUtf8(),
+        writeFile(stubPath(),
+            QString("#!/bin/sh\necho \"$1 $2\" > '%1/args'\ncp \"$2\" '%1/received'\nexit $(cat '%1/code')\n")
+                .arg(work())
+                .toUtf8(),
             0755);
         writeFile(work() + "/code", "0\n");
         qputenv("QP_SYSTEM_PACKAGE_INSTALLER", stubPath().toLocal8Bit());

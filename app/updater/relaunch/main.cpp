@@ -32,8 +32,7 @@ void waitForEnd(pid_t pid)
     const int fd = int(::syscall(SYS_pidfd_open, pid, 0));
     if (fd >= 0) {
         pollfd entry{fd, POLLIN, 0};
-        while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
-        }
+        while (::poll(&entry, 1, -1) < 0 && errno == EINTR) { }
         ::close(fd);
         return;
     }

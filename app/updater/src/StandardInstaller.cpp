@@ -117,8 +117,7 @@ void StandardInstaller::startInstallation(const UpdateInfo& info)
     if (hasMainInstaller) {
         AbstractModuleInstaller* installer = m_moduleInstallers.value(QStringLiteral("pkg"));
         if (QFileInfo(mainInstaller).suffix() == QLatin1String("pkg") && installer
-            && writeDetachedSignature(mainInstaller)
-            && installer->install(mainInstaller)) {
+            && writeDetachedSignature(mainInstaller) && installer->install(mainInstaller)) {
             resetDownloadDirectory(true);
             emit installationFinished();
         } else {
@@ -153,8 +152,10 @@ bool StandardInstaller::writeDetachedSignature(const QString& filePath) const
         if (QFileInfo(component.path()).absoluteFilePath() != QFileInfo(filePath).absoluteFilePath())
             continue;
         QFile signature(filePath + QStringLiteral(".sig"));
-        const QByteArray bytes = QByteArray::fromBase64(component.param(QStringLiteral("signature")).toLatin1());
-        if (signature.open(QIODevice::WriteOnly | QIODevice::Truncate) && signature.write(bytes) == bytes.size())
+        const QByteArray bytes
+            = QByteArray::fromBase64(component.param(QStringLiteral("signature")).toLatin1());
+        if (signature.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && signature.write(bytes) == bytes.size())
             return true;
         QLOG_ERROR(installerLog()) << "Could not write the signature beside" << filePath;
         return false;

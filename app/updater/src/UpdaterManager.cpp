@@ -3,17 +3,17 @@
 #include "UpdaterLog.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
+#include "updater/AppBundleInstaller.h"
+#include "updater/PackageInstallers.h"
+#include "updater/PkgInstaller.h"
 #include "updater/StandardDownloader.h"
 #include "updater/StandardInstaller.h"
 #include "updater/StandardRequester.h"
 #include "updater/SystemInfoHelper.h"
-#include "updater/UpdaterSettings.h"
-#include "updater/UpdaterTools.h"
-#include "updater/AppBundleInstaller.h"
-#include "updater/PackageInstallers.h"
-#include "updater/PkgInstaller.h"
 #include "updater/UpdaterDialog.h"
 #include "updater/UpdaterModel.h"
+#include "updater/UpdaterSettings.h"
+#include "updater/UpdaterTools.h"
 
 #include <QApplication>
 #include <QDir>

@@ -46,7 +46,8 @@ public:
     static Attributes getHardwareInfo(const Machine& machine);
     static Attributes getComputerInfo(const Machine& machine);
 
-    static QDomElement createElement(QDomDocument& document, const QString& name, const Attributes& attributes);
+    static QDomElement createElement(
+        QDomDocument& document, const QString& name, const Attributes& attributes);
     static QDomElement createUpdateElement(QDomDocument& document);
     static QDomElement createHardwareInfoElement(QDomDocument& document);
     static QDomElement createExtraParametersElement(QDomDocument& document);

@@ -76,7 +76,8 @@ void BetaUser::enable(bool on)
 
 void BetaUser::checkQuestionnaire(const QString& scannerId)
 {
-    if (!m_helper || !setting([this] { return m_settings->betaAdvancedFeatures(); }, false) || !knownScanner(scannerId))
+    if (!m_helper || !setting([this] { return m_settings->betaAdvancedFeatures(); }, false)
+        || !knownScanner(scannerId))
         return;
     QString machine;
     {
@@ -84,7 +85,8 @@ void BetaUser::checkQuestionnaire(const QString& scannerId)
         machine = system.os()->machineUuid();
     }
     m_helper->setIdentity(scannerId, machine);
-    m_helper->setLanguage(setting([] { return pb_utilities::ConfigUi().language(); }, QStringLiteral("en_US")));
+    m_helper->setLanguage(
+        setting([] { return pb_utilities::ConfigUi().language(); }, QStringLiteral("en_US")));
     m_helper->checkQuestionnaire();
 }
 
@@ -124,10 +126,12 @@ void BetaUser::writeStartupReport()
     getMeasurementStream(application) << "Local time:" << QDateTime::currentDateTime().toString(Qt::ISODate);
     if (!on())
         return;
-    getMeasurementStream(application) << "Local time UTC:" << QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    getMeasurementStream(application)
+        << "Local time UTC:" << QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     if (!on())
         return;
-    getMeasurementStream(application).noquote() << "Version:" << kVersion << QStringLiteral("[%1]").arg(kRevision);
+    getMeasurementStream(application).noquote()
+        << "Version:" << kVersion << QStringLiteral("[%1]").arg(kRevision);
     if (!on())
         return;
     getMeasurementStream(application) << "Start up";

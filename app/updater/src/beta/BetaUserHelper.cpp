@@ -37,7 +37,8 @@ BetaUserHelper::Timing& timing()
 
 std::function<bool(const QUrl&)>& urlOpener()
 {
-    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl&)> opener
+        = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return opener;
 }
 
@@ -216,8 +217,8 @@ void BetaUserHelper::checkFinished()
             removeWatch();
         } else {
             qDebug() << "BetaUserHelper: ERROR Will re-check later!";
-            qDebug() << "BetaUserHelper: ERROR:" << QString::fromUtf8(body.left(kLoggedReplyChars))
-                     << "(" << body.size() << "bytes )";
+            qDebug() << "BetaUserHelper: ERROR:" << QString::fromUtf8(body.left(kLoggedReplyChars)) << "("
+                     << body.size() << "bytes )";
             qDebug() << "BetaUserHelper: ERROR:" << int(reply->error());
             qDebug() << "BetaUserHelper: ERROR:" << reply->errorString();
             m_uploadAllowed = false;
@@ -273,8 +274,8 @@ void BetaUserHelper::startSendData()
         qDebug() << "BetaUserHelper: Don't send any data!";
         return;
     }
-    const QUrl url = address(
-        QStringLiteral("logsubmit"), {{QStringLiteral("pb"), m_scannerId}, {QStringLiteral("pc"), hashedComputerId()}});
+    const QUrl url = address(QStringLiteral("logsubmit"),
+        {{QStringLiteral("pb"), m_scannerId}, {QStringLiteral("pc"), hashedComputerId()}});
     if (url.isEmpty())
         return;
     m_uploadRunning = true;
@@ -287,7 +288,8 @@ void BetaUserHelper::startSendData()
         qDebug() << "BetaUserHelper: File added:" << name;
         QHttpPart part;
         part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setHeader(
+            QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
         auto* file = new QFile(folder.filePath(name), form);
         if (!file->open(QIODevice::ReadOnly)) {
             qDebug() << "BetaUserHelper: ERROR File not found!";

@@ -42,8 +42,8 @@ bool XsknInstaller::install(const QString& filePath)
     if (SkinManager::instance()->installSkin(filePath))
         return true;
     QLOG_ERROR(xsknInstallerLog()) << "Skin could not be installed: " << filePath;
-    emit error(
-        QCoreApplication::translate("XsknInstaller", "Skin %0 could not be installed").arg(QFileInfo(filePath).baseName()));
+    emit error(QCoreApplication::translate("XsknInstaller", "Skin %0 could not be installed")
+                   .arg(QFileInfo(filePath).baseName()));
     return false;
 }
 

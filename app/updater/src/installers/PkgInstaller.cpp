@@ -27,7 +27,8 @@ class PkexecSystemPackage : public platform::elevation::PkexecCommands, public S
 public:
     ElevatedResult installSystemPackage(const QString& package, const QString& signature) override
     {
-        return runHelper({QString::fromLatin1(platform::elevation::protocol::kInstallPackage), package, signature});
+        return runHelper(
+            {QString::fromLatin1(platform::elevation::protocol::kInstallPackage), package, signature});
     }
 };
 
@@ -84,7 +85,8 @@ void PkgInstaller::writeInstallerConfiguration(const QString& path)
 bool PkgInstaller::startElevatedInstallation(const QString& packagePath)
 {
     QLOG_INFO(pkgInstallerLog()) << "Package path is: " << packagePath;
-    const ElevatedResult result = m_commands->installSystemPackage(packagePath, packagePath + QStringLiteral(".sig"));
+    const ElevatedResult result
+        = m_commands->installSystemPackage(packagePath, packagePath + QStringLiteral(".sig"));
     switch (result.outcome) {
     case ElevatedResult::Outcome::NotAuthorised:
         QLOG_WARN(pkgInstallerLog()) << "AuthorizationCopyRights failed " << result.exitCode;

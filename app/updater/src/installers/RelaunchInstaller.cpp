@@ -113,7 +113,8 @@ bool RelaunchInstaller::unarchive()
     const bool unpacked = archive.isOkay() && archive.extractAll(m_dirToAppBundle);
     QLOG_INFO(relaunchInstallerLog()) << "unzip update returned:" << (unpacked ? "unpacked" : "failed");
     if (!unpacked)
-        QLOG_ERROR(relaunchInstallerLog()) << "The update archive could not be unpacked:" << m_pathToZippedAppBundle;
+        QLOG_ERROR(relaunchInstallerLog())
+            << "The update archive could not be unpacked:" << m_pathToZippedAppBundle;
     return unpacked;
 }
 
@@ -124,7 +125,8 @@ QString RelaunchInstaller::findNewBundle() const
     if (QFileInfo(folder.filePath(kProgramName)).isFile())
         return folder.absolutePath();
     const QStringList folders = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (folders.size() == 1 && QFileInfo(folder.filePath(folders.first() + QLatin1Char('/') + kProgramName)).isFile())
+    if (folders.size() == 1
+        && QFileInfo(folder.filePath(folders.first() + QLatin1Char('/') + kProgramName)).isFile())
         return folder.absoluteFilePath(folders.first());
     return QString();
 }
@@ -132,7 +134,8 @@ QString RelaunchInstaller::findNewBundle() const
 bool RelaunchInstaller::installOverHost()
 {
     // The tool is copied first: the replacement takes away the folder it is in.
-    const QString copy = m_host.temporaryPath + QLatin1Char('/') + QFileInfo(m_host.relaunchToolPath).fileName();
+    const QString copy
+        = m_host.temporaryPath + QLatin1Char('/') + QFileInfo(m_host.relaunchToolPath).fileName();
     QFile::remove(copy);
     if (!m_host.relaunchToolPath.isEmpty() && QFile::copy(m_host.relaunchToolPath, copy))
         m_relaunchPath = copy;
@@ -144,7 +147,8 @@ bool RelaunchInstaller::installOverHost()
         return false;
     }
     QFile program(bundle + QLatin1Char('/') + kProgramName);
-    program.setPermissions(program.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    program.setPermissions(
+        program.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
 
     // Every file of the new version is first copied beside the one it
     // replaces; only when all copies stand are they renamed into place, so a
@@ -177,9 +181,11 @@ bool RelaunchInstaller::installOverHost()
     for (const QString& file : qAsConst(files)) {
         const QString target = host.filePath(file);
         // A rename over a running program is allowed; the old one lives on until it ends.
-        if (::rename(QFile::encodeName(target + suffix).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (::rename(QFile::encodeName(target + suffix).constData(), QFile::encodeName(target).constData())
+            != 0) {
             dropStaged();
-            QLOG_ERROR(relaunchInstallerLog()) << "A file of the new version could not be put in place:" << target;
+            QLOG_ERROR(relaunchInstallerLog())
+                << "A file of the new version could not be put in place:" << target;
             return false;
         }
     }

@@ -27,7 +27,8 @@ QString flag(bool on)
 void addItem(QUrlQuery& query, const QString& key, const QString& value)
 {
     // Fully encoded, so that no value can add items or change the address.
-    query.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(key)), QString::fromUtf8(QUrl::toPercentEncoding(value)));
+    query.addQueryItem(
+        QString::fromUtf8(QUrl::toPercentEncoding(key)), QString::fromUtf8(QUrl::toPercentEncoding(value)));
 }
 
 QUrlQuery identityQuery(const QString& applicationId, const QString& version)
@@ -65,7 +66,8 @@ QUrl UpdateTool::buildUpdateUrl(const QString& base, const QString& s)
 
 QUrl UpdateTool::buildLegacyUpdateUrl()
 {
-    const QString base = pb_utilities::GenericLazySingleton<pb_utilities::LinksPool>::instance()->updaterBaseUrl();
+    const QString base
+        = pb_utilities::GenericLazySingleton<pb_utilities::LinksPool>::instance()->updaterBaseUrl();
     QUrl address(base, QUrl::TolerantMode);
     QUrlQuery query = identityQuery(kLegacyApplicationId, kLegacyApplicationVersion);
     addMap(query, getHardwareInfo());
@@ -132,7 +134,8 @@ UpdateTool::Attributes UpdateTool::getComputerInfo(const Machine& machine)
     if (machine.videoAvailable) {
         info.insert(QStringLiteral("vram"), QString::number(machine.vramBytes / 1048576));
         info.insert(QStringLiteral("vmodel"), machine.videoModel);
-        info.insert(QStringLiteral("r"), QString::number(qMax<std::int64_t>(machine.physicalMemoryBytes, 0) / 1048576));
+        info.insert(QStringLiteral("r"),
+            QString::number(qMax<std::int64_t>(machine.physicalMemoryBytes, 0) / 1048576));
     } else {
         qWarning() << "cannot read the systemInfo.video informations";
     }
@@ -159,7 +162,8 @@ UpdateTool::Attributes UpdateTool::getExtraParameters()
         {QStringLiteral("brand"), flags.brand()}};
 }
 
-QDomElement UpdateTool::createElement(QDomDocument& document, const QString& name, const Attributes& attributes)
+QDomElement UpdateTool::createElement(
+    QDomDocument& document, const QString& name, const Attributes& attributes)
 {
     QDomElement element = document.createElement(name);
     for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it)

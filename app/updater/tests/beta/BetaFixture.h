@@ -59,7 +59,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    void answerCheck(const QByteArray& body) { server.setReply("/beta/check", {200, body, {}, true, -1, -1}); }
+    void answerCheck(const QByteArray& body)
+    {
+        server.setReply("/beta/check", {200, body, {}, true, -1, -1});
+    }
 
     QList<testsupport::RecordedRequest> requestsTo(const QByteArray& path) const
     {

@@ -19,8 +19,8 @@ TEST_F(BetaUserTest, StartupReportIsWrittenOnlyWhileTheUsageLogIsOn)
     }
     const QByteArray log = currentLog();
     for (const char* line : {"OS caption:", "OS version:", "OS language:", "Country (locale):",
-             "Language (locale):", "Local time:", "Local time UTC:", "Version: 1.2.2 (75) [726f3c4c]", "Start up",
-             "AlwaysOnTop: true"})
+             "Language (locale):", "Local time:", "Local time UTC:", "Version: 1.2.2 (75) [726f3c4c]",
+             "Start up", "AlwaysOnTop: true"})
         EXPECT_TRUE(log.contains(line)) << line << "\n" << log.toStdString();
     EXPECT_LT(log.indexOf("OS caption:"), log.indexOf("Start up"));
 

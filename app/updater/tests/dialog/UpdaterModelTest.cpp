@@ -44,23 +44,24 @@ struct View {
 };
 
 const View kViews[] = {
-    {Enums::CheckingForUpdate, "CheckingForUpdate", "Checking for updates...", "Ok", false, "Cancel", false, true,
-        false, false, ""},
+    {Enums::CheckingForUpdate, "CheckingForUpdate", "Checking for updates...", "Ok", false, "Cancel", false,
+        true, false, false, ""},
     {Enums::Error, "Error", "New Update Available.", "Ok", true, "Cancel", false, false, false, false, ""},
     {Enums::UpToDate, "UpToDate", "You're up-to-date!", "Ok", true, "Cancel", false, false, false, false, ""},
-    {Enums::UpdateAvailableForDownload, "UpdateAvailableForDownload", "New version available! Total size: 12 MB",
-        "Download in background", true, "", false, false, false, true, "Faster stitching"},
+    {Enums::UpdateAvailableForDownload, "UpdateAvailableForDownload",
+        "New version available! Total size: 12 MB", "Download in background", true, "", false, false, false,
+        true, "Faster stitching"},
     {Enums::Downloading, "Downloading", "Downloading new version. Total size: 12 MB", "Hide", false, "Cancel",
         false, true, true, false, ""},
     {Enums::DownloadPaused, "DownloadPaused",
         "Download paused. Total size: 12 MB Select Resume to continue downloading from where you left off.",
         "Resume", false, "Hide", false, true, true, false, ""},
-    {Enums::UpdateReadyToInstall, "UpdateReadyToInstall", "New version downloaded!", "Install", true, "", false,
-        false, false, true, "Release Notes: Faster stitching"},
+    {Enums::UpdateReadyToInstall, "UpdateReadyToInstall", "New version downloaded!", "Install", true, "",
+        false, false, false, true, "Release Notes: Faster stitching"},
     {Enums::Installing, "Installing", "Installing new software...", "Ok", false, "Cancel", false, true, false,
         false, ""},
-    {Enums::RestartNecessary, "RestartNecessary", "New update downloaded. Please restart to install.", "Ok", true,
-        "Cancel", false, false, false, false, ""},
+    {Enums::RestartNecessary, "RestartNecessary", "New update downloaded. Please restart to install.", "Ok",
+        true, "Cancel", false, false, false, false, ""},
 };
 
 class UpdaterModelTest : public testing::Test {
@@ -188,8 +189,8 @@ TEST_F(UpdaterModelTest, DialogActionsAreRelayedInAnyState)
     showOnScreen();
     QTest::mouseClick(probe.ok(), Qt::LeftButton);
     EXPECT_EQ(seen,
-        (std::vector<std::string>{"paused", "resumed", "download", "closed", "canceled", "escape", "installLater",
-            "closed", "install", "closed"}));
+        (std::vector<std::string>{"paused", "resumed", "download", "closed", "canceled", "escape",
+            "installLater", "closed", "install", "closed"}));
 }
 
 TEST_F(UpdaterModelTest, TheParentWidgetOwnsTheDialog)

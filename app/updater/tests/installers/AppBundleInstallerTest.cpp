@@ -128,16 +128,22 @@ TEST_P(AppBundleRefused, FailsWithAnErrorKeepsTheProgramAndDoesNotQuit)
 INSTANTIATE_TEST_SUITE_P(Cases, AppBundleRefused,
     testing::Values(RefusedCase{"missing", [](AppBundleInstallerTest& t) { return t.hostPath("none.zip"); }},
         RefusedCase{"capitalSuffix",
-            [](AppBundleInstallerTest& t) { return t.archive({{"quillpad", "new", 0755}}, "update.ZIP"); }},
+            [](AppBundleInstallerTest& t) {
+                return t.archive({{"quillpad", "new", 0755}}, "update.ZIP");
+            }},
         RefusedCase{"notAnArchive",
             [](AppBundleInstallerTest& t) {
                 write(t.hostPath("../broken.zip"), "this is no zip archive");
                 return t.hostPath("../broken.zip");
             }},
         RefusedCase{"escapingEntry",
-            [](AppBundleInstallerTest& t) { return t.archive({{"../../evil", "x"}, {"quillpad", "new", 0755}}); }},
+            [](AppBundleInstallerTest& t) {
+                return t.archive({{"../../evil", "x"}, {"quillpad", "new", 0755}});
+            }},
         RefusedCase{"noProgramInside",
-            [](AppBundleInstallerTest& t) { return t.archive({{"readme.txt", "nothing to run"}}); }}),
+            [](AppBundleInstallerTest& t) {
+                return t.archive({{"readme.txt", "nothing to run"}});
+            }}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AppBundleInstallerTest, AReplacementThatCannotBeWrittenWholeChangesNothing)
@@ -174,7 +180,8 @@ TEST(RelaunchTool, WaitsForTheOldProcessThenStartsTheProgram)
     const QString install = QString::fromStdString(dir.path().string());
     const QString marker = install + "/started";
     write(install + "/quillpad", QString("#!/bin/sh\necho started > '%1'\n").arg(marker).toUtf8());
-    QFile::setPermissions(install + "/quillpad", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        install + "/quillpad", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QProcess old; // stands for the old program until its input closes
     old.start("cat", QStringList());
@@ -182,7 +189,8 @@ TEST(RelaunchTool, WaitsForTheOldProcessThenStartsTheProgram)
     QProcess tool;
     tool.start(QP_RELAUNCH_TOOL, {install, QString::number(old.processId())});
     ASSERT_TRUE(tool.waitForStarted());
-    EXPECT_TRUE(testsupport::keepsHolding([&] { return !QFile::exists(marker) && tool.state() == QProcess::Running; }));
+    EXPECT_TRUE(testsupport::keepsHolding(
+        [&] { return !QFile::exists(marker) && tool.state() == QProcess::Running; }));
     old.closeWriteChannel();
     ASSERT_TRUE(old.waitForFinished());
     ASSERT_TRUE(tool.waitForFinished());

@@ -21,7 +21,10 @@ namespace {
 
 class PackageInstallersTest : public testing::Test {
 protected:
-    QString file(const QString& name) const { return QString::fromStdString(dir.path().string()) + "/" + name; }
+    QString file(const QString& name) const
+    {
+        return QString::fromStdString(dir.path().string()) + "/" + name;
+    }
     void writeJunk(const QString& path) const
     {
         QFile junk(path);
@@ -80,23 +83,28 @@ TEST_P(XpakFailures, ReportThreeWaysNamingThePackageUpToItsFirstDot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, XpakFailures,
-    testing::Values(FailureCase{"notAZip", "report.final.xpak", [](const QString& p) {
-                                    QFile f(p);
-                                    f.open(QIODevice::WriteOnly);
-                                    f.write("junk");
-                                }, "Extension report could not be installed"},
+    testing::Values(FailureCase{"notAZip", "report.final.xpak",
+                        [](const QString& p) {
+                            QFile f(p);
+                            f.open(QIODevice::WriteOnly);
+                            f.write("junk");
+                        },
+                        "Extension report could not be installed"},
         FailureCase{"wrongPlatform", "report.xpak",
             [](const QString& p) {
                 packagetest::writeModulePackage(p, "report",
-                    "<id>report</id><version>1.0</version><platform>windows</platform><apiVersion>4.2</apiVersion>");
+                    "<id>report</id><version>1.0</version><platform>windows</platform><apiVersion>4.2</"
+                    "apiVersion>");
             },
             "Extension report could not be installed"},
-        FailureCase{"missing", "report.v2.xpak", [](const QString&) {}, "Extension report could not be installed"}),
+        FailureCase{
+            "missing", "report.v2.xpak", [](const QString&) {}, "Extension report could not be installed"}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PackageInstallersTest, AFailingSkinLeavesTheProgramsTemporaryFilesAlone)
 {
-    const QString temporary = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
+    const QString temporary
+        = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
     QDir().mkpath(temporary);
     const QString scan = QDir(temporary).filePath("scan-0001.raw");
     writeJunk(scan);

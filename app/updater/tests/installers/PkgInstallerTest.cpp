@@ -23,7 +23,8 @@ public:
         calls << QStringList{package, signature};
         return answer;
     }
-    ElevatedResult answer{ElevatedResult::Outcome::Done, 0, "Selecting previously unselected package quillpad.\nmore"};
+    ElevatedResult answer{
+        ElevatedResult::Outcome::Done, 0, "Selecting previously unselected package quillpad.\nmore"};
     QList<QStringList> calls;
 };
 
@@ -32,10 +33,15 @@ protected:
     void SetUp() override
     {
         installer.setCommands(commands);
-        QObject::connect(&installer, &PkgInstaller::progress, [this](int p) { seen << QString("progress %1").arg(p); });
-        QObject::connect(&installer, &PkgInstaller::error, [this](const QString& m) { seen << "error " + m; });
+        QObject::connect(
+            &installer, &PkgInstaller::progress, [this](int p) { seen << QString("progress %1").arg(p); });
+        QObject::connect(
+            &installer, &PkgInstaller::error, [this](const QString& m) { seen << "error " + m; });
     }
-    QString file(const QString& name) const { return QString::fromStdString(dir.path().string()) + "/" + name; }
+    QString file(const QString& name) const
+    {
+        return QString::fromStdString(dir.path().string()) + "/" + name;
+    }
     QString package(const QString& name = "quillpad_1.3.0.pkg") const
     {
         QFile f(file(name));
@@ -70,13 +76,15 @@ TEST_P(PkgInstallerOutcomes, HelperOutcomeDecidesAndTheUserIsTold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PkgInstallerOutcomes,
-    testing::Values(OutcomeCase{"installed", {ElevatedResult::Outcome::Done, 0, "Unpacking"}, true, {"progress -1"}},
+    testing::Values(
+        OutcomeCase{"installed", {ElevatedResult::Outcome::Done, 0, "Unpacking"}, true, {"progress -1"}},
         OutcomeCase{"cancelled", {ElevatedResult::Outcome::NotAuthorised, 126, "dismissed"}, false,
             {"progress -1", "error Authentication failed"}},
-        OutcomeCase{"failingExitCode", {ElevatedResult::Outcome::Failed, 3, "the package installer ended with code 1"},
-            false, {"progress -1", "error Installation failed with code 3"}},
-        OutcomeCase{"refusedPackage", {ElevatedResult::Outcome::Failed, 2, "signature does not verify"}, false,
-            {"progress -1", "error Installation failed with code 2"}}),
+        OutcomeCase{"failingExitCode",
+            {ElevatedResult::Outcome::Failed, 3, "the package installer ended with code 1"}, false,
+            {"progress -1", "error Installation failed with code 3"}},
+        OutcomeCase{"refusedPackage", {ElevatedResult::Outcome::Failed, 2, "signature does not verify"},
+            false, {"progress -1", "error Installation failed with code 2"}}),
     [](const testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PkgInstallerTest, ChecksComeAfterTheBusyBarAndReachNoHelper)

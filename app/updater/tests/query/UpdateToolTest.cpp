@@ -19,8 +19,8 @@ namespace {
 std::vector<std::pair<QString, QString>> serverItems(const QUrl& url)
 {
     std::vector<std::pair<QString, QString>> items;
-    const QByteArray query = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemovePath)
-                                 .mid(1); // past "?"
+    const QByteArray query
+        = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemovePath).mid(1); // past "?"
     for (const QByteArray& item : query.split('&')) {
         // An item without "=" is a key with an empty value.
         const int eq = item.contains('=') ? item.indexOf('=') : item.size();
@@ -147,7 +147,8 @@ TEST(UpdateTool, SettingsAndExtraParametersFollowTheUserSettings)
 TEST(UpdateTool, ElementsCarryTheMapsAsAttributes)
 {
     QDomDocument document;
-    const QDomElement element = UpdateTool::createElement(document, "hardwareinfo", UpdateTool::getHardwareInfo(machine()));
+    const QDomElement element
+        = UpdateTool::createElement(document, "hardwareinfo", UpdateTool::getHardwareInfo(machine()));
     EXPECT_EQ(element.tagName(), "hardwareinfo");
     EXPECT_EQ(element.attribute("ct"), "Example CPU @ 3.1GHz");
     EXPECT_EQ(element.attributes().count(), 4);

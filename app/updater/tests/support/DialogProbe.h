@@ -18,7 +18,10 @@
 struct DialogProbe {
     updater::UpdaterDialog* dialog;
 
-    template <typename T> T* part(const char* name) const { return dialog->findChild<T*>(QString::fromLatin1(name)); }
+    template <typename T> T* part(const char* name) const
+    {
+        return dialog->findChild<T*>(QString::fromLatin1(name));
+    }
     QPushButton* ok() const { return part<QPushButton>("okButton"); }
     QPushButton* cancel() const { return part<QPushButton>("cancelButton"); }
     QProgressBar* progress() const { return part<QProgressBar>("progress"); }

@@ -32,14 +32,18 @@ public:
 private:
     class Recorder : public log4cplus::Appender {
     public:
-        explicit Recorder(LogLines& owner) : m_owner(owner) { }
+        explicit Recorder(LogLines& owner)
+            : m_owner(owner)
+        {
+        }
         ~Recorder() override { destructorImpl(); }
         void close() override { }
 
     protected:
         void append(const log4cplus::spi::InternalLoggingEvent& event) override
         {
-            const QString level = QString::fromStdString(log4cplus::getLogLevelManager().toString(event.getLogLevel()));
+            const QString level
+                = QString::fromStdString(log4cplus::getLogLevelManager().toString(event.getLogLevel()));
             std::lock_guard<std::mutex> guard(m_owner.m_lock);
             m_owner.m_lines << level + QLatin1Char(' ') + QString::fromStdString(event.getMessage());
         }
