@@ -1,5 +1,6 @@
 #include "updater/AppBundleInstaller.h"
 
+#include "InstallerChecks.h"
 #include "UpdaterLog.h"
 
 #include <QFileInfo>
@@ -24,19 +25,9 @@ bool AppBundleInstaller::install(const QString& filePath)
 
 bool AppBundleInstaller::installZippedApplication(const QString& path)
 {
-    const QFileInfo file(path);
-    if (!file.exists()) {
-        QLOG_WARN(zippedApplicationLog()) << "update doesn't exist:" << path;
+    if (!passesFileChecks(zippedApplicationLog(), path, ".zip",
+            {"update doesn't exist:", "update is not readable:", "update is not zipped:"}))
         return false;
-    }
-    if (!file.isReadable()) {
-        QLOG_WARN(zippedApplicationLog()) << "update is not readable:" << path;
-        return false;
-    }
-    if (!path.endsWith(QLatin1String(".zip"), Qt::CaseSensitive)) {
-        QLOG_WARN(zippedApplicationLog()) << "update is not zipped:" << path;
-        return false;
-    }
     QLOG_INFO(zippedApplicationLog()) << "Installing the application update through the relaunch installer";
     QLOG_INFO(zippedApplicationLog()) << "updatePath: " << path;
     RelaunchInstaller installer(m_host);

@@ -1,5 +1,6 @@
 #include "updater/PkgInstaller.h"
 
+#include "InstallerChecks.h"
 #include "UpdaterLog.h"
 
 #include "elevation/HelperProtocol.h"
@@ -49,19 +50,10 @@ bool PkgInstaller::install(const QString& filePath)
 {
     emit progress(-1);
     QLOG_INFO(pkgInstallerLog()) << "installing pkg" << filePath;
+    if (!passesFileChecks(pkgInstallerLog(), filePath, ".pkg",
+            {"package doesn't exist:", "package is not readable:", "update is not a pkg:"}))
+        return false;
     const QFileInfo file(filePath);
-    if (!file.exists()) {
-        QLOG_WARN(pkgInstallerLog()) << "package doesn't exist:" << filePath;
-        return false;
-    }
-    if (!file.isReadable()) {
-        QLOG_WARN(pkgInstallerLog()) << "package is not readable:" << filePath;
-        return false;
-    }
-    if (!filePath.endsWith(QLatin1String(".pkg"), Qt::CaseSensitive)) {
-        QLOG_WARN(pkgInstallerLog()) << "update is not a pkg:" << filePath;
-        return false;
-    }
     const QString configuration
         = file.absoluteDir().absolutePath() + QDir::separator() + QStringLiteral("Installer-Config.xml");
     writeInstallerConfiguration(configuration);
