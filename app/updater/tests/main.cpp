@@ -12,9 +12,10 @@
 
 #include <cstdlib>
 
-// The updater's tests run on a Qt application (the update dialog is a window) with a throw-away home and a
-// throw-away machine-wide settings folder, so no test touches the user's or
-// the machine's own settings; the network is the tests' loopback server.
+// The updater's tests run on a Qt application (the update dialog is a
+// window) with a throw-away home and a throw-away machine-wide settings
+// folder, so no test touches the user's or the machine's own settings; the
+// network is the tests' loopback servers.
 int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
