@@ -261,6 +261,14 @@ void UpdaterManager::prepareCore(const ComponentInfoList& components, bool start
 
 bool UpdaterManager::installCompletelyDownloadedUpdates(bool startedHidden)
 {
+    // The front outlives a program run in its process (the end-to-end tests
+    // start the program more than once): a machine that already runs has
+    // made its start-up check, and starting it again would change nothing
+    // there is to wait for.
+    if (m_updater->isRunning()) {
+        QLOG_INFO(managerLog()) << "The updater runs already; no start-up installation to wait for";
+        return false;
+    }
     setAskFlagsFromMode(startedHidden);
     prepareCore({mainProgramRecord()}, false, false);
     return waitForUpdater(0, [this] { m_updater->fsmStart(); });
