@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/UpdateServerFixture.h"
 #include "updater/BetaUserHelper.h"
 #include "updater/SystemInfoHelper.h"
 #include "updater/UpdaterSettings.h"
@@ -25,10 +26,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        updater::ConfigUpdaterMachine machine;
-        machine.set(updater::ConfigUpdaterMachine::trustedCertificatesKey,
-            QString::fromLatin1(server.certificate().certificatePem));
-        machine.set(updater::ConfigUpdaterMachine::betaServerUrlKey, server.url("/beta/").toString());
+        trustLoopbackServer(server);
+        updater::ConfigUpdaterMachine().set(
+            updater::ConfigUpdaterMachine::betaServerUrlKey, server.url("/beta/").toString());
         pb_utilities::ConfigUi settings;
         settings.set(configUi::betaAdvancedFeatures, true);
         settings.set(configUi::betaUtilizationLogging, true);
