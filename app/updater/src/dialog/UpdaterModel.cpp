@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 namespace updater {
@@ -18,6 +19,15 @@ const QString kCdataEnd = QStringLiteral("]]>");
 QString asPlainText(const QString& text)
 {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+}
+
+// Release notes come with the offer, before any file of it was verified:
+// until then they are shown as their text alone, without links or pictures.
+QString asUnverifiedNotes(const QString& html)
+{
+    QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
+    text.remove(QChar::ObjectReplacementCharacter); // where a picture stood
+    return asPlainText(text);
 }
 
 } // namespace
@@ -163,7 +173,7 @@ QString UpdaterModel::showState()
         d.setOkButton(d.captionDownload(), true);
         d.setCancelButton(QString(), false);
         d.setProgressVisible(false, false);
-        d.setReleaseNotes(QStringLiteral("<br>") + releaseNotes(), true);
+        d.setReleaseNotes(QStringLiteral("<br>") + asUnverifiedNotes(releaseNotes()), true);
         break;
     case Enums::Downloading:
         d.clearText();

@@ -132,6 +132,19 @@ TEST_F(UpdaterModelTest, AnErrorMessageIsShownAsTextNotAsMarkup)
     probe.picture("UpdaterModelTest", "error-with-markup");
 }
 
+TEST_F(UpdaterModelTest, NotesOfAnUnverifiedOfferShowNoLinksOrPicturesVerifiedOnesDo)
+{
+    showOnScreen();
+    StateInfo info = report(Enums::UpdateAvailableForDownload);
+    info.releaseNotes = "<a href=\"https://example.invalid\">Faster</a> <img src=\"x.png\"> stitching";
+    model.stateChanged(info);
+    EXPECT_EQ(notesText(), "Faster stitching");
+    EXPECT_FALSE(probe.notes()->toHtml().contains("example.invalid"));
+    info.state = Enums::UpdateReadyToInstall;
+    model.stateChanged(info);
+    EXPECT_TRUE(probe.notes()->toHtml().contains("example.invalid"));
+}
+
 TEST_F(UpdaterModelTest, UnknownProgressShowsTheBusyBarWhileDownloadingOrInstalling)
 {
     showOnScreen();
