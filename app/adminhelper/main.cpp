@@ -1,11 +1,13 @@
 // quillpad-admin-helper: the one program Quillpad runs with administrator
 // rights (through pkexec and its polkit policy). It knows a few fixed verbs
 // and treats every argument as hostile: paths are checked by the helper
-// itself, it runs no other program and, elevated, reads no environment but
-// the caller's user id that pkexec sets.
+// itself, it runs no other program but dpkg on a package it has copied and
+// checked itself and, elevated, reads no environment but the caller's user
+// id that pkexec sets.
 
 #include "HelperErrors.h"
 #include "HelperFolders.h"
+#include "SystemPackage.h"
 #include "Verbs.h"
 #include "elevation/HelperProtocol.h"
 
@@ -67,6 +69,9 @@ int run(int argc, char** argv, bool elevated, std::optional<uid_t> caller)
     } else if (verb == protocol::kSetSetting) {
         requireArguments(argc, 4, protocol::kSetSetting);
         adminhelper::setSetting(argv[2], argv[3]);
+    } else if (verb == protocol::kInstallPackage) {
+        requireArguments(argc, 4, protocol::kInstallPackage);
+        adminhelper::installSystemPackage(elevated, argv[2], argv[3]);
     } else if (verb == protocol::kLinkActiveSkin) {
         requireArguments(argc, 3, protocol::kLinkActiveSkin);
         adminhelper::linkActiveSkin(folders, argv[2]);

@@ -3,6 +3,7 @@
 // active skin link, and the reload that mounts it.
 
 #include "AllUsersRootFixture.h"
+#include "packages/TestKeys.h"
 #include "skins/SkinFolder.h"
 
 #include "elevation/PkexecCommands.h"
@@ -81,6 +82,15 @@ TEST_F(SkinInstallationTest, PackagesWithoutTheirTopFolderOrOfAnotherInterfaceAr
         "<id>Named</id><api_version>2.0</api_version>", QString(), user());
     for (const char* name : {"Flat.xskn", "future.xskn", "other.xskn", "missing.xskn"})
         EXPECT_FALSE(SkinManager::instance()->installSkin(package(QLatin1String(name)))) << name;
+
+    // With a package key configured, a skin package without its signature.
+    writeSkinPackage(package(QStringLiteral("signed.xskn")), "Signed",
+        "<id>Signed</id><api_version>2.0</api_version>", QString(), user());
+    const packagetest::Key key = packagetest::makeKey();
+    pb_utilities::ConfigGlobal().set(
+        configGlobal::packagePublicKey, QString::fromLatin1(packagetest::publicPem(key.get())));
+    EXPECT_FALSE(SkinManager::instance()->installSkin(package(QStringLiteral("signed.xskn"))));
+    pb_utilities::ConfigGlobal().set(configGlobal::packagePublicKey, QString());
     EXPECT_FALSE(QFileInfo::exists(asked));
     EXPECT_FALSE(QFileInfo::exists(skins()));
     EXPECT_EQ(pb_utilities::ConfigGlobal().skinName(), QStringLiteral("def"));

@@ -19,7 +19,10 @@
 #include "veneer/skins/SkinManager.h"
 #include "veneer/skins/StyleMaster.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -183,6 +187,64 @@ TEST_F(SkinsEndToEnd, ASkinPackageOpenedThroughTheProgramChangesItsLook)
     QWidget* toolBar = m_window->form().toolBar;
     const QRect toolBarArea(toolBar->mapTo(m_window, QPoint(0, 0)), toolBar->size());
     EXPECT_EQ(after.copy(toolBarArea), before.copy(toolBarArea));
+}
+
+// The texts a user reads in the main window: its menus and tool bar.
+QStringList mainWindowTexts(shell::MainWindow* window)
+{
+    QStringList texts;
+    for (QAction* action : window->form().menubar->actions())
+        texts << action->text();
+    // The tool bar's captions (shortened where a button is too narrow).
+    for (QAction* action : window->form().toolBar->actions())
+        if (!action->iconText().isEmpty())
+            texts << action->iconText();
+    return texts;
+}
+
+TEST_F(SkinsEndToEnd, TheSessionSwitchingToGermanAndBackRedrawsTheMainWindowsTexts)
+{
+    // The session's locale service, as the desktop's language settings
+    // change it, on the program's system bus.
+    QDBusConnection localed = QDBusConnection::connectToBus(
+        qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("localed"));
+    ASSERT_TRUE(localed.registerService(QStringLiteral("org.freedesktop.locale1")));
+    const auto announce = [&](const char* lang) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/locale1"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+        signal << QStringLiteral("org.freedesktop.locale1")
+               << QVariantMap{{QStringLiteral("Locale"), QStringList{QLatin1String(lang)}}} << QStringList();
+        ASSERT_TRUE(localed.send(signal));
+    };
+
+    const QStringList english = mainWindowTexts(m_window);
+    EXPECT_TRUE(english.contains(QStringLiteral("&File"))) << english.join(' ').toStdString();
+    EXPECT_TRUE(english.contains(QStringLiteral("Share"))) << english.join(' ').toStdString();
+    const QImage before = pictureOf(m_window, "english.png");
+
+    announce("LANG=de_DE.UTF-8");
+    ASSERT_TRUE(pump([this] { return mainWindowTexts(m_window).contains(QStringLiteral("&Datei")); }, 30s))
+        << mainWindowTexts(m_window).join(' ').toStdString();
+    QApplication::processEvents();
+    const QStringList german = mainWindowTexts(m_window);
+    EXPECT_TRUE(german.contains(QStringLiteral("Teilen"))) << german.join(' ').toStdString();
+    EXPECT_TRUE(std::any_of(german.begin(), german.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Spei"));
+    })) << german.join(' ').toStdString();
+    EXPECT_TRUE(german.contains(QStringLiteral("&Hilfe")));
+    EXPECT_FALSE(german.contains(QStringLiteral("&File")));
+    const QImage inGerman = pictureOf(m_window, "german.png");
+    QWidget* menuBar = m_window->form().menubar;
+    const QRect menuArea(menuBar->mapTo(m_window, QPoint(0, 0)), menuBar->size());
+    EXPECT_NE(inGerman.copy(menuArea), before.copy(menuArea));
+
+    announce("LANG=en_US.UTF-8");
+    ASSERT_TRUE(pump([this] { return mainWindowTexts(m_window).contains(QStringLiteral("&File")); }, 30s))
+        << mainWindowTexts(m_window).join(' ').toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(mainWindowTexts(m_window), english);
+    pictureOf(m_window, "english-again.png");
+    QDBusConnection::disconnectFromBus(QStringLiteral("localed"));
 }
 
 } // namespace

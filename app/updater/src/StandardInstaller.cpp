@@ -117,7 +117,7 @@ void StandardInstaller::startInstallation(const UpdateInfo& info)
     if (hasMainInstaller) {
         AbstractModuleInstaller* installer = m_moduleInstallers.value(QStringLiteral("pkg"));
         if (QFileInfo(mainInstaller).suffix() == QLatin1String("pkg") && installer
-            && installer->install(mainInstaller)) {
+            && writeDetachedSignature(mainInstaller) && installer->install(mainInstaller)) {
             resetDownloadDirectory(true);
             emit installationFinished();
         } else {
@@ -142,6 +142,25 @@ void StandardInstaller::startInstallation(const UpdateInfo& info)
         emit error(translated("Error installing extensions."));
     else
         emit installationFinished();
+}
+
+bool StandardInstaller::writeDetachedSignature(const QString& filePath) const
+{
+    // The administrator helper checks its own copy of a system package
+    // against the signature that lies beside it.
+    for (const ComponentInfo& component : m_updateInfo.newUpdate()) {
+        if (QFileInfo(component.path()).absoluteFilePath() != QFileInfo(filePath).absoluteFilePath())
+            continue;
+        QFile signature(filePath + QStringLiteral(".sig"));
+        const QByteArray bytes
+            = QByteArray::fromBase64(component.param(QStringLiteral("signature")).toLatin1());
+        if (signature.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && signature.write(bytes) == bytes.size())
+            return true;
+        QLOG_ERROR(installerLog()) << "Could not write the signature beside" << filePath;
+        return false;
+    }
+    return false;
 }
 
 bool StandardInstaller::findMainInstaller(QString& mainInstallerPath)

@@ -18,6 +18,12 @@ QP_UPDATER_LOGGER(downloaderLog, "Ui.Updater.StandardDownloader")
 QP_UPDATER_LOGGER(installerLog, "Ui.Updater.StandardInstaller")
 QP_UPDATER_LOGGER(toolsLog, "Ui.Updater.Tools")
 QP_UPDATER_LOGGER(managerLog, "Ui.Updater.UpdaterManager")
+QP_UPDATER_LOGGER(xpakInstallerLog, "Ui.UpdaterVelmor.XpakInstaller")
+QP_UPDATER_LOGGER(xsknInstallerLog, "Ui.UpdaterVelmor.XsknInstaller")
+QP_UPDATER_LOGGER(pkgInstallerLog, "Ui.UpdaterVelmor.PkgInstaller")
+QP_UPDATER_LOGGER(appBundleInstallerLog, "Ui.UpdaterVelmor.AppBundleInstaller")
+QP_UPDATER_LOGGER(zippedApplicationLog, "Ui.UpdaterVelmor.ZippedApplication")
+QP_UPDATER_LOGGER(relaunchInstallerLog, "Ui.UpdaterVelmor.RelaunchInstaller")
 
 #undef QP_UPDATER_LOGGER
 

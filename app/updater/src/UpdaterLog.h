@@ -15,5 +15,11 @@ const log4cplus::Logger& downloaderLog();
 const log4cplus::Logger& installerLog();
 const log4cplus::Logger& toolsLog();
 const log4cplus::Logger& managerLog();
+const log4cplus::Logger& xpakInstallerLog();
+const log4cplus::Logger& xsknInstallerLog();
+const log4cplus::Logger& pkgInstallerLog();
+const log4cplus::Logger& appBundleInstallerLog();
+const log4cplus::Logger& zippedApplicationLog();
+const log4cplus::Logger& relaunchInstallerLog();
 
 } // namespace updater

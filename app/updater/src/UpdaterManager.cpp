@@ -3,14 +3,19 @@
 #include "UpdaterLog.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
+#include "updater/AppBundleInstaller.h"
+#include "updater/PackageInstallers.h"
+#include "updater/PkgInstaller.h"
 #include "updater/StandardDownloader.h"
 #include "updater/StandardInstaller.h"
 #include "updater/StandardRequester.h"
 #include "updater/SystemInfoHelper.h"
+#include "updater/UpdaterDialog.h"
+#include "updater/UpdaterModel.h"
 #include "updater/UpdaterSettings.h"
 #include "updater/UpdaterTools.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -63,9 +68,13 @@ UpdaterManager::UpdaterManager(QWidget* parent, Options options)
     connect(this, &UpdaterManager::fakeUpdate, m_updater, &Updater::fakeUpdate);
     connect(m_updater, &Updater::fakeUpdateSent, this, [this] { m_pendingCheck = false; });
 
+    createModel();
+
     auto* installer = new StandardInstaller;
     if (m_options.addModuleInstallers)
         m_options.addModuleInstallers(*installer);
+    else
+        addStandardModuleInstallers(*installer);
     // The simulated workers of the core never run in the program.
     m_updater->setRequester(new StandardRequester);
     m_updater->setDownloader(new StandardDownloader);
@@ -75,6 +84,70 @@ UpdaterManager::UpdaterManager(QWidget* parent, Options options)
 UpdaterManager::~UpdaterManager()
 {
     delete m_updater;
+    if (m_model && !m_model->parent())
+        delete m_model;
+}
+
+void UpdaterManager::addStandardModuleInstallers(StandardInstaller& installer)
+{
+    installer.addModuleInstaller(QStringLiteral("pkg"), new PkgInstaller);
+    installer.addModuleInstaller(QStringLiteral("zip"), new AppBundleInstaller);
+    installer.addModuleInstaller(QStringLiteral("xpak"), new XpakInstaller);
+    installer.addModuleInstaller(QStringLiteral("xskn"), new XsknInstaller);
+}
+
+void UpdaterManager::createModel()
+{
+    // A program without windows (a tool, a test on the core) has no dialog.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    m_model = new UpdaterModel(m_parentWidget);
+    connect(m_updater, &Updater::changedState, m_model, &UpdaterModel::stateChanged);
+    connect(m_model, &UpdaterModel::downloadTriggered, m_updater, &Updater::userIsOk);
+    connect(m_model, &UpdaterModel::installTriggered, m_updater, &Updater::userIsOk);
+    connect(m_model, &UpdaterModel::updatePaused, m_updater, &Updater::pauseDownloads);
+    connect(m_model, &UpdaterModel::updateResumed, m_updater, &Updater::resumeDownloads);
+    connect(m_model, &UpdaterModel::updateCanceled, m_updater, &Updater::cancelDownloads);
+    connect(m_model, &UpdaterModel::installLater, m_updater, &Updater::installLater);
+    connect(m_model, &UpdaterModel::installLater, this, &UpdaterManager::normalStartup);
+    connect(m_model, &UpdaterModel::dialogClosed, this, &UpdaterManager::dialogClosed);
+    connect(m_model, &UpdaterModel::escapeKeyPressed, this, &UpdaterManager::escapeKeyPressed);
+    connect(m_model, &UpdaterModel::notifyUser, this, &UpdaterManager::showMessage);
+    connect(this, &UpdaterManager::showDialog, m_model, &UpdaterModel::showDialog);
+    connect(this, &UpdaterManager::hideDialog, m_model, &UpdaterModel::hideDialog);
+}
+
+UpdaterModel* UpdaterManager::model() const
+{
+    return m_model;
+}
+
+QWidget* UpdaterManager::dialog() const
+{
+    return m_model ? m_model->dialog() : nullptr;
+}
+
+void UpdaterManager::setWindowTitle(const QString& title)
+{
+    m_windowTitle = title;
+    if (m_model)
+        m_model->setWindowTitle(title);
+}
+
+void UpdaterManager::setParent(QWidget* parent)
+{
+    m_parentWidget = parent;
+    if (m_model && parent) {
+        m_model->setParentWidget(parent);
+        m_model->setParent(parent);
+    }
+}
+
+void UpdaterManager::setScanMode(bool inScanMode)
+{
+    m_scanMode = inScanMode;
+    if (m_model)
+        m_model->setScanMode(inScanMode);
 }
 
 bool UpdaterManager::setRequester(AbstractRequester* requester)
@@ -188,6 +261,14 @@ void UpdaterManager::prepareCore(const ComponentInfoList& components, bool start
 
 bool UpdaterManager::installCompletelyDownloadedUpdates(bool startedHidden)
 {
+    // The front outlives a program run in its process (the end-to-end tests
+    // start the program more than once): a machine that already runs has
+    // made its start-up check, and starting it again would change nothing
+    // there is to wait for.
+    if (m_updater->isRunning()) {
+        QLOG_INFO(managerLog()) << "The updater runs already; no start-up installation to wait for";
+        return false;
+    }
     setAskFlagsFromMode(startedHidden);
     prepareCore({mainProgramRecord()}, false, false);
     return waitForUpdater(0, [this] { m_updater->fsmStart(); });

@@ -40,6 +40,8 @@ const pb_utilities::ConfigKey ConfigUpdaterMachine::updatePublicKeyKey
     = stringKey("updatePublicKey", QString());
 const pb_utilities::ConfigKey ConfigUpdaterMachine::trustedCertificatesKey
     = stringKey("trustedCertificates", QString());
+const pb_utilities::ConfigKey ConfigUpdaterMachine::betaServerUrlKey
+    = stringKey("betaServerUrl", QStringLiteral("https://beta.quillpad.com/"));
 
 ConfigUpdaterMachine::ConfigUpdaterMachine()
     : ConfigBase(true)
@@ -62,11 +64,17 @@ QByteArray ConfigUpdaterMachine::trustedCertificates() const
     return get(trustedCertificatesKey, true).toString().toLatin1();
 }
 
+QString ConfigUpdaterMachine::betaServerUrl() const
+{
+    return get(betaServerUrlKey, true).toString();
+}
+
 pb_utilities::PropertyMap ConfigUpdaterMachine::propertyMap() const
 {
     return {{updateServerUrlKey.first, updateServerUrlKey.second},
         {updatePublicKeyKey.first, updatePublicKeyKey.second},
-        {trustedCertificatesKey.first, trustedCertificatesKey.second}};
+        {trustedCertificatesKey.first, trustedCertificatesKey.second},
+        {betaServerUrlKey.first, betaServerUrlKey.second}};
 }
 
 QSslConfiguration updaterTlsConfiguration()

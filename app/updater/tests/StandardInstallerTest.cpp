@@ -101,6 +101,11 @@ TEST_F(InstallerTest, MainInstallerTakesThePackagesBesideIt)
         {downloaded("a.xpak"), downloaded("app.pkg"), downloaded("b.xskn"), downloaded("bundle.zip")});
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(journal->names(), QStringList{"app.pkg"});
+    // The administrator helper checks the system package against the
+    // signature left beside it.
+    QFile signature(file("app.pkg.sig"));
+    ASSERT_TRUE(signature.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(verifySignature(file("app.pkg"), signature.readAll(), signingKey.publicKeyPem));
     EXPECT_TRUE(QFileInfo::exists(file("resources/xpak/a.xpak")));
     EXPECT_TRUE(QFileInfo::exists(file("resources/b.xskn")));
     EXPECT_TRUE(QFileInfo::exists(file("bundle.zip")));

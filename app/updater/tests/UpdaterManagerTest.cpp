@@ -219,3 +219,19 @@ TEST_F(FrontTest, ErrorAtStartUpIsReportedAsAFailedCheck)
     ASSERT_FALSE(front.installCompletelyDownloadedUpdates(false));
     EXPECT_TRUE(front.doSelfRepairing({}, nullptr));
 }
+
+namespace {
+
+// A second program run in the same process finds the front's machine
+// running: its start-up check returns at once instead of waiting for a
+// start that cannot come.
+TEST_F(FrontTest, StartUpCheckOfASecondRunInTheSameProcessDoesNotWait)
+{
+    front.setUpdateMode(Enums::EUpdate_manual);
+    front.start();
+    ASSERT_TRUE(front.core().isRunning());
+    EXPECT_FALSE(front.installCompletelyDownloadedUpdates(false));
+    EXPECT_TRUE(front.core().isRunning());
+}
+
+} // namespace

@@ -7,12 +7,15 @@
 #include <log4cplus/logger.h>
 #include <log4cplus/nullappender.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 
-// The updater's tests run on a Qt application with a throw-away home and a
-// throw-away machine-wide settings folder, so no test touches the user's or
-// the machine's own settings; the network is the tests' loopback server.
+#include <cstdlib>
+
+// The updater's tests run on a Qt application (the update dialog is a
+// window) with a throw-away home and a throw-away machine-wide settings
+// folder, so no test touches the user's or the machine's own settings; the
+// network is the tests' loopback servers.
 int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
@@ -24,6 +27,9 @@ int main(int argc, char** argv)
         QSettings::SystemScope, QString::fromStdString(machineSettings.path().string()));
     platform::keychain::InMemoryKeychain keychain;
     platform::keychain::ScopedKeychain useKeychain(keychain);
-    QCoreApplication app(argc, argv);
+    // Offscreen without a display (listing the tests at build time).
+    if (!std::getenv("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "veneer/SystemLanguage.h"
 
+#include "languages/SessionLocale.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -46,11 +48,12 @@ constexpr OcrRule kOcrRules[] = {
 
 QString environment(const char* name)
 {
-    return qEnvironmentVariable(name).trimmed();
+    return detail::localeVariable(name).trimmed();
 }
 
 // "sr_RS@latin" or "de_CH.UTF-8" as a language tag: "sr-latn-rs", "de-ch".
-// Chinese locales name their region only; the script follows from it.
+// Chinese locales name their region only; the script follows from it and
+// stands for it, as the Chinese interface languages are chosen by script.
 QString tagOfLocale(const QString& locale)
 {
     QString name = locale;
@@ -87,7 +90,8 @@ QString tagOfLocale(const QString& locale)
     QStringList tag{language};
     if (!script.isEmpty())
         tag << script;
-    if (!region.isEmpty() && region != script)
+    const bool chineseScript = language == QLatin1String("zh") && !script.isEmpty();
+    if (!region.isEmpty() && region != script && !chineseScript)
         tag << region;
     return tag.join(QLatin1Char('-'));
 }
@@ -127,3 +131,41 @@ QString getDefaultOcrLanguage()
 }
 
 } // namespace mac
+
+namespace mac::detail {
+
+namespace {
+
+struct SessionLocale {
+    bool announced = false;
+    QStringList assignments;
+};
+
+SessionLocale& sessionLocale()
+{
+    static SessionLocale locale;
+    return locale;
+}
+
+} // namespace
+
+void setSessionLocale(const QStringList& assignments)
+{
+    sessionLocale().announced = true;
+    sessionLocale().assignments = assignments;
+}
+
+QString localeVariable(const char* name)
+{
+    const SessionLocale& locale = sessionLocale();
+    if (!locale.announced)
+        return qEnvironmentVariable(name);
+    const QString prefix = QLatin1String(name) + QLatin1Char('=');
+    for (const QString& assignment : locale.assignments) {
+        if (assignment.startsWith(prefix))
+            return assignment.mid(prefix.size());
+    }
+    return QString();
+}
+
+} // namespace mac::detail

@@ -75,7 +75,7 @@ TEST_F(ConfigXmlTest, ExportWritesEveryKeyInKeyNameOrderWithItsAttributes)
 
     ConfigGlobal machine;
     EXPECT_EQ(elementNames(exported(machine)),
-        (QStringList{"activeOcr", "activeOcrVersion", "loadDefaultSkin", "skinName"}));
+        (QStringList{"activeOcr", "activeOcrVersion", "loadDefaultSkin", "packagePublicKey", "skinName"}));
 }
 
 TEST_F(ConfigXmlTest, AnExportImportsBackIntoAClearedStore)

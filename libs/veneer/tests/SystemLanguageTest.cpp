@@ -13,8 +13,14 @@ TEST(SystemLanguage, ThePreferenceComesFromTheLocaleEnvironment)
         {std::nullopt, "de_DE.UTF-8", "de-de"},
         {"pt_BR:en", "de_DE.UTF-8", "pt-br"},
         {std::nullopt, "sr_RS@latin", "sr-latn-rs"},
-        {std::nullopt, "zh_CN.UTF-8", "zh-hans-cn"},
-        {std::nullopt, "zh_TW.UTF-8", "zh-hant-tw"},
+        // Chinese by script, as the interface and OCR languages are chosen.
+        {std::nullopt, "zh_CN.UTF-8", "zh-hans"},
+        {std::nullopt, "zh_CN", "zh-hans"},
+        {std::nullopt, "zh_SG.GB18030", "zh-hans"},
+        {std::nullopt, "zh_TW.UTF-8", "zh-hant"},
+        {std::nullopt, "zh_HK", "zh-hant"},
+        {"zh_TW:en", "de_DE.UTF-8", "zh-hant"},
+        {std::nullopt, "zh", "zh"},
         {"fr", "C", ""}, // LANGUAGE does not count under the C locale
         {std::nullopt, "POSIX", ""},
         {std::nullopt, std::nullopt, ""},

@@ -103,7 +103,10 @@ void LoopbackHttpsServer::onReadyRead(QSslSocket* socket)
 
 void LoopbackHttpsServer::answer(QSslSocket* socket, const RecordedRequest& request)
 {
-    const QString path = QString::fromUtf8(request.path);
+    // A reply set for a path without a query answers that path with any query.
+    QString path = QString::fromUtf8(request.path);
+    if (!m_replies.contains(path))
+        path = path.section(QLatin1Char('?'), 0, 0);
     const bool known = m_replies.contains(path);
     const ScriptedReply reply
         = known ? m_replies.value(path) : ScriptedReply{404, "not found", {}, true, -1, -1};

@@ -4,6 +4,7 @@
 #include "shell/mainwindow/MainWindowParts.h"
 #include "shell/startup/StartupParts.h"
 
+#include "updater/BetaUser.h"
 #include "updater/UpdaterManager.h"
 
 #include <QWidget>
@@ -39,7 +40,17 @@ public:
         return front().doSelfRepairing(modules, skinFailed ? &skin : nullptr);
     }
     void setWindowTitle(const QString& title) override { front().setWindowTitle(title); }
-    void setParent(QWidget* mainWindow) override { front().setParent(mainWindow); }
+    void setParent(QWidget* mainWindow) override
+    {
+        front().setParent(mainWindow);
+        // The beta programme lives as long as the main window and uploads the
+        // usage logs whenever the user asks for an update check.
+        if (mainWindow && !mainWindow->findChild<Ui::BetaUser*>()) {
+            auto* beta = new Ui::BetaUser(mainWindow);
+            QObject::connect(&front(), &updater::UpdaterManager::triggerCheckForUpdate, beta,
+                &Ui::BetaUser::sendUtilizationData);
+        }
+    }
 };
 
 // The controller's view of the front: its requests to show things, and

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QWidget>
 
 // The shell's three views of the updater drive the one updater front. No
 // check is triggered here: the front's machine is never started.
@@ -29,9 +30,12 @@ TEST(UpdaterParts, StartupMainWindowAndControllerReachTheOneFront)
     emit front.showMessage(QStringLiteral("New update downloaded."));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages[0][0].toString(), QStringLiteral("New update downloaded."));
-    // No update dialog yet: nothing to show, and the edit view stays open.
+    // The front's update dialog is what the controller is asked to show.
+    ASSERT_NE(front.dialog(), nullptr);
     emit front.showDialog();
-    EXPECT_EQ(dialogs.count(), 0);
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(controller->dialog(), static_cast<QObject*>(front.dialog()));
+    emit front.hideDialog();
 
     QSignalSpy fakeUpdates(&front, &updater::UpdaterManager::fakeUpdate);
     controller->fakeUpdate(QStringLiteral("scanner-7"));
@@ -43,6 +47,6 @@ TEST(UpdaterParts, StartupMainWindowAndControllerReachTheOneFront)
     QSignalSpy triggers(&front, &updater::UpdaterManager::triggerCheckForUpdate);
     window->trigger();
     EXPECT_EQ(triggers.count(), 1);
-    EXPECT_EQ(window->dialog(), nullptr);
+    EXPECT_EQ(window->dialog(), front.dialog());
     EXPECT_EQ(window->notifier(), nullptr);
 }

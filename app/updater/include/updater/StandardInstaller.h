@@ -33,6 +33,7 @@ private:
     bool verifyDownload(const QByteArray& publicKey) const;
     void resetDownloadDirectory(bool finished) const;
     bool findMainInstaller(QString& mainInstallerPath);
+    bool writeDetachedSignature(const QString& filePath) const;
     bool arrangePrerequisites(bool hasMainInstaller);
     bool moveToResources(const QString& filePath);
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,7 @@ class AbstractDownloader;
 class AbstractInstaller;
 class AbstractRequester;
 class StandardInstaller;
+class UpdaterModel;
 
 // What the front needs to know of an installed extension module.
 struct InstalledModule {
@@ -47,7 +49,8 @@ public:
     struct Options {
         // The clock of the due test; empty: the system's UTC clock.
         std::function<QDateTime()> now;
-        // Registers the module installers by file suffix; empty: none.
+        // Registers the module installers by file suffix; empty: the
+        // program's own ("pkg", "zip", "xpak", "xskn").
         std::function<void(StandardInstaller&)> addModuleInstallers;
     };
 
@@ -61,10 +64,13 @@ public:
     bool setDownloader(AbstractDownloader* downloader);
     bool setInstaller(AbstractInstaller* installer);
 
-    // The update dialog; null until the dialog exists.
-    QWidget* dialog() const { return nullptr; }
+    // The update dialog; null in a program without windows.
+    QWidget* dialog() const;
+    UpdaterModel* model() const;
     void connectDialog(bool own) { m_ownDialog = own; }
-    void setWindowTitle(const QString& title) { m_windowTitle = title; }
+    void setWindowTitle(const QString& title);
+    // The program's own module installers, registered by file suffix.
+    static void addStandardModuleInstallers(StandardInstaller& installer);
     void setUpdaterUrl(const QString& url) { m_updaterUrl = url; }
     QString updaterUrl() const { return m_updaterUrl; }
     Enums::EUpdateMode updateMode() const { return m_updateMode; }
@@ -110,8 +116,8 @@ signals:
     void escapeKeyPressed();
 
 public slots:
-    void setParent(QWidget* parent) { m_parentWidget = parent; }
-    void setScanMode(bool inScanMode) { m_scanMode = inScanMode; }
+    void setParent(QWidget* parent);
+    void setScanMode(bool inScanMode);
     void setUpdateMode(updater::Enums::EUpdateMode mode);
     void setAutoUpdateFrequency(updater::Enums::EAutoUpdateFrequency frequency);
     void start();
@@ -125,10 +131,13 @@ private slots:
 
 private:
     void setAskFlagsFromMode(bool orWith);
+    void createModel();
     void prepareCore(const ComponentInfoList& components, bool startUpInstall, bool forceUpdate);
     QDateTime now() const;
 
     Updater* m_updater;
+    // Once the main window is its parent, the window deletes it.
+    QPointer<UpdaterModel> m_model;
     QWidget* m_parentWidget;
     Enums::EUpdateMode m_updateMode = Enums::EUpdate_silent;
     Enums::EAutoUpdateFrequency m_autoUpdateFrequency = Enums::EAutoUpdate_weekly;

@@ -32,6 +32,8 @@ public:
     static const pb_utilities::ConfigKey updateServerUrlKey;
     static const pb_utilities::ConfigKey updatePublicKeyKey;
     static const pb_utilities::ConfigKey trustedCertificatesKey;
+    // The beta programme's server (questionnaire check, usage-log upload).
+    static const pb_utilities::ConfigKey betaServerUrlKey;
 
     ConfigUpdaterMachine();
     ~ConfigUpdaterMachine() = default;
@@ -41,6 +43,7 @@ public:
     QByteArray updatePublicKey() const;
     // PEM text of certificates trusted beside the system's own.
     QByteArray trustedCertificates() const;
+    QString betaServerUrl() const;
     pb_utilities::PropertyMap propertyMap() const override;
 };
 

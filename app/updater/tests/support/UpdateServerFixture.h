@@ -11,6 +11,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+// The machine trusts the loopback server's certificate for updater requests.
+inline void trustLoopbackServer(const testsupport::LoopbackHttpsServer& server)
+{
+    updater::ConfigUpdaterMachine().set(updater::ConfigUpdaterMachine::trustedCertificatesKey,
+        QString::fromLatin1(server.certificate().certificatePem));
+}
+
 // A loopback update server trusted through the machine's trusted
 // certificates, a download folder, and a signing key whose public half is
 // the machine's update key (unless a test removes it).
@@ -19,10 +26,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        updater::ConfigUpdaterMachine machine;
-        machine.set(updater::ConfigUpdaterMachine::trustedCertificatesKey,
-            QString::fromLatin1(server.certificate().certificatePem));
-        machine.set(
+        trustLoopbackServer(server);
+        updater::ConfigUpdaterMachine().set(
             updater::ConfigUpdaterMachine::updatePublicKeyKey, QString::fromLatin1(signingKey.publicKeyPem));
     }
     void TearDown() override { updater::ConfigUpdaterMachine().resetToFactoryDefaults(); }

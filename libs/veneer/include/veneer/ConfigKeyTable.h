@@ -116,7 +116,8 @@
     X(skinName,         "skinName",         QStringLiteral("def"), String, skinName)         \
     X(activeOcr,        "activeOcr",        QString(),             String, activeOcr)        \
     X(activeOcrVersion, "activeOcrVersion", QString(),             String, activeOcrVersion) \
-    X(loadDefaultSkin,  "loadDefaultSkin",  false,                 Bool,   loadDefaultSkin)
+    X(loadDefaultSkin,  "loadDefaultSkin",  false,                 Bool,   loadDefaultSkin)  \
+    X(packagePublicKey, "packagePublicKey", QString(),             String, packagePublicKey)
 // clang-format on
 
 // Row filters: QP_CONFIG_IN_PROGRAM_##edition(row) keeps the row for the

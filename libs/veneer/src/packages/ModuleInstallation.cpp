@@ -184,6 +184,10 @@ QStringList ModuleTools::getModulesListForInstallation()
 
 int ModuleTools::installModule(const QString& package, bool checkVersion, bool placeGlobally)
 {
+    if (!checkPackageSignature(package)) {
+        QLOG_ERROR(packages::moduleToolsLogger()) << "Error while installing module: " << EResult_SignatureRefused;
+        return EResult_SignatureRefused;
+    }
     const int code = doSomeChecks(package, checkVersion);
     if (code != EResult_Installed) {
         QLOG_ERROR(packages::moduleToolsLogger()) << "Error while installing module: " << code;

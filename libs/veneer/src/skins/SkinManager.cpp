@@ -376,6 +376,8 @@ QString SkinManager::skinIdFromXskn(const QString& packagePath) const
 
 bool SkinManager::installSkin(const QString& packagePath)
 {
+    if (!ModuleTools::checkPackageSignature(packagePath))
+        return false;
     const QString id = skinIdFromXskn(packagePath);
     const QString destination = paths().skinsPath() + QLatin1Char('/') + id;
     const std::unique_ptr<QTemporaryDir> scratch = packages::scratchFolder();

@@ -1,5 +1,6 @@
 #include "veneer/languages/Internationalization.h"
 #include "../EnvironmentVariables.h"
+#include "veneer/SystemLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,16 @@ TEST(Internationalization, TheUserInterfaceLanguageFollowsTheSystemLanguage)
 TEST(Internationalization, TheUserInterfaceLanguageReadsTheUsersLocale)
 {
     EnvironmentVariables environment;
+    const QVector<AppLanguage> all = Internationalization::languageTable(QString());
+    for (const auto& [lang, locale] :
+        {std::pair{"zh_CN.UTF-8", "zh_CN"}, std::pair{"zh_CN", "zh_CN"}, std::pair{"zh_TW.UTF-8", "zh_TW"},
+            std::pair{"zh_HK.UTF-8", "zh_TW"}, std::pair{"zh_SG", "zh_CN"}, std::pair{"zh", "en_US"},
+            std::pair{"de_AT.UTF-8", "de_DE"}, std::pair{"pt_PT.UTF-8", "pt_BR"}}) {
+        environment.setLocale(std::nullopt, lang);
+        EXPECT_EQ(
+            Internationalization::chooseUiLanguage(all, mac::getMacUserLanguage()), QLatin1String(locale))
+            << lang;
+    }
     environment.setLocale(std::nullopt, "ru_RU.UTF-8");
     EXPECT_EQ(Internationalization::getUiLanguage(), QStringLiteral("ru_RU"));
     environment.setLocale(std::nullopt, "C");

@@ -1,7 +1,13 @@
 #include "../EnvironmentVariables.h"
 #include "veneer/SystemLanguage.h"
 
+#include "testsupport/Eventually.h"
+#include "testsupport/PrivateBus.h"
+
 #include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,9 +34,16 @@ protected:
 } // namespace
 
 // The observers share one static state, so the whole sequence is one test.
+// The session's own announcements come from localed on a private system bus,
+// which must be there before the first window registers.
 TEST(LocaleNotifications, OnlyAChangeOfThePreferredLanguageReachesTheWindow)
 {
+    if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    testsupport::PrivateBus bus;
+    ASSERT_TRUE(bus.start()) << bus.errorString().toStdString();
     EnvironmentVariables environment;
+    environment.set("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toStdString());
     environment.setLocale(std::nullopt, "de_DE.UTF-8");
     auto gone = std::make_unique<LocaleWindow>();
     LocaleWindow first;
@@ -64,4 +77,29 @@ TEST(LocaleNotifications, OnlyAChangeOfThePreferredLanguageReachesTheWindow)
     EXPECT_EQ(first.localeChanges, 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(first.localeChanges, 2);
+
+    // The session announces a new locale: it stands for the environment
+    // from then on, and a window that is gone no longer takes part.
+    QDBusConnection localed = QDBusConnection::connectToBus(bus.address(), QStringLiteral("localed"));
+    ASSERT_TRUE(localed.registerService(QStringLiteral("org.freedesktop.locale1")));
+    const auto announce = [&](const QStringList& locale) {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/locale1"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"));
+        signal << QStringLiteral("org.freedesktop.locale1") << QVariantMap{{QStringLiteral("Locale"), locale}}
+               << QStringList();
+        localed.send(signal);
+    };
+    auto third = std::make_unique<LocaleWindow>();
+    mac::registerForNotifications(third.get());
+    mac::registerForNotifications(third.get()); // once is enough
+    announce({QStringLiteral("LANG=zh_TW.UTF-8")});
+    ASSERT_TRUE(testsupport::eventually([&] { return first.localeChanges == 3; }));
+    EXPECT_EQ(mac::getMacUserLanguage(), QStringLiteral("zh-hant"));
+    EXPECT_EQ(mac::getDefaultOcrLanguage(), QStringLiteral("ChineseTaiwan"));
+    third.reset();
+    announce({QStringLiteral("LANG=de_DE.UTF-8"), QStringLiteral("LANGUAGE=fr_FR:de")});
+    ASSERT_TRUE(testsupport::eventually([&] { return first.localeChanges == 4; }));
+    EXPECT_EQ(mac::getMacUserLanguage(), QStringLiteral("fr-fr"));
+    EXPECT_EQ(second.localeChanges, 0);
+    QDBusConnection::disconnectFromBus(QStringLiteral("localed"));
 }

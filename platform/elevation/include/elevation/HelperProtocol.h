@@ -11,6 +11,8 @@ constexpr const char kPlace[] = "place";
 constexpr const char kSetSetting[] = "set-setting";
 // link-active-skin DESTINATION: points the active skin link at a skin folder.
 constexpr const char kLinkActiveSkin[] = "link-active-skin";
+// install-package PACKAGE SIGNATURE: installs a signed Debian package of the program.
+constexpr const char kInstallPackage[] = "install-package";
 constexpr const char kVersion[] = "--version";
 
 constexpr int kExitDone = 0;

@@ -55,6 +55,7 @@ public:
     // "https://127.0.0.1:<port><path>".
     QUrl url(const QString& path) const;
 
+    // A path without "?" also answers requests for it with any query.
     void setReply(const QString& path, const ScriptedReply& reply);
     QList<RecordedRequest> requests() const { return m_requests; }
     const TestCertificate& certificate() const { return m_certificate; }

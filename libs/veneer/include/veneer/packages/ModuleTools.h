@@ -29,6 +29,9 @@ public:
         EResult_NotNewer = 3,
         EResult_ElevationFailed = 4,
         EResult_ExtractionFailed = 5,
+        // The package's signature is missing or does not match the key of
+        // the machine settings.
+        EResult_SignatureRefused = 6,
     };
 
     ModuleTools() = default;
@@ -49,6 +52,13 @@ public:
     // 0 passed, 1 wrong platform, 2 wrong interface version, 3 not newer.
     static int doSomeChecks(const QString& package, bool checkVersion);
     static int installModule(const QString& package, bool checkVersion, bool placeGlobally);
+
+    // Signed packages: a detached signature (SHA-256, the raw bytes) lies
+    // beside the package as signaturePathOf(package). With a public key (PEM)
+    // in the machine setting "packagePublicKey" a package is accepted only
+    // when its signature verifies; without one every package is.
+    static QString signaturePathOf(const QString& package);
+    static bool checkPackageSignature(const QString& package);
 
     // Values read out of a package.
     static QString moduleID(const QString& package);
