@@ -167,7 +167,7 @@ TEST_F(ConfigUiTest, KeysAndMapsFollowTheTable)
     EXPECT_EQ(
         QString::fromLatin1(enums.at("scannerType").valueToKey(3)), QStringLiteral("EScannerType_bluetooth"));
 
-    EXPECT_EQ(ConfigGlobal().propertyMap().size(), 4u);
+    EXPECT_EQ(ConfigGlobal().propertyMap().size(), 5u);
     EXPECT_TRUE(ConfigGlobal().enumMap().empty());
 }
 
