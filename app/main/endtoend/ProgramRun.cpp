@@ -17,8 +17,6 @@
 #include "testsupport/Eventually.h"
 #include "testsupport/PrivateBus.h"
 
-#include <QSet>
-
 #include <recordsession/SimulatedScanner.h>
 #include <scannersim/ScannerSimulator.h>
 
@@ -58,53 +56,9 @@ QToolButton* toolButtonOf(shell::MainWindow& window, QAction* action)
     return nullptr;
 }
 
-// One private system bus with its mocked BlueZ and NetworkManager for the
-// whole process: Qt keeps its system bus connection (and the network
-// bearer's) for the life of the process, so a later run of the program in
-// the same process must find the same bus, not a new one at a new address.
-struct ProgramRun::Desktop {
-    static Desktop& shared();
-    // Starts the bus and its mocks on first use; pairs the scanner.
-    std::string pair(const std::string& scannerAddress);
-
-    testsupport::PrivateBus bus;
-    bool started = false;
-    QSet<QString> paired;
-};
-
-ProgramRun::Desktop& ProgramRun::Desktop::shared()
-{
-    static Desktop desktop;
-    return desktop;
-}
-
-std::string ProgramRun::Desktop::pair(const std::string& scannerAddress)
-{
-    if (!started) {
-        if (!bus.start())
-            return bus.errorString().toStdString();
-        platform::presence::mocks::BluezMock bluez(bus);
-        if (!bluez.start())
-            return bus.errorString().toStdString();
-        platform::presence::mocks::NetworkManagerMock network(bus);
-        if (!network.start())
-            return bus.errorString().toStdString();
-        bluez.addAdapter(QStringLiteral("hci0"));
-        started = true;
-    }
-    platform::presence::mocks::BluezMock bluez(bus);
-    const QString address = QString::fromStdString(scannerAddress);
-    if (!paired.contains(address)) {
-        bluez.addDevice(QStringLiteral("hci0"), address, QStringLiteral("Quillpad Scanner"), true);
-        paired.insert(address);
-    }
-    bluez.setConnected(QStringLiteral("hci0"), address, true);
-    return {};
-}
-
 ProgramRun::ProgramRun(const std::function<void(scannersim::SimulatorConfig&)>& adjustScanner)
     : m_scanner(std::make_unique<recordsession::SimulatedScanner>(adjustScanner))
-    , m_desktop(&Desktop::shared())
+    , m_bus(std::make_unique<testsupport::PrivateBus>())
 {
 }
 
@@ -128,10 +82,20 @@ std::string ProgramRun::start(const QString& key)
         key, m_argc, m_argv.data(), nullptr, shell::StartupParts::defaults());
     pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
 
-    if (std::string failure = m_desktop->pair(m_scanner->address()); !failure.empty())
-        return failure;
+    if (!m_bus->start())
+        return m_bus->errorString().toStdString();
+    platform::presence::mocks::BluezMock bluez(*m_bus);
+    if (!bluez.start())
+        return m_bus->errorString().toStdString();
+    platform::presence::mocks::NetworkManagerMock network(*m_bus);
+    if (!network.start())
+        return m_bus->errorString().toStdString();
+    bluez.addAdapter(QStringLiteral("hci0"));
+    const QString address = QString::fromStdString(m_scanner->address());
+    bluez.addDevice(QStringLiteral("hci0"), address, QStringLiteral("Quillpad Scanner"), true);
+    bluez.setConnected(QStringLiteral("hci0"), address, true);
     // The program's system bus is the private one.
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", m_desktop->bus.address().toUtf8().constData(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", m_bus->address().toUtf8().constData(), 1);
 
     if (!m_app->initialize())
         return "the program's start-up failed";

@@ -93,8 +93,7 @@ public:
 
 private:
     std::unique_ptr<recordsession::SimulatedScanner> m_scanner;
-    struct Desktop;
-    Desktop* m_desktop;
+    std::unique_ptr<testsupport::PrivateBus> m_bus;
     std::string m_program = "quillpad";
     int m_argc = 1;
     std::vector<char*> m_argv;

@@ -670,9 +670,10 @@ void ScannerSimulator::sendStatusWhenQuiet(int fd)
 void ScannerSimulator::startStream()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    // Each scan is a new sweep from the start of the page: a clock that ran
-    // on would leave the hand resting where the last sweep ended.
-    if (!m_videoOn)
+    // A scan after the sweep has ended is a new sweep from the start of the
+    // page: a clock that ran on would leave the hand resting where the last
+    // one ended. A scan stopped mid-sweep goes on from where the hand is.
+    if (!m_videoOn && m_path && m_path->duration() > 0 && m_streamClock >= m_path->duration())
         m_streamClock = 0;
     m_videoOn = true;
     m_restartStream = true;

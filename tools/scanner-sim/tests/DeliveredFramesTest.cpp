@@ -408,7 +408,7 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
 
 // A second scan with the same scanner sweeps again from the start of the
 // page, although the first ran past the end of its sweep.
-TEST(DeliveredFrames, EachScanSweepsFromTheStartOfThePage)
+TEST(DeliveredFrames, EachScanAfterTheSweepEndedSweepsFromTheStartOfThePage)
 {
     SimulatorConfig config;
     config.frameRate = 0;

@@ -52,7 +52,6 @@ DialogSettings::DialogSettings(QWidget* mainWindow, SettingsEnvironment environm
     , m_environment(std::move(environment))
 {
     QLOG_INFO(dialogsLogger()) << "Entering DialogSettings::DialogSettings().";
-    m_networkManager = new QNetworkAccessManager(this);
     m_ui->setupUi(this);
     connectFormToggles();
     // The interface language follows the system; the box only shows it.
@@ -89,8 +88,6 @@ DialogSettings::DialogSettings(QWidget* mainWindow, SettingsEnvironment environm
         &DialogSettings::on_proxy_radioButton_NoProxy_clicked);
     connect(m_ui->proxy_pushButton_Apply, &QPushButton::clicked, this,
         &DialogSettings::on_proxy_pushButton_Apply_clicked);
-    connect(m_networkManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
-        &DialogSettings::slotProxyAuthentificationRequired);
 
     retranslateDialogTexts();
     fitResetButtonFont();

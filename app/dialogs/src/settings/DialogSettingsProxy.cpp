@@ -64,6 +64,13 @@ void DialogSettings::startProxyConnectionTest()
     m_ui->proxy_label_Animation->setText(tr("Checking..."));
     QNetworkRequest request(QUrl::fromUserInput(m_environment.connectionTestHost));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Made on the first test only: the network machinery has no business
+    // starting with the main window, which builds this dialog.
+    if (!m_networkManager) {
+        m_networkManager = new QNetworkAccessManager(this);
+        connect(m_networkManager, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &DialogSettings::slotProxyAuthentificationRequired);
+    }
     QNetworkReply* reply = m_networkManager->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { proxyReplyFinished(reply); });
 }
