@@ -9,6 +9,10 @@ namespace platform::settings::detail {
 bool readTypedStore(QIODevice& device, QSettings::SettingsMap& map);
 bool writeTypedStore(QIODevice& device, const QSettings::SettingsMap& map);
 
+// The file at this path is no longer the one whose read failed (it was moved
+// away): writes may reach the path again.
+void forgetDamaged(const QString& fileName);
+
 // The override set with setScopeFolder, empty when there is none.
 QString scopeFolderOverride(QSettings::Scope scope);
 
