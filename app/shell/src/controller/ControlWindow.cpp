@@ -12,6 +12,7 @@
 #include "shell/device/Machine.h"
 
 #include "logbook/PathsPool.h"
+#include "scans/store/OpenedImage.h"
 #include "scans/store/ScanManager.h"
 #include "services/application/CustomApplication.h"
 #include "services/session/SessionEvents.h"
@@ -657,11 +658,16 @@ void ControlWindow::cleanImage()
 void ControlWindow::openImage(const QString& path)
 {
     if (!path.isEmpty()) {
-        QImage image(path);
-        if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
-            image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const scans::OpenedImage opened = scans::readOpenedImage(path, scans::largestScanPixels());
+        if (opened.refused) {
+            LOG4CPLUS_WARN(controllerLogger(), opened.error.toStdString());
+            emit showIntegratedMessage(opened.error, false, false);
+            restoreCursors();
+            m_scanAllowed = true;
+            return;
+        }
         ScanManager& store = scanStore();
-        store.addScan(image);
+        store.addScan(opened.image);
         if (store.isMemoryOk()) {
             if (m_scanViewer)
                 m_scanViewer->editView().setNewScan();
