@@ -209,12 +209,15 @@ void ControlWindow::initScanViewer()
 void ControlWindow::initializingQuillpad()
 {
     const Trace trace("void ControlWindow::initializingQuillpad()");
-    prepareEngineFolder(m_parts.engineDir,
-        m_parts.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_parts.programDir,
-        g_firstEnginePreparation);
+    const VerifiedFirmware firmware = prepareEngineFolder(m_parts.engineDir,
+        m_parts.firmwareDir.isEmpty() ? paths().firmwareDir() : m_parts.firmwareDir, g_firstEnginePreparation);
     // The engine reads its firmware from, and logs into, the folder prepared above.
-    const velmor::QuillpadConfig config
+    velmor::QuillpadConfig config
         = velmor::QuillpadConfig::wirelessScanner(this, QDir(m_parts.engineDir).absolutePath().toStdString());
+    if (firmware.isValid()) {
+        config.firmwareFile = QFile::encodeName(firmware.file).toStdString();
+        config.firmwareSha256 = firmware.sha256.toStdString();
+    }
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialize");
     m_engine.initialize(config);
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialized");
