@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
 #include <set>
 
 namespace {
@@ -129,6 +131,50 @@ TEST(ScanPageTest, AFolderTheEngineCannotReplayFailsWithAReasonAndWritesNothing)
         EXPECT_THROW(scanpage::scanPage(options), scanpage::ScanError);
         EXPECT_FALSE(fs::exists(options.out));
     }
+}
+
+// A FIFO in place of a recorded frame: refused at once, so the replay ends
+// with a reason instead of waiting for a writer past every time-out.
+TEST(ScanPageTest, AFifoInPlaceOfARecordedFrameEndsTheReplayWithAReason)
+{
+    testsupport::TempDir dir;
+    recordsession::SessionSummary recorded;
+    {
+        recordsession::SimulatedScanner scanner;
+        recordsession::SessionOptions session;
+        session.address = scanner.address();
+        session.frames = 20;
+        session.out = dir / "session";
+        recorded = recordsession::recordSession(session);
+    }
+    fs::path frame;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(recorded.folder))
+        if (entry.path().filename() == "0005.bmp")
+            frame = entry.path();
+    ASSERT_FALSE(frame.empty()) << "no recorded frame 0005.bmp";
+    fs::remove(frame);
+    ASSERT_EQ(mkfifo(frame.c_str(), 0600), 0);
+
+    scanpage::ScanOptions options = shortScan(dir, std::string());
+    options.frames = 0;
+    options.replay = recorded.folder;
+    options.engineFolder = dir / "replay-engine";
+    options.connectTimeout = options.framesTimeout = options.readyTimeout = 20s;
+    auto replay = std::async(std::launch::async, [&] {
+        try {
+            scanpage::scanPage(options);
+            return std::string();
+        } catch (const scanpage::ScanError& error) {
+            return std::string(error.what());
+        }
+    });
+    if (replay.wait_for(120s) != std::future_status::ready) {
+        std::ofstream writer(frame); // lets the read go on, so that the test can end
+        FAIL() << "the replay waits on the FIFO";
+    }
+    const std::string reason = replay.get();
+    EXPECT_FALSE(reason.empty()) << "a frame that cannot be read makes no page";
+    EXPECT_FALSE(fs::exists(options.out));
 }
 
 TEST(ScanPageTest, UnreachableScannerFailsWithAReasonAndWritesNothing)

@@ -1,5 +1,6 @@
 #include "record/RecordingIO.h"
 
+#include <foundation/io/RegularFile.h>
 #include <foundation/logging/BaseLogger.h>
 
 #include <iterator>
@@ -20,12 +21,11 @@ std::string join(const std::string& folder, const std::string& name)
 
 bool openForReading(const std::string& path, std::istringstream& in)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::optional<std::string> content = oal::readRegularFile(path);
+    if (!content)
         return false;
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     in.imbue(std::locale::classic());
-    in.str(std::move(content));
+    in.str(std::move(*content));
     in.clear();
     return true;
 }
