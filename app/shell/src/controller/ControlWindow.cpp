@@ -9,6 +9,7 @@
 #include "shell/controller/ProxySettings.h"
 #include "shell/controller/SafeSave.h"
 #include "shell/device/Events.h"
+#include "shell/instance/InstanceMessage.h"
 #include "shell/device/Machine.h"
 
 #include "logbook/PathsPool.h"
@@ -164,9 +165,9 @@ void ControlWindow::init()
         + QDir::separator() + Utilities::safeFileName(m_config->filenamePrefix());
     applyProxySettings();
     initScanViewer();
+    // Messages of a later start are checked and handled by the application
+    // object alone (ScanApplication::handleInstanceMessage).
     if (auto* application = qobject_cast<System::CustomApplication*>(QCoreApplication::instance())) {
-        connect(application, &System::CustomApplication::signalMessageAvailable, this,
-            &ControlWindow::messageAvailable);
         connect(application, &System::CustomApplication::signalFileOpen, this, &ControlWindow::slotFileOpen);
     }
     connectUpdater();
@@ -854,16 +855,25 @@ void ControlWindow::copyTxtToClipboard()
 
 void ControlWindow::messageAvailable(const QString& message)
 {
-    const MessageAction action = instanceMessageAction(message);
-    switch (action) {
-    case MessageAction::ShowWindow:
+    // The one check of such messages: what it refuses reaches no installer.
+    const InstanceRequest request = classifyInstanceMessage(message);
+    switch (request.kind) {
+    case InstanceRequest::EKind_Show:
         if (m_mainWidget) {
             m_mainWidget->show();
             m_mainWidget->activateWindow();
         }
         break;
-    default:
-        requestPackage(action, message);
+    case InstanceRequest::EKind_ExtensionPackage:
+        requestPackage(MessageAction::InstallXpak, request.path);
+        break;
+    case InstanceRequest::EKind_SkinPackage:
+        requestPackage(MessageAction::InstallXskn, request.path);
+        break;
+    case InstanceRequest::EKind_Refused:
+        LOG4CPLUS_WARN(controllerLogger(),
+            "Refused a message of a later start: " << message.toStdString() << " (" << request.reason.toStdString()
+                                                   << ")");
         break;
     }
 }
