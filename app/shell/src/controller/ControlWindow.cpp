@@ -159,6 +159,8 @@ void ControlWindow::init()
         LOG4CPLUS_DEBUG(controllerLogger(), "===>>> Warning: no CrashHandler installed!");
     if (!QDir(m_parts.tempDir).exists())
         QDir().mkdir(m_parts.tempDir);
+    // What a save cut short by a crash left behind.
+    removeLeftoverSaves(saveWorkFolder());
     // Each setting is one name inside the preview folder, whatever an
     // imported settings file holds.
     m_previewBasePath = previewRoot() + QDir::separator() + Utilities::safeFileName(m_config->scansDirectory())
@@ -709,6 +711,11 @@ void ControlWindow::openFile(const QString& file)
 
 // ---- scan output ----
 
+QString ControlWindow::saveWorkFolder() const
+{
+    return QDir(m_parts.tempDir).absoluteFilePath(QStringLiteral("Saving"));
+}
+
 QString ControlWindow::previewRoot() const
 {
     return QDir(m_parts.tempDir).absoluteFilePath(QStringLiteral("FilePreview_"));
@@ -815,8 +822,8 @@ void ControlWindow::saveDocumentAs(const QString& fileName)
         m_parts.fileOutput->setPngQuality(config.pngQuality());
         saved = !selection.isNull()
             && replaceFileSafely(
-                fileName, [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); },
-                &error);
+                fileName, saveWorkFolder(),
+                [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error);
     }
     pb_utilities::ConfigUi().set(configUi::savePath, QFileInfo(fileName).absolutePath());
     if (saved) {

@@ -210,6 +210,8 @@ private:
     void connectUpdater();
     void showUpdaterDialog();
     QString previewRoot() const;
+    // Where a save renders the file before it is copied over the user's.
+    QString saveWorkFolder() const;
     void postToMachine(velmor::ECoreState state);
     void restoreCursors();
     void removeTempFiles();
