@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include <algorithm>
 
@@ -29,45 +28,16 @@ qint64 largestScanPixels()
 
 OpenedImage readOpenedImage(const QString& path, qint64 maxPixels)
 {
-    OpenedImage opened;
     const QString name = QFileInfo(path).fileName();
     QFile file;
     QString reason;
     if (!oal::openRegularFile(file, path, &reason)) {
+        OpenedImage opened;
         opened.refused = true;
         opened.error = tr("%1 cannot be opened: %2.").arg(name, reason);
         return opened;
     }
-    QImageReader reader(&file);
-    const QSize size = reader.size();
-    if (!size.isValid()) {
-        opened.error = tr("%1 cannot be opened: %2.").arg(name, reader.errorString());
-        return opened;
-    }
-    if (qint64(size.width()) * size.height() > maxPixels) {
-        opened.refused = true;
-        opened.error = tr("%1 is too large to open: %2 × %3 pixels, where at most %4 million pixels fit.")
-                           .arg(name)
-                           .arg(size.width())
-                           .arg(size.height())
-                           .arg(double(maxPixels) / 1e6, 0, 'f', 1);
-        return opened;
-    }
-    QImage image;
-    if (!reader.read(&image)) {
-        opened.error = tr("%1 cannot be opened: %2.").arg(name, reader.errorString());
-        return opened;
-    }
-    // A handler may have told one size and decoded another.
-    if (qint64(image.width()) * image.height() > maxPixels) {
-        opened.refused = true;
-        opened.error = tr("%1 is too large to open.").arg(name);
-        return opened;
-    }
-    opened.image = image.format() == QImage::Format_ARGB32_Premultiplied
-        ? image
-        : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return opened;
+    return readOpenedImage(file, name, maxPixels);
 }
 
 } // namespace scans

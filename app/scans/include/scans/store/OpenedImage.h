@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QImage>
 #include <QString>
 
@@ -25,5 +26,7 @@ struct OpenedImage {
 // `maxPixels` or not a plain file, it is refused with a message; of unknown
 // size or undecodable, it is a null image with the reader's message.
 OpenedImage readOpenedImage(const QString& path, qint64 maxPixels);
+// The same for an open device; `name` names the image in the messages.
+OpenedImage readOpenedImage(QIODevice& device, const QString& name, qint64 maxPixels);
 
 } // namespace scans
