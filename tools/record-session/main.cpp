@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <unistd.h>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -24,9 +25,12 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-void onSignal(int)
+// The first request ends the tool in order; a second ends it at once,
+// whatever the first is still waiting on.
+void onSignal(int signal)
 {
-    g_interrupted = true;
+    if (g_interrupted.exchange(true))
+        _exit(128 + signal);
 }
 
 } // namespace

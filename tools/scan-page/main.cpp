@@ -29,13 +29,18 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-void onSignal(int)
+// The first request ends the tool in order; a second ends it at once,
+// whatever the first is still waiting on.
+void onSignal(int signal)
 {
-    g_interrupted = true;
+    if (g_interrupted.exchange(true))
+        _exit(128 + signal);
 }
 
 std::filesystem::path defaultEngineFolder()

@@ -260,7 +260,8 @@ TEST_F(ScanSession, SavingAsPdfWhileRecognitionRunsNeitherHoldsTheDialogNorTheWi
     }
 
     ASSERT_TRUE(pump([&] { return QFileInfo(target).size() > 0; }, 120s));
-    EXPECT_TRUE(pump([&] { return m_run->stripText() == QStringLiteral("Saving successful"); }));
+    EXPECT_TRUE(pump([&] { return m_run->stripText() == QStringLiteral("Saving successful"); }))
+        << m_run->stripText().toStdString();
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));

@@ -3,5 +3,8 @@
 
 TEST(ScansFuzzCorpus, EverySeedPassesItsTarget)
 {
-    qpfuzz::expectEverySeedPasses({{"scan_image_file_fuzzer", qpfuzz::scanImageFile}});
+    qpfuzz::expectEverySeedPasses({
+        {"scan_image_file_fuzzer", qpfuzz::scanImageFile},
+        {"opened_image_fuzzer", qpfuzz::openedImage},
+    });
 }

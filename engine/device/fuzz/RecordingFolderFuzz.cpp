@@ -76,7 +76,10 @@ bool recordingFolder(const std::uint8_t* data, std::size_t size)
         std::istringstream line(std::string(reinterpret_cast<const char*>(data), size));
         Utilities::Types::Basic::CovPose pose;
         std::uint64_t timestamp = 0;
-        Hal::readCovPoseLine(line, pose, timestamp);
+        try {
+            Hal::readCovPoseLine(line, pose, timestamp);
+        } catch (const std::exception&) {
+        }
         return keepsListOnFailure<Hal::PoseImageList>(
             bound, [&](auto& list) { Hal::loadImageSequence(folder, kPoses, list, true); });
     }

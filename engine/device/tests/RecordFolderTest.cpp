@@ -184,25 +184,37 @@ TEST_F(RecordFolder, MissingFilesAreNamedInTheError)
     EXPECT_THROW(saveSensorData(folder() + "/no/such", "s.txt", {}), std::runtime_error);
 }
 
-TEST_F(RecordFolder, ShortFilesReadAsZerosAndCountsAreBoundedByTheFile)
+// A pose file cut off, declaring more than it holds or holding what is no
+// number: the recording is refused, never replayed as a shorter scan.
+TEST_F(RecordFolder, ACutOffOrNotANumberPoseFileIsRefused)
 {
-    // Three poses declared, one and a half present: the rest reads as 0.
-    writeFile(file("short.txt"), "cov_poses\n3\n1 2 3 4 5 6 7 8 9\n1 1 1\n");
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"a line cut off", "cov_poses\n2\n1 2 3 4 5 6 7 8 9\n1 1 1\n"},
+        {"three declared, one and a half present", "cov_poses\n3\n1 2 3 4 5 6 7 8 9\n1 1 1\n"},
+        {"a count far beyond the file", "cov_poses\n18446744073709551615\n1 2 3 4 5 6 7 8 9 5\n"},
+        {"not a number", "cov_poses\n1\n1 2 nan 4 5 6 7 8 9\n"},
+        {"infinite", "cov_poses\n1\n1 2 3 4 5 6 7 8 1e999\n"},
+        {"a word", "cov_poses\n1\n1 2 3 4 five 6 7 8 9\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file("damaged.txt"), c.text);
+        CovPoseList poses;
+        EXPECT_THROW(readCovPoseFile(folder() + "/damaged.txt", poses), std::runtime_error);
+        PoseImageList frames;
+        EXPECT_THROW(loadImageSequence(folder(), "damaged.txt", frames, false), std::runtime_error);
+        EXPECT_TRUE(frames.empty());
+    }
+    // Whole lines, with or without a timestamp, read as they are.
+    writeFile(file("whole.txt"), "cov_poses\n2\n1 2 3 4 5 6 7 8 9\n1 1 1 0 0 0 0 0 0 77\n");
     CovPoseList poses;
-    readCovPoseFile(folder() + "/short.txt", poses);
-    ASSERT_EQ(poses.size(), 2u);
-    EXPECT_EQ(poses[1], covPose(1, 1, 1, {}));
-
-    // A count far beyond the file reserves and reads no more than its bytes
-    // can hold (18 per line at the least, a partial line counting).
-    writeFile(file("huge.txt"), "cov_poses\n18446744073709551615\n1 2 3 4 5 6 7 8 9 5\n");
-    readCovPoseFile(folder() + "/huge.txt", poses);
+    readCovPoseFile(folder() + "/whole.txt", poses);
     ASSERT_EQ(poses.size(), 2u);
     EXPECT_EQ(poses[0], covPose(1, 2, 3, {4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(poses[1], CovPose());
-    PoseImageList frames;
-    EXPECT_THROW(loadImageSequence(folder(), "huge.txt", frames, false), std::runtime_error);
-    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(poses[1], covPose(1, 1, 1, {}));
 }
 
 TEST_F(RecordFolder, ImageNamesHaveAtLeastFourDigits)

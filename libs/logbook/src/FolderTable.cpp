@@ -56,6 +56,7 @@ const Rule kRules[] = {
         "/synthesizer"}, // the empty data folder + "/synthesizer"
     {EFolder_OpenglSourceDir, kUnscoped, EBase_Literal, ""},
     {EFolder_ProgramFilesFolder, kUnscoped, EBase_Literal, ""},
+    {EFolder_FirmwareDir, kUnscoped, EBase_Install, "../share/quillpad/firmware"},
     {EFolder_ExtensionsDir, EScope_Global, EBase_AllUsers, "extensions"},
     {EFolder_ExtensionsDir, EScope_User, EBase_UserData, "extensions"},
     {EFolder_HelpDir, EScope_Global, EBase_AllUsers, "help"},

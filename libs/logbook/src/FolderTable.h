@@ -25,6 +25,7 @@ enum EFolder {
     EFolder_SynthesizerDataDir,
     EFolder_OpenglSourceDir,
     EFolder_ProgramFilesFolder,
+    EFolder_FirmwareDir,
     EFolder_ExtensionsDir, // per scope
     EFolder_HelpDir, // per scope
     EFolder_Count

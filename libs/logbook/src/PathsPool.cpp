@@ -68,6 +68,7 @@ QP_PATHS_ACCESSOR(dataDir, EFolder_DataDir)
 QP_PATHS_ACCESSOR(synthesizerDataDir, EFolder_SynthesizerDataDir)
 QP_PATHS_ACCESSOR(openglSourceDir, EFolder_OpenglSourceDir)
 QP_PATHS_ACCESSOR(programFilesFolder, EFolder_ProgramFilesFolder)
+QP_PATHS_ACCESSOR(firmwareDir, EFolder_FirmwareDir)
 
 #undef QP_PATHS_ACCESSOR
 

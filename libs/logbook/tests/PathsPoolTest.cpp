@@ -74,6 +74,7 @@ TEST_F(PathsPoolTest, EveryFolderFollowsTheTable)
         {"synthesizerDataDir", pool.synthesizerDataDir(), "/synthesizer"},
         {"openglSourceDir", pool.openglSourceDir(), ""},
         {"programFilesFolder", pool.programFilesFolder(), ""},
+        {"firmwareDir", pool.firmwareDir(), c + "/../share/quillpad/firmware"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.actual.toStdString(), c.expected.toStdString()) << c.what;

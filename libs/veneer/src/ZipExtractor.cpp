@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace pb_utilities {
 namespace IO {
 
@@ -45,12 +47,17 @@ struct Entry {
     bool isLink() const { return ((info.external_fa >> 16) & S_IFMT) == S_IFLNK; }
 
     // Why the entry must not be written, or null.
-    const char* refusal() const
+    const char* refusal(const ZipExtractor::Limits& limits) const
     {
         if (oversize)
             return "has a name longer than 255 bytes";
         if (isLink())
             return "is a symbolic link";
+        if (info.uncompressed_size > ZPOS64_T(limits.totalBytes))
+            return "expands beyond the size an archive may have";
+        if (info.uncompressed_size > ZPOS64_T(limits.ratioFreeBytes)
+            && info.uncompressed_size / std::max<ZPOS64_T>(info.compressed_size, 1) >= ZPOS64_T(limits.ratio))
+            return "expands far more than any package does";
         return unsafeEntryNameReason(name);
     }
 };
@@ -135,7 +142,13 @@ void logRefusal(const Entry& entry, const char* reason)
 } // namespace
 
 ZipExtractor::ZipExtractor(const QString& zipFile)
-    : m_buffer(new char[kBufferSize])
+    : ZipExtractor(zipFile, Limits())
+{
+}
+
+ZipExtractor::ZipExtractor(const QString& zipFile, const Limits& limits)
+    : m_limits(limits)
+    , m_buffer(new char[kBufferSize])
     , m_archive(unzOpen64(zipFile.toUtf8().constData()))
     , m_withoutEntries(m_archive == nullptr && isArchiveWithoutEntries(zipFile))
 {
@@ -249,7 +262,7 @@ int ZipExtractor::extractEntry(const QString& destination, QStringList* created)
         LOG4CPLUS_ERROR(logger(), "Error " << result << " returned from unzGetCurrentFileInfo");
         return result;
     }
-    if (const char* reason = entry.refusal()) {
+    if (const char* reason = entry.refusal(m_limits)) {
         logRefusal(entry, reason);
         return EResult_UnsafeEntry;
     }
@@ -344,6 +357,7 @@ bool ZipExtractor::extractAll(const QString& destination)
     // unsafe entry is refused whole.
     unz64_file_pos start;
     unzGetFilePos64(archive, &start);
+    ZPOS64_T total = 0;
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
         Entry entry;
         result = readCurrentEntry(archive, entry);
@@ -351,9 +365,12 @@ bool ZipExtractor::extractAll(const QString& destination)
             LOG4CPLUS_ERROR(logger(), "Error " << result << " returned from unzGetCurrentFileInfo");
             return false;
         }
-        const char* reason = entry.refusal();
+        const char* reason = entry.refusal(m_limits);
         if (reason == nullptr && entryTargetPath(destination, QString::fromUtf8(entry.name)).isEmpty())
             reason = "would land outside the destination folder";
+        total += entry.info.uncompressed_size;
+        if (reason == nullptr && total > ZPOS64_T(m_limits.totalBytes))
+            reason = "takes the archive beyond the size it may have";
         if (reason != nullptr) {
             logRefusal(entry, reason);
             LOG4CPLUS_ERROR(logger(), "The zip archive is refused: nothing was extracted");

@@ -186,6 +186,46 @@ TEST_F(ZipExtractorTest, PackagesWithUnsafeNamesAreRefusedWholeAndNothingIsWritt
     EXPECT_TRUE(hasMessage(*m_recorder, "nothing was extracted", log4cplus::ERROR_LOG_LEVEL));
 }
 
+// A small archive that expands a thousandfold, or past the total an archive
+// may have: refused whole, nothing written, whether extracted whole or by
+// its entry.
+TEST_F(ZipExtractorTest, ArchivesThatExpandTooFarAreRefusedAndNothingIsWritten)
+{
+    const std::string bomb(20 << 20, '\0');
+    writeZipFixture(zipPath("bomb.xpak"), {{"first.txt", "1"}, {"zeros.bin", bomb}});
+    ASSERT_LT(fs::file_size(zipPath("bomb.xpak")), 100000U);
+    writeZipFixture(zipPath("package.xpak"), m_package);
+    ZipExtractor::Limits small;
+    small.totalBytes = 20000; // the package's library alone has that many bytes
+    const struct {
+        const char* what;
+        std::string archive;
+        ZipExtractor::Limits limits;
+        const char* entry;
+    } cases[] = {
+        {"a thousandfold", "bomb.xpak", ZipExtractor::Limits(), "zeros.bin"},
+        {"past the total", "package.xpak", small, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path out = m_dir / "out";
+        fs::remove_all(out);
+        ZipExtractor all(q(zipPath(c.archive)), c.limits);
+        EXPECT_FALSE(all.extractAll(q(out)));
+        EXPECT_TRUE(treeOf(m_dir / "out").isEmpty()) << treeOf(out).join(", ").toStdString();
+        if (c.entry) {
+            ZipExtractor one(q(zipPath(c.archive)), c.limits);
+            EXPECT_FALSE(one.extractFile(QString::fromLatin1(c.entry), q(out)));
+            EXPECT_FALSE(fs::exists(out / c.entry));
+        }
+    }
+    EXPECT_TRUE(hasMessage(*m_recorder, "nothing was extracted", log4cplus::ERROR_LOG_LEVEL));
+    // Within the limits the package extracts as before.
+    ZipExtractor package(q(zipPath("package.xpak")));
+    EXPECT_TRUE(package.extractAll(q(m_dir / "out")));
+    EXPECT_EQ(fs::file_size(m_dir / "out/module/libext.so"), 20000U);
+}
+
 TEST_F(ZipExtractorTest, UnsafeEntryExtractedOnItsOwnIsRefused)
 {
     writeZipFixture(zipPath("evil.xpak"), {{"../evil", "evil"}});

@@ -1,80 +1,48 @@
-#include "ScratchFolder.h"
 #include "SettingsFuzzEntries.h"
 
-#include "settings/TypedSettings.h"
+#include "TypedFormat.h"
 
+#include <QBuffer>
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QFile>
-#include <QStringList>
-
-#include <map>
 
 namespace qpfuzz {
 
 namespace {
 
-QByteArray contents(const QString& path)
+bool readFrom(const QByteArray& bytes, QSettings::SettingsMap& values)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray copy = bytes;
+    QBuffer device(&copy);
+    return device.open(QIODevice::ReadOnly) && platform::settings::detail::readTypedStore(device, values);
 }
 
-// Writes the values to a fresh store file and returns what the file holds.
-QByteArray written(const QString& path, const std::map<QString, QVariant>& values)
+bool writeTo(QByteArray& bytes, const QSettings::SettingsMap& values)
 {
-    QFile::remove(path);
-    {
-        const auto store = platform::settings::openFile(path);
-        for (const auto& [key, value] : values)
-            store->setValue(key, value);
-        platform::settings::commit(*store);
-    }
-    return contents(path);
-}
-
-std::map<QString, QVariant> valuesOf(QSettings& store)
-{
-    std::map<QString, QVariant> values;
-    for (const QString& key : store.allKeys())
-        values[key] = store.value(key);
-    return values;
+    QBuffer device(&bytes);
+    return device.open(QIODevice::WriteOnly) && platform::settings::detail::writeTypedStore(device, values);
 }
 
 } // namespace
 
+// In memory, through the format's own read and write functions (that a
+// damaged file is never written back is the store's part, tested there).
 bool typedSettingsFile(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = QString::fromStdString(writeScratchFile("store.tconf", data, size));
-    std::map<QString, QVariant> values;
-    bool readable = false;
-    {
-        const auto store = platform::settings::openFile(path);
-        if (store->status() != QSettings::NoError) {
-            // A store that does not parse is never written over, not even
-            // when it is closed.
-            store->setValue(QStringLiteral("added"), 1);
-            store->sync();
-        } else {
-            readable = true;
-            values = valuesOf(*store);
-        }
-    }
-    if (!readable)
-        return contents(path)
-            == QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
-
-    // What is read writes out to a file that reads back to the same file.
-    const QString first = QString::fromStdString(scratchFolder() + "/first.tconf");
-    const QString second = QString::fromStdString(scratchFolder() + "/second.tconf");
-    const QByteArray once = written(first, values);
-    const auto reread = platform::settings::openFile(first);
-    if (reread->status() != QSettings::NoError)
+    const QByteArray input
+        = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    QSettings::SettingsMap values;
+    if (!readFrom(input, values))
+        return true;
+    // What is read writes out to bytes that read back to the same keys and
+    // write out the same again.
+    QByteArray once;
+    if (!writeTo(once, values))
         return false;
-    const std::map<QString, QVariant> again = valuesOf(*reread);
-    if (again.size() != values.size())
+    QSettings::SettingsMap again;
+    if (!readFrom(once, again) || again.keys() != values.keys())
         return false;
-    return written(second, again) == once;
+    QByteArray twice;
+    return writeTo(twice, again) && twice == once;
 }
 
 } // namespace qpfuzz

@@ -162,6 +162,11 @@ bool parseLine(const QByteArray& line, QString& key, QVariant& value)
 
 } // namespace
 
+void forgetDamaged(const QString& fileName)
+{
+    markDamaged(fileName, false);
+}
+
 bool readTypedStore(QIODevice& device, QSettings::SettingsMap& map)
 {
     int lineNumber = 0;

@@ -2,6 +2,7 @@
 
 #include "TypedFormat.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,6 +156,25 @@ std::unique_ptr<QSettings> openStore(
     if (scope == QSettings::UserScope)
         detail::makePrivateFolders(QFileInfo(store->fileName()).absolutePath());
     return store;
+}
+
+QString setAsideIfDamaged(QSettings::Scope scope, const QString& organisation, const QString& application)
+{
+    QString fileName;
+    {
+        const auto store = openStore(scope, organisation, application);
+        if (store->status() != QSettings::FormatError)
+            return QString();
+        fileName = store->fileName();
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = fileName + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = fileName + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(fileName, aside))
+        return QString();
+    detail::forgetDamaged(fileName);
+    return aside;
 }
 
 std::unique_ptr<QSettings> openFile(const QString& fileName)

@@ -7,10 +7,13 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <sys/stat.h>
 
 using namespace platform::settings;
@@ -286,4 +289,72 @@ TEST_F(TypedSettingsTest, StoreThatCannotBeWrittenIsReported)
     EXPECT_FALSE(canWrite(*store));
     store->setValue(QStringLiteral("Core/lost"), 1);
     EXPECT_FALSE(commit(*store));
+}
+
+// A damaged store is moved aside whole and a fresh one takes its place; a
+// sound or missing store stays as it is.
+TEST_F(TypedSettingsTest, ADamagedStoreIsSetAsideUnderItsTimeAndAFreshOneCanBeWritten)
+{
+    QByteArray noise(3000, '\0');
+    std::mt19937 random(33);
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
+    QByteArray sound;
+    {
+        const QString fileName = storeFile(m_folders, QSettings::UserScope);
+        auto store = openStore(QSettings::UserScope, kOrg, kApp);
+        store->setValue(QStringLiteral("Core/good"), 5);
+        ASSERT_TRUE(commit(*store));
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        sound = file.readAll();
+    }
+    const struct {
+        const char* name;
+        bool present;
+        QByteArray contents;
+        bool setAside;
+    } cases[] = {
+        {"random bytes", true, noise, true},
+        {"one damaged line", true, sound + "Core/x = int !!!!\n", true},
+        {"sound", true, sound, false},
+        {"missing", false, QByteArray(), false},
+    };
+    const QString fileName = storeFile(m_folders, QSettings::UserScope);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QFileInfo& old : QDir(QFileInfo(fileName).path()).entryInfoList(QDir::Files))
+            QFile::remove(old.filePath());
+        if (c.present) {
+            QFile file(fileName);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        const QString aside = setAsideIfDamaged(QSettings::UserScope, kOrg, kApp);
+        EXPECT_EQ(!aside.isEmpty(), c.setAside);
+        if (c.setAside) {
+            EXPECT_TRUE(QFileInfo(aside).fileName().contains(
+                QRegularExpression(QStringLiteral("^Quillpad\\.Settings\\.tconf\\.damaged-\\d{8}-\\d{6}$"))))
+                << aside.toStdString();
+            QFile kept(aside);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.contents);
+            EXPECT_FALSE(QFileInfo::exists(fileName));
+            // A second look finds nothing more to set aside, and the same
+            // second's name is not reused.
+            QFile again(fileName);
+            ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+            again.write(c.contents);
+            again.close();
+            const QString second = setAsideIfDamaged(QSettings::UserScope, kOrg, kApp);
+            EXPECT_NE(second, aside);
+            EXPECT_TRUE(QFileInfo::exists(aside));
+        }
+        EXPECT_TRUE(setAsideIfDamaged(QSettings::UserScope, kOrg, kApp).isEmpty());
+        auto store = openStore(QSettings::UserScope, kOrg, kApp);
+        EXPECT_EQ(store->status(), QSettings::NoError);
+        store->setValue(QStringLiteral("Core/after"), 1);
+        EXPECT_TRUE(commit(*store)) << store->status() << QFileInfo::exists(fileName);
+        EXPECT_EQ(store->value(QStringLiteral("Core/good"), 0).toInt(), c.setAside || !c.present ? 0 : 5);
+    }
 }

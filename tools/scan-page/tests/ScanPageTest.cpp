@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
+#include <sys/stat.h>
 #include <set>
 
 namespace {
@@ -125,6 +127,96 @@ TEST(ScanPageTest, AFolderTheEngineCannotReplayFailsWithAReasonAndWritesNothing)
         SCOPED_TRACE(folder.string());
         scanpage::ScanOptions options = shortScan(dir, std::string());
         options.replay = folder;
+        options.connectTimeout = 20s;
+        EXPECT_THROW(scanpage::scanPage(options), scanpage::ScanError);
+        EXPECT_FALSE(fs::exists(options.out));
+    }
+}
+
+// A FIFO in place of a recorded frame: refused at once, so the replay ends
+// with a reason instead of waiting for a writer past every time-out.
+// Twenty frames recorded from the simulator into dir/session.
+recordsession::SessionSummary recordTwentyFrames(const testsupport::TempDir& dir)
+{
+    recordsession::SimulatedScanner scanner;
+    recordsession::SessionOptions session;
+    session.address = scanner.address();
+    session.frames = 20;
+    session.out = dir / "session";
+    return recordsession::recordSession(session);
+}
+
+TEST(ScanPageTest, AFifoInPlaceOfARecordedFrameEndsTheReplayWithAReason)
+{
+    testsupport::TempDir dir;
+    const recordsession::SessionSummary recorded = recordTwentyFrames(dir);
+    fs::path frame;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(recorded.folder))
+        if (entry.path().filename() == "0005.bmp")
+            frame = entry.path();
+    ASSERT_FALSE(frame.empty()) << "no recorded frame 0005.bmp";
+    fs::remove(frame);
+    ASSERT_EQ(mkfifo(frame.c_str(), 0600), 0);
+
+    scanpage::ScanOptions options = shortScan(dir, std::string());
+    options.frames = 0;
+    options.replay = recorded.folder;
+    options.engineFolder = dir / "replay-engine";
+    options.connectTimeout = options.framesTimeout = options.readyTimeout = 20s;
+    auto replay = std::async(std::launch::async, [&] {
+        try {
+            scanpage::scanPage(options);
+            return std::string();
+        } catch (const scanpage::ScanError& error) {
+            return std::string(error.what());
+        }
+    });
+    if (replay.wait_for(120s) != std::future_status::ready) {
+        std::ofstream writer(frame); // lets the read go on, so that the test can end
+        FAIL() << "the replay waits on the FIFO";
+    }
+    const std::string reason = replay.get();
+    EXPECT_FALSE(reason.empty()) << "a frame that cannot be read makes no page";
+    EXPECT_FALSE(fs::exists(options.out));
+}
+
+// A pose file cut short or holding what is no number: the replay fails
+// instead of making a shorter page as if all were well.
+TEST(ScanPageTest, ADamagedPoseFileFailsTheReplay)
+{
+    testsupport::TempDir dir;
+    const recordsession::SessionSummary recorded = recordTwentyFrames(dir);
+    const fs::path poses = fs::path(recorded.folder) / "poseEstimation_driver.txt";
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(poses);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 22U); // header, count, twenty poses
+    const struct {
+        const char* what;
+        std::size_t keep;
+        bool notANumber;
+    } cases[] = {
+        {"cut after ten poses", 12, false},
+        {"cut inside a line", 22, false},
+        {"a pose that is not a number", 22, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(poses, std::ios::trunc);
+            for (std::size_t i = 0; i < c.keep; ++i)
+                out << (i + 1 == c.keep && c.keep == 22 && !c.notANumber ? lines[i].substr(0, 20)
+                           : i == 5 && c.notANumber                       ? "0.1 0.2 nan 0 0 0 0 0 0 5"
+                                                                          : lines[i])
+                    << '\n';
+        }
+        scanpage::ScanOptions options = shortScan(dir, std::string());
+        options.frames = 0;
+        options.replay = recorded.folder;
+        options.engineFolder = dir / "replay-engine";
         options.connectTimeout = 20s;
         EXPECT_THROW(scanpage::scanPage(options), scanpage::ScanError);
         EXPECT_FALSE(fs::exists(options.out));

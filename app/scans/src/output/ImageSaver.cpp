@@ -4,6 +4,7 @@
 
 #include "veneer/QLogger.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -46,12 +47,33 @@ private:
     const QFile::Permissions m_permissions;
 };
 
-bool commit(QSaveFile& file, bool written, const WritableForReplacement& old, QString* error)
+// Encoded first, then written whole: a file device takes a short write (a
+// full disk) as success, or reports it as "Unknown error"; writing the rest
+// again gives the system's own reason.
+bool writeAll(QSaveFile& file, const QByteArray& bytes)
 {
-    if (written && file.commit())
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return file.flush();
+}
+
+bool commit(const QString& path, const QByteArray* encoded, const WritableForReplacement& old, QString* error)
+{
+    QSaveFile file(path);
+    QString why;
+    if (encoded == nullptr)
+        why = QStringLiteral("the image could not be encoded");
+    else if (!file.open(QIODevice::WriteOnly) || !writeAll(file, *encoded) || !file.commit())
+        why = file.errorString();
+    else
         return true;
     if (error != nullptr)
-        *error = file.errorString();
+        *error = why;
     file.cancelWriting();
     old.restore();
     return false;
@@ -70,20 +92,22 @@ ImageSaver::ImageSaver(const QString& path, const QImage& image, int type, QObje
 bool ImageSaver::writeImage(const QString& path, const QImage& image, int quality, QString* error)
 {
     const WritableForReplacement old(path);
-    QSaveFile file(path);
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    const bool written = !image.isNull() && file.open(QIODevice::WriteOnly)
-        && image.save(&file, format.isEmpty() ? nullptr : format.constData(), quality);
-    return commit(file, written, old, error);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    const bool made = !image.isNull() && buffer.open(QIODevice::WriteOnly)
+        && image.save(&buffer, format.isEmpty() ? nullptr : format.constData(), quality);
+    return commit(path, made ? &encoded : nullptr, old, error);
 }
 
 bool ImageSaver::writePdf(const QString& path, const QImage& image, int quality, QString* error)
 {
     const WritableForReplacement old(path);
-    QSaveFile file(path);
-    bool written = !image.isNull() && file.open(QIODevice::WriteOnly);
-    if (written) {
-        QPdfWriter pdf(&file);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    bool made = !image.isNull() && buffer.open(QIODevice::WriteOnly);
+    if (made) {
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(kPdfResolution);
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(image.width() > image.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -95,13 +119,13 @@ bool ImageSaver::writePdf(const QString& path, const QImage& image, int quality,
             std::min(image.height() / scale, double(page.height())));
         Q_UNUSED(quality); // the PDF engine picks its own image compression
         QPainter painter;
-        written = painter.begin(&pdf);
-        if (written) {
+        made = painter.begin(&pdf);
+        if (made) {
             painter.drawImage(target, image);
-            written = painter.end();
+            made = painter.end();
         }
     }
-    return commit(file, written, old, error);
+    return commit(path, made ? &encoded : nullptr, old, error);
 }
 
 void ImageSaver::run()

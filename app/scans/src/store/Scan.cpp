@@ -25,7 +25,10 @@ namespace {
 // Process-wide and main-thread only, like the scans themselves.
 int g_nextScanId = 0;
 
-constexpr qint64 kHeaderSize = 24;
+// Width, height and format (32 bits each), the pixel block's byte count (64
+// bits: a scan may pass 2 GiB), the resolution in dots per metre (32 bits
+// each); little-endian.
+constexpr qint64 kHeaderSize = 28;
 
 bool binaryFilesEnabled()
 {
@@ -37,24 +40,31 @@ struct Header {
     qint32 width = 0;
     qint32 height = 0;
     qint32 format = 0;
-    qint32 byteCount = 0;
+    qint64 byteCount = 0;
     qint32 dotsPerMeterX = 0;
     qint32 dotsPerMeterY = 0;
 };
 
 void encode(const Header& h, char* out)
 {
-    const qint32 fields[] = {h.width, h.height, h.format, h.byteCount, h.dotsPerMeterX, h.dotsPerMeterY};
-    for (int i = 0; i < 6; ++i)
-        qToLittleEndian<qint32>(fields[i], out + 4 * i);
+    std::memset(out, 0, kHeaderSize);
+    qToLittleEndian<qint32>(h.width, out);
+    qToLittleEndian<qint32>(h.height, out + 4);
+    qToLittleEndian<qint32>(h.format, out + 8);
+    qToLittleEndian<qint64>(h.byteCount, out + 12);
+    qToLittleEndian<qint32>(h.dotsPerMeterX, out + 20);
+    qToLittleEndian<qint32>(h.dotsPerMeterY, out + 24);
 }
 
 Header decode(const char* in)
 {
     Header h;
-    qint32* fields[] = {&h.width, &h.height, &h.format, &h.byteCount, &h.dotsPerMeterX, &h.dotsPerMeterY};
-    for (int i = 0; i < 6; ++i)
-        *fields[i] = qFromLittleEndian<qint32>(in + 4 * i);
+    h.width = qFromLittleEndian<qint32>(in);
+    h.height = qFromLittleEndian<qint32>(in + 4);
+    h.format = qFromLittleEndian<qint32>(in + 8);
+    h.byteCount = qFromLittleEndian<qint64>(in + 12);
+    h.dotsPerMeterX = qFromLittleEndian<qint32>(in + 20);
+    h.dotsPerMeterY = qFromLittleEndian<qint32>(in + 24);
     return h;
 }
 
@@ -72,9 +82,9 @@ bool plausible(const Header& h, qint64 fileSize)
     }
     if (h.width <= 0 || h.height <= 0)
         return false;
-    // Bounded before multiplying: the sizes of a damaged header can make
-    // even a 64-bit product overflow.
-    if (h.width > std::numeric_limits<int>::max() / 4 / h.height)
+    // A row's bytes must fit an int (as QImage needs); the whole block is
+    // then well inside 64 bits.
+    if (h.width > std::numeric_limits<int>::max() / 4)
         return false;
     const qint64 expected = qint64(h.width) * 4 * qint64(h.height);
     return expected == h.byteCount && fileSize == kHeaderSize + expected;
@@ -171,7 +181,7 @@ bool Scan::writeImageBinary(const QString& path, const QImage& image)
     h.width = image.width();
     h.height = image.height();
     h.format = image.format();
-    h.byteCount = static_cast<qint32>(image.sizeInBytes());
+    h.byteCount = static_cast<qint64>(image.sizeInBytes());
     h.dotsPerMeterX = image.dotsPerMeterX();
     h.dotsPerMeterY = image.dotsPerMeterY();
     char header[kHeaderSize];

@@ -2,7 +2,7 @@
 
 #include "ScanLog.h"
 
-#include "services/settings/ConfigManager.h"
+#include "scans/store/OpenedImage.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/QLogger.h"
 
@@ -20,8 +20,7 @@ namespace {
 // Pixels of 32 bits that fit into the configured number of megabytes.
 qint64 pixelBudget()
 {
-    const int megabytes = pb_utilities::ConfigManager::instance()->getConfigVis()->maxScanSizeInMB();
-    return (qint64(std::max(megabytes, 1)) << 20) / 4;
+    return scans::largestScanPixels();
 }
 
 } // namespace

@@ -6,7 +6,15 @@
 #include "testsupport/TempDir.h"
 
 #include <QProcess>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -96,3 +104,52 @@ TEST(SaveThreadManager, WaitingWithoutSaversReturnsAndFinishedSaversAreGone)
 }
 
 } // namespace
+
+namespace {
+
+// Runs `write` in a child process on a 32 KiB file system of its own (a
+// private mount namespace); the child exits 77 where mounting is not allowed.
+constexpr int kCannotMount = 77;
+
+template <typename Write>
+void onAFullFileSystem(Write write)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            testsupport::TempDir folder;
+            if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=32k") != 0)
+                std::_Exit(kCannotMount);
+            write(QString::fromStdString(folder.path().string()));
+            std::fflush(nullptr);
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kCannotMount); },
+        "");
+}
+
+} // namespace
+
+// The file system fills up while the scan is written: the reason given is
+// the file's ("No space left on device"), and nothing is left behind.
+TEST(ImageSaver, AFullFileSystemIsReportedWithTheFilesReason)
+{
+    onAFullFileSystem([](const QString& folder) {
+        QImage noise(300, 300, QImage::Format_ARGB32);
+        quint32 state = 7;
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, (state = state * 1664525u + 1013904223u));
+        for (const char* name : {"/page.png", "/page.jpg", "/page.pdf"}) {
+            SCOPED_TRACE(name);
+            const QString path = folder + QLatin1String(name);
+            QString error;
+            const bool written = path.endsWith(QLatin1String(".pdf")) ? ImageSaver::writePdf(path, noise, 100, &error)
+                                                                       : ImageSaver::writeImage(path, noise, 100, &error);
+            EXPECT_FALSE(written);
+            EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
+            EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+    });
+}

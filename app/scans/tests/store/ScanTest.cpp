@@ -11,14 +11,25 @@
 
 namespace {
 
-qint32 headerField(const QByteArray& bytes, int index)
+// The header of a scan file: width, height and format (32 bits), the pixel
+// block's byte count (64 bits), dots per metre across and down (32 bits).
+enum Field { Width, Height, Format, ByteCount, DotsPerMeterX, DotsPerMeterY };
+constexpr int kOffsets[] = {0, 4, 8, 12, 20, 24};
+constexpr int kHeaderSize = 28;
+
+qint64 headerField(const QByteArray& bytes, Field field)
 {
-    return qFromLittleEndian<qint32>(bytes.constData() + 4 * index);
+    const char* at = bytes.constData() + kOffsets[field];
+    return field == ByteCount ? qFromLittleEndian<qint64>(at) : qFromLittleEndian<qint32>(at);
 }
 
-QByteArray withField(QByteArray bytes, int index, qint32 value)
+QByteArray withField(QByteArray bytes, Field field, qint64 value)
 {
-    qToLittleEndian<qint32>(value, bytes.data() + 4 * index);
+    char* at = bytes.data() + kOffsets[field];
+    if (field == ByteCount)
+        qToLittleEndian<qint64>(value, at);
+    else
+        qToLittleEndian<qint32>(static_cast<qint32>(value), at);
     return bytes;
 }
 
@@ -72,13 +83,13 @@ TEST_F(ScanTest, ImageFileRoundTripsHeaderAndPixels)
         ASSERT_TRUE(Scan::writeImageBinary(path, original));
 
         const QByteArray bytes = readAll(path);
-        ASSERT_EQ(bytes.size(), 24 + original.sizeInBytes());
-        EXPECT_EQ(headerField(bytes, 0), c.width);
-        EXPECT_EQ(headerField(bytes, 1), c.height);
-        EXPECT_EQ(headerField(bytes, 2), static_cast<qint32>(c.format));
-        EXPECT_EQ(headerField(bytes, 3), original.sizeInBytes());
-        EXPECT_EQ(headerField(bytes, 4), original.dotsPerMeterX());
-        EXPECT_EQ(headerField(bytes, 5), original.dotsPerMeterY());
+        ASSERT_EQ(bytes.size(), kHeaderSize + original.sizeInBytes());
+        EXPECT_EQ(headerField(bytes, Width), c.width);
+        EXPECT_EQ(headerField(bytes, Height), c.height);
+        EXPECT_EQ(headerField(bytes, Format), static_cast<qint32>(c.format));
+        EXPECT_EQ(headerField(bytes, ByteCount), original.sizeInBytes());
+        EXPECT_EQ(headerField(bytes, DotsPerMeterX), original.dotsPerMeterX());
+        EXPECT_EQ(headerField(bytes, DotsPerMeterY), original.dotsPerMeterY());
 
         ImageType back;
         ASSERT_TRUE(Scan::readImageBinary(path, back));
@@ -125,14 +136,16 @@ TEST_F(ScanTest, DamagedImageFilesAreRefusedAndLeftInPlace)
         {"short header", good.left(10)},
         {"one pixel byte missing", good.left(good.size() - 1)},
         {"trailing byte", good + QByteArray(1, '\0')},
-        {"zero width", withField(good, 0, 0)},
-        {"negative height", withField(good, 1, -3)},
-        {"overflowing size", withField(withField(good, 0, 0x7fffffff), 1, 0x7fffffff)},
-        {"size past 2 GiB", withField(withField(good, 0, 0x40000000), 1, 4)},
-        {"not a 32-bit format", withField(good, 2, QImage::Format_RGB888)},
-        {"unknown format", withField(good, 2, 9999)},
-        {"byte count disagrees", withField(good, 3, 4)},
-        {"byte count negative", withField(good, 3, -48)},
+        {"zero width", withField(good, Width, 0)},
+        {"negative height", withField(good, Height, -3)},
+        {"overflowing size", withField(withField(good, Width, 0x7fffffff), Height, 0x7fffffff)},
+        {"size past 2 GiB, file short", withField(withField(good, Width, 0x40000000), Height, 4)},
+        {"byte count past 2 GiB as 32 bits",
+            withField(withField(withField(good, Width, 32768), Height, 16385), ByteCount, 131072)},
+        {"not a 32-bit format", withField(good, Format, QImage::Format_RGB888)},
+        {"unknown format", withField(good, Format, 9999)},
+        {"byte count disagrees", withField(good, ByteCount, 4)},
+        {"byte count negative", withField(good, ByteCount, -48)},
     };
     for (const auto& c : cases) {
         writeAll(path, c.bytes);
@@ -155,7 +168,7 @@ TEST_F(ScanTest, StoredScanReadsBackAndKeepsItsFileUntilReset)
     scan.storeImage();
     EXPECT_TRUE(scan.isReleased());
     EXPECT_TRUE(scan.isNull());
-    EXPECT_EQ(QFileInfo(scan.fileName()).size(), 24 + original.sizeInBytes());
+    EXPECT_EQ(QFileInfo(scan.fileName()).size(), kHeaderSize + original.sizeInBytes());
 
     EXPECT_TRUE(samePixels(scan.getImage(), original));
     EXPECT_FALSE(scan.isReleased());

@@ -9,9 +9,11 @@
 #include "shell/controller/ProxySettings.h"
 #include "shell/controller/SafeSave.h"
 #include "shell/device/Events.h"
+#include "shell/instance/InstanceMessage.h"
 #include "shell/device/Machine.h"
 
 #include "logbook/PathsPool.h"
+#include "scans/store/OpenedImage.h"
 #include "scans/store/ScanManager.h"
 #include "services/application/CustomApplication.h"
 #include "services/session/SessionEvents.h"
@@ -157,6 +159,8 @@ void ControlWindow::init()
         LOG4CPLUS_DEBUG(controllerLogger(), "===>>> Warning: no CrashHandler installed!");
     if (!QDir(m_parts.tempDir).exists())
         QDir().mkdir(m_parts.tempDir);
+    // What a save cut short by a crash left behind.
+    removeLeftoverSaves(saveWorkFolder());
     // Each setting is one name inside the preview folder, whatever an
     // imported settings file holds.
     m_previewBasePath = previewRoot() + QDir::separator()
@@ -164,9 +168,9 @@ void ControlWindow::init()
         + Utilities::safeFileName(m_config->filenamePrefix());
     applyProxySettings();
     initScanViewer();
+    // Messages of a later start are checked and handled by the application
+    // object alone (ScanApplication::handleInstanceMessage).
     if (auto* application = qobject_cast<System::CustomApplication*>(QCoreApplication::instance())) {
-        connect(application, &System::CustomApplication::signalMessageAvailable, this,
-            &ControlWindow::messageAvailable);
         connect(application, &System::CustomApplication::signalFileOpen, this, &ControlWindow::slotFileOpen);
     }
     connectUpdater();
@@ -210,12 +214,15 @@ void ControlWindow::initScanViewer()
 void ControlWindow::initializingQuillpad()
 {
     const Trace trace("void ControlWindow::initializingQuillpad()");
-    prepareEngineFolder(m_parts.engineDir,
-        m_parts.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_parts.programDir,
-        g_firstEnginePreparation);
+    const VerifiedFirmware firmware = prepareEngineFolder(m_parts.engineDir,
+        m_parts.firmwareDir.isEmpty() ? paths().firmwareDir() : m_parts.firmwareDir, g_firstEnginePreparation);
     // The engine reads its firmware from, and logs into, the folder prepared above.
-    const velmor::QuillpadConfig config
+    velmor::QuillpadConfig config
         = velmor::QuillpadConfig::wirelessScanner(this, QDir(m_parts.engineDir).absolutePath().toStdString());
+    if (firmware.isValid()) {
+        config.firmwareFile = QFile::encodeName(firmware.file).toStdString();
+        config.firmwareSha256 = firmware.sha256.toStdString();
+    }
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialize");
     m_engine.initialize(config);
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialized");
@@ -659,11 +666,16 @@ void ControlWindow::cleanImage()
 void ControlWindow::openImage(const QString& path)
 {
     if (!path.isEmpty()) {
-        QImage image(path);
-        if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
-            image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const scans::OpenedImage opened = scans::readOpenedImage(path, scans::largestScanPixels());
+        if (opened.refused) {
+            LOG4CPLUS_WARN(controllerLogger(), opened.error.toStdString());
+            emit showIntegratedMessage(opened.error, false, false);
+            restoreCursors();
+            m_scanAllowed = true;
+            return;
+        }
         ScanManager& store = scanStore();
-        store.addScan(image);
+        store.addScan(opened.image);
         if (store.isMemoryOk()) {
             if (m_scanViewer)
                 m_scanViewer->editView().setNewScan();
@@ -700,6 +712,11 @@ void ControlWindow::openFile(const QString& file)
 }
 
 // ---- scan output ----
+
+QString ControlWindow::saveWorkFolder() const
+{
+    return QDir(m_parts.tempDir).absoluteFilePath(QStringLiteral("Saving"));
+}
 
 QString ControlWindow::previewRoot() const
 {
@@ -841,8 +858,8 @@ void ControlWindow::finishSaveAs(const QString& fileName, const QString& candida
         m_parts.fileOutput->setPngQuality(config.pngQuality());
         saved = !selection.isNull()
             && replaceFileSafely(
-                fileName, [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); },
-                &error);
+                fileName, saveWorkFolder(),
+                [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error);
     }
     pb_utilities::ConfigUi().set(configUi::savePath, QFileInfo(fileName).absolutePath());
     if (saved) {
@@ -881,16 +898,25 @@ void ControlWindow::copyTxtToClipboard()
 
 void ControlWindow::messageAvailable(const QString& message)
 {
-    const MessageAction action = instanceMessageAction(message);
-    switch (action) {
-    case MessageAction::ShowWindow:
+    // The one check of such messages: what it refuses reaches no installer.
+    const InstanceRequest request = classifyInstanceMessage(message);
+    switch (request.kind) {
+    case InstanceRequest::EKind_Show:
         if (m_mainWidget) {
             m_mainWidget->show();
             m_mainWidget->activateWindow();
         }
         break;
-    default:
-        requestPackage(action, message);
+    case InstanceRequest::EKind_ExtensionPackage:
+        requestPackage(MessageAction::InstallXpak, request.path);
+        break;
+    case InstanceRequest::EKind_SkinPackage:
+        requestPackage(MessageAction::InstallXskn, request.path);
+        break;
+    case InstanceRequest::EKind_Refused:
+        LOG4CPLUS_WARN(controllerLogger(),
+            "Refused a message of a later start: " << message.toStdString() << " (" << request.reason.toStdString()
+                                                   << ")");
         break;
     }
 }

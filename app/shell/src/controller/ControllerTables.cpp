@@ -83,17 +83,6 @@ std::optional<QString> scannerErrorMessage(int errorCode, const QString& title)
     return QString();
 }
 
-MessageAction instanceMessageAction(const QString& message)
-{
-    if (message == QLatin1String("show"))
-        return MessageAction::ShowWindow;
-    if (message.contains(QLatin1String(".xpak")))
-        return MessageAction::InstallXpak;
-    if (message.contains(QLatin1String(".xskn")))
-        return MessageAction::InstallXskn;
-    return MessageAction::Ignore;
-}
-
 MessageAction fileOpenAction(const QString& path)
 {
     if (path.endsWith(QLatin1String(".xpak"), Qt::CaseInsensitive))

@@ -2,10 +2,13 @@
 
 #include "ControllerLog.h"
 
+#include "foundation/io/RegularFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace shell {
@@ -17,29 +20,40 @@ const QString kFirmwarePattern = QStringLiteral("quillpad_firmware*.bin");
 
 QStringList firmwareNames(const QString& folder)
 {
-    QDir dir(folder, kFirmwarePattern, QDir::Name | QDir::IgnoreCase, QDir::AllEntries | QDir::NoDotAndDotDot);
+    QDir dir(
+        folder, kFirmwarePattern, QDir::Name | QDir::IgnoreCase, QDir::AllEntries | QDir::NoDotAndDotDot);
     return dir.entryList();
 }
 
-QByteArray digestOf(const QString& path)
+// Lower-case hexadecimal SHA-256 of a plain file; empty when it cannot be read.
+QString digestOf(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
+    QFile file;
+    if (!oal::openRegularFile(file, path))
+        return QString();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!hash.addData(&file))
-        return QByteArray();
-    return hash.result();
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
 }
 
-// Same size and same digest: the shipped firmware is already in place.
-bool sameContents(const QString& a, const QString& b)
+// The digest the manifest gives for `name` ("<64 hex digits>  <name>" lines,
+// as sha256sum writes them; a "*" before the name marks binary mode); empty
+// when the manifest is missing or does not list the name.
+QString manifestDigest(const QString& firmwareDir, const QString& name)
 {
-    const QFileInfo infoA(a), infoB(b);
-    if (!infoA.isFile() || !infoB.isFile() || infoA.size() != infoB.size())
-        return false;
-    const QByteArray digestA = digestOf(a);
-    return !digestA.isEmpty() && digestA == digestOf(b);
+    QFile manifest;
+    if (!oal::openRegularFile(
+            manifest, QDir(firmwareDir).absoluteFilePath(QString::fromLatin1(kFirmwareManifestName))))
+        return QString();
+    static const QRegularExpression line(QStringLiteral("^([0-9a-fA-F]{64}) [ *](.+)$"));
+    while (!manifest.atEnd()) {
+        const QString text = QString::fromUtf8(manifest.readLine(4096)).trimmed();
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch() && match.captured(2) == name)
+            return match.captured(1).toLower();
+    }
+    return QString();
 }
 
 // Writes beside the target and renames into place only when complete, so
@@ -78,44 +92,72 @@ bool copyAtomically(const QString& source, const QString& target, QString& error
 
 void emptyLogFolder(const QString& engineDir)
 {
-    QDir logs(QDir(engineDir).absolutePath() + QDir::separator() + QStringLiteral("logs"), QStringLiteral("*.*"),
-        QDir::Name | QDir::IgnoreCase, QDir::Files);
+    QDir logs(QDir(engineDir).absolutePath() + QDir::separator() + QStringLiteral("logs"),
+        QStringLiteral("*.*"), QDir::Name | QDir::IgnoreCase, QDir::Files);
     for (const QString& name : logs.entryList())
         logs.remove(name);
 }
 
-void placeFirmware(const QString& halPath, const QString& programDir)
+VerifiedFirmware placeFirmware(const QString& halPath, const QString& firmwareDir)
 {
     const QStringList installed = firmwareNames(halPath);
-    const QStringList shipped = firmwareNames(programDir);
+    const QStringList shipped = firmwareNames(firmwareDir);
     if (shipped.isEmpty()) {
         LOG4CPLUS_WARN(controllerLogger(), "There is no firmware file");
-        return;
+        return {};
     }
     const QString name = shipped.first();
     QDir hal(halPath);
     for (const QString& other : installed)
         if (other != name && !hal.remove(other))
             LOG4CPLUS_WARN(controllerLogger(),
-                "Could not remove the old firmware file " << (halPath + QDir::separator() + other).toStdString());
+                "Could not remove the old firmware file "
+                    << (halPath + QDir::separator() + other).toStdString());
 
-    const QString source = QDir(programDir).absolutePath() + QDir::separator() + name;
+    const QString source = QDir(firmwareDir).absolutePath() + QDir::separator() + name;
     const QString target = halPath + QDir::separator() + name;
-    if (sameContents(source, target)) {
+    // Nothing reaches the scanner that the installed manifest does not vouch for.
+    const QString expected = manifestDigest(firmwareDir, name);
+    if (expected.isEmpty()) {
+        LOG4CPLUS_ERROR(controllerLogger(),
+            "The firmware file " << source.toStdString() << " has no digest in "
+                                 << QDir(firmwareDir)
+                                        .absoluteFilePath(QString::fromLatin1(kFirmwareManifestName))
+                                        .toStdString()
+                                 << "; it is not used.");
+        return {};
+    }
+    if (digestOf(source) != expected) {
+        LOG4CPLUS_ERROR(controllerLogger(),
+            "The firmware file " << source.toStdString() << " does not match its digest; it is not used.");
+        return {};
+    }
+    if (digestOf(target) == expected) {
         LOG4CPLUS_INFO(controllerLogger(), "The FW file already in hal : " << target.toStdString());
-        return;
+        return {target, expected};
     }
     LOG4CPLUS_INFO(controllerLogger(),
         "Copy firmware file:" << source.toStdString() << " to hal: " << target.toStdString());
     QString error;
-    if (!copyAtomically(source, target, error))
+    if (!copyAtomically(source, target, error)) {
         LOG4CPLUS_ERROR(controllerLogger(),
             "Could not copy the firmware file to " << target.toStdString() << ": " << error.toStdString());
+        return {};
+    }
+    if (digestOf(target) != expected) {
+        LOG4CPLUS_ERROR(controllerLogger(),
+            "The firmware file " << source.toStdString() << " changed while it was copied; it is not used.");
+        QFile::remove(target);
+        return {};
+    }
+    return {target, expected};
 }
 
 } // namespace
 
-void prepareEngineFolder(const QString& engineDir, const QString& programDir, bool& firstCall)
+const char* const kFirmwareManifestName = "firmware.sha256";
+
+VerifiedFirmware prepareEngineFolder(const QString& engineDir, const QString& firmwareDir, bool& firstCall)
 {
     const Trace trace(kSignature);
     try {
@@ -123,7 +165,8 @@ void prepareEngineFolder(const QString& engineDir, const QString& programDir, bo
         const QString absolute = engine.absolutePath();
         if (!engine.exists()) {
             if (!QDir().mkdir(absolute))
-                LOG4CPLUS_ERROR(controllerLogger(), "Could not create folder for ScanningEngine" << absolute.toStdString());
+                LOG4CPLUS_ERROR(controllerLogger(),
+                    "Could not create folder for ScanningEngine" << absolute.toStdString());
         } else if (firstCall) {
             emptyLogFolder(engineDir);
         }
@@ -133,10 +176,11 @@ void prepareEngineFolder(const QString& engineDir, const QString& programDir, bo
         LOG4CPLUS_INFO(controllerLogger(), "Hal folder is : " << halPath.toStdString());
         if (!QDir(halPath).exists())
             QDir().mkdir(halPath);
-        placeFirmware(halPath, programDir);
+        return placeFirmware(halPath, firmwareDir);
     } catch (const std::exception& e) {
         LOG4CPLUS_ERROR(controllerLogger(), "Preparing the engine folder failed: " << e.what());
     }
+    return {};
 }
 
 } // namespace shell

@@ -1,11 +1,11 @@
 #include "shell/controller/SafeSave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <exception>
 
 namespace shell {
@@ -47,46 +47,50 @@ bool copyFileSafely(const QString& source, const QString& target, QString* error
     return true;
 }
 
-bool replaceFileSafely(const QString& target, const std::function<bool(const QString& path)>& write, QString* error)
+bool replaceFileSafely(const QString& target, const QString& workFolder,
+    const std::function<bool(const QString& path)>& write, QString* error)
 {
     const QFileInfo info(target);
-    QString temporaryPath;
+    if (!QDir().mkpath(workFolder)) {
+        setError(error, QStringLiteral("the folder %1 cannot be made").arg(workFolder));
+        return false;
+    }
+    QString workPath;
     {
-        // Reserves a unique name beside the target; the writer replaces it.
-        QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.completeBaseName()
-            + QStringLiteral(".XXXXXX.") + info.suffix());
+        // Reserves a unique name; the writer replaces the file.
+        QTemporaryFile reserve(QDir(workFolder).absoluteFilePath(QStringLiteral("save-XXXXXX.") + info.suffix()));
         reserve.setAutoRemove(false);
         if (!reserve.open()) {
             setError(error, reserve.errorString());
             return false;
         }
-        temporaryPath = reserve.fileName();
+        workPath = reserve.fileName();
     }
     bool written = false;
     try {
-        written = write(temporaryPath);
+        written = write(workPath);
     } catch (const std::exception& e) {
         setError(error, QString::fromUtf8(e.what()));
     }
-    const QFileInfo made(temporaryPath);
+    const QFileInfo made(workPath);
+    bool saved = false;
     if (!written || !made.isFile() || made.size() == 0) {
         if (written)
             setError(error, QStringLiteral("nothing was written"));
         else if (error && error->isEmpty())
             setError(error, QStringLiteral("the file could not be written"));
-        QFile::remove(temporaryPath);
-        return false;
+    } else {
+        saved = copyFileSafely(workPath, target, error);
     }
-    QFile::setPermissions(temporaryPath, info.exists() ? QFile::permissions(target)
-                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // rename() replaces the target in one step on the same file system.
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target).constData()) != 0) {
-        setError(error, QStringLiteral("the file could not be moved into place"));
-        QFile::remove(temporaryPath);
-        return false;
-    }
-    return true;
+    QFile::remove(workPath);
+    return saved;
+}
+
+void removeLeftoverSaves(const QString& workFolder)
+{
+    QDir folder(workFolder);
+    for (const QString& name : folder.entryList({QStringLiteral("save-*")}, QDir::Files | QDir::Hidden | QDir::System))
+        folder.remove(name);
 }
 
 } // namespace shell

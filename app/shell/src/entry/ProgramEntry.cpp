@@ -1,5 +1,6 @@
 #include "shell/entry/ProgramEntry.h"
 
+#include "shell/entry/DamagedSettingsNotice.h"
 #include "shell/entry/QtMessageHandler.h"
 #include "shell/entry/QuitSignals.h"
 #include "shell/instance/SingleApplicationMonkey.h"
@@ -10,6 +11,7 @@
 #include "services/usage/UtilizationLogger.h"
 
 #include "logbook/PathsPool.h"
+#include "veneer/DamagedSettings.h"
 #include "veneer/Exceptions.h"
 #include "veneer/Logger.h"
 
@@ -93,6 +95,13 @@ int runProgram(int argc, char** argv, StartupParts parts)
     qInstallMessageHandler(qtMessageHandler);
     QLOG_INFO(logger()) << "qInstallMsgHandler installed...";
 
+    // A store that cannot be read would refuse every write the start-up
+    // makes: it is kept aside and the program starts with its defaults.
+    const QStringList damagedSettings = pb_utilities::setAsideDamagedSettings();
+    for (const QString& kept : damagedSettings)
+        QLOG_WARN(logger()) << "A settings file could not be read; it was kept as" << kept
+                            << "and the program starts with its default settings.";
+
     CrashHandlerHolder crashHandler;
     CrashHandlerHolder::install(crashHandler, Logging::logDirectory());
     QLOG_INFO(logger()) << "crash handler installed...";
@@ -104,6 +113,7 @@ int runProgram(int argc, char** argv, StartupParts parts)
         pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
         crashHandler.get()->initialize();
         QLOG_INFO(logger()) << "crash handler initialized...";
+        tellOfDamagedSettings(damagedSettings);
 
         // A desktop ending the session, or "kill", asks for a clean quit.
         QuitSignals quitSignals;

@@ -7,6 +7,9 @@
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
+#include <QDir>
+#include <QFile>
+
 #include "foundation/logging/BaseLogger.h"
 
 #include <algorithm>
@@ -275,20 +278,36 @@ TEST_F(ControlWindowTest, LockSleepWakeUnlockRestartsTheEngineOnce)
     EXPECT_EQ(lines.count("Entering void ControlWindow::initializingQuillpad()"), 2);
 }
 
-TEST_F(ControlWindowTest, MessagesOfALaterStartAskForPackages)
+// Only a message the one check accepts asks for a package: what it refuses
+// (a relative path, a missing or odd file) never reaches the installer.
+TEST_F(ControlWindowTest, MessagesOfALaterStartAskForPackagesOnlyPastTheStartUpsCheck)
 {
     makeController();
     const auto xpak = record(controller.get(), &shell::ControlWindow::installXpak);
     const auto xskn = record(controller.get(), &shell::ControlWindow::installXskn);
-    controller->messageAvailable(QStringLiteral("Show"));
-    controller->messageAvailable(QStringLiteral("/tmp/PKG.XPAK"));
-    controller->messageAvailable(QStringLiteral("/tmp/pkg.xpak"));
+    const QString package = QString::fromStdString((dir / "pkg.xpak").string());
+    const QString skin = QString::fromStdString((dir / "night.xskn").string());
+    for (const QString& path : {package, skin}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04");
+    }
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString((dir / "folder.xpak").string())));
+    for (const QString& refused : {QStringLiteral("Show"), QStringLiteral("pkg.xpak"),
+             QStringLiteral("/tmp/no-such-file.xpak"), QString::fromStdString((dir / "folder.xpak").string()),
+             package + QStringLiteral(".old"), QStringLiteral("x.xpak; rm -rf ~")})
+        controller->messageAvailable(refused);
+    EXPECT_TRUE(xpak->isEmpty()) << xpak->join(QLatin1Char(' ')).toStdString();
+    controller->messageAvailable(package);
+    controller->messageAvailable(skin);
+    EXPECT_EQ(*xpak, QStringList{package});
+    EXPECT_EQ(*xskn, QStringList{skin});
+
     controller->slotFileOpen(QStringLiteral("/tmp/PKG.XPAK"));
     controller->slotFileOpen(QStringLiteral("/tmp/skin.XSKN"));
-    ASSERT_EQ(xpak->size(), 2);
-    EXPECT_EQ(xpak->at(0), QStringLiteral("/tmp/pkg.xpak"));
+    EXPECT_EQ(xpak->size(), 2);
     EXPECT_EQ(xpak->at(1), QStringLiteral("/tmp/PKG.XPAK"));
-    EXPECT_EQ(xskn->size(), 1);
+    EXPECT_EQ(xskn->size(), 2);
 }
 
 TEST_F(ControlWindowTest, AnUpdateMessageDuringAnEditWaitsForTheEditToClose)

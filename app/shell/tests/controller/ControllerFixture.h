@@ -74,7 +74,7 @@ protected:
             {radio, QString::fromStdString((dir / "wifi-state").string()), [] { return false; }}};
         parts.engineDir = QString::fromStdString((dir / "engine").string());
         parts.tempDir = QString::fromStdString((dir / "temp").string());
-        parts.programDir = QString::fromStdString((dir / "program").string());
+        parts.firmwareDir = QString::fromStdString((dir / "program").string());
         parts.windowTitle = [] { return QStringLiteral("Quillpad"); };
         if (adjustParts)
             adjustParts(parts);

@@ -53,29 +53,23 @@ TEST(ScannerErrorMessage, NoErrorAndLiftOffAtStartAreNotReported)
     EXPECT_FALSE(shell::scannerErrorMessage(3002, QStringLiteral("Quillpad")).has_value());
 }
 
-TEST(MessageDispatch, InstanceMessagesFileOpenAndOpenFileDifferAsDocumented)
+TEST(MessageDispatch, FileOpenAndOpenFileDifferAsDocumented)
 {
     const struct {
         QString text;
-        MessageAction instance;
         MessageAction fileOpen;
         OpenFileAction openFile;
     } cases[] = {
-        {QStringLiteral("show"), MessageAction::ShowWindow, MessageAction::Ignore, OpenFileAction::Image},
-        {QStringLiteral("Show"), MessageAction::Ignore, MessageAction::Ignore, OpenFileAction::Image},
-        {QStringLiteral("/tmp/pkg.xpak"), MessageAction::InstallXpak, MessageAction::InstallXpak,
-            OpenFileAction::InstallXpak},
-        {QStringLiteral("/tmp/PKG.XPAK"), MessageAction::Ignore, MessageAction::InstallXpak, OpenFileAction::Image},
-        {QStringLiteral("/tmp/skin.xskn"), MessageAction::InstallXskn, MessageAction::InstallXskn,
-            OpenFileAction::InstallXskn},
-        {QStringLiteral("/tmp/a.xpak.old"), MessageAction::InstallXpak, MessageAction::Ignore, OpenFileAction::Image},
-        {QStringLiteral("/tmp/a.b.xpak"), MessageAction::InstallXpak, MessageAction::InstallXpak,
-            OpenFileAction::InstallXpak},
-        {QStringLiteral("/tmp/page.png"), MessageAction::Ignore, MessageAction::Ignore, OpenFileAction::Image},
-        {QString(), MessageAction::Ignore, MessageAction::Ignore, OpenFileAction::Image},
+        {QStringLiteral("show"), MessageAction::Ignore, OpenFileAction::Image},
+        {QStringLiteral("/tmp/pkg.xpak"), MessageAction::InstallXpak, OpenFileAction::InstallXpak},
+        {QStringLiteral("/tmp/PKG.XPAK"), MessageAction::InstallXpak, OpenFileAction::Image},
+        {QStringLiteral("/tmp/skin.xskn"), MessageAction::InstallXskn, OpenFileAction::InstallXskn},
+        {QStringLiteral("/tmp/a.xpak.old"), MessageAction::Ignore, OpenFileAction::Image},
+        {QStringLiteral("/tmp/a.b.xpak"), MessageAction::InstallXpak, OpenFileAction::InstallXpak},
+        {QStringLiteral("/tmp/page.png"), MessageAction::Ignore, OpenFileAction::Image},
+        {QString(), MessageAction::Ignore, OpenFileAction::Image},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shell::instanceMessageAction(c.text), c.instance) << c.text.toStdString();
         EXPECT_EQ(shell::fileOpenAction(c.text), c.fileOpen) << c.text.toStdString();
         EXPECT_EQ(shell::openFileAction(c.text), c.openFile) << c.text.toStdString();
     }

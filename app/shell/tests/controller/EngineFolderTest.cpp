@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <map>
 
@@ -37,12 +38,43 @@ Files filesIn(const fs::path& folder)
     return files;
 }
 
+// The manifest of the firmware folder as the installer writes it, by
+// sha256sum itself.
+void writeManifest(const fs::path& folder)
+{
+    QStringList names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != shell::kFirmwareManifestName)
+            names << QString::fromStdString(entry.path().filename().string());
+    QProcess sha256sum;
+    sha256sum.setWorkingDirectory(QString::fromStdString(folder.string()));
+    sha256sum.setStandardOutputFile(QString::fromStdString((folder / shell::kFirmwareManifestName).string()));
+    sha256sum.start(QStringLiteral("sha256sum"), QStringList{QStringLiteral("--")} + names);
+    ASSERT_TRUE(sha256sum.waitForFinished(10000));
+    ASSERT_EQ(sha256sum.exitCode(), 0);
+}
+
 class EngineFolderTest : public ::testing::Test {
 protected:
-    void prepare(bool& firstCall)
+    shell::VerifiedFirmware prepare(bool& firstCall)
     {
-        shell::prepareEngineFolder(QString::fromStdString(engine.string()),
+        return shell::prepareEngineFolder(QString::fromStdString(engine.string()),
             QString::fromStdString(program.string()), firstCall);
+    }
+    // Installs the firmware files with their manifest.
+    void install(const Files& files)
+    {
+        fs::create_directories(program);
+        for (const auto& [name, contents] : files)
+            write(program / name, contents);
+        if (!files.empty())
+            writeManifest(program);
+    }
+    Files installedFirmware() const
+    {
+        Files files = filesIn(program);
+        files.erase(shell::kFirmwareManifestName);
+        return files;
     }
 
     testsupport::TempDir dir{"qp-engine-folder"};
@@ -84,18 +116,60 @@ TEST_F(EngineFolderTest, HalFolderEndsWithExactlyTheShippedFirmware)
         fs::create_directories(program);
         for (const auto& [name, contents] : c.hal)
             write(engine / "hal" / name, contents);
-        for (const auto& [name, contents] : c.shipped)
-            write(program / name, contents);
+        install(c.shipped);
         bool firstCall = false;
-        prepare(firstCall);
+        const shell::VerifiedFirmware firmware = prepare(firstCall);
         EXPECT_EQ(filesIn(engine / "hal"), c.expected) << c.what;
-        EXPECT_EQ(filesIn(program), c.shipped) << c.what;
+        EXPECT_EQ(installedFirmware(), c.shipped) << c.what;
+        EXPECT_EQ(firmware.isValid(), !c.shipped.empty()) << c.what;
+    }
+}
+
+// The engine is handed the hal copy with the manifest's digest, and only
+// when the installed image matches it.
+TEST_F(EngineFolderTest, OnlyAnImageThatMatchesTheInstalledManifestIsHandedToTheEngine)
+{
+    const std::string sha256OfV1 = "3bfc269594ef649228e9a74bab00f042efc91d5acc6fbee31a382e80d42388fe";
+    const struct {
+        const char* what;
+        std::string manifest;
+        bool handed;
+    } cases[] = {
+        {"the manifest's digest", "", true},
+        {"another digest", std::string(64, '0') + "  quillpad_firmware_1.bin\n", false},
+        {"no line for the file", sha256OfV1 + "  quillpad_firmware_2.bin\n", false},
+        {"no manifest", "-", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(engine);
+        fs::remove_all(program);
+        install({{"quillpad_firmware_1.bin", "v1"}});
+        if (c.manifest == "-")
+            fs::remove(program / shell::kFirmwareManifestName);
+        else if (!c.manifest.empty())
+            write(program / shell::kFirmwareManifestName, c.manifest);
+        RecordedLogger log("Ui.Demo.ControlWindow");
+        bool firstCall = false;
+        const shell::VerifiedFirmware firmware = prepare(firstCall);
+        EXPECT_EQ(firmware.isValid(), c.handed);
+        if (c.handed) {
+            EXPECT_EQ(firmware.file.toStdString(), (engine / "hal" / "quillpad_firmware_1.bin").string());
+            QProcess sha256sum;
+            sha256sum.start(QStringLiteral("sha256sum"), {firmware.file});
+            ASSERT_TRUE(sha256sum.waitForFinished(10000));
+            EXPECT_EQ(firmware.sha256, QString::fromLatin1(sha256sum.readAllStandardOutput()).left(64));
+        } else {
+            EXPECT_TRUE(firmware.file.isEmpty());
+            EXPECT_EQ(filesIn(engine / "hal"), Files{});
+            EXPECT_EQ(log.messages(log4cplus::ERROR_LOG_LEVEL).size(), 1u);
+        }
     }
 }
 
 TEST_F(EngineFolderTest, LogFolderIsEmptiedOnTheFirstCallOnlyWhenTheFolderExisted)
 {
-    write(program / "quillpad_firmware_1.bin", "v1");
+    install({{"quillpad_firmware_1.bin", "v1"}});
     bool firstCall = true;
     prepare(firstCall);
     EXPECT_FALSE(firstCall);
@@ -117,7 +191,7 @@ TEST_F(EngineFolderTest, LogFolderIsEmptiedOnTheFirstCallOnlyWhenTheFolderExiste
 
 TEST_F(EngineFolderTest, AFailedCopyIsLoggedAndLosesNothing)
 {
-    write(program / "quillpad_firmware_1.bin", "v1");
+    install({{"quillpad_firmware_1.bin", "v1"}});
     write(engine / "hal", "not a folder");
     RecordedLogger log("Ui.Demo.ControlWindow");
     bool firstCall = false;
@@ -126,7 +200,7 @@ TEST_F(EngineFolderTest, AFailedCopyIsLoggedAndLosesNothing)
     for (const std::string& line : log.messages(log4cplus::ERROR_LOG_LEVEL))
         copyFailure = copyFailure || line.find("Could not copy the firmware file") != std::string::npos;
     EXPECT_TRUE(copyFailure);
-    EXPECT_EQ(filesIn(program), (Files{{"quillpad_firmware_1.bin", "v1"}}));
+    EXPECT_EQ(installedFirmware(), (Files{{"quillpad_firmware_1.bin", "v1"}}));
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
+
+#include <csignal>
 
 #include <stdexcept>
 
@@ -47,11 +50,12 @@ TEST(SafeSave, AFailedSaveKeepsTheUsersFileAndLeavesNothingBeside)
     for (const auto& failure : failures) {
         write(target, "the user's letter");
         QString error;
-        EXPECT_FALSE(shell::replaceFileSafely(target, failure.writer, &error)) << failure.what;
+        EXPECT_FALSE(shell::replaceFileSafely(target, pathIn(dir, "work"), failure.writer, &error)) << failure.what;
         EXPECT_FALSE(error.isEmpty()) << failure.what;
         EXPECT_EQ(read(target), QByteArray("the user's letter")) << failure.what;
         EXPECT_EQ(QDir(pathIn(dir, "")).entryList(QDir::Files | QDir::Hidden), QStringList{"letter.png"})
             << failure.what;
+        EXPECT_EQ(QDir(pathIn(dir, "work")).entryList(QDir::Files | QDir::Hidden), QStringList()) << failure.what;
     }
 }
 
@@ -62,7 +66,7 @@ TEST(SafeSave, ACompleteSaveReplacesTheFileWithTheTargetsSuffixSeenByTheWriter)
     write(target, "old");
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     QString seenPath;
-    EXPECT_TRUE(shell::replaceFileSafely(target, [&](const QString& path) {
+    EXPECT_TRUE(shell::replaceFileSafely(target, pathIn(dir, "work"), [&](const QString& path) {
         seenPath = path;
         write(path, "new");
         return true;
@@ -71,6 +75,54 @@ TEST(SafeSave, ACompleteSaveReplacesTheFileWithTheTargetsSuffixSeenByTheWriter)
     EXPECT_EQ(read(target), QByteArray("new"));
     EXPECT_TRUE(QFile::permissions(target) & QFileDevice::ReadOther);
     EXPECT_EQ(QDir(pathIn(dir, "")).entryList(QDir::Files | QDir::Hidden), QStringList{"letter.png"});
+}
+
+// The process dies while the writer renders the file: nothing is left
+// beside the user's file, and what is left in the work folder goes at the
+// next start.
+TEST(SafeSave, ASaveKilledWhileWritingLeavesNothingBesideTheTarget)
+{
+    testsupport::TempDir dir{"qp-safe-save"};
+    const QString target = pathIn(dir, "letter.png");
+    const QString work = pathIn(dir, "work");
+    write(target, "the user's letter");
+    EXPECT_EXIT(
+        {
+            shell::replaceFileSafely(target, work, [](const QString& path) -> bool {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+                file.write("half a picture");
+                file.flush();
+                raise(SIGKILL);
+                return true;
+            });
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(read(target), QByteArray("the user's letter"));
+    EXPECT_EQ(QDir(pathIn(dir, "")).entryList(QDir::Files | QDir::Hidden), QStringList{"letter.png"});
+    shell::removeLeftoverSaves(work);
+    EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A kill while the finished file is copied over the target leaves no
+// temporary either: the copy goes through a file that has no name until it
+// replaces the target.
+TEST(SafeSave, ACopyKilledHalfWayLeavesNothingBesideTheTarget)
+{
+    testsupport::TempDir dir{"qp-safe-save"};
+    const QString target = pathIn(dir, "page.pdf");
+    write(target, "old");
+    EXPECT_EXIT(
+        {
+            QSaveFile out(target);
+            out.open(QIODevice::WriteOnly);
+            out.write("half");
+            out.flush();
+            raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(read(target), QByteArray("old"));
+    EXPECT_EQ(QDir(pathIn(dir, "")).entryList(QDir::Files | QDir::Hidden), QStringList{"page.pdf"});
 }
 
 TEST(SafeSave, CopyReplacesOnlyWhenTheSourceCanBeRead)

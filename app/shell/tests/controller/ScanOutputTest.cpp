@@ -1,6 +1,7 @@
 #include "controller/ControllerFixture.h"
 
 #include "scans/store/ScanManager.h"
+#include "testsupport/BlankPng.h"
 #include "testsupport/Eventually.h"
 
 #include "veneer/ConfigKeys.h"
@@ -218,6 +219,27 @@ TEST_F(ScanOutputTest, OpenedFilesGoToPackagesOrStraightToOutput)
     EXPECT_EQ(*packages, QStringList{package});
     EXPECT_EQ(output->processedBasePaths.size(), 1U);
     EXPECT_TRUE(store().isMemoryOk()); // the error handler started the count afresh
+}
+
+// A small file that decodes into more pixels than any scan: refused with a
+// message, and the scan before it stays the one that goes to output.
+TEST_F(ScanOutputTest, AnOpenedImageLargerThanAnyScanIsRefusedWithAMessage)
+{
+    const QString huge = userFile("huge.png");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testsupport::blankPng(30000, 30000));
+    }
+    ASSERT_LT(QFileInfo(huge).size(), 200 * 1024);
+    controller->openFile(huge);
+    EXPECT_TRUE(output->processedBasePaths.empty());
+    ASSERT_EQ(messages->size(), 1);
+    EXPECT_TRUE(messages->front().contains(QStringLiteral("huge.png is too large to open: 30000 × 30000 pixels")))
+        << messages->front().toStdString();
+    EXPECT_EQ(store().getImageOriginal().size(), QSize(40, 30));
+    EXPECT_TRUE(store().isMemoryOk());
+    EXPECT_TRUE(controller->isReadyToScan());
 }
 
 TEST_F(ScanOutputTest, CtrlCAcceptsTheEditAndCopiesTheSelectionShortlyAfter)

@@ -1,17 +1,24 @@
 #include "shell/entry/ProgramEntry.h"
 
+#include "shell/entry/DamagedSettingsNotice.h"
 #include "startup/StartupFakes.h"
 #include "support/RecordingAppender.h"
 #include "support/SharedApplication.h"
 
 #include "logbook/PathsPool.h"
+#include "veneer/ConfigKeys.h"
+#include "veneer/ConfigUi.h"
 #include "veneer/Logger.h"
 #include "testsupport/TempDir.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -86,4 +93,55 @@ TEST(ProgramEntry, AStartUpStepThatThrowsEndsTheProgramWithExitCodeOneAndAnOrder
         std::string::npos);
     EXPECT_TRUE(log.contains("Scan Application is finished..."));
     EXPECT_FALSE(log.contains("crash handler uninstalled..."));
+}
+
+// 3,000 random bytes in the user's store: the store is kept aside under a
+// new name, the user is told once while the start-up goes on, and the
+// settings the start-up writes reach a fresh store.
+TEST(ProgramEntry, ADamagedSettingsStoreIsKeptAsideAndTheProgramStartsWithItsDefaults)
+{
+    shelltest::OwnApplication own;
+    testsupport::TempHome home;
+    const QString logs = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillpad/logs/app");
+    Logging::Secret::configureProperties(logs, QStringLiteral(":/deployment.properties.default"));
+    const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Velmor");
+    const QString store = folder + QStringLiteral("/Quillpad.Settings.tconf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray noise(3000, '\0');
+    std::mt19937 random(3000);
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
+    {
+        QFile file(store);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(noise);
+    }
+
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged store" : "the next start");
+        RecordedLogger log("Main");
+        shelltest::Journal journal;
+        shelltest::Script script;
+        script.quitWith = 0;
+        int notices = -1;
+        script.firstRunDoes = [&notices] {
+            pb_utilities::ConfigUi().set(configUi::jpegQuality, 77);
+            notices = 0;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                notices += widget->objectName() == QLatin1String(shell::kDamagedSettingsNoticeName)
+                    && widget->isVisible();
+        };
+        static char name[] = "quillpad";
+        char* argv[] = {name, nullptr};
+        EXPECT_EQ(shell::runProgram(1, argv, shelltest::recordingParts(journal, script)), 0);
+        EXPECT_EQ(notices, damaged ? 1 : 0);
+        EXPECT_EQ(pb_utilities::ConfigUi().jpegQuality(), 77);
+
+        const QFileInfoList kept = QDir(folder).entryInfoList({QStringLiteral("Quillpad.Settings.tconf.damaged-*")});
+        ASSERT_EQ(kept.size(), 1);
+        QFile keptFile(kept.front().filePath());
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), noise);
+        EXPECT_EQ(log.contains(kept.front().filePath().toStdString()), damaged);
+    }
 }

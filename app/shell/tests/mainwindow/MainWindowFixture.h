@@ -121,7 +121,7 @@ protected:
             {radio, QString::fromStdString((dir / "wifi-state").string()), [] { return false; }}};
         made.controller.engineDir = QString::fromStdString((dir / "engine").string());
         made.controller.tempDir = QString::fromStdString((dir / "temp").string());
-        made.controller.programDir = QString::fromStdString((dir / "program").string());
+        made.controller.firmwareDir = QString::fromStdString((dir / "program").string());
         auto madeSkin = std::make_unique<TestSkin>();
         skin = madeSkin.get();
         made.skin = std::move(madeSkin);

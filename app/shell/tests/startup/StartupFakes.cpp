@@ -32,6 +32,8 @@ public:
         m_journal << QStringLiteral("firstRun");
         if (!m_script.firstRunThrows.empty())
             throw std::runtime_error(m_script.firstRunThrows);
+        if (m_script.firstRunDoes)
+            m_script.firstRunDoes();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,9 @@ struct Script {
     int quitWith = -1;
     // The first-run step throws this text.
     std::string firstRunThrows;
+    // What else the first-run step does (writes a setting, looks at the
+    // windows shown so far).
+    std::function<void()> firstRunDoes;
 };
 
 class FakeWindow : public QWidget, public shell::ShellWindow {

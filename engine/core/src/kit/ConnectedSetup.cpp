@@ -82,20 +82,26 @@ bool readString(const core::Configuration& configuration, const char* key, std::
     return configuration.get(key, value) && !value.empty();
 }
 
-// Replaces the scanner's firmware with the configured image; false when no
-// image is configured, so nothing was tried. Runs with the engine mutex held:
-// synchronous facade calls wait for the upgrade to end, which keeps a scan
-// from starting on a scanner whose firmware is being replaced.
+// Replaces the scanner's firmware with the configured image, which is sent
+// only with the digest it must match; false when there is no image or no
+// digest, so nothing was tried (the failure is reported all the same). Runs
+// with the engine mutex held: synchronous facade calls wait for the upgrade
+// to end, which keeps a scan from starting on a scanner whose firmware is
+// being replaced.
 bool upgradeFirmware(Quillpad::Data& data, CallbackListenerQuillpad& listener)
 {
     listener.eventNotification(ENotif_FirmwareUpgradeStarted);
     std::this_thread::sleep_for(firmwareSettleTime());
 
     std::string file;
-    if (!readString(*data.configuration, "qp_path_file_firmware", file))
-        return false;
     std::string digest;
-    readString(*data.configuration, kFirmwareDigestKey, digest);
+    if (!readString(*data.configuration, "qp_path_file_firmware", file)
+        || !readString(*data.configuration, kFirmwareDigestKey, digest)) {
+        listener.eventNotification(ENotif_FirmwareUpgradeFailed);
+        logger().logError(kMachineLogTag,
+            "No verified firmware image is installed; the scanner's firmware cannot be upgraded.");
+        return false;
+    }
     logger().logInfo(kMachineLogTag, "Firmware upgrade from file: %s", file.c_str());
 
     const int result = data.core->updateFirmware(

@@ -13,7 +13,6 @@ namespace velmor {
 namespace {
 
 constexpr const char* kFacadeLogTag = "./quillpad_kit/quillpad";
-constexpr int kFirmwareNumber = 486;
 constexpr std::uint32_t kLogFileMaxAgeSeconds = 86400;
 
 BaseLogger& logger()
@@ -93,13 +92,20 @@ void Quillpad::initialize(const QuillpadConfig& config)
         logger().logWarning(kFacadeLogTag, "Cannot prepare the engine folders: %s", error.what());
     }
 
-    const std::string firmwarePath = joinPath(joinPath(oal::currentWorkingDirectory(), "MacOS"),
-        "quillpad_firmware_" + std::to_string(kFirmwareNumber) + ".bin");
-    logger().logInfo(kFacadeLogTag, "Firmware upgrade from file: %s", firmwarePath.c_str());
-
     m_data->configuration->set("qp_path_dir_hal", deviceFolder);
     m_data->configuration->set("qp_path_dir_log", logFolder);
-    m_data->configuration->set("qp_path_file_firmware", firmwarePath);
+    // Only an image the program verified against its installed digest, and
+    // that digest, so that the upgrade checks the very bytes it sends.
+    if (!config.firmwareFile.empty() && !config.firmwareSha256.empty()) {
+        logger().logInfo(kFacadeLogTag, "Firmware upgrade from file: %s", config.firmwareFile.c_str());
+        m_data->configuration->set("qp_path_file_firmware", config.firmwareFile);
+        m_data->configuration->set("qp_sha256_file_firmware", config.firmwareSha256);
+    } else {
+        // An earlier initialize's image is not this one's.
+        logger().logInfo(kFacadeLogTag, "No verified firmware image is installed.");
+        m_data->configuration->set("qp_path_file_firmware", std::string());
+        m_data->configuration->set("qp_sha256_file_firmware", std::string());
+    }
     m_data->configuration->set("qp_path_dir_debug", config.pathToDebugDir);
 
     logger().logInfo(kFacadeLogTag, "config.pathToDumpDir : %s", config.pathToDumpDir.c_str());

@@ -55,7 +55,7 @@ TEST_F(ConnectedSetupTest, OutcomesOfOneConnection)
             {"event 108", "progress 0", "progress 50", "event 109", "core 3"}, "velmor::Disconnected"},
         {"upgrade fails", 7, 485, 0, 2000, true,
             {"event 108", "progress 0", "progress 50", "event 110", "core 3"}, "velmor::Disconnected"},
-        {"no firmware file", 7, 300, 0, 0, false, {"event 108"}, "velmor::EngineIdle"},
+        {"no firmware file", 7, 300, 0, 0, false, {"event 108", "event 110"}, "velmor::EngineIdle"},
         {"device refused", 7, 486, 3015, 0, true, {"error 3", "core 3"}, "velmor::Disconnected"},
         {"device failed", 7, 486, 2000, 0, true, {"core 3"}, "velmor::Disconnected"},
     };
@@ -66,8 +66,10 @@ TEST_F(ConnectedSetupTest, OutcomesOfOneConnection)
         core->firmwareVersion = c.firmware;
         core->initializeDeviceResult = c.initializeResult;
         core->updateFirmwareResult = c.upgradeResult;
-        if (c.firmwareFile)
+        if (c.firmwareFile) {
             configure("qp_path_file_firmware", "/opt/quillpad/firmware.bin");
+            configure("qp_sha256_file_firmware", std::string(64, 'a'));
+        }
         connectWith(configWithListener());
         EXPECT_EQ(takeReports(), c.reports);
         EXPECT_EQ(activeState(), c.state);
@@ -132,7 +134,7 @@ TEST_F(ConnectedSetupTest, ReplayOpensTheRecordingInsteadOfADevice)
     connectWith(config);
     EXPECT_THAT(core->runCalls.entries(),
         ElementsAre("initializeReplayMode /data/recordings/one false", "setReplaySpeed 100"));
-    EXPECT_EQ(takeReports(), Reports({"event 108"}));
+    EXPECT_EQ(takeReports(), Reports({"event 108", "event 110"}));
 }
 
 TEST_F(ConnectedSetupTest, TheFirmwareDigestTravelsWithTheImage)

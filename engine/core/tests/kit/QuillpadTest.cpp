@@ -100,14 +100,26 @@ TEST_F(QuillpadTest, InitializePreparesTheEngineFoldersAndPaths)
     EXPECT_EQ(configured("qp_path_dir_hal"), "hal");
     EXPECT_EQ(configured("qp_path_dir_log"), "logs");
     EXPECT_EQ(configured("qp_path_dir_debug"), "recordings/one");
-    EXPECT_THAT(configured("qp_path_file_firmware"), EndsWith("/MacOS/quillpad_firmware_486.bin"));
+    // Only the image the program hands over, never one beside the working folder.
+    EXPECT_EQ(configured("qp_path_file_firmware"), "");
+    EXPECT_EQ(configured("qp_sha256_file_firmware"), "");
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "hal"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "logs"));
     EXPECT_FALSE(LoggerSingleton::instance().isInitialized()) << "no dump folder, no log file";
     EXPECT_TRUE(log.contains("Quillpad::initialize()"));
-    EXPECT_TRUE(log.contains("Firmware upgrade from file: "));
+    EXPECT_FALSE(log.contains("Firmware upgrade from file: "));
     EXPECT_EQ(listener.all(), Reports({"core 2"}));
     EXPECT_EQ(ocrMachinesMade, 1);
+
+    // A verified image and its digest go to the configuration together.
+    QuillpadConfig withFirmware = config(&listener);
+    withFirmware.firmwareFile = "/usr/share/quillpad/firmware/quillpad_firmware_486.bin";
+    withFirmware.firmwareSha256 = std::string(64, 'b');
+    engine->initialize(withFirmware);
+    EXPECT_EQ(configured("qp_path_file_firmware"), withFirmware.firmwareFile);
+    EXPECT_EQ(configured("qp_sha256_file_firmware"), withFirmware.firmwareSha256);
+    engine->initialize(config(&listener));
+    EXPECT_EQ(configured("qp_path_file_firmware"), "");
 }
 
 TEST_F(QuillpadTest, DumpFolderReceivesTheEngineLogFile)

@@ -219,6 +219,32 @@ TEST_F(SimulatorSetupTest, OldFirmwareIsReplacedAndTheScannerConnectedAfresh)
     EXPECT_EQ(listener.all(), Reports({"core 4", "core 5"}));
 }
 
+// Without an image, or with one but no digest to check it by, nothing is
+// sent: the failure is reported and the scanner keeps its firmware.
+TEST_F(SimulatorSetupTest, AnImageWithoutItsDigestNeverReachesTheScanner)
+{
+    for (const bool withFile : {false, true}) {
+        SCOPED_TRACE(withFile ? "image without digest" : "no image");
+        startSimulator(430);
+        std::vector<std::uint8_t> image;
+        const std::string file = writeFirmware(image);
+        if (withFile)
+            data->configuration->set("qp_path_file_firmware", file);
+        connect();
+
+        EXPECT_EQ(listener.all(), Reports({"event 108", "event 110"}));
+        simulator->inspect([&](const scannersim::CommandResponder& device) {
+            EXPECT_TRUE(device.firmwareImage().empty());
+            EXPECT_EQ(device.firmwareVersion(), 430);
+        });
+        data->machine.stop();
+        data.reset();
+        core.reset();
+        simulator->stop();
+        simulator.reset();
+    }
+}
+
 TEST_F(SimulatorSetupTest, AnImageThatFailsItsDigestNeverReachesTheScanner)
 {
     startSimulator(430);

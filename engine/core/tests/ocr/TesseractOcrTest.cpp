@@ -20,6 +20,8 @@ bool hasEnglish()
 }
 
 // Fonts need a GUI application; the offscreen platform needs no display.
+// It lives until the process ends: destroyed by the exit handlers, the
+// offscreen platform lets go of its own objects unfreed.
 bool ensureGuiApplication()
 {
     if (QCoreApplication::instance() != nullptr)
@@ -28,8 +30,8 @@ bool ensureGuiApplication()
     static int argc = 1;
     static char name[] = "engine_core_tests";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
-    return true;
+    static QGuiApplication* const application = new QGuiApplication(argc, argv);
+    return application != nullptr;
 }
 
 // One line of black text on white, as a scan of it would look at 300 dpi.

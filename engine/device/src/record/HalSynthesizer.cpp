@@ -4,6 +4,7 @@
 #include "device/hwdata/UserData.h"
 #include "device/record/MouseNoise.h"
 
+#include <foundation/io/RegularFile.h>
 #include <config/ConfigManager.h>
 #include <config/ConfigSynthesizer.h>
 #include <foundation/frame/ImagePool.h>
@@ -70,7 +71,7 @@ void HalSynthesizer::readContent(const QString& contentFolder)
         const std::string picture
             = (contentFolder + QStringLiteral("/content.png")).toLocal8Bit().toStdString();
         try {
-            m_content = cv::imread(picture, cv::IMREAD_COLOR);
+            m_content = oal::readRegularImage(picture, cv::IMREAD_COLOR);
         } catch (const cv::Exception&) {
             m_content.release();
         }
@@ -85,9 +86,8 @@ void HalSynthesizer::readContent(const QString& contentFolder)
     const std::string info
         = (contentFolder + QStringLiteral("/content_info.json")).toLocal8Bit().toStdString();
     bool read = false;
-    std::ifstream file(info, std::ios::binary);
-    if (file) {
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (const std::optional<std::string> contents = oal::readRegularFile(info)) {
+        const std::string& text = *contents;
         rapidjson::Document document;
         document.Parse(text.c_str(), text.size());
         // A resolution of no size would put every initial pose at the picture's origin.

@@ -1,15 +1,17 @@
 #include "record/RecordingIO.h"
 
+#include <foundation/io/RegularFile.h>
 #include <foundation/logging/BaseLogger.h>
 
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <locale>
 
 namespace Hal::RecordingIO {
 
 namespace {
 
-const char* const kTag = "./desktop/hal/RecordingFolder";
 
 } // namespace
 
@@ -20,12 +22,11 @@ std::string join(const std::string& folder, const std::string& name)
 
 bool openForReading(const std::string& path, std::istringstream& in)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::optional<std::string> content = oal::readRegularFile(path);
+    if (!content)
         return false;
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     in.imbue(std::locale::classic());
-    in.str(std::move(content));
+    in.str(std::move(*content));
     in.clear();
     return true;
 }
@@ -55,9 +56,9 @@ std::uint64_t boundCount(
     const std::uint64_t capacity = (remaining + minRecordBytes - 1) / minRecordBytes;
     if (declared <= capacity)
         return declared;
-    LoggerSingleton::instance().logWarning(kTag, "%s declares %llu records but can hold at most %llu.",
-        path.c_str(), static_cast<unsigned long long>(declared), static_cast<unsigned long long>(capacity));
-    return capacity;
+    // Cut off: replaying what is left would make a shorter page as if it were whole.
+    throw std::runtime_error(path + " declares " + std::to_string(declared) + " records but can hold at most "
+        + std::to_string(capacity) + ": the recording is cut off.");
 }
 
 std::uint64_t readBoundedCount(std::istringstream& in, std::size_t minRecordBytes, const std::string& path)

@@ -25,7 +25,8 @@ bool readHeader(std::istream& in, const char* word);
 // Reads the declared record count and bounds it by what the rest of the
 // stream can hold at `minRecordBytes` bytes per record (a partly written
 // last record still counts), so that a damaged or hostile count never
-// reserves or loops beyond the file. A count cut down is logged.
+// reserves or loops beyond the file. A count larger than the file can hold
+// (a file cut off) throws std::runtime_error.
 std::uint64_t readBoundedCount(std::istringstream& in, std::size_t minRecordBytes, const std::string& path);
 // The same for a count already read.
 std::uint64_t boundCount(

@@ -3,6 +3,7 @@
 #include "device/hal/FrameLabels.h"
 #include "record/RecordingIO.h"
 
+#include <foundation/io/RegularFile.h>
 #include <foundation/logging/BaseLogger.h>
 
 #include <boost/filesystem.hpp>
@@ -30,7 +31,7 @@ cv::Mat readImage(const std::string& path, int flags)
 {
     cv::Mat image;
     try {
-        image = cv::imread(path, flags);
+        image = oal::readRegularImage(path, flags);
     } catch (const cv::Exception&) {
         image.release();
     }

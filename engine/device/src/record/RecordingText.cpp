@@ -3,6 +3,7 @@
 #include "device/hal/FrameLabels.h"
 #include "record/RecordingIO.h"
 
+#include <cmath>
 #include <charconv>
 #include <cstdio>
 #include <iomanip>
@@ -47,10 +48,12 @@ std::string numberedImageName(std::uint64_t index)
 
 void readCovPoseLine(std::istream& in, CovPose& pose, std::uint64_t& timestamp)
 {
+    // A pose that is cut off or not a number would put the frame anywhere:
+    // the recording is refused rather than replayed wrong.
     double values[9] = {};
     for (double& value : values) {
-        if (!(in >> value))
-            value = 0.0;
+        if (!(in >> value) || !std::isfinite(value))
+            throw std::runtime_error("A recorded pose is cut off or not a number.");
     }
     pose.pose.x = values[0];
     pose.pose.y = values[1];

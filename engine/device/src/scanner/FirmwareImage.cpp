@@ -1,5 +1,6 @@
 #include "device/scanner/FirmwareImage.h"
 
+#include "foundation/io/RegularFile.h"
 #include "foundation/logging/BaseLogger.h"
 #include "veneer/ErrorCodes.h"
 
@@ -66,20 +67,14 @@ int FirmwareImage::load(const std::string& path, const std::string& expectedSha2
             path.c_str(), static_cast<unsigned long long>(error ? 0 : size));
         return failure;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        logger().logError(kTag, "Error: firmware update file seems to be wrong!");
-        return failure;
-    }
-    m_bytes.resize(static_cast<std::size_t>(size));
-    file.read(reinterpret_cast<char*>(m_bytes.data()), static_cast<std::streamsize>(size));
-    // A file that grew while it was read is not the file that was measured.
-    if (file.gcount() != static_cast<std::streamsize>(size)
-        || file.peek() != std::ifstream::traits_type::eof()) {
+    // Read through a descriptor that is a plain file: whatever replaced the
+    // file since it was measured cannot make the read wait.
+    const std::optional<std::string> contents = oal::readRegularFile(path, kMaximumSize);
+    if (!contents || contents->size() != size) {
         logger().logError(kTag, "Error: firmware update file was not read correctly!");
-        m_bytes.clear();
         return failure;
     }
+    m_bytes.assign(contents->begin(), contents->end());
     if (!expectedSha256.empty() && lowerCase(expectedSha256) != sha256Hex(m_bytes.data(), m_bytes.size())) {
         logger().logError(
             kTag, "The firmware image %s does not match its digest; it is not sent.", path.c_str());

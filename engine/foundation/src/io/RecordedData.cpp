@@ -1,4 +1,5 @@
 #include "foundation/io/RecordedData.h"
+#include "foundation/io/RegularFile.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
@@ -30,9 +31,10 @@ bool writeAbsHomography(const Matrix44f& m, std::int64_t frameNumber, const std:
 Matrix44f readAbsHomography(const std::string& directory, const std::string& name)
 {
     Matrix44f m = Matrix44f::Zero();
-    std::ifstream in(directory + "/" + name);
-    if (!in)
+    const std::optional<std::string> contents = readRegularFile(directory + "/" + name);
+    if (!contents)
         return m;
+    std::istringstream in(*contents);
     std::string line;
     std::getline(in, line);
 
@@ -77,11 +79,12 @@ bool readGyroscopeData(const std::string& directory, GyroTable& table)
 {
     table.clear();
     const std::string path = directory + "/gyroscope.csv";
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> contents = readRegularFile(path);
+    if (!contents) {
         std::cerr << "Unable to open the gyro data at '" << path << "'" << std::endl;
         return false;
     }
+    std::istringstream in(*contents);
 
     char buffer[kMaxGyroLine + 1];
     bool overlong = false;

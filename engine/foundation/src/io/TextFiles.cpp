@@ -1,4 +1,5 @@
 #include "foundation/io/TextFiles.h"
+#include "foundation/io/RegularFile.h"
 
 #include "foundation/io/NaturalCompare.h"
 
@@ -12,16 +13,12 @@ namespace oal {
 
 std::string readTextFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = readRegularFile(path);
+    if (!text) {
         std::cerr << "Unable to open the file '" << path << "'" << std::endl;
         return std::string();
     }
-    std::string text;
-    char block[512];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        text.append(block, static_cast<std::size_t>(in.gcount()));
-    return text;
+    return std::move(*text);
 }
 
 namespace {

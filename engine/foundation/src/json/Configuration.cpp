@@ -1,4 +1,5 @@
 #include "foundation/json/Configuration.h"
+#include "foundation/io/RegularFile.h"
 
 #include "foundation/logging/BaseLogger.h"
 
@@ -214,11 +215,10 @@ Configuration::Configuration(const std::string& path)
         return;
     BaseLogger& logger = LoggerSingleton::instance();
     logger.logInfo(kTag, "loading configuration from '%s'", path.c_str());
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    std::ostringstream text;
+    const std::optional<std::string> text = oal::readRegularFile(path);
     std::unique_ptr<rapidjson::Document> document;
-    if (in && text << in.rdbuf())
-        document = parseObject(text.str());
+    if (text)
+        document = parseObject(*text);
     if (!document) {
         logger.logError(kTag, "could not read configuration from '%s'", path.c_str());
         return;

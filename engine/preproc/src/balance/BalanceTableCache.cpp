@@ -1,6 +1,10 @@
 #include "preproc/balance/BalanceTableCache.h"
 
+#include "foundation/io/RegularFile.h"
+
 #include <opencv2/core.hpp>
+
+#include <cstring>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,17 +24,12 @@ std::size_t byteSize(const cv::Mat& table)
 // exactly one table of finite numbers.
 bool readTable(const std::string& path, const cv::Mat& shape, cv::Mat& table)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A FIFO or device in the cache's place is never read: it could wait for ever.
+    const std::optional<std::string> bytes = oal::readRegularFile(path, byteSize(shape));
+    if (!bytes || bytes->size() != byteSize(shape))
         return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || std::size_t(size) != byteSize(shape))
-        return false;
-    in.seekg(0, std::ios::beg);
     table.create(shape.rows, shape.cols, shape.type());
-    if (!in.read(reinterpret_cast<char*>(table.data), std::streamsize(byteSize(table))))
-        return false;
+    std::memcpy(table.data, bytes->data(), bytes->size());
     return cv::checkRange(table);
 }
 

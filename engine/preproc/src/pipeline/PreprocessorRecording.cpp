@@ -1,3 +1,4 @@
+#include "foundation/io/RegularFile.h"
 #include "preproc/pipeline/PreprocessorRecording.h"
 
 #include <device/record/RecordingFolder.h>
@@ -36,9 +37,10 @@ std::istringstream numbersOf(const std::string& line)
 
 std::vector<CovPose> readPoses(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const std::optional<std::string> contents = oal::readRegularFile(path);
+    if (!contents)
         throw std::runtime_error("Cannot open the recorded pose file " + path);
+    std::istringstream file(*contents);
 
     std::string line;
     std::size_t lineNumber = 0;
@@ -94,7 +96,7 @@ SharedIplImage readFrame(const std::string& path)
 {
     cv::Mat loaded;
     try {
-        loaded = cv::imread(path, cv::IMREAD_COLOR);
+        loaded = oal::readRegularImage(path, cv::IMREAD_COLOR);
     } catch (const cv::Exception&) {
         loaded.release();
     }

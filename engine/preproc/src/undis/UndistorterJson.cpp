@@ -5,6 +5,7 @@
 #include "foundation/exceptions/EngineExceptions.h"
 #include "foundation/logging/BaseLogger.h"
 
+#include "foundation/io/RegularFile.h"
 #include <QFile>
 #include <QTextStream>
 
@@ -71,8 +72,12 @@ UndistorterJson::~UndistorterJson() = default;
 void UndistorterJson::readCalibrationFile(const std::string& path)
 {
     // Through Qt so that compiled-in resources (":/...") are found as well.
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QFile file;
+    const QString name = QString::fromStdString(path);
+    const bool opened = name.startsWith(QLatin1Char(':'))
+        ? (file.setFileName(name), file.open(QIODevice::ReadOnly | QIODevice::Text))
+        : oal::openRegularFile(file, name);
+    if (!opened) {
         LoggerSingleton::instance().logWarning(
             kTag, "Warning: No calibration (json) file found at '%s'", path.c_str());
         m_calibrationFileMissing = true;

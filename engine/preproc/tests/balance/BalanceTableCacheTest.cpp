@@ -113,6 +113,12 @@ TEST(BalanceTableCache, BadCacheFilesAreRefittedAndRewritten)
                 file.seekp(400);
                 file.write(reinterpret_cast<const char*>(&nan), sizeof(nan));
             }},
+        // Never read: opening it would wait for a writer that never comes.
+        {"a FIFO in place of a file",
+            [](const std::string& p) {
+                fs::remove(p + "_intercept.bin");
+                ASSERT_EQ(mkfifo((p + "_intercept.bin").c_str(), 0600), 0);
+            }},
         {"a folder in place of a file",
             [](const std::string& p) {
                 fs::remove(p + "_slope.bin");

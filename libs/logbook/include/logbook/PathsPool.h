@@ -50,6 +50,9 @@ public:
     const QString& synthesizerDataDir() const;
     const QString& openglSourceDir() const;
     const QString& programFilesFolder() const;
+    // The installed firmware images of the scanner and their digests, in the
+    // program's data folder (read-only for the user).
+    const QString& firmwareDir() const;
 
     // The folder of a scope; for a value other than EScope_Global and
     // EScope_User a reference to one shared empty string.

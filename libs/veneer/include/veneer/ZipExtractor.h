@@ -33,8 +33,20 @@ public:
         EResult_ShortWrite = -1,
     };
 
+    // How far an archive may expand: an entry or archive beyond them is
+    // refused like an unsafe entry (a small archive must not fill the disk).
+    struct Limits {
+        // All entries' uncompressed bytes together.
+        qint64 totalBytes = qint64(1) << 30;
+        // Uncompressed over compressed bytes of one entry larger than
+        // ratioFreeBytes.
+        qint64 ratio = 100;
+        qint64 ratioFreeBytes = qint64(1) << 20;
+    };
+
     // Opens the archive; a missing or unreadable file leaves isOkay() false.
     explicit ZipExtractor(const QString& zipFile);
+    ZipExtractor(const QString& zipFile, const Limits& limits);
     ~ZipExtractor();
     ZipExtractor(const ZipExtractor&) = delete;
     ZipExtractor& operator=(const ZipExtractor&) = delete;
@@ -64,6 +76,7 @@ private:
     // (when given) in the order they are made.
     int extractEntry(const QString& destination, QStringList* created);
 
+    Limits m_limits;
     char* m_buffer;
     void* m_archive;
     // minizip cannot open an archive that holds nothing but its end record;

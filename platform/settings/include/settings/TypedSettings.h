@@ -35,6 +35,14 @@ SETTINGS_EXPORT void setScopeFolder(QSettings::Scope scope, const QString& folde
 SETTINGS_EXPORT std::unique_ptr<QSettings> openStore(
     QSettings::Scope scope, const QString& organisation, const QString& application);
 
+// A store whose file exists but does not parse is renamed beside itself to
+// "<file name>.damaged-<yyyyMMdd-HHmmss>" (a counter follows when that name
+// is taken), so that the program can start with defaults while the user's
+// file is kept. Returns the new path; empty when the store is sound, missing
+// or cannot be moved (it then stays where it is, unwritten).
+SETTINGS_EXPORT QString setAsideIfDamaged(
+    QSettings::Scope scope, const QString& organisation, const QString& application);
+
 // Opens one store file by its path in the typed format (a defaults file that
 // lives outside the scope folders).
 SETTINGS_EXPORT std::unique_ptr<QSettings> openFile(const QString& fileName);

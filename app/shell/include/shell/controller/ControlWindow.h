@@ -56,11 +56,11 @@ struct ControllerParts {
     FirmwareWindow* firmwareWindow = nullptr;
     // The Bluetooth stack, Wi-Fi switch and waits; nothing: the system's.
     std::optional<pb_statemachine::SharedData::Parts> deviceParts;
-    // Empty: the path registry's engine and temporary folders and the
-    // program's own folder.
+    // Empty: the path registry's engine, temporary and installed firmware
+    // folders.
     QString engineDir;
     QString tempDir;
-    QString programDir;
+    QString firmwareDir;
     // The skin's product name, for messages.
     std::function<QString()> windowTitle;
     // Not owned; null: no updater.
@@ -219,6 +219,8 @@ private:
     void connectUpdater();
     void showUpdaterDialog();
     QString previewRoot() const;
+    // Where a save renders the file before it is copied over the user's.
+    QString saveWorkFolder() const;
     void postToMachine(velmor::ECoreState state);
     void restoreCursors();
     void removeTempFiles();

@@ -17,9 +17,8 @@ int scanResolutionLevel(int scanResolutionSetting);
 // for errors that are not reported at all.
 std::optional<QString> scannerErrorMessage(int errorCode, const QString& title);
 
-// What a message of a later start of the program asks for.
+// What a file handed over asks for.
 enum class MessageAction { Ignore, ShowWindow, InstallXpak, InstallXskn };
-MessageAction instanceMessageAction(const QString& message);
 // A file the platform hands over: packages by their ending, in any case.
 MessageAction fileOpenAction(const QString& path);
 // A file the user opened: packages by their last suffix, exactly; anything

@@ -12,10 +12,17 @@ namespace shell {
 // Copies `source` to `target` through a file beside the target.
 bool copyFileSafely(const QString& source, const QString& target, QString* error = nullptr);
 
-// `write` makes the new file at the path it is given (beside the target,
-// with the target's suffix, so writers that choose the kind by the suffix
-// choose as for the target); on success it replaces the target.
-bool replaceFileSafely(const QString& target, const std::function<bool(const QString& path)>& write,
-    QString* error = nullptr);
+// `write` makes the new file at the path it is given: a file of
+// `workFolder` (the program's private one) with the target's suffix, so
+// writers that choose the kind by the suffix choose as for the target. On
+// success it is copied over the target as copyFileSafely does; a crash while
+// it is written leaves nothing beside the target, only a file in
+// `workFolder` that removeLeftoverSaves clears at the next start.
+bool replaceFileSafely(const QString& target, const QString& workFolder,
+    const std::function<bool(const QString& path)>& write, QString* error = nullptr);
+
+// Removes the files an interrupted save left in `workFolder`. Call while no
+// save runs (at start-up).
+void removeLeftoverSaves(const QString& workFolder);
 
 } // namespace shell

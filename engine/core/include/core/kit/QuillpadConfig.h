@@ -30,6 +30,11 @@ struct QuillpadConfig {
     // Base folder of the engine's "logs" and "hal" folders; when set, the
     // engine log file is written in "logs".
     std::string pathToDumpDir;
+    // The firmware image an old scanner is upgraded with and the SHA-256
+    // digest (64 hexadecimal digits) its bytes must have; without both no
+    // upgrade is sent.
+    std::string firmwareFile;
+    std::string firmwareSha256;
     // Carried along, never interpreted.
     std::intptr_t reservedValue = 0;
     std::string reservedText;

@@ -1,0 +1,7 @@
+#include "FuzzCorpusTest.h"
+#include "ShellFuzzEntries.h"
+
+TEST(ShellFuzzCorpus, EverySeedPassesItsTarget)
+{
+    qpfuzz::expectEverySeedPasses({{"instance_message_fuzzer", qpfuzz::instanceMessage}});
+}
