@@ -95,14 +95,18 @@ protected:
         simulator->modify([&](scannersim::CommandResponder& device) { device.memory().load(0x1000, block); });
     }
 
-    // Makes the link go silent and the silence clock run past its limit.
+    // Makes the link go silent and the silence clock run past its limit
+    // until the link says it is lost (data still under way when the
+    // simulator fell silent restarts the silence: the clock runs on past it).
     void loseTheLink()
     {
         scannersim::FaultPlan silent;
         silent.silent = true;
         simulator->setFaults(silent);
-        std::this_thread::sleep_for(200ms); // what was under way has arrived
-        clock.advance(std::chrono::seconds(6));
+        ASSERT_TRUE(eventually([&] {
+            clock.advance(std::chrono::seconds(6));
+            return layer->session_link_lost(0) == 1;
+        }));
     }
 
     testsupport::RecordingLog log;

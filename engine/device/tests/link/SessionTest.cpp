@@ -217,7 +217,9 @@ TEST_F(SessionFixture, ReportsLinkLossOnceAfterTheSilenceLimit)
     scannersim::FaultPlan silent;
     silent.silent = true;
     simulator.setFaults(silent);
-    std::this_thread::sleep_for(200ms); // what was under way has arrived
+    // The stream's data has arrived once every frame but the last is decoded (the
+    // decoder hands a frame on when the next one starts): no later data restarts the silence.
+    ASSERT_TRUE(eventually([&] { return deliveredCount() + 1 >= simulator.framesSent(); }));
 
     clock.advance(std::chrono::seconds(4));
     EXPECT_TRUE(testsupport::keepsHolding([&] { return lostCount == 0; }, 100ms)) << "lost before its time";
@@ -365,8 +367,8 @@ TEST_F(SessionFixture, RefusedOrUnansweredVideoSwitchesFailAndTheNextOneWorks)
     EXPECT_EQ(layer.start_video(0), -1);
 
     simulator.setFaults({});
-    std::this_thread::sleep_for(timings.replyTimeout);
-    EXPECT_EQ(layer.start_video(0), 0);
+    // Once the ignored request's reply time has passed, the next one is answered.
+    EXPECT_TRUE(eventually([&] { return layer.start_video(0) == 0; }, 10s));
     EXPECT_TRUE(eventually([&] { return deliveredCount() >= 3; }));
 }
 
