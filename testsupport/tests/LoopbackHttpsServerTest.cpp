@@ -1,5 +1,7 @@
 #include "testsupport/LoopbackHttpsServer.h"
 
+#include "testsupport/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,16 +13,6 @@
 #include <memory>
 
 namespace {
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "testsupport_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* app
-        = QCoreApplication::instance() ? QCoreApplication::instance() : new QCoreApplication(argc, argv);
-    return *app;
-}
 
 struct Fetched {
     int status = 0;
@@ -50,7 +42,7 @@ class LoopbackHttpsServerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        application();
+        testsupport::coreApplication();
         ASSERT_TRUE(server.listen());
         server.setReply("/file", {200, "0123456789", {}, true, -1, -1});
     }

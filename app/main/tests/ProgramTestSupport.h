@@ -4,28 +4,23 @@
 // a tool for its output, reading a file whole, the program's windows on the
 // X server.
 
-#include <QElapsedTimer>
+#include "testsupport/Eventually.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
+#include <chrono>
 #include <functional>
 
 namespace programtest {
 
+// testsupport's poll with the program's start-up in mind: 20 s unless told.
 inline bool eventually(const std::function<bool()>& done, int limitMs = 20000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limitMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return testsupport::eventually(done, std::chrono::milliseconds(limitMs));
 }
 
 inline QString run(const QString& program, const QStringList& arguments)

@@ -259,7 +259,7 @@ TEST_F(HalVantorSim, AnIdleScannerStaysConnectedAndAPressAfterALongIdleStartsASc
     const auto heardFromTheDevice = [&] { return layer->session_statistics(0).eventsReceived; };
     const device::link::LinkTimings limits;
     for (int second = 0; second < 3 * limits.silenceLimitSeconds; ++second) {
-        clock.now += 1;
+        clock.advance(std::chrono::seconds(1));
         const auto before = heardFromTheDevice();
         ASSERT_TRUE(eventually([&] { return heardFromTheDevice() > before; })) << "second " << second;
     }

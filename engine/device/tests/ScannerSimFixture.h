@@ -13,6 +13,7 @@
 #include "device/scanner/MosaixVantor.h"
 #include "device/scanner/ScannerLink.h"
 #include "scannersim/ScannerSimulator.h"
+#include "testsupport/FakeClock.h"
 #include "testsupport/RecordingLog.h"
 #include "testsupport/TempDir.h"
 
@@ -33,14 +34,6 @@ using namespace std::chrono_literals;
 constexpr const char* kSimulatorId = "02:51:50:00:00:07";
 
 using testsupport::eventually;
-
-class SilenceClock : public oal::MonotonicClock {
-public:
-    std::uint64_t ticks() const override { return static_cast<std::uint64_t>(now.load()) * 1000000000u; }
-    oal::ClockTimebase timebase() const override { return {1, 1}; }
-    // Whole seconds.
-    std::atomic<std::int64_t> now{1000};
-};
 
 inline scannersim::SimulatorConfig simulatorConfig()
 {
@@ -102,19 +95,23 @@ protected:
         simulator->modify([&](scannersim::CommandResponder& device) { device.memory().load(0x1000, block); });
     }
 
-    // Makes the link go silent and the silence clock run past its limit.
+    // Makes the link go silent and the silence clock run past its limit
+    // until the link says it is lost (data still under way when the
+    // simulator fell silent restarts the silence: the clock runs on past it).
     void loseTheLink()
     {
         scannersim::FaultPlan silent;
         silent.silent = true;
         simulator->setFaults(silent);
-        std::this_thread::sleep_for(200ms); // what was under way has arrived
-        clock.now += 6;
+        ASSERT_TRUE(eventually([&] {
+            clock.advance(std::chrono::seconds(6));
+            return layer->session_link_lost(0) == 1;
+        }));
     }
 
     testsupport::RecordingLog log;
     testsupport::TempDir socketDir{"qp-scanner-sim"};
-    SilenceClock clock;
+    testsupport::FakeClock clock{std::chrono::seconds(1000)};
     // After the clock: the layer's sessions end before the clock goes away.
     std::shared_ptr<device::link::SessionLayer> layer = std::make_shared<device::link::SessionLayer>();
     std::unique_ptr<scannersim::ScannerSimulator> simulator;

@@ -1,4 +1,4 @@
-#include "TimersTestClock.h"
+#include "testsupport/FakeClock.h"
 
 #include "render/timers/AutoTimer.h"
 #include "testsupport/RecordingLog.h"
@@ -32,16 +32,16 @@ std::string format(const char* pattern, double a, double b = 0, double c = 0)
 TEST(AutoTimer, RepeatedLabelIsReportedOnceWithAllItsStretches)
 {
     testsupport::RecordingLog log;
-    StepClock clock;
+    testsupport::FakeClock clock{std::chrono::seconds(5), {1000, 1}}; // microsecond ticks
     {
         oal::AutoTimer timer("T", clock);
-        clock.advanceMs(1);
+        clock.advance(std::chrono::milliseconds(1));
         timer.mark("a");
-        clock.advanceMs(2);
+        clock.advance(std::chrono::milliseconds(2));
         timer.mark("b");
-        clock.advanceMs(3);
+        clock.advance(std::chrono::milliseconds(3));
         timer.mark("a");
-        clock.advanceMs(4);
+        clock.advance(std::chrono::milliseconds(4));
         timer.report();
         EXPECT_TRUE(timer.reported());
     }
@@ -58,12 +58,12 @@ TEST(AutoTimer, RepeatedLabelIsReportedOnceWithAllItsStretches)
 
 TEST(AutoTimer, DestructorReportsOnceWhenNeverReported)
 {
-    StepClock clock;
+    testsupport::FakeClock clock{std::chrono::seconds(5), {1000, 1}}; // microsecond ticks
     {
         testsupport::RecordingLog log;
         {
             oal::AutoTimer timer("quiet", clock);
-            clock.advanceMs(5);
+            clock.advance(std::chrono::milliseconds(5));
         }
         const std::vector<std::string> lines = timerLines(log);
         ASSERT_EQ(lines.size(), 2u);

@@ -1,4 +1,4 @@
-#include "TimersTestClock.h"
+#include "testsupport/FakeClock.h"
 
 #include "render/timers/FreqClock.h"
 
@@ -8,25 +8,25 @@ namespace {
 
 TEST(FreqClock, ReportsThePresetRateUntilRealIntervalsArrive)
 {
-    StepClock clock;
+    testsupport::FakeClock clock{std::chrono::seconds(5), {1000, 1}}; // microsecond ticks
     oal::FreqClock frequency(15, clock);
     EXPECT_FLOAT_EQ(frequency.getFrequency(), 25.0f);
     frequency.tick(); // the first tick only notes the time
     EXPECT_FLOAT_EQ(frequency.getFrequency(), 25.0f);
 
     // One real interval of 10 ms among fourteen preset ones of 40 ms.
-    clock.advanceMs(10);
+    clock.advance(std::chrono::milliseconds(10));
     frequency.tick();
     EXPECT_NEAR(frequency.getFrequency(), 1000.0f / ((14 * 40.0f + 10.0f) / 15.0f), 1e-3);
 }
 
 TEST(FreqClock, FullWindowOfTicksGivesTheirRateAndResetRestoresThePreset)
 {
-    StepClock clock;
+    testsupport::FakeClock clock{std::chrono::seconds(5), {1000, 1}}; // microsecond ticks
     oal::FreqClock frequency(15, clock);
     frequency.tick();
     for (int i = 0; i < 15; ++i) {
-        clock.advanceMs(10);
+        clock.advance(std::chrono::milliseconds(10));
         frequency.tick();
     }
     EXPECT_NEAR(frequency.getFrequency(), 100.0f, 1e-3);
@@ -35,22 +35,22 @@ TEST(FreqClock, FullWindowOfTicksGivesTheirRateAndResetRestoresThePreset)
     EXPECT_FLOAT_EQ(frequency.getFrequency(), 25.0f);
 
     // The tick after a reset measures from the last tick before it.
-    clock.advanceMs(70);
+    clock.advance(std::chrono::milliseconds(70));
     frequency.tick();
     EXPECT_NEAR(frequency.getFrequency(), 1000.0f / ((14 * 40.0f + 70.0f) / 15.0f), 1e-3);
 }
 
 TEST(FreqClock, RingKeepsOnlyTheLatestWindow)
 {
-    StepClock clock;
+    testsupport::FakeClock clock{std::chrono::seconds(5), {1000, 1}}; // microsecond ticks
     oal::FreqClock frequency(4, clock);
     frequency.tick();
     for (int i = 0; i < 10; ++i) {
-        clock.advanceMs(100);
+        clock.advance(std::chrono::milliseconds(100));
         frequency.tick();
     }
     for (int i = 0; i < 4; ++i) {
-        clock.advanceMs(20);
+        clock.advance(std::chrono::milliseconds(20));
         frequency.tick();
     }
     EXPECT_NEAR(frequency.getFrequency(), 50.0f, 1e-3);
@@ -58,12 +58,12 @@ TEST(FreqClock, RingKeepsOnlyTheLatestWindow)
 
 TEST(FreqClock, WindowOfZeroIsTakenAsOne)
 {
-    StepClock clock;
+    testsupport::FakeClock clock{std::chrono::seconds(5), {1000, 1}}; // microsecond ticks
     oal::FreqClock frequency(0, clock);
     EXPECT_EQ(frequency.window(), 1u);
     EXPECT_FLOAT_EQ(frequency.getFrequency(), 25.0f);
     frequency.tick();
-    clock.advanceMs(5);
+    clock.advance(std::chrono::milliseconds(5));
     frequency.tick();
     EXPECT_NEAR(frequency.getFrequency(), 200.0f, 1e-3);
 }

@@ -1,6 +1,6 @@
 #include "veneer/Logger.h"
 
-#include "RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ protected:
     void SetUp() override
     {
         m_logger = Logging::Secret::getLogger("Ui.Adapters");
-        m_recorder = RecordingAppender::attachTo(m_logger);
+        m_recorder = testsupport::RecordingAppender::attachTo(m_logger);
     }
     void TearDown() override { m_logger.removeAllAppenders(); }
 
     log4cplus::Logger m_logger;
-    RecordingAppender* m_recorder = nullptr;
+    testsupport::RecordingAppender* m_recorder = nullptr;
 };
 
 } // namespace

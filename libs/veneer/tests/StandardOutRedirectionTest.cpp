@@ -1,6 +1,6 @@
 #include "veneer/Logger.h"
 
-#include "RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         m_logger = Logging::Secret::getLogger("Main.Streams");
-        m_recorder = RecordingAppender::attachTo(m_logger);
+        m_recorder = testsupport::RecordingAppender::attachTo(m_logger);
         m_original = std::cout.rdbuf();
         Logging::setupStandardOutRedirection(m_logger);
     }
@@ -32,7 +32,7 @@ protected:
     }
 
     log4cplus::Logger m_logger;
-    RecordingAppender* m_recorder = nullptr;
+    testsupport::RecordingAppender* m_recorder = nullptr;
     std::streambuf* m_original = nullptr;
 };
 

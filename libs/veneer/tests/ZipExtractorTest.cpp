@@ -1,6 +1,6 @@
 #include "veneer/ZipExtractor.h"
 
-#include "RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 #include "ZipFixture.h"
 #include "testsupport/TempDir.h"
 #include "veneer/Logger.h"
@@ -48,7 +48,7 @@ QStringList treeOf(const fs::path& root)
     return names;
 }
 
-bool hasMessage(const RecordingAppender& r, const std::string& text, log4cplus::LogLevel level)
+bool hasMessage(const testsupport::RecordingAppender& r, const std::string& text, log4cplus::LogLevel level)
 {
     for (const auto& e : r.events)
         if (e.level == level && e.message.find(text) != std::string::npos)
@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         m_logger = Logging::Secret::getLogger("Ui.Utilities");
-        m_recorder = RecordingAppender::attachTo(m_logger);
+        m_recorder = testsupport::RecordingAppender::attachTo(m_logger);
     }
     void TearDown() override { m_logger.removeAllAppenders(); }
 
@@ -77,7 +77,7 @@ protected:
 
     testsupport::TempDir m_dir;
     log4cplus::Logger m_logger;
-    RecordingAppender* m_recorder = nullptr;
+    testsupport::RecordingAppender* m_recorder = nullptr;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "testsupport/PrivateBus.h"
 
+#include "testsupport/Application.h"
+
 #include "testsupport/Eventually.h"
 
 #include <QCoreApplication>
@@ -34,16 +36,6 @@ const char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-B
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 
-void ensureApplication()
-{
-    if (QCoreApplication::instance() != nullptr)
-        return;
-    static int argc = 1;
-    static char name[] = "testsupport-private-bus";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
-
 }  // namespace
 
 PrivateBus::PrivateBus() : m_dir("qp-bus")
@@ -76,7 +68,7 @@ QString PrivateBus::missingTools()
 
 bool PrivateBus::start()
 {
-    ensureApplication();
+    coreApplication();
     const QString config = QString::fromStdString((m_dir / "bus.conf").string());
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))

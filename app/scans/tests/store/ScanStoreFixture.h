@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testsupport/Application.h"
 #include "logbook/PathsPool.h"
 #include "settings/TemporarySettingsFolders.h"
 #include "testsupport/TempDir.h"
@@ -21,12 +22,7 @@ protected:
     void SetUp() override
     {
         static testsupport::TempHome home;
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_scans_tests";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
+        testsupport::coreApplication();
         ASSERT_TRUE(m_settings.isValid());
         setFileFormat(1);
     }

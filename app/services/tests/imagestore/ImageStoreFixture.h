@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testsupport/Application.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
 #include "testsupport/TempDir.h"
@@ -50,12 +51,7 @@ class ImageStoreFixture : public ::testing::Test {
 protected:
     ImageStoreFixture()
     {
-        static int argc = 1;
-        static char name[] = "app_services_tests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication* app
-            = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-        (void)app;
+        testsupport::coreApplication();
         pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
         m_logger.addAppender(log4cplus::SharedAppenderPtr(m_log));
         m_logger.setAdditivity(false);

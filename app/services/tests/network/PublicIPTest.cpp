@@ -1,5 +1,7 @@
 #include "services/network/PublicIP.h"
 
+#include "testsupport/Application.h"
+
 #include "network/LoopbackHttpResponder.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +12,11 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "app_services_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
-}
-
 class PublicIPLookup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
+        testsupport::coreApplication();
         // The responder is on loopback; a proxy from the environment must not
         // stand in between.
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);

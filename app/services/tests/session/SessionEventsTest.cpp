@@ -1,4 +1,6 @@
 #include "services/session/SessionEvents.h"
+
+#include "testsupport/Application.h"
 #include "services/session/SessionEventPoster.h"
 #include "session/ScriptedSessionSource.h"
 
@@ -13,15 +15,6 @@ using platform::session::ESessionEvent;
 using platform::session::ScriptedSessionSource;
 
 namespace {
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "app_services_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 const std::vector<int>& allTypes()
 {
@@ -64,7 +57,7 @@ TEST(SessionEvents, EachClassHasItsOwnUserTypeCountingDownInTableOrder)
 
 TEST(SessionEvents, ScriptedReportsReachEveryWindowAsEventsOfTheirOwn)
 {
-    application();
+    testsupport::coreApplication();
     Window first, second;
     ScriptedSessionSource source;
     SessionEventPoster poster(source, [&] { return QList<QObject*>{&first, &second}; });
@@ -88,7 +81,7 @@ TEST(SessionEvents, ScriptedReportsReachEveryWindowAsEventsOfTheirOwn)
 
 TEST(SessionEvents, AComingSleepOvertakesEventsAlreadyWaiting)
 {
-    application();
+    testsupport::coreApplication();
     Window window;
     ScriptedSessionSource source;
     SessionEventPoster poster(source, [&] { return QList<QObject*>{&window}; });

@@ -1,5 +1,7 @@
 #include "services/settings/ConfigManager.h"
 
+#include "testsupport/Application.h"
+
 #include "keychain/InMemoryKeychain.h"
 #include "keychain/Keychain.h"
 #include "settings/TemporarySettingsFolders.h"
@@ -28,12 +30,7 @@ class ConfigManagerTest : public ::testing::Test {
 protected:
     ConfigManagerTest()
     {
-        static int argc = 1;
-        static char name[] = "app_services_tests";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication* app
-            = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-        (void)app;
+        testsupport::coreApplication();
         EXPECT_TRUE(m_folders.isValid());
         manager()->createSets(ConfigManager::ESet_All);
         manager()->setWarningHandler(

@@ -1,5 +1,7 @@
 #include "services/text/FileNames.h"
 
+#include "testsupport/Application.h"
+
 #include "logbook/PathsPool.h"
 #include "settings/TemporarySettingsFolders.h"
 #include "testsupport/TempDir.h"
@@ -90,12 +92,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folders.isValid());
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_services_tests";
-            static char* argv[] = {name, nullptr};
-            new QCoreApplication(argc, argv);
-        }
+        testsupport::coreApplication();
     }
 
     platform::settings::TemporarySettingsFolders m_folders;

@@ -44,22 +44,39 @@ MainWindowDialogs programDialogs(
 {
     const QString title = skin.windowTitle();
     const QString styleSheet = skin.styleSheet();
-    dialogs.makeSettings = [title, desktop](QWidget* mainWindow) -> QDialog* {
+    dialogs.makeSettings
+        = [title, desktop](QWidget* mainWindow, MainWindowDialogReports& reports) -> QDialog* {
         dialogs::SettingsEnvironment environment = dialogs::SettingsEnvironment::standalone();
         environment.loginItem = std::make_shared<LoginItemOverAutostart>();
         environment.windowTitle = [title] { return title; };
         if (desktop.setStaysOnTop)
             environment.setStaysOnTop = desktop.setStaysOnTop;
-        return new dialogs::DialogSettings(mainWindow, std::move(environment));
+        auto* dialog = new dialogs::DialogSettings(mainWindow, std::move(environment));
+        using dialogs::DialogSettings;
+        QObject::connect(dialog, &DialogSettings::ocrLanguageChanged, &reports,
+            &MainWindowDialogReports::ocrLanguageChanged);
+        QObject::connect(dialog, &DialogSettings::initialWindowPositionChanged, &reports,
+            &MainWindowDialogReports::initialWindowPositionChanged);
+        QObject::connect(dialog, &DialogSettings::uiLanguageChanged, &reports,
+            &MainWindowDialogReports::uiLanguageChanged);
+        QObject::connect(dialog, &DialogSettings::updateBetaFlagChanged, &reports,
+            &MainWindowDialogReports::updateBetaFlagChanged);
+        QObject::connect(dialog, &DialogSettings::signalNotificationsChanged, &reports,
+            &MainWindowDialogReports::notificationsChanged);
+        return dialog;
     };
-    dialogs.makeAbout = [title, styleSheet, desktop](QWidget* mainWindow) -> QDialog* {
+    dialogs.makeAbout
+        = [title, styleSheet, desktop](QWidget* mainWindow, MainWindowDialogReports& reports) -> QDialog* {
         dialogs::AboutContent content;
         content.windowTitle = title;
         content.styleSheet = styleSheet;
         content.openUrl = desktop.openUrl;
         content.helpFolder = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->helpDir(
             pb_utilities::Paths::EScope_Global);
-        return new dialogs::DialogAbout(std::move(content), mainWindow);
+        auto* dialog = new dialogs::DialogAbout(std::move(content), mainWindow);
+        QObject::connect(
+            dialog, &dialogs::DialogAbout::showWebView, &reports, &MainWindowDialogReports::showWebView);
+        return dialog;
     };
     return dialogs;
 }

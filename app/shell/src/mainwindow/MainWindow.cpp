@@ -19,6 +19,7 @@
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/Enums.h"
+#include "veneer/LocaleNotifications.h"
 #include "veneer/SystemLanguage.h"
 #include "veneer/assets/BluetoothUiManager.h"
 #include "veneer/languages/Internationalization.h"

@@ -3,7 +3,6 @@
 #include "ScanStore.h"
 
 #include "MainWindowLog.h"
-#include "SignalsByName.h"
 #include "shell/controller/ControlWindow.h"
 #include "shell/mainwindow/MainWindowToolBar.h"
 #include "shell/mainwindow/ReachabilityCheck.h"
@@ -184,8 +183,9 @@ void MainWindow::setupNotifications()
     m_notificationItem = new NotificationItem();
     m_notificationItem->setStyleSheet(m_parts.skin->styleSheet());
     m_ui->preview->setNotificationItem(m_notificationItem);
-    if (QObject* updater = m_parts.updater ? m_parts.updater->notifier() : nullptr)
-        connectIfDeclared(updater, SIGNAL(showMessage(QString)), m_controlWindow, SLOT(checkUpdateNotification(QString)));
+    if (MainWindowUpdaterReports* updater = m_parts.updater ? m_parts.updater->reports() : nullptr)
+        connect(updater, &MainWindowUpdaterReports::showMessage, m_controlWindow,
+            &ControlWindow::checkUpdateNotification);
     connect(m_controlWindow, &ControlWindow::showMessage, this, [this](const QString& message) {
         showIntegratedMessage(message);
     });
@@ -195,25 +195,27 @@ void MainWindow::setupNotifications()
 
 void MainWindow::setupSettingsDialog()
 {
-    m_settingsDialog = m_parts.dialogs.makeSettings ? m_parts.dialogs.makeSettings(this) : nullptr;
+    auto* reports = m_dialogReports;
+    connect(reports, &MainWindowDialogReports::ocrLanguageChanged, this, &MainWindow::ocrLanguageChanged);
+    connect(reports, &MainWindowDialogReports::initialWindowPositionChanged, this,
+        &MainWindow::initialWindowPositionChanged);
+    connect(reports, &MainWindowDialogReports::uiLanguageChanged, this, &MainWindow::updateLanguage);
+    connect(reports, &MainWindowDialogReports::updateBetaFlagChanged, this,
+        &MainWindow::slotUpdateBetaFlagChanged);
+    connect(
+        reports, &MainWindowDialogReports::notificationsChanged, this, &MainWindow::slotNotificationsChanged);
+    m_settingsDialog = m_parts.dialogs.makeSettings ? m_parts.dialogs.makeSettings(this, *reports) : nullptr;
     if (!m_settingsDialog)
         return;
-    connectIfDeclared(m_settingsDialog, SIGNAL(ocrLanguageChanged()), this, SLOT(ocrLanguageChanged()));
-    connectIfDeclared(
-        m_settingsDialog, SIGNAL(initialWindowPositionChanged()), this, SLOT(initialWindowPositionChanged()));
-    connectIfDeclared(m_settingsDialog, SIGNAL(uiLanguageChanged()), this, SLOT(updateLanguage()));
-    connectIfDeclared(m_settingsDialog, SIGNAL(updateBetaFlagChanged()), this, SLOT(slotUpdateBetaFlagChanged()));
-    connectIfDeclared(
-        m_settingsDialog, SIGNAL(signalNotificationsChanged(bool)), this, SLOT(slotNotificationsChanged(bool)));
     m_settingsDialog->setWindowFlag(Qt::WindowStaysOnTopHint, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void MainWindow::setupDialogs()
 {
-    m_aboutDialog = m_parts.dialogs.makeAbout ? m_parts.dialogs.makeAbout(this) : nullptr;
+    m_aboutDialog = m_parts.dialogs.makeAbout ? m_parts.dialogs.makeAbout(this, *m_dialogReports) : nullptr;
     m_printDialog = m_parts.dialogs.makePrint ? m_parts.dialogs.makePrint(this) : nullptr;
     m_saveDialog = m_parts.dialogs.makeSave ? m_parts.dialogs.makeSave(this) : nullptr;
-    connectIfDeclared(m_aboutDialog, SIGNAL(showWebView(QString)), this, SLOT(showWebDialog(QString)));
+    connect(m_dialogReports, &MainWindowDialogReports::showWebView, this, &MainWindow::showWebDialog);
     if (m_saveDialog)
         // Queued: the dialog is gone before the file is written.
         connect(m_saveDialog, &SaveDialog::saveDocumentAs, m_controlWindow, &ControlWindow::saveDocumentAs,
@@ -299,9 +301,11 @@ void MainWindow::setupWindowManager()
     });
     if (m_parts.updater) {
         connect(m_ui->actionCheckForUpdate, &QAction::triggered, this, [this] { m_parts.updater->trigger(); });
-        connectIfDeclared(m_parts.updater->notifier(), SIGNAL(showDialog()), m_controlWindow, SLOT(checkUpdateDialog()));
+        if (MainWindowUpdaterReports* updater = m_parts.updater->reports())
+            connect(updater, &MainWindowUpdaterReports::showDialog, m_controlWindow,
+                &ControlWindow::checkUpdateDialog);
     }
-    connectIfDeclared(m_controlWindow, SIGNAL(showUpdateDialog(QObject*)), m_windowManager, SLOT(show(QObject*)));
+    connect(m_controlWindow, &ControlWindow::showUpdateDialog, m_windowManager, &WindowManager::show);
     connect(m_windowManager, &WindowManager::disableScan, m_controlWindow, &ControlWindow::disableScanning);
     connect(m_windowManager, &WindowManager::enableScan, m_controlWindow, &ControlWindow::enableScanning);
 }
@@ -309,17 +313,17 @@ void MainWindow::setupWindowManager()
 void MainWindow::setupControllerConnections()
 {
     connect(m_controlWindow, &ControlWindow::newScanImage, this, &MainWindow::newScanImage);
-    connectIfDeclared(m_controlWindow, SIGNAL(executePlugin(QString)), this, SLOT(executePlugin(QString)));
-    connectIfDeclared(m_controlWindow, SIGNAL(showErrorPage()), this, SLOT(showErrorPage()));
     connect(this, &MainWindow::updateUiLanguage, m_controlWindow, &ControlWindow::updateLanguage);
     connect(m_controlWindow, &ControlWindow::showIntegratedMessage, this,
         [this](const QString& message, bool link, bool persistent) { showIntegratedMessage(message, link, persistent); });
     connect(m_controlWindow, &ControlWindow::showTrayMessage, this, &MainWindow::showTrayMessage);
     if (MainWindowOcrReports* ocr = m_parts.ocr ? m_parts.ocr->reports() : nullptr)
         connect(ocr, &MainWindowOcrReports::taskFinished, this, &MainWindow::onOcrFinished);
-    if (QObject* updater = m_parts.updater ? m_parts.updater->notifier() : nullptr) {
-        connectIfDeclared(updater, SIGNAL(openingDialog()), m_controlWindow, SLOT(closeEditMode()));
-        connectIfDeclared(updater, SIGNAL(escapeKeyPressed()), m_controlWindow, SLOT(closeScanMode()));
+    if (MainWindowUpdaterReports* updater = m_parts.updater ? m_parts.updater->reports() : nullptr) {
+        connect(updater, &MainWindowUpdaterReports::openingDialog, m_controlWindow,
+            &ControlWindow::closeEditMode);
+        connect(updater, &MainWindowUpdaterReports::escapeKeyPressed, m_controlWindow,
+            &ControlWindow::closeScanMode);
     }
     if (m_parts.updater)
         connect(m_controlWindow, &ControlWindow::inScanMode, this,

@@ -84,10 +84,10 @@ MainWindowDesktop MainWindowDesktop::system()
 MainWindowDialogs MainWindowDialogs::placeholders()
 {
     MainWindowDialogs dialogs;
-    dialogs.makeSettings = [](QWidget* parent) {
+    dialogs.makeSettings = [](QWidget* parent, MainWindowDialogReports&) {
         return placeholderDialog(parent, QObject::tr("Settings"), QObject::tr("The settings are not available yet."));
     };
-    dialogs.makeAbout = [](QWidget* parent) {
+    dialogs.makeAbout = [](QWidget* parent, MainWindowDialogReports&) {
         return placeholderDialog(parent, QObject::tr("About"), parent ? parent->windowTitle() : QString());
     };
     dialogs.makeSave = [](QWidget* parent) { return new SaveDialog(parent); };

@@ -89,8 +89,7 @@ public:
     void initMissingOcr() override { front().initMissingOcr({}, nullptr, false); }
     void updateInstalledComponents() override { front().updateInstalledComponents({}, nullptr); }
     void setScanMode(bool scanning) override { front().setScanMode(scanning); }
-    // The controller's typed connections carry the front's requests.
-    QObject* notifier() override { return nullptr; }
+    // The controller's typed connections carry the front's requests: no reports here.
 };
 
 } // namespace

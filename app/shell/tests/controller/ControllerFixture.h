@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/FakeViewer.h"
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "presence/ScriptedPresence.h"
 #include "shell/controller/ControlWindow.h"
@@ -22,9 +22,9 @@ namespace controllertest {
 // Counts the controller's log lines that contain a text, safely from any thread.
 class LineCounter {
 public:
-    explicit LineCounter(RecordedLogger& log)
+    explicit LineCounter(testsupport::RecordedLogger& log)
     {
-        log.onEvent([this](const RecordingAppender::Event& e) {
+        log.onEvent([this](const testsupport::RecordingAppender::Event& e) {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_lines.push_back(e.message);
         });
@@ -81,7 +81,7 @@ protected:
         controller = std::make_unique<shell::ControlWindow>(nullptr, std::move(parts));
     }
 
-    RecordedLogger log{"Ui.Demo.ControlWindow"};
+    testsupport::RecordedLogger log{"Ui.Demo.ControlWindow"};
     LineCounter lines{log};
     testsupport::TempDir dir{"qp-controller"};
     std::shared_ptr<platform::presence::ScriptedPresenceSource> presence

@@ -49,7 +49,7 @@ protected:
         return result;
     }
 
-    RecordedLogger usage{"Utilization"};
+    testsupport::RecordedLogger usage{"Utilization"};
 
 private:
     std::size_t m_taken = 0;

@@ -1,6 +1,6 @@
 #include "shell/controller/EngineFolder.h"
 
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "testsupport/TempDir.h"
 
@@ -193,7 +193,7 @@ TEST_F(EngineFolderTest, AFailedCopyIsLoggedAndLosesNothing)
 {
     install({{"quillpad_firmware_1.bin", "v1"}});
     write(engine / "hal", "not a folder");
-    RecordedLogger log("Ui.Demo.ControlWindow");
+    testsupport::RecordedLogger log("Ui.Demo.ControlWindow");
     bool firstCall = false;
     prepare(firstCall);
     bool copyFailure = false;

@@ -2,7 +2,7 @@
 
 #include "shell/entry/DamagedSettingsNotice.h"
 #include "startup/StartupFakes.h"
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 #include "support/SharedApplication.h"
 
 #include "logbook/PathsPool.h"
@@ -52,7 +52,7 @@ TEST(ProgramEntry, TheEventLoopsCodeIsTheExitCodeAndOnlyAQuitRemovesTheCrashHand
         // replaces the appenders: configured here first, the program's own
         // call leaves the recorder in place.
         Logging::Secret::configureProperties(logs, QStringLiteral(":/deployment.properties.default"));
-        RecordedLogger log("Main");
+        testsupport::RecordedLogger log("Main");
         shelltest::Journal journal;
         shelltest::Script script;
         script.quitWith = c.loopCode;
@@ -80,7 +80,7 @@ TEST(ProgramEntry, AStartUpStepThatThrowsEndsTheProgramWithExitCodeOneAndAnOrder
     testsupport::TempHome home;
     const QString logs = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillpad/logs/app");
     Logging::Secret::configureProperties(logs, QStringLiteral(":/deployment.properties.default"));
-    RecordedLogger log("Main");
+    testsupport::RecordedLogger log("Main");
     shelltest::Journal journal;
     shelltest::Script script;
     script.firstRunThrows = "the settings store is unreadable";

@@ -1,7 +1,7 @@
 #include "shell/entry/QtMessageHandler.h"
 #include "shell/entry/QuitSignals.h"
 
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 #include "support/SharedApplication.h"
 
 #include <log4cplus/consoleappender.h>
@@ -18,7 +18,7 @@
 
 TEST(QtMessageHandler, QtMessagesReachTheMainLoggerAtTheirLevels)
 {
-    RecordedLogger log("Main");
+    testsupport::RecordedLogger log("Main");
     const QtMessageHandler previous = qInstallMessageHandler(qtMessageHandler);
     qDebug() << "a debug line" << 42;
     qInfo() << "an info line";
@@ -27,11 +27,11 @@ TEST(QtMessageHandler, QtMessagesReachTheMainLoggerAtTheirLevels)
     qInstallMessageHandler(previous);
 
     // The text, then the adapters' separating blank.
-    const std::vector<RecordingAppender::Event> expected{
-        {log4cplus::INFO_LOG_LEVEL, "a debug line 42 ", "Main"},
-        {log4cplus::INFO_LOG_LEVEL, "an info line ", "Main"},
-        {log4cplus::WARN_LOG_LEVEL, "a warning \"quoted\" ", "Main"},
-        {log4cplus::ERROR_LOG_LEVEL, "a critical 7 ", "Main"},
+    const std::vector<testsupport::RecordingAppender::Event> expected{
+        {log4cplus::INFO_LOG_LEVEL, "a debug line 42 ", "Main", {}, {}},
+        {log4cplus::INFO_LOG_LEVEL, "an info line ", "Main", {}, {}},
+        {log4cplus::WARN_LOG_LEVEL, "a warning \"quoted\" ", "Main", {}, {}},
+        {log4cplus::ERROR_LOG_LEVEL, "a critical 7 ", "Main", {}, {}},
     };
     ASSERT_EQ(log.events().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {

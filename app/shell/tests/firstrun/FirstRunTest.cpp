@@ -1,7 +1,7 @@
 #include "shell/firstrun/FirstRun.h"
 
 #include "FirstRunFixture.h"
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 #include "veneer/ConfigUi.h"
 
 #include <QStringList>
@@ -88,7 +88,7 @@ TEST_F(FirstRunFixture, AnUnreadableFirstRunFlagIsLoggedAndTheStartGoesOn)
 {
     store(QStringLiteral("isFirstRun"), QStringLiteral("perhaps"));
     store(QStringLiteral("language"), QStringLiteral("xx_XX"));
-    RecordedLogger log("Ui.Demo");
+    testsupport::RecordedLogger log("Ui.Demo");
     LaunchAtLoginHelper launch(launchController());
     applyFirstRunDefaults(launch, languages(kWithGerman));
 

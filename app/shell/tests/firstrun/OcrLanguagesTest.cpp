@@ -1,7 +1,7 @@
 #include "shell/firstrun/OcrLanguages.h"
 
 #include "FirstRunFixture.h"
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +80,7 @@ TEST_F(FirstRunFixture, ACutSettingIsWrittenOnceAndNotAgainOnTheNextStart)
 TEST_F(FirstRunFixture, AnUnreadableOcrSettingIsLoggedAndKept)
 {
     store(QStringLiteral("ocrLanguages"), QVariant::fromValue(QPoint(1, 2)));
-    RecordedLogger log("Ui.Demo");
+    testsupport::RecordedLogger log("Ui.Demo");
     const QStringList result = keepOfferedOcrLanguages(FixedOcrLanguages(list("German,English")));
     EXPECT_EQ(result, list("English"));
     EXPECT_EQ(stored(QStringLiteral("ocrLanguages")), QVariant::fromValue(QPoint(1, 2)));

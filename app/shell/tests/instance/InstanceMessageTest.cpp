@@ -1,7 +1,7 @@
 #include "shell/instance/InstanceMessage.h"
 #include "shell/instance/PackageQueue.h"
 
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "testsupport/TempDir.h"
 
@@ -71,7 +71,7 @@ TEST(PackageQueue, CheckedPackagesWaitForTheUserAndTheLogSaysSo)
     const QString root = QString::fromStdString(dir.path().string());
     const QString a = touch(root + QStringLiteral("/A.xpak"));
     const QString b = touch(root + QStringLiteral("/B.xskn"));
-    RecordedLogger log("Ui.Demo.Packages");
+    testsupport::RecordedLogger log("Ui.Demo.Packages");
 
     shell::PackageQueue queue;
     queue.installXpaksDuringSplashScreen(QString()); // nothing named

@@ -41,7 +41,12 @@ TEST_F(MainWindowOcrLanguages, ChosenLanguagesTheOcrLibraryLacksAreDroppedAndThe
     LanguagesOcr* recorder = ocr.get();
     made.ocr = std::move(ocr);
     LanguagesDialog* dialog = nullptr;
-    made.dialogs.makeSettings = [&dialog](QWidget* parent) { return dialog = new LanguagesDialog(parent); };
+    made.dialogs.makeSettings = [&dialog](QWidget* parent, shell::MainWindowDialogReports& reports) {
+        dialog = new LanguagesDialog(parent);
+        QObject::connect(dialog, &LanguagesDialog::ocrLanguageChanged, &reports,
+            &shell::MainWindowDialogReports::ocrLanguageChanged);
+        return dialog;
+    };
     makeWindow(std::move(made));
     ASSERT_NE(dialog, nullptr);
 

@@ -4,7 +4,7 @@
 #include "session/LogindSessionSource.h"
 #include "session/ScriptedSessionSource.h"
 #include "support/LogindMock.h"
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 #include "testsupport/Eventually.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ TEST(SystemNotificationHelper, EachReportIsLoggedAndReachesEveryTopLevelWindowAs
         {ESessionEvent_Resume, ResumeEvent::eventType, "SYSTEM_HAS_POWERED_ON"},
     };
     for (const Case& c : cases) {
-        RecordedLogger log("Ui.Demo");
+        testsupport::RecordedLogger log("Ui.Demo");
         RecordingWindow first, second, third;
         ScriptedHelper scripted; // the top-level widgets of the application
         ASSERT_TRUE(scripted.helper->isObserving());
@@ -80,7 +80,7 @@ TEST(SystemNotificationHelper, EachReportIsLoggedAndReachesEveryTopLevelWindowAs
 TEST(SystemNotificationHelper, WithoutWindowsAReportIsOnlyLogged)
 {
     ASSERT_TRUE(QApplication::topLevelWidgets().isEmpty());
-    RecordedLogger log("Ui.Demo");
+    testsupport::RecordedLogger log("Ui.Demo");
     ScriptedHelper scripted;
     scripted.source->play(ESessionEvent_Lock);
     QCoreApplication::processEvents();
@@ -99,7 +99,7 @@ TEST(SystemNotificationHelper, LockAndUserSwitchingOvertakeAWakeUpStillWaiting)
 
 TEST(SystemNotificationHelper, ASourceThatCannotReportLeavesTheProgramRunningWithAWarning)
 {
-    RecordedLogger log("Ui.Demo");
+    testsupport::RecordedLogger log("Ui.Demo");
     SystemNotificationHelper helper(std::make_unique<ScriptedSessionSource>(QStringLiteral("no system bus")));
     EXPECT_FALSE(helper.isObserving());
     ASSERT_EQ(log.warnings().size(), 1u);

@@ -1,7 +1,7 @@
 #include "shell/splash/SplashScreen.h"
 #include "shell/splash/StartupBanner.h"
 
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -35,9 +35,9 @@ TEST(Splash, TheBannerNamesTheProgramTheStartTimeAndTheBuild)
                        "\\d\\d:\\d\\d:\\d\\d\\ngit hash: [0-9a-f]{8}$"));
     EXPECT_TRUE(build.match(shell::buildInfoText()).hasMatch()) << shell::buildInfoText().toStdString();
 
-    RecordedLogger log("Ui.Demo");
+    testsupport::RecordedLogger log("Ui.Demo");
     shell::logStartupBanner(log4cplus::Logger::getInstance("Ui.Demo"));
-    const std::vector<RecordingAppender::Event> events = log.events();
+    const std::vector<testsupport::RecordingAppender::Event> events = log.events();
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].message, std::string(80, '=') + " ");
     EXPECT_EQ(events[3].message, events[0].message);

@@ -1,5 +1,5 @@
 #include "startup/StartupFakes.h"
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 #include "support/SharedApplication.h"
 
 #include "shell/startup/ScanApplication.h"
@@ -41,8 +41,8 @@ protected:
         m_argc = static_cast<int>(m_arguments.size());
         m_app = std::make_unique<ScanApplication>(
             QStringLiteral("StartupSequenceTestKey"), m_argc, m_argv.data(), nullptr, recordingParts(journal, script));
-        m_log = std::make_unique<RecordedLogger>("Ui.Demo");
-        m_log->onEvent([this](const RecordingAppender::Event& event) {
+        m_log = std::make_unique<testsupport::RecordedLogger>("Ui.Demo");
+        m_log->onEvent([this](const testsupport::RecordingAppender::Event& event) {
             const QString text = QString::fromStdString(event.message);
             static const QRegularExpression marker(QStringLiteral("^(======[A-Za-z]|Starting )"));
             if (event.logger == "Ui.Demo" && marker.match(text).hasMatch())
@@ -86,7 +86,7 @@ protected:
     std::vector<char*> m_argv;
     int m_argc = 0;
     std::unique_ptr<ScanApplication> m_app;
-    std::unique_ptr<RecordedLogger> m_log;
+    std::unique_ptr<testsupport::RecordedLogger> m_log;
 };
 
 std::vector<std::string> asVector(const QStringList& list)
@@ -330,7 +330,7 @@ TEST_F(StartupSequence, WithUsageLoggingOnActivationAndDeactivationAreRecorded)
     ScanApplication& app = start({QStringLiteral("/tray")});
     pb_utilities::ConfigUi().set(configUi::betaUtilizationLogging, true);
     ASSERT_TRUE(app.initialize());
-    RecordedLogger usage("Utilization.Application");
+    testsupport::RecordedLogger usage("Utilization.Application");
     QEvent activate(QEvent::ApplicationActivate);
     QEvent deactivate(QEvent::ApplicationDeactivate);
     QCoreApplication::sendEvent(&app, &activate);

@@ -48,5 +48,5 @@ TEST(UpdaterParts, StartupMainWindowAndControllerReachTheOneFront)
     window->trigger();
     EXPECT_EQ(triggers.count(), 1);
     EXPECT_EQ(window->dialog(), front.dialog());
-    EXPECT_EQ(window->notifier(), nullptr);
+    EXPECT_EQ(window->reports(), nullptr);
 }

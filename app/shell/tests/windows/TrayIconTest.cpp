@@ -1,6 +1,6 @@
 #include "shell/windows/TrayIcon.h"
 
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "veneer/ConfigUi.h"
 
@@ -136,7 +136,7 @@ TEST_F(TrayIconTest, TheTipOnHidingTheWindowIsShownOnce)
 
 TEST(TrayIconWithoutHost, TheLogSaysTheWindowStaysTheWayIn)
 {
-    RecordedLogger log("Ui.TrayIcon");
+    testsupport::RecordedLogger log("Ui.TrayIcon");
     QWidget mainWindow;
     shell::TrayIconParts parts;
     parts.trayAvailable = [] { return false; };

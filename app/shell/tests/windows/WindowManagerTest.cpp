@@ -1,7 +1,7 @@
 #include "shell/windows/WindowManager.h"
 
 #include "support/QtMessages.h"
-#include "support/RecordingAppender.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "services/usage/UtilizationLogger.h"
 
@@ -190,7 +190,7 @@ TEST_F(WindowManagerTest, UsageLinesAreWrittenOnlyWhileMeasurementIsOn)
     manager->setSaveDialog(&saveDialog, [] {});
     manager->addWindow(&updater, QStringLiteral("UpdaterDialog"));
     manager->setUpdaterDialog(&updater);
-    RecordedLogger usage("Utilization.Application");
+    testsupport::RecordedLogger usage("Utilization.Application");
     for (bool measuring : {false, true}) {
         Logging::Secret::setMeasurementEnabled(measuring);
         manager->show(&saveDialog);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport/Eventually.h"
+#include "testsupport/FakeClock.h"
 #include "CoreTestChain.h"
 
 #include <device/hal/HalDummy.h>
@@ -58,18 +59,6 @@ inline Core::HalFactory::Pointer dummyHalFactory()
     return Core::HalFactory::create(0, std::make_shared<core::Configuration>(), "DeviceId");
 }
 
-// A clock that moves on by step milliseconds at every reading.
-class SteppingClock : public oal::MonotonicClock {
-public:
-    std::uint64_t ticks() const override { return static_cast<std::uint64_t>(m_nowMs += step.load()); }
-    oal::ClockTimebase timebase() const override { return {1000000, 1}; }
-
-    std::atomic<std::int64_t> step{0};
-
-private:
-    mutable std::atomic<std::int64_t> m_nowMs{0};
-};
-
 // A core over the scripted chain, its reports collected.
 class CoreTest : public ::testing::Test {
 protected:
@@ -87,7 +76,7 @@ protected:
     }
 
     // Outlives the core, which a test may set it on.
-    SteppingClock clock;
+    testsupport::FakeClock clock;
     std::shared_ptr<ScriptedCatalogue> catalogue;
     std::shared_ptr<ScriptedFactory> factory = std::make_shared<ScriptedFactory>();
     std::shared_ptr<FakeRecorderManager> manager = std::make_shared<FakeRecorderManager>(0, 0);

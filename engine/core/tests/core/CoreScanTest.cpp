@@ -185,7 +185,7 @@ TEST_F(CoreTest, aRunningScanKeepsTheComputerAwake)
     auto keepAwake = std::make_shared<CountingKeepAwake>();
     core.setKeepAwake(keepAwake);
     // Each reading of the clock is a second later.
-    clock.step = 1000;
+    clock.stepEveryReading(std::chrono::milliseconds(1000));
     core.setClock(&clock);
     ASSERT_EQ(initializeScripted(), 0);
     ASSERT_EQ(core.start(false), 0);

@@ -106,16 +106,16 @@ TEST_F(CoreTest, slowDrawsEndTheScan)
 
     const Core::Viewport viewport{640, 480, 0};
     for (std::int64_t cost : {300, 300, 0, 300, 300}) {
-        clock.step = cost;
+        clock.stepEveryReading(std::chrono::milliseconds(cost));
         EXPECT_EQ(core.draw(viewport, true), 0);
-        clock.step = 0;
+        clock.stepEveryReading(std::chrono::milliseconds(0));
     }
     EXPECT_FALSE(reports.contains(::Core::ScanState::EScanState_Error));
     EXPECT_EQ(factory->blender->m_passes.size(), 10U);
 
-    clock.step = 300;
+    clock.stepEveryReading(std::chrono::milliseconds(300));
     EXPECT_EQ(core.draw(viewport, false), 0);
-    clock.step = 0;
+    clock.stepEveryReading(std::chrono::milliseconds(0));
     EXPECT_TRUE(reports.contains(::Core::ScanState::EScanState_Error));
     ASSERT_TRUE(waitForLoopEnd(core));
     int lastError = 0;

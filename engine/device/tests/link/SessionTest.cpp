@@ -4,6 +4,7 @@
 #include "bluetooth/TransportSettings.h"
 #include "device/link/Commands.h"
 #include "scannersim/ScannerSimulator.h"
+#include "testsupport/FakeClock.h"
 #include "testsupport/RecordingLog.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/Eventually.h"
@@ -19,14 +20,6 @@ namespace device::link {
 using namespace std::chrono_literals;
 
 namespace {
-
-class FakeClock : public oal::MonotonicClock {
-public:
-    std::uint64_t ticks() const override { return static_cast<std::uint64_t>(now.load()) * 1000000000u; }
-    oal::ClockTimebase timebase() const override { return {1, 1}; }
-    // Whole seconds.
-    std::atomic<std::int64_t> now{1000};
-};
 
 struct Delivered {
     int stamp;
@@ -216,7 +209,7 @@ TEST_F(SessionFixture, AStartQueuedBeforeTheLinkRunsReturnsAtOnceAndIsSentInTurn
 
 TEST_F(SessionFixture, ReportsLinkLossOnceAfterTheSilenceLimit)
 {
-    FakeClock clock;
+    testsupport::FakeClock clock{std::chrono::seconds(1000)};
     layer.session_set_clock(0, &clock);
     ASSERT_TRUE(connect());
     ASSERT_EQ(layer.start_video(0), 0);
@@ -224,14 +217,16 @@ TEST_F(SessionFixture, ReportsLinkLossOnceAfterTheSilenceLimit)
     scannersim::FaultPlan silent;
     silent.silent = true;
     simulator.setFaults(silent);
-    std::this_thread::sleep_for(200ms); // what was under way has arrived
+    // The stream's data has arrived once every frame but the last is decoded (the
+    // decoder hands a frame on when the next one starts): no later data restarts the silence.
+    ASSERT_TRUE(eventually([&] { return deliveredCount() + 1 >= simulator.framesSent(); }));
 
-    clock.now += 4;
+    clock.advance(std::chrono::seconds(4));
     EXPECT_TRUE(testsupport::keepsHolding([&] { return lostCount == 0; }, 100ms)) << "lost before its time";
     EXPECT_EQ(layer.session_link_lost(0), 0);
-    clock.now += 1;
+    clock.advance(std::chrono::seconds(1));
     ASSERT_TRUE(eventually([&] { return lostCount > 0; }));
-    clock.now += 10;
+    clock.advance(std::chrono::seconds(10));
     EXPECT_TRUE(testsupport::keepsHolding([&] { return lostCount == 1; }, 100ms)) << "lost twice";
     EXPECT_EQ(lostState, 0);
     EXPECT_EQ(layer.session_link_lost(0), 1);
@@ -372,8 +367,8 @@ TEST_F(SessionFixture, RefusedOrUnansweredVideoSwitchesFailAndTheNextOneWorks)
     EXPECT_EQ(layer.start_video(0), -1);
 
     simulator.setFaults({});
-    std::this_thread::sleep_for(timings.replyTimeout);
-    EXPECT_EQ(layer.start_video(0), 0);
+    // Once the ignored request's reply time has passed, the next one is answered.
+    EXPECT_TRUE(eventually([&] { return layer.start_video(0) == 0; }, 10s));
     EXPECT_TRUE(eventually([&] { return deliveredCount() >= 3; }));
 }
 

@@ -158,6 +158,7 @@ private:
     QPointer<PrintDialog> m_printDialog;
     QPointer<QDialog> m_aboutDialog;
     QPointer<QDialog> m_settingsDialog;
+    MainWindowDialogReports* m_dialogReports = new MainWindowDialogReports(this);
     std::unique_ptr<BluetoothUiManager> m_bluetoothUiManager;
     ExtensionFlags m_flags;
     QStringList m_saveFormats;

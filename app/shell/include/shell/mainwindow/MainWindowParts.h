@@ -20,9 +20,9 @@ class QWidget;
 // What the main window needs of the subsystems around it: the skin, the OCR
 // library, the updater, the desktop and the dialogs. Each is a small
 // interface or function with the program's own default, so that tests put
-// recorders in their place. Where a later implementation is a QObject with
-// the signals the window listens to, its notifier() hands it over and the
-// window connects to whichever of those signals it declares.
+// recorders in their place. What a part reports back arrives through a small
+// QObject of the window's own with typed signals (the reports classes), so
+// an optional part simply never emits them.
 namespace shell {
 
 class MainWindowSkin {
@@ -74,6 +74,20 @@ public:
     virtual MainWindowOcrReports* reports() { return nullptr; }
 };
 
+// What the updater reports to the window.
+class MainWindowUpdaterReports : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void showMessage(const QString& message);
+    void showDialog();
+    // The update dialog is about to open: the edit view closes.
+    void openingDialog();
+    void escapeKeyPressed();
+};
+
 class MainWindowUpdater {
 public:
     virtual ~MainWindowUpdater() = default;
@@ -85,9 +99,8 @@ public:
     virtual void initMissingOcr() = 0;
     virtual void updateInstalledComponents() = 0;
     virtual void setScanMode(bool scanning) = 0;
-    // Emits showMessage(QString), showDialog(), triggerCheckForUpdate(),
-    // openingDialog() and escapeKeyPressed(); may be null.
-    virtual QObject* notifier() { return nullptr; }
+    // Where the updater's reports arrive; may be null.
+    virtual MainWindowUpdaterReports* reports() { return nullptr; }
 };
 
 // The desktop services the window calls.
@@ -103,15 +116,30 @@ struct MainWindowDesktop {
     static MainWindowDesktop system();
 };
 
-// The dialogs the window creates once, as its children. Each may report
-// through the signals the window connects by name (the settings dialog's
-// ocrLanguageChanged(), initialWindowPositionChanged(), uiLanguageChanged(),
-// updateBetaFlagChanged(), signalNotificationsChanged(bool),
-// betaFeaturesEnabled(bool); the About dialog's showWebView(QString); the
-// save dialog's saveDocumentAs(QString)).
+// What the settings and About dialogs report to the window. A dialog's maker
+// connects the dialog's own signals to these; a dialog that reports nothing
+// leaves them alone.
+class MainWindowDialogReports : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+signals:
+    void ocrLanguageChanged();
+    void initialWindowPositionChanged();
+    void uiLanguageChanged();
+    void updateBetaFlagChanged();
+    void notificationsChanged(bool enabled);
+    // The About dialog asks for a web page.
+    void showWebView(const QString& url);
+};
+
+// The dialogs the window creates once, as its children (the save dialog
+// reports through its own saveDocumentAs(QString)).
 struct MainWindowDialogs {
-    std::function<QDialog*(QWidget* mainWindow)> makeSettings;
-    std::function<QDialog*(QWidget* mainWindow)> makeAbout;
+    using Maker = std::function<QDialog*(QWidget* mainWindow, MainWindowDialogReports& reports)>;
+    Maker makeSettings;
+    Maker makeAbout;
     std::function<SaveDialog*(QWidget* mainWindow)> makeSave;
     std::function<PrintDialog*(QWidget* mainWindow)> makePrint;
 

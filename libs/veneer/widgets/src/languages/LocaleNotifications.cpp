@@ -1,3 +1,4 @@
+#include "veneer/LocaleNotifications.h"
 #include "veneer/SystemLanguage.h"
 
 #include "languages/SessionLocale.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// Header-only, for the tests of modules that link log4cplus.
+
 #include <log4cplus/appender.h>
 #include <log4cplus/logger.h>
 #include <log4cplus/spi/loggingevent.h>
@@ -8,13 +10,17 @@
 #include <string>
 #include <vector>
 
-// Keeps the messages logged on one logger while it is attached.
+namespace testsupport {
+
+// Keeps every event logged on the loggers it is attached to.
 class RecordingAppender : public log4cplus::Appender {
 public:
     struct Event {
         log4cplus::LogLevel level;
         std::string message;
         std::string logger;
+        std::string file;
+        std::string function;
     };
 
     ~RecordingAppender() override { destructorImpl(); }
@@ -24,6 +30,13 @@ public:
     // Called with every event as it arrives, when set.
     std::function<void(const Event&)> onEvent;
 
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> result;
+        for (const Event& e : events)
+            result.push_back(e.message);
+        return result;
+    }
     std::vector<std::string> messages(log4cplus::LogLevel level) const
     {
         std::vector<std::string> result;
@@ -33,10 +46,22 @@ public:
         return result;
     }
 
+    // Attaches a new recorder to `logger` alone (no parent appenders); the
+    // logger owns it.
+    static RecordingAppender* attachTo(
+        log4cplus::Logger logger, log4cplus::LogLevel level = log4cplus::TRACE_LOG_LEVEL)
+    {
+        auto* recorder = new RecordingAppender;
+        logger.addAppender(log4cplus::SharedAppenderPtr(recorder));
+        logger.setAdditivity(false);
+        logger.setLogLevel(level);
+        return recorder;
+    }
+
 protected:
     void append(const log4cplus::spi::InternalLoggingEvent& e) override
     {
-        events.push_back({e.getLogLevel(), e.getMessage(), e.getLoggerName()});
+        events.push_back({e.getLogLevel(), e.getMessage(), e.getLoggerName(), e.getFile(), e.getFunction()});
         if (onEvent)
             onEvent(events.back());
     }
@@ -67,7 +92,10 @@ public:
                 return true;
         return false;
     }
-    void onEvent(std::function<void(const RecordingAppender::Event&)> callback) { m_recorder->onEvent = std::move(callback); }
+    void onEvent(std::function<void(const RecordingAppender::Event&)> callback)
+    {
+        m_recorder->onEvent = std::move(callback);
+    }
     std::vector<std::string> infos() const { return m_recorder->messages(log4cplus::INFO_LOG_LEVEL); }
     std::vector<std::string> warnings() const { return m_recorder->messages(log4cplus::WARN_LOG_LEVEL); }
 
@@ -76,3 +104,5 @@ private:
     RecordingAppender* m_recorder;
     log4cplus::SharedAppenderPtr m_shared;
 };
+
+} // namespace testsupport
