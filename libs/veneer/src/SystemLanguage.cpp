@@ -1,6 +1,6 @@
 #include "veneer/SystemLanguage.h"
 
-#include "languages/SessionLocale.h"
+#include "veneer/SessionLocale.h"
 
 #include <QRegularExpression>
 #include <QStringList>

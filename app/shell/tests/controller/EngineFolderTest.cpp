@@ -149,7 +149,7 @@ TEST_F(EngineFolderTest, OnlyAnImageThatMatchesTheInstalledManifestIsHandedToThe
             fs::remove(program / shell::kFirmwareManifestName);
         else if (!c.manifest.empty())
             write(program / shell::kFirmwareManifestName, c.manifest);
-        RecordedLogger log("Ui.Demo.ControlWindow");
+        testsupport::RecordedLogger log("Ui.Demo.ControlWindow");
         bool firstCall = false;
         const shell::VerifiedFirmware firmware = prepare(firstCall);
         EXPECT_EQ(firmware.isValid(), c.handed);

@@ -119,7 +119,7 @@ TEST(ProgramEntry, ADamagedSettingsStoreIsKeptAsideAndTheProgramStartsWithItsDef
 
     for (const bool damaged : {true, false}) {
         SCOPED_TRACE(damaged ? "damaged store" : "the next start");
-        RecordedLogger log("Main");
+        testsupport::RecordedLogger log("Main");
         shelltest::Journal journal;
         shelltest::Script script;
         script.quitWith = 0;

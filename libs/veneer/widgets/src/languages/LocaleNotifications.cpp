@@ -1,7 +1,7 @@
 #include "veneer/LocaleNotifications.h"
 #include "veneer/SystemLanguage.h"
 
-#include "languages/SessionLocale.h"
+#include "veneer/SessionLocale.h"
 #include "session/LocaleChangeSource.h"
 
 #include <QCoreApplication>
