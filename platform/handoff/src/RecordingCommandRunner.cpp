@@ -2,6 +2,30 @@
 
 namespace handoff {
 
+namespace {
+
+// Calls come from extension libraries, whose string literals go when the
+// library is unloaded: what is kept must own its characters.
+QString owned(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
+QStringList owned(const QStringList& list)
+{
+    QStringList copy;
+    for (const QString& text : list)
+        copy.append(owned(text));
+    return copy;
+}
+
+QUrl owned(const QUrl& url)
+{
+    return QUrl(owned(url.toString(QUrl::FullyEncoded)), QUrl::StrictMode);
+}
+
+} // namespace
+
 void RecordingCommandRunner::setResult(const QString& program, const CommandResult& result)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -56,7 +80,7 @@ void RecordingCommandRunner::clear()
 CommandResult RecordingCommandRunner::run(
     const QString& program, const QStringList& arguments, const QByteArray& input, int)
 {
-    const Call call{Kind::Run, program, arguments, input, QUrl()};
+    const Call call{Kind::Run, owned(program), owned(arguments), QByteArray(input.constData(), input.size()), QUrl()};
     std::function<void(const Call&)> onRun;
     CommandResult result;
     {
@@ -78,14 +102,14 @@ CommandResult RecordingCommandRunner::run(
 bool RecordingCommandRunner::startDetached(const QString& program, const QStringList& arguments)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_calls.append(Call{Kind::StartDetached, program, arguments, QByteArray(), QUrl()});
+    m_calls.append(Call{Kind::StartDetached, owned(program), owned(arguments), QByteArray(), QUrl()});
     return m_startsDetached;
 }
 
 bool RecordingCommandRunner::openUrl(const QUrl& url)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_calls.append(Call{Kind::OpenUrl, QString(), QStringList(), QByteArray(), url});
+    m_calls.append(Call{Kind::OpenUrl, QString(), QStringList(), QByteArray(), owned(url)});
     return true;
 }
 

@@ -11,8 +11,9 @@
 
 namespace handoff {
 
-// A runner for tests: it starts nothing, records every request and answers
-// as the test set it up. Thread-safe, since extensions call it from their
+// A runner for tests: it starts nothing, records every request (in copies
+// that outlive the extension library that made it) and answers as the test
+// set it up. Thread-safe, since extensions call it from their
 // extension threads.
 class HANDOFF_EXPORT RecordingCommandRunner : public CommandRunner {
 public:
