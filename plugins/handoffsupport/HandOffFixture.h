@@ -45,7 +45,10 @@ protected:
     }
 
     static QString home() { return QDir::homePath(); }
-    static QString tempDir() { return pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir(); }
+    static QString tempDir()
+    {
+        return pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
+    }
     // The files in the private temporary folder (no folders, no hidden files).
     static QStringList tempFiles() { return QDir(tempDir()).entryList(QDir::Files); }
 

@@ -68,7 +68,7 @@ bool DesktopCommandRunner::isProcessRunning(const QString& commandName) const
         if (!isPid)
             continue;
         const QString folder = QStringLiteral("/proc/") + entry;
-        struct stat info {};
+        struct stat info { };
         if (stat(QFile::encodeName(folder).constData(), &info) != 0 || info.st_uid != me)
             continue;
         QFile comm(folder + QStringLiteral("/comm"));

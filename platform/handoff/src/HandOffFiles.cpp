@@ -26,8 +26,8 @@ bool prepareFolder(const QString& folder)
 
 QString uniqueTemplate(const QString& folder, const QString& baseName, const QString& suffix)
 {
-    return QDir(folder).filePath(safeNameComponent(baseName, QStringLiteral("scan"))
-        + QStringLiteral("-XXXXXX.") + suffix);
+    return QDir(folder).filePath(
+        safeNameComponent(baseName, QStringLiteral("scan")) + QStringLiteral("-XXXXXX.") + suffix);
 }
 
 } // namespace

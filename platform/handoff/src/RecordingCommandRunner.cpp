@@ -80,7 +80,8 @@ void RecordingCommandRunner::clear()
 CommandResult RecordingCommandRunner::run(
     const QString& program, const QStringList& arguments, const QByteArray& input, int)
 {
-    const Call call{Kind::Run, owned(program), owned(arguments), QByteArray(input.constData(), input.size()), QUrl()};
+    const Call call{
+        Kind::Run, owned(program), owned(arguments), QByteArray(input.constData(), input.size()), QUrl()};
     std::function<void(const Call&)> onRun;
     CommandResult result;
     {

@@ -13,8 +13,8 @@ TEST(DesktopCommandRunnerTest, ArgumentsReachTheProgramUnchangedAndNoShellReadsT
 {
     const QStringList arguments = {QStringLiteral("two words"), QStringLiteral("it's \"quoted\""),
         QStringLiteral("$(touch /tmp/x); `id`"), QStringLiteral("-compose"), QString()};
-    const auto result = CommandRunner::instance().run(QStringLiteral("printf"),
-        QStringList{QStringLiteral("[%s]\\n")} + arguments, QByteArray(), 10000);
+    const auto result = CommandRunner::instance().run(
+        QStringLiteral("printf"), QStringList{QStringLiteral("[%s]\\n")} + arguments, QByteArray(), 10000);
     ASSERT_TRUE(result.succeeded());
     QString expected;
     for (const QString& argument : arguments)

@@ -17,8 +17,10 @@ QString firstFreePath(const QString& folder, const QString& pattern, const QStri
     // folder starts at 1, one with k visible entries at k + 1.
     int number = QDir(folder).entryList().size() - 1;
     for (;; ++number) {
-        const QString path = QDir(folder).filePath(QString(pattern).replace(QLatin1String("%0"), title)
-                                                       .replace(QLatin1String("%1"), QString::number(number)));
+        const QString path
+            = QDir(folder).filePath(QString(pattern)
+                                        .replace(QLatin1String("%0"), title)
+                                        .replace(QLatin1String("%1"), QString::number(number)));
         if (!QFileInfo::exists(path))
             return path;
     }
@@ -32,7 +34,9 @@ QString fileTitle()
 
 QString downloadPage()
 {
-    return openStore()->value(QLatin1String(kDownloadPageKey), QString::fromLatin1(kDefaultDownloadPage)).toString();
+    return openStore()
+        ->value(QLatin1String(kDownloadPageKey), QString::fromLatin1(kDefaultDownloadPage))
+        .toString();
 }
 
 } // namespace Dropbox

@@ -114,8 +114,8 @@ void DropboxPlugin::copyDoc(const QImage& image, const QString& folder)
     QFile(m_docPath).open(QIODevice::WriteOnly);
     m_task = OcrTask(image, QMap<Ocr::EFormat, QString>{{Ocr::Format_Doc, m_docPath}}, Ocr::Priority_Normal);
     disconnect(m_finished);
-    m_finished = connect(
-        dispatcher, &OcrDispatcher::signalTaskFinishedExtensions, this, &DropboxPlugin::slotOcrFinished, Qt::QueuedConnection);
+    m_finished = connect(dispatcher, &OcrDispatcher::signalTaskFinishedExtensions, this,
+        &DropboxPlugin::slotOcrFinished, Qt::QueuedConnection);
     if (!dispatcher->sendTask(m_task, true)) {
         // The library cannot make this document: the image alone is synchronised.
         *debug().stream() << "No document: " << m_task.getError();
@@ -150,7 +150,8 @@ bool DropboxPlugin::isDirReady(const QString& folder)
         *debug().stream() << "Image path created under: " << folder;
         return true;
     }
-    *xLog::warning(QLatin1String(kLogName)).stream() << "Was unable to create the image path under: " << folder;
+    *xLog::warning(QLatin1String(kLogName)).stream()
+        << "Was unable to create the image path under: " << folder;
     return false;
 }
 

@@ -70,7 +70,8 @@ QString DropboxSettings::getWindowTitle()
 
 QString DropboxSettings::getErrorMessage()
 {
-    return tr("Please install %0 on your computer.").replace(QLatin1String("%0"), QLatin1String(kServiceName));
+    return tr("Please install %0 on your computer.")
+        .replace(QLatin1String("%0"), QLatin1String(kServiceName));
 }
 
 void DropboxSettings::readSettings()

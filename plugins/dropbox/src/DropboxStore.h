@@ -10,7 +10,8 @@ namespace Dropbox {
 // The extension's settings store, opened afresh for every use.
 inline std::unique_ptr<QSettings> openStore()
 {
-    return platform::settings::openStore(QSettings::UserScope, QString::fromUtf8(Definitions::applicationName_VevoVu),
+    return platform::settings::openStore(QSettings::UserScope,
+        QString::fromUtf8(Definitions::applicationName_VevoVu),
         QStringLiteral("extensions/") + QLatin1String(kExtensionId));
 }
 

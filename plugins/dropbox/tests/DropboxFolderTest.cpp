@@ -28,7 +28,7 @@ void writeHostDb(const QByteArray& content)
     file.write(content);
 }
 
-class DropboxFolderTest : public HandOffFixture {};
+class DropboxFolderTest : public HandOffFixture { };
 
 } // namespace
 
@@ -43,8 +43,10 @@ TEST_F(DropboxFolderTest, TheClientsFolderIsTheLastLineOfItsConfigurationDecoded
         {"no configuration", QByteArray(), QString()},
         {"one line", folder.toBase64(), QString::fromUtf8(folder)},
         {"two lines", "6d1f0c0e5b\n" + folder.toBase64() + "\n", QString::fromUtf8(folder)},
-        {"characters outside the alphabet are skipped", "L2hv*bWUv!ZHJvcGJveA==", QStringLiteral("/home/dropbox")},
-        {"the path ends at a zero byte", QByteArray("/srv/box\0rest", 13).toBase64(), QStringLiteral("/srv/box")},
+        {"characters outside the alphabet are skipped",
+            "L2hv*bWUv!ZHJvcGJveA==", QStringLiteral("/home/dropbox")},
+        {"the path ends at a zero byte", QByteArray("/srv/box\0rest", 13).toBase64(),
+            QStringLiteral("/srv/box")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +92,8 @@ TEST_F(DropboxFolderTest, WithoutAClientTheDialogSaysSoAndOffersOnlyCancel)
     DropboxSettings dialog(nullptr);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), QStringLiteral("Please install Dropbox on your computer."));
+    EXPECT_EQ(
+        dialog.findChild<QLineEdit*>()->text(), QStringLiteral("Please install Dropbox on your computer."));
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_Change"))->isEnabled());
     for (auto* button : dialog.findChildren<QPushButton*>()) {
         if (button->text() == QStringLiteral("OK")) {

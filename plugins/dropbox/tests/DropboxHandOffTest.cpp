@@ -86,7 +86,8 @@ TEST_F(DropboxHandOffTest, TheFirstRunMakesTheFoldersAndNumbersSkipVisibleEntrie
         QFile document(folder(QStringLiteral("docs/")) + c.document);
         ASSERT_TRUE(document.open(QIODevice::ReadOnly));
         EXPECT_EQ(document.readAll(), QByteArray("document bytes"));
-        EXPECT_EQ(QDir(folder(QStringLiteral("images/"))).entryList(QDir::Files).size(), c.existingImages.filter(QRegExp("^[^.]")).size() + 1);
+        EXPECT_EQ(QDir(folder(QStringLiteral("images/"))).entryList(QDir::Files).size(),
+            c.existingImages.filter(QRegExp("^[^.]")).size() + 1);
         ASSERT_FALSE(ocr().sentTasks().isEmpty());
         EXPECT_TRUE(ocr().sentTasks().last().forExtensions);
     }
@@ -103,11 +104,12 @@ TEST_F(DropboxHandOffTest, OutcomesReachTheHostAsOneMessageAndTheExecutedSignal)
         bool imageWritten;
         bool documentWritten;
     } cases[] = {
-        {"no OCR: the image alone", true, false, false, QStringLiteral("Files synchronized with Dropbox."), true,
+        {"no OCR: the image alone", true, false, false, QStringLiteral("Files synchronized with Dropbox."),
+            true, false},
+        {"the document was not written", true, true, true, QStringLiteral("Unable to sync with Dropbox."),
+            true, false},
+        {"no client", false, true, false, QStringLiteral("Please install Dropbox on your computer."), false,
             false},
-        {"the document was not written", true, true, true, QStringLiteral("Unable to sync with Dropbox."), true,
-            false},
-        {"no client", false, true, false, QStringLiteral("Please install Dropbox on your computer."), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,5 +160,6 @@ TEST_F(DropboxHandOffTest, ARunStartedWhileAnotherWaitsReplacesItAndReportsOnce)
     EXPECT_EQ(QDir(folder(QStringLiteral("images/"))).entryList(QDir::Files).size(), 3);
     // Each run's document has a name of its own.
     EXPECT_EQ(QDir(folder(QStringLiteral("docs/"))).entryList(QDir::Files),
-        QStringList({QStringLiteral("Quillpad 1.doc"), QStringLiteral("Quillpad 2.doc"), QStringLiteral("Quillpad 3.doc")}));
+        QStringList({QStringLiteral("Quillpad 1.doc"), QStringLiteral("Quillpad 2.doc"),
+            QStringLiteral("Quillpad 3.doc")}));
 }

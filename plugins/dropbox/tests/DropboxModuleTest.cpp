@@ -6,7 +6,7 @@
 
 #include <QSignalSpy>
 
-class DropboxModuleTest : public HandOffFixture {};
+class DropboxModuleTest : public HandOffFixture { };
 
 TEST_F(DropboxModuleTest, TheHostLoadsTheModuleAndItsHandOffFillsTheFolder)
 {

@@ -38,8 +38,8 @@ xLog::Streamer debug()
 
 std::unique_ptr<QSettings> openSettings()
 {
-    return platform::settings::openStore(QSettings::UserScope, QString::fromUtf8(Definitions::applicationName_VevoVu),
-        QStringLiteral("extensions/Evernote"));
+    return platform::settings::openStore(QSettings::UserScope,
+        QString::fromUtf8(Definitions::applicationName_VevoVu), QStringLiteral("extensions/Evernote"));
 }
 
 QString withTitle(const char* text)
@@ -66,7 +66,9 @@ EvernotePlugin::~EvernotePlugin() = default;
 QString EvernotePlugin::makeNiceFilename(const QDateTime& time)
 {
     static const QRegularExpression unsafe(
-        QStringLiteral("[ `~!@#$%^&*()_+=|:;<>,.?/{}'\"\\[\\]\\x{00C3}\\x{0192}\\x{00C2}\\x{00B3}\\x{201A}\\x{00B4}\\x{00AA}]"));
+        QStringLiteral("[ "
+                       "`~!@#$%^&*()_+=|:;<>,.?/"
+                       "{}'\"\\[\\]\\x{00C3}\\x{0192}\\x{00C2}\\x{00B3}\\x{201A}\\x{00B4}\\x{00AA}]"));
     return QStringLiteral("%1 %2")
         .arg(QStringLiteral("Scan"), QLocale().toString(time, QLocale::ShortFormat))
         .replace(unsafe, QStringLiteral("-"));
@@ -81,18 +83,23 @@ void EvernotePlugin::setAttribute(const QString& key, int value)
 {
     if (key != PluginKeys::PROPOSED_IMG_QUALITY)
         return;
-    *debug().stream() << QStringLiteral("Setting the proposed image quality to %0").replace(QLatin1String("%0"), QString::number(value));
+    *debug().stream() << QStringLiteral("Setting the proposed image quality to %0")
+                             .replace(QLatin1String("%0"), QString::number(value));
     auto settings = openSettings();
     settings->setValue(key, static_cast<unsigned int>(value));
     platform::settings::commit(*settings);
 }
 
-void EvernotePlugin::setAttribute(const QString&, const QString&) {}
+void EvernotePlugin::setAttribute(const QString&, const QString&)
+{
+}
 
 QString EvernotePlugin::getEvernoteProgram() const
 {
     const QString program
-        = openSettings()->value(QLatin1String(kClientProgramKey), QString::fromLatin1(kDefaultClientProgram)).toString();
+        = openSettings()
+              ->value(QLatin1String(kClientProgramKey), QString::fromLatin1(kDefaultClientProgram))
+              .toString();
     return handoff::CommandRunner::instance().findProgram(program);
 }
 
@@ -108,7 +115,8 @@ bool EvernotePlugin::addNote(const QString& program, const QString& imagePath, c
 {
     const handoff::CommandResult result = handoff::CommandRunner::instance().run(
         program, getNoteCommand(imagePath, textPath), QByteArray(), kClientTimeoutMs);
-    *debug().stream() << "The result of the note command for Evernote is: " << QString::fromUtf8(result.output);
+    *debug().stream() << "The result of the note command for Evernote is: "
+                      << QString::fromUtf8(result.output);
     if (!result.succeeded()) {
         *xLog::error(QLatin1String(kLogName)).stream()
             << "The Evernote client failed: started " << result.started << ", finished " << result.finished
@@ -125,13 +133,15 @@ void EvernotePlugin::execute(const QImage& image)
     // user can read or replace the file before the client takes it.
     const QString imagePath = handoff::writeUniqueImage(image, tempDir(), makeNiceFilename(), int(quality));
     if (imagePath.isEmpty()) {
-        *xLog::error(QLatin1String(kLogName)).stream() << "Evernote -- Cannot save the image to: " << tempDir();
+        *xLog::error(QLatin1String(kLogName)).stream()
+            << "Evernote -- Cannot save the image to: " << tempDir();
         emit signalShowMsg(withTitle("Unable to sync with %0."), false);
         return;
     }
     *debug().stream() << "image saved to " << imagePath << " with quality " << quality;
 
-    const QString textPath = handoff::uniquePath(tempDir(), QStringLiteral("evernotePlain"), QStringLiteral("txt"));
+    const QString textPath
+        = handoff::uniquePath(tempDir(), QStringLiteral("evernotePlain"), QStringLiteral("txt"));
     OcrDispatcher* dispatcher = OcrDispatcher::getInstance();
     if (dispatcher->isOcrAvailable() && !textPath.isEmpty()) {
         OcrTask task(image, QMap<Ocr::EFormat, QString>{{Ocr::Format_Text, textPath}}, Ocr::Priority_Normal);
@@ -152,8 +162,10 @@ void EvernotePlugin::execute(const QImage& image)
     bool made = false;
     if (program.isEmpty()) {
         emit signalShowMsg(withTitle("Please install %0 on your computer."), false);
-        handoff::CommandRunner::instance().openUrl(QUrl(
-            openSettings()->value(QLatin1String(kDownloadPageKey), QString::fromLatin1(kDefaultDownloadPage)).toString()));
+        handoff::CommandRunner::instance().openUrl(
+            QUrl(openSettings()
+                     ->value(QLatin1String(kDownloadPageKey), QString::fromLatin1(kDefaultDownloadPage))
+                     .toString()));
     } else if (!textPath.isEmpty() && addNote(program, imagePath, textPath)) {
         made = true;
         emit signalShowMsg(withTitle("Files synchronized with %0."), false);

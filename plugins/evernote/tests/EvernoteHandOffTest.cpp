@@ -47,7 +47,8 @@ TEST_F(EvernoteHandOffTest, TheClientGetsTheNoteAsSeparateArgumentsAndOutcomesAr
         bool filesKept;
     } cases[] = {
         {"note made", true, true, 0, QStringLiteral("Files synchronized with Evernote."), false},
-        {"no OCR: a blank note text", true, false, 0, QStringLiteral("Files synchronized with Evernote."), false},
+        {"no OCR: a blank note text", true, false, 0, QStringLiteral("Files synchronized with Evernote."),
+            false},
         {"the client fails", true, true, 3, QStringLiteral("Unable to sync with Evernote."), true},
         {"no client", false, true, 0, QStringLiteral("Please install Evernote on your computer."), false},
     };

@@ -6,7 +6,7 @@
 
 #include <QSignalSpy>
 
-class EvernoteModuleTest : public HandOffFixture {};
+class EvernoteModuleTest : public HandOffFixture { };
 
 TEST_F(EvernoteModuleTest, TheHostRunsTheHandOffOnItsThreadAndTheClientGetsTheNote)
 {

@@ -14,7 +14,8 @@
 #include <QSslConfiguration>
 #include <QTextStream>
 
-const QByteArray GoogleSearchByImage::s_boundary = QByteArrayLiteral("----WebKitFormBoundary99xDDqDTfFTMdkso");
+const QByteArray GoogleSearchByImage::s_boundary
+    = QByteArrayLiteral("----WebKitFormBoundary99xDDqDTfFTMdkso");
 
 namespace {
 
@@ -26,15 +27,16 @@ constexpr const char kTrustedKey[] = "TRUSTED_CERTIFICATES";
 
 std::unique_ptr<QSettings> openSettings(QSettings::Scope scope)
 {
-    return platform::settings::openStore(
-        scope, QString::fromUtf8(Definitions::applicationName_VevoVu), QStringLiteral("extensions/GoogleSearchByImage"));
+    return platform::settings::openStore(scope, QString::fromUtf8(Definitions::applicationName_VevoVu),
+        QStringLiteral("extensions/GoogleSearchByImage"));
 }
 
 QSslConfiguration tlsConfiguration()
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    const QByteArray extra = openSettings(QSettings::SystemScope)->value(QLatin1String(kTrustedKey)).toByteArray();
+    const QByteArray extra
+        = openSettings(QSettings::SystemScope)->value(QLatin1String(kTrustedKey)).toByteArray();
     if (!extra.isEmpty())
         tls.setCaCertificates(tls.caCertificates() + QSslCertificate::fromData(extra, QSsl::Pem));
     return tls;
@@ -100,7 +102,8 @@ void GoogleSearchByImage::execute(const QImage& image)
 {
     const QUrl address = uploadAddress();
     if (address.scheme() != QLatin1String("https")) {
-        *xLog::warning(QLatin1String(kLogName)).stream() << "The upload address is not https; nothing is sent";
+        *xLog::warning(QLatin1String(kLogName)).stream()
+            << "The upload address is not https; nothing is sent";
         return;
     }
     const QByteArray body = buildBody(image);
@@ -109,7 +112,8 @@ void GoogleSearchByImage::execute(const QImage& image)
     request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + s_boundary);
     request.setRawHeader("Host", address.authority().toUtf8());
     request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    *xLog::debug(QLatin1String(kLogName)).stream() << "upload to " << address.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    *xLog::debug(QLatin1String(kLogName)).stream()
+        << "upload to " << address.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
     m_network->post(request, body);
 }
 
@@ -134,7 +138,8 @@ void GoogleSearchByImage::replyFinished(QNetworkReply* reply)
     const QUrl link = resultLink(reply->readAll(), reply->request().url());
     if (link.isEmpty())
         return;
-    *xLog::debug(QLatin1String(kLogName)).stream() << "result page " << link.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    *xLog::debug(QLatin1String(kLogName)).stream()
+        << "result page " << link.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
     handoff::CommandRunner::instance().openUrl(link);
 }
 

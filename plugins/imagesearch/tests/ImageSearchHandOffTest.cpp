@@ -16,8 +16,9 @@ namespace {
 
 void store(QSettings::Scope scope, const QString& key, const QVariant& value)
 {
-    auto settings = platform::settings::openStore(
-        scope, QString::fromUtf8(Definitions::applicationName_VevoVu), QStringLiteral("extensions/GoogleSearchByImage"));
+    auto settings
+        = platform::settings::openStore(scope, QString::fromUtf8(Definitions::applicationName_VevoVu),
+            QStringLiteral("extensions/GoogleSearchByImage"));
     settings->setValue(key, value);
     ASSERT_TRUE(platform::settings::commit(*settings));
 }
@@ -29,7 +30,8 @@ protected:
         EXPECT_TRUE(m_server.listen());
         store(QSettings::UserScope, QStringLiteral("UPLOAD_ADDRESS"),
             m_server.url(QStringLiteral("/searchbyimage/upload")).toString());
-        store(QSettings::SystemScope, QStringLiteral("TRUSTED_CERTIFICATES"), m_server.certificate().certificatePem);
+        store(QSettings::SystemScope, QStringLiteral("TRUSTED_CERTIFICATES"),
+            m_server.certificate().certificatePem);
     }
 
     // Posts the image and waits for the service's reply to be handled.
@@ -42,9 +44,13 @@ protected:
         plugin.execute(image);
         ASSERT_TRUE(testsupport::eventually([&] { return m_server.requests().size() == before + 1; }));
         // The reply is handled once the manager has released it.
-        ASSERT_TRUE(testsupport::eventually([&] { return m_network(plugin)->findChildren<QNetworkReply*>().isEmpty(); }));
+        ASSERT_TRUE(testsupport::eventually(
+            [&] { return m_network(plugin)->findChildren<QNetworkReply*>().isEmpty(); }));
     }
-    static QObject* m_network(GoogleSearchByImage& plugin) { return plugin.findChild<QNetworkAccessManager*>(); }
+    static QObject* m_network(GoogleSearchByImage& plugin)
+    {
+        return plugin.findChild<QNetworkAccessManager*>();
+    }
 
     testsupport::LoopbackHttpsServer m_server;
 };
@@ -84,22 +90,24 @@ TEST_F(ImageSearchHandOffTest, TheUploadCarriesTheFieldsInOrderWithTheHeightFirs
         QByteArray("multipart/form-data; boundary=----WebKitFormBoundary99xDDqDTfFTMdkso"));
     EXPECT_EQ(request.headers.value("content-length").toInt(), request.body.size());
     EXPECT_TRUE(request.body.endsWith("------WebKitFormBoundary99xDDqDTfFTMdkso--\r\n"));
-    EXPECT_TRUE(request.body.contains(
-        "Content-Disposition: form-data; name=\"encoded_image\"; filename=\"\"\r\n"
-        "Content-Type: application/octet-stream\r\n\r\n\r\n"));
+    EXPECT_TRUE(
+        request.body.contains("Content-Disposition: form-data; name=\"encoded_image\"; filename=\"\"\r\n"
+                              "Content-Type: application/octet-stream\r\n\r\n\r\n"));
 
     const auto fields = parts(request.body);
     QList<QByteArray> names;
     for (const auto& field : fields)
         names.append(field.first);
-    EXPECT_EQ(names, QList<QByteArray>({"image_url", "encoded_image", "image_content", "num", "hl", "bih", "biw"}));
+    EXPECT_EQ(
+        names, QList<QByteArray>({"image_url", "encoded_image", "image_content", "num", "hl", "bih", "biw"}));
     ASSERT_EQ(fields.size(), 7);
     EXPECT_EQ(fields[0].second, QByteArray());
     EXPECT_EQ(fields[1].second, QByteArray());
     const QByteArray encoded = fields[2].second;
     EXPECT_FALSE(encoded.contains('+'));
     EXPECT_FALSE(encoded.contains('/'));
-    const QImage decoded = QImage::fromData(QByteArray::fromBase64(encoded, QByteArray::Base64UrlEncoding), "JPEG");
+    const QImage decoded
+        = QImage::fromData(QByteArray::fromBase64(encoded, QByteArray::Base64UrlEncoding), "JPEG");
     EXPECT_EQ(decoded.size(), QSize(2, 3));
     EXPECT_EQ(fields[3].second, QByteArray("10"));
     EXPECT_EQ(fields[4].second, QByteArray("en"));
@@ -121,7 +129,8 @@ TEST_F(ImageSearchHandOffTest, OnlyTheFirstHttpsLinkOnTheServiceHostIsOpened)
         {"two links: the first", QStringLiteral("<a href=\"%1\">\n<a href=\"%2\">").arg(own, other), own},
         {"plain http is refused", QStringLiteral("<a href=\"%1\">").arg(plain), {}},
         {"another host is refused", QStringLiteral("<a href=\"https://elsewhere.invalid/x\">"), {}},
-        {"another host before the service's", QStringLiteral("<a href=\"https://elsewhere.invalid/x\"> <a href=\"%1\">").arg(other), other},
+        {"another host before the service's",
+            QStringLiteral("<a href=\"https://elsewhere.invalid/x\"> <a href=\"%1\">").arg(other), other},
         {"no link", QStringLiteral("<html>nothing</html>"), {}},
     };
     GoogleSearchByImage plugin(QStringLiteral("Search"), QStringLiteral("GoogleSearchByImage"));
@@ -138,10 +147,12 @@ TEST_F(ImageSearchHandOffTest, AnUntrustedServiceGetsNothingAndOpensNothing)
     store(QSettings::SystemScope, QStringLiteral("TRUSTED_CERTIFICATES"), QByteArray());
     GoogleSearchByImage plugin(QStringLiteral("Search"), QStringLiteral("GoogleSearchByImage"));
     testsupport::ScriptedReply scripted;
-    scripted.body = QStringLiteral("<a href=\"%1\">").arg(m_server.url(QStringLiteral("/r")).toString()).toUtf8();
+    scripted.body
+        = QStringLiteral("<a href=\"%1\">").arg(m_server.url(QStringLiteral("/r")).toString()).toUtf8();
     m_server.setReply(QStringLiteral("/searchbyimage/upload"), scripted);
     plugin.execute(QImage(4, 4, QImage::Format_RGB32));
-    ASSERT_TRUE(testsupport::eventually([&] { return m_network(plugin)->findChildren<QNetworkReply*>().isEmpty(); }));
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return m_network(plugin)->findChildren<QNetworkReply*>().isEmpty(); }));
     EXPECT_TRUE(m_server.requests().isEmpty());
     EXPECT_TRUE(openedUrls().isEmpty());
 }

@@ -10,17 +10,19 @@
 
 #include <QSignalSpy>
 
-class ImageSearchModuleTest : public HandOffFixture {};
+class ImageSearchModuleTest : public HandOffFixture { };
 
 TEST_F(ImageSearchModuleTest, TheHostLoadsTheModuleAndTheResultPageOpens)
 {
     testsupport::LoopbackHttpsServer server;
     ASSERT_TRUE(server.listen());
     for (auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
-        auto settings = platform::settings::openStore(scope, QString::fromUtf8(Definitions::applicationName_VevoVu),
-            QStringLiteral("extensions/GoogleSearchByImage"));
+        auto settings
+            = platform::settings::openStore(scope, QString::fromUtf8(Definitions::applicationName_VevoVu),
+                QStringLiteral("extensions/GoogleSearchByImage"));
         if (scope == QSettings::UserScope)
-            settings->setValue(QStringLiteral("UPLOAD_ADDRESS"), server.url(QStringLiteral("/searchbyimage/upload")).toString());
+            settings->setValue(QStringLiteral("UPLOAD_ADDRESS"),
+                server.url(QStringLiteral("/searchbyimage/upload")).toString());
         else
             settings->setValue(QStringLiteral("TRUSTED_CERTIFICATES"), server.certificate().certificatePem);
         ASSERT_TRUE(platform::settings::commit(*settings));

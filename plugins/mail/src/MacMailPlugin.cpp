@@ -17,8 +17,8 @@ constexpr const char kLogName[] = "AppMacMail";
 
 std::unique_ptr<QSettings> openSettings()
 {
-    return platform::settings::openStore(QSettings::UserScope, QString::fromUtf8(Definitions::organizationName),
-        QStringLiteral("extensions/MacMail"));
+    return platform::settings::openStore(QSettings::UserScope,
+        QString::fromUtf8(Definitions::organizationName), QStringLiteral("extensions/MacMail"));
 }
 
 } // namespace
@@ -44,7 +44,8 @@ void MacMailPlugin::setAttribute(const QString& key, int value)
     if (key != PluginKeys::PROPOSED_IMG_QUALITY)
         return;
     *xLog::debug(QLatin1String(kLogName)).stream()
-        << QStringLiteral("Setting the proposed image quality to %0").replace(QLatin1String("%0"), QString::number(value));
+        << QStringLiteral("Setting the proposed image quality to %0")
+               .replace(QLatin1String("%0"), QString::number(value));
     auto settings = openSettings();
     settings->setValue(key, static_cast<unsigned int>(value));
     platform::settings::commit(*settings);
@@ -62,7 +63,8 @@ QString mac::createMessage(const QImage& image, const QString& name)
     // in the private folder; each run has its own.
     const QString path = handoff::writeUniqueImage(image, folder, name);
     if (path.isEmpty()) {
-        *xLog::error(QLatin1String("ExtensionMacMail")).stream() << "The attachment could not be written into " << folder;
+        *xLog::error(QLatin1String("ExtensionMacMail")).stream()
+            << "The attachment could not be written into " << folder;
         return QString();
     }
     *xLog::debug(QLatin1String("ExtensionMacMail")).stream() << "temp image:" << path;

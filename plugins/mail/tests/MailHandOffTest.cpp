@@ -37,11 +37,12 @@ TEST_F(MailHandOffTest, TheDefaultProgramDecidesWhichCommandStartsTheMessage)
         bool xdgEmailInstalled;
         Expect expect;
     } cases[] = {
-        {"Thunderbird not running", QStringLiteral("thunderbird.desktop"), {}, true, true, Expect::ThunderbirdCompose},
-        {"Thunderbird of the desktop's packaging", QStringLiteral("org.mozilla.Thunderbird.desktop"), {}, true, true,
+        {"Thunderbird not running", QStringLiteral("thunderbird.desktop"), {}, true, true,
             Expect::ThunderbirdCompose},
-        {"Thunderbird running", QStringLiteral("thunderbird.desktop"), QStringLiteral("thunderbird-bin"), true, true,
-            Expect::XdgEmail},
+        {"Thunderbird of the desktop's packaging", QStringLiteral("org.mozilla.Thunderbird.desktop"), {},
+            true, true, Expect::ThunderbirdCompose},
+        {"Thunderbird running", QStringLiteral("thunderbird.desktop"), QStringLiteral("thunderbird-bin"),
+            true, true, Expect::XdgEmail},
         {"Thunderbird running under its short name", QStringLiteral("thunderbird.desktop"),
             QStringLiteral("thunderbird"), true, true, Expect::XdgEmail},
         {"Thunderbird named but not installed", QStringLiteral("thunderbird.desktop"), {}, false, true,
@@ -57,8 +58,10 @@ TEST_F(MailHandOffTest, TheDefaultProgramDecidesWhichCommandStartsTheMessage)
         runner().setDefaultHandler(QStringLiteral("mailto"), c.handler);
         runner().setRunning(QStringLiteral("thunderbird-bin"), c.running == QLatin1String("thunderbird-bin"));
         runner().setRunning(QStringLiteral("thunderbird"), c.running == QLatin1String("thunderbird"));
-        runner().addInstalledProgram(QStringLiteral("thunderbird"), c.thunderbirdInstalled ? kThunderbird : QString());
-        runner().addInstalledProgram(QStringLiteral("xdg-email"), c.xdgEmailInstalled ? kXdgEmail : QString());
+        runner().addInstalledProgram(
+            QStringLiteral("thunderbird"), c.thunderbirdInstalled ? kThunderbird : QString());
+        runner().addInstalledProgram(
+            QStringLiteral("xdg-email"), c.xdgEmailInstalled ? kXdgEmail : QString());
 
         MacMailPlugin plugin(QStringLiteral("Mail"), QStringLiteral("MacMail"));
         EXPECT_EQ(plugin.getPluginType(), 0);

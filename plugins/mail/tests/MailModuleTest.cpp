@@ -6,7 +6,7 @@
 
 #include <QSignalSpy>
 
-class MailModuleTest : public HandOffFixture {};
+class MailModuleTest : public HandOffFixture { };
 
 TEST_F(MailModuleTest, TheHostRunsTheHandOffOnItsThreadAndTheMailCommandGetsTheAttachment)
 {

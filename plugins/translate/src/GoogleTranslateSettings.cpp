@@ -67,7 +67,8 @@ void GoogleTranslateSettings::populateLanguageList(QComboBox* list, bool withAut
     if (withAutoDetection)
         list->addItem(tr("Auto Detection"), QString::fromLatin1(AUTO_DETECTION));
     for (const AppLanguage& language : Internationalization::supportedLanguages()) {
-        QString text = QStringLiteral("%1 (%2)").arg(language.nativeName, tr(language.englishName.toUtf8().constData()));
+        QString text = QStringLiteral("%1 (%2)").arg(
+            language.nativeName, tr(language.englishName.toUtf8().constData()));
         if (!text.contains(QLatin1String("Arabic")))
             text.append(kLeftToRightMark);
         else if (layoutDirection() == Qt::RightToLeft)
@@ -83,7 +84,8 @@ void GoogleTranslateSettings::setComboboxIndex(QComboBox* list, const QString& c
 
 void GoogleTranslateSettings::on_buttonBox_accepted()
 {
-    storeLanguages(m_ui->inputLanguage->currentData().toString(), m_ui->outputLanguage->currentData().toString());
+    storeLanguages(
+        m_ui->inputLanguage->currentData().toString(), m_ui->outputLanguage->currentData().toString());
     accept();
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 std::unique_ptr<QSettings> openSettings()
 {
-    return platform::settings::openStore(QSettings::UserScope, QString::fromUtf8(Definitions::applicationName_VevoVu),
+    return platform::settings::openStore(QSettings::UserScope,
+        QString::fromUtf8(Definitions::applicationName_VevoVu),
         QStringLiteral("extensions/") + QLatin1String(EXTENSION_ID));
 }
 

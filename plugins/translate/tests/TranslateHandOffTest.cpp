@@ -69,15 +69,17 @@ TEST_F(TranslateHandOffTest, TheAddressCarriesTheLanguagePairAndTheTextWhenItIsS
         QString fragment; // as the browser decodes it
         bool warning;
     } cases[] = {
-        {"nothing stored, no OCR", false, {}, {}, QStringLiteral("ignored"), QStringLiteral("auto|en|"), false},
-        {"Chinese to German", true, QStringLiteral("zh_TW"), QStringLiteral("de_DE"), QStringLiteral("Hallo Welt"),
-            QStringLiteral("zh-TW|de|Hallo Welt"), false},
-        {"simplified Chinese target", true, QStringLiteral("auto"), QStringLiteral("zh_CN"), QStringLiteral("x"),
-            QStringLiteral("auto|zh-CN|x"), false},
+        {"nothing stored, no OCR", false, {}, {}, QStringLiteral("ignored"), QStringLiteral("auto|en|"),
+            false},
+        {"Chinese to German", true, QStringLiteral("zh_TW"), QStringLiteral("de_DE"),
+            QStringLiteral("Hallo Welt"), QStringLiteral("zh-TW|de|Hallo Welt"), false},
+        {"simplified Chinese target", true, QStringLiteral("auto"), QStringLiteral("zh_CN"),
+            QStringLiteral("x"), QStringLiteral("auto|zh-CN|x"), false},
         {"300 characters kept", true, {}, {}, longest, QStringLiteral("auto|en|") + longest, false},
         {"301 characters dropped", true, {}, {}, longest + QLatin1Char('b'), QStringLiteral("auto|en"), true},
         {"characters of addresses stay text", true, QStringLiteral("fr_FR"), QStringLiteral("en_GB"),
-            QStringLiteral("a&b=c #d|e%20?f/\"g\"\n"), QStringLiteral("fr|en|a&b=c #d|e%20?f/\"g\"\n"), false},
+            QStringLiteral("a&b=c #d|e%20?f/\"g\"\n"), QStringLiteral("fr|en|a&b=c #d|e%20?f/\"g\"\n"),
+            false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +120,8 @@ TEST_F(TranslateHandOffTest, TheDefaultPageIsTheTranslatorsAndTheTextStaysOutOfT
     GoogleTranslateApp app(nullptr);
     const QString address = app.buildUrl(QStringLiteral("secret words"));
     qInstallMessageHandler(previous);
-    EXPECT_TRUE(address.startsWith(QLatin1String(GoogleTranslate::DEFAULT_TRANSLATOR_PAGE) + QLatin1Char('#')));
+    EXPECT_TRUE(
+        address.startsWith(QLatin1String(GoogleTranslate::DEFAULT_TRANSLATOR_PAGE) + QLatin1Char('#')));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("URL is:")));
     EXPECT_FALSE(messages[0].contains(QStringLiteral("secret")));

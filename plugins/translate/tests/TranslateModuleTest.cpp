@@ -8,12 +8,14 @@
 
 #include <QSignalSpy>
 
-class TranslateModuleTest : public HandOffFixture {};
+class TranslateModuleTest : public HandOffFixture { };
 
 TEST_F(TranslateModuleTest, TheHostLoadsTheModuleRunsItsHandOffAndUnloadsIt)
 {
-    QSignalSpy registered(ComponentConnection::getInstance(), &ComponentConnection::signalRegisterExtSettings);
-    QSignalSpy unregistered(ComponentConnection::getInstance(), &ComponentConnection::signalUnregisterExtSettings);
+    QSignalSpy registered(
+        ComponentConnection::getInstance(), &ComponentConnection::signalRegisterExtSettings);
+    QSignalSpy unregistered(
+        ComponentConnection::getInstance(), &ComponentConnection::signalUnregisterExtSettings);
     auto controller = loadModule(QStringLiteral(QP_MODULE_FOLDER));
     ASSERT_TRUE(controller);
     ASSERT_TRUE(controller->enable());

@@ -19,7 +19,7 @@ std::unique_ptr<QSettings> store()
         QString::fromUtf8(Definitions::applicationName_VevoVu), QStringLiteral("extensions/GoogleTranslate"));
 }
 
-class TranslateSettingsTest : public HandOffFixture {};
+class TranslateSettingsTest : public HandOffFixture { };
 
 } // namespace
 
@@ -35,7 +35,8 @@ TEST_F(TranslateSettingsTest, WithNothingStoredAutoDetectionAndEnglishAreChosenA
     ASSERT_GT(dialog.outputLanguage()->count(), 1);
     for (int i = 0; i < dialog.outputLanguage()->count(); ++i) {
         const QString text = dialog.outputLanguage()->itemText(i);
-        EXPECT_EQ(text.endsWith(QChar(0x200E)), !text.contains(QStringLiteral("Arabic"))) << text.toStdString();
+        EXPECT_EQ(text.endsWith(QChar(0x200E)), !text.contains(QStringLiteral("Arabic")))
+            << text.toStdString();
     }
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -70,12 +71,15 @@ TEST_F(TranslateSettingsTest, OkStoresBothChoicesAndCancelStoresNothing)
         const QString out = dialog.outputLanguage()->currentData().toString();
         EXPECT_NE(in, QStringLiteral("de_DE"));
         EXPECT_NE(out, QStringLiteral("fr_FR"));
-        dialogdriver::savePicture(&dialog, "TranslateSettingsTest", c.stores ? "changed_ok.png" : "changed_cancel.png");
+        dialogdriver::savePicture(
+            &dialog, "TranslateSettingsTest", c.stores ? "changed_ok.png" : "changed_cancel.png");
         ASSERT_TRUE(dialogdriver::clickButton(&dialog, QString::fromLatin1(c.button)));
         EXPECT_FALSE(dialog.isVisible());
         auto settings = store();
-        EXPECT_EQ(settings->value(QStringLiteral("LANGUAGE_IN")).toString(), c.stores ? in : QStringLiteral("de_DE"));
-        EXPECT_EQ(settings->value(QStringLiteral("LANGUAGE_OUT")).toString(), c.stores ? out : QStringLiteral("fr_FR"));
+        EXPECT_EQ(settings->value(QStringLiteral("LANGUAGE_IN")).toString(),
+            c.stores ? in : QStringLiteral("de_DE"));
+        EXPECT_EQ(settings->value(QStringLiteral("LANGUAGE_OUT")).toString(),
+            c.stores ? out : QStringLiteral("fr_FR"));
     }
 }
 

@@ -36,8 +36,8 @@ public:
 
     // Runs `program` with `arguments`, writes `input` to its standard input
     // and waits up to `timeoutMs` for it to end.
-    virtual CommandResult run(const QString& program, const QStringList& arguments, const QByteArray& input,
-        int timeoutMs)
+    virtual CommandResult run(
+        const QString& program, const QStringList& arguments, const QByteArray& input, int timeoutMs)
         = 0;
     // Starts `program` on its own, not waited for; false when it could not start.
     virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;

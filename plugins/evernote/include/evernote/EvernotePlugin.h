@@ -15,7 +15,7 @@ public:
     ~EvernotePlugin() override;
 
     void execute(const QImage& image) override;
-    void abort() override {}
+    void abort() override { }
     void setAttribute(const QString& key, int value) override;
     void setAttribute(const QString& key, const QString& value) override;
     using PluginBase<PluginThreaded>::setAttribute;

@@ -19,7 +19,7 @@ public:
     ~GoogleSearchByImage() override;
 
     void execute(const QImage& image) override;
-    void abort() override {}
+    void abort() override { }
 
     // The image's JPEG bytes in the URL-safe Base64 alphabet, padding kept.
     void getImageBase64(const QImage& inImage, QString& encoded) const;

@@ -11,7 +11,7 @@ public:
     ~MacMailPlugin() override;
 
     void execute(const QImage& image) override;
-    void abort() override {}
+    void abort() override { }
     void setAttribute(const QString& key, int value) override;
     using PluginBase<PluginThreaded>::setAttribute;
 

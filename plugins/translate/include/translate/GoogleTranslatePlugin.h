@@ -17,7 +17,7 @@ public:
     void onDisable() override;
     void showSettings(QWidget* parent) override;
     void execute(const QImage& image) override;
-    void abort() override {}
+    void abort() override { }
 
     // The hand-off window while enabled, else null.
     GoogleTranslateApp* app() const { return m_app; }
