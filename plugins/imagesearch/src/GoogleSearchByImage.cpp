@@ -135,6 +135,8 @@ QUrl GoogleSearchByImage::resultLink(const QByteArray& reply, const QUrl& servic
 void GoogleSearchByImage::replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        *xLog::warning(QLatin1String(kLogName)).stream() << "upload failed: " << reply->errorString();
     const QUrl link = resultLink(reply->readAll(), reply->request().url());
     if (link.isEmpty())
         return;
@@ -143,7 +145,10 @@ void GoogleSearchByImage::replyFinished(QNetworkReply* reply)
     handoff::CommandRunner::instance().openUrl(link);
 }
 
-void GoogleSearchByImage::sslErrors(QNetworkReply*, QList<QSslError>)
+void GoogleSearchByImage::sslErrors(QNetworkReply*, QList<QSslError> inErrors)
 {
     // The certificate check stands: the connection is abandoned.
+    for (const QSslError& error : inErrors)
+        *xLog::warning(QLatin1String(kLogName)).stream()
+            << "certificate check failed: " << error.errorString();
 }

@@ -7,6 +7,7 @@
 #include "hubline/ComponentConnection.h"
 
 #include <QSignalSpy>
+#include <QWidget>
 
 class TranslateModuleTest : public HandOffFixture { };
 
@@ -42,5 +43,16 @@ TEST_F(TranslateModuleTest, TheHostLoadsTheModuleRunsItsHandOffAndUnloadsIt)
     EXPECT_EQ(registered.size(), 2);
     controller->execute(QImage(30, 20, QImage::Format_RGB32));
     EXPECT_EQ(openedUrls().size(), 2);
+    EXPECT_TRUE(controller->disable(false));
+}
+
+TEST_F(TranslateModuleTest, TheHostsWindowClosingFirstLeavesTheModuleToUnloadCleanly)
+{
+    auto controller = loadModule(QStringLiteral(QP_MODULE_FOLDER));
+    ASSERT_TRUE(controller);
+    auto window = std::make_unique<QWidget>();
+    controller->setUiParent(window.get());
+    ASSERT_TRUE(controller->enable());
+    window.reset(); // takes the hand-off window, its child, with it
     EXPECT_TRUE(controller->disable(false));
 }

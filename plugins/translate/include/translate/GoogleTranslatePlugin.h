@@ -3,7 +3,9 @@
 #include "framework/ExtSettingsComponent.h"
 #include "framework/PluginBase.h"
 
-class GoogleTranslateApp;
+#include <QPointer>
+
+#include "translate/GoogleTranslateApp.h"
 
 // The translation extension: run on the GUI thread, with a settings page
 // for the language pair.
@@ -26,6 +28,7 @@ private slots:
     void slotSettingsClosed();
 
 private:
-    GoogleTranslateApp* m_app = nullptr;
+    // A child of the host's window, which may be closed first.
+    QPointer<GoogleTranslateApp> m_app;
     Api::ExtSettingsComponent m_settings;
 };
