@@ -27,6 +27,7 @@
 #include <QDirIterator>
 #include <QImageReader>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -210,8 +211,16 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
     scanOnePage();
     const QImage selection = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
     ASSERT_FALSE(selection.isNull());
-    const auto picture = testsupport::testOutputFolder("HandOffEndToEnd") / "window.png";
-    EXPECT_TRUE(m_window->grab().save(QString::fromStdString(picture.string())));
+    // The menu the entries are listed in, as the user opens it.
+    QMenu* menu = entryOf(titles[0])->associatedWidgets().isEmpty()
+        ? m_window->shareMenu()
+        : qobject_cast<QMenu*>(entryOf(titles[0])->associatedWidgets().first());
+    ASSERT_NE(menu, nullptr);
+    menu->popup(m_window->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const auto picture = testsupport::testOutputFolder("HandOffEndToEnd") / "menu.png";
+    EXPECT_TRUE(menu->grab().save(QString::fromStdString(picture.string())));
+    menu->hide();
 
     // Translation: the browser opens the translator with the scan's text.
     runEntry(titles[0], [&] { return callsOf(Kind::OpenUrl).size() == 1; });
