@@ -1,0 +1,276 @@
+// The hand-off extensions as a user meets them: installed beside the
+// program, listed in its window, and run from their menu entries on an
+// accepted scan, reaching the desktop's programs (a recording runner here)
+// with the scan or its text.
+
+#include "DialogDriver.h"
+#include "ProgramRun.h"
+#include "WindowInput.h"
+
+#include "shell/instance/SingleApplicationMonkey.h"
+#include "shell/mainwindow/MainWindow.h"
+#include "shell/mainwindow/MainWindowForm.h"
+
+#include "handoff/CommandRunner.h"
+#include "handoff/RecordingCommandRunner.h"
+#include "logbook/PathsPool.h"
+#include "ocrgate/ScriptedOcrDispatcher.h"
+#include "scans/store/ScanManager.h"
+#include "testsupport/TestOutput.h"
+
+#include <recordsession/SimulatedScanner.h>
+#include <scannersim/ScannerSimulator.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QImageReader>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace endtoend;
+using Kind = handoff::RecordingCommandRunner::Kind;
+
+const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
+const QString kText = QStringLiteral("Recognised words");
+
+// The module folders the build lays out, as the installation holds them.
+const char* const kModules[] = {"GoogleTranslate", "DropBox", "Evernote", "GoogleSearchByImage", "MacMail"};
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files)) {
+        QFile::remove(QDir(to).filePath(file.fileName()));
+        if (!QFile::copy(file.absoluteFilePath(), QDir(to).filePath(file.fileName())))
+            return false;
+    }
+    return true;
+}
+
+// Every file below the folder, as paths relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    return files;
+}
+
+class HandOffEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const QString missing = ProgramRun::missingTools(); !missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs the run's X server";
+        static char program[] = "quillpad";
+        static char* argv[] = {program, nullptr};
+        m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
+        ASSERT_FALSE(m_guard->isRunning());
+        m_guard->releaseApplication();
+
+        auto runner = std::make_unique<handoff::RecordingCommandRunner>();
+        m_runner = runner.get();
+        handoff::CommandRunner::install(std::move(runner));
+        m_runner->addInstalledProgram(QStringLiteral("evernote"), QStringLiteral("/usr/bin/evernote"));
+        m_runner->addInstalledProgram(QStringLiteral("xdg-email"), QStringLiteral("/usr/bin/xdg-email"));
+        auto ocr = std::make_unique<ScriptedOcrDispatcher>();
+        m_ocr = ocr.get();
+        m_ocr->setText(kText);
+        OcrDispatcher::install(std::move(ocr));
+    }
+
+    void TearDown() override
+    {
+        m_run.reset(); // the program ends its OCR dispatcher
+        handoff::CommandRunner::install(nullptr);
+    }
+
+    QAction* entryOf(const QString& title) const
+    {
+        for (QMenu* menu : {m_window->shareMenu(), m_window->appsMenu()}) {
+            if (!menu)
+                continue;
+            for (QAction* action : menu->actions())
+                if (action->text() == title)
+                    return action;
+        }
+        return nullptr;
+    }
+
+    QStringList listed() const
+    {
+        QStringList titles;
+        for (QMenu* menu : {m_window->shareMenu(), m_window->appsMenu()}) {
+            if (menu) {
+                for (QAction* action : menu->actions())
+                    titles.append(action->text());
+            }
+        }
+        return titles;
+    }
+
+    void scanOnePage()
+    {
+        ASSERT_TRUE(m_run->waitUntilReady());
+        recordsession::SimulatedScanner& scanner = m_run->scanner();
+        ASSERT_TRUE(m_run->pressScanButton([&] {
+            return m_run->viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
+        }));
+        const std::uint32_t atStart = scanner.simulator().framesSent();
+        ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
+        ASSERT_TRUE(m_run->pressScanButton(
+            [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
+        Ui::ScanViewer* editing = nullptr;
+        ASSERT_TRUE(
+            pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
+        ASSERT_TRUE(m_run->acceptEdit(editing));
+    }
+
+    // Runs the menu entry and waits until `reached` holds.
+    void runEntry(const QString& title, const std::function<bool()>& reached)
+    {
+        QAction* entry = entryOf(title);
+        ASSERT_NE(entry, nullptr) << title.toStdString();
+        ASSERT_TRUE(pump([&] { return entry->isEnabled(); })) << title.toStdString() << " stays disabled";
+        entry->trigger();
+        ASSERT_TRUE(pump(reached, 30s))
+            << title.toStdString() << "; strip: " << m_run->stripText().toStdString();
+    }
+
+    QList<handoff::RecordingCommandRunner::Call> callsOf(Kind kind) const
+    {
+        QList<handoff::RecordingCommandRunner::Call> found;
+        for (const auto& call : m_runner->calls())
+            if (call.kind == kind)
+                found.append(call);
+        return found;
+    }
+
+    std::unique_ptr<SingleApplicationMonkey> m_guard;
+    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
+    shell::MainWindow* m_window = nullptr;
+    handoff::RecordingCommandRunner* m_runner = nullptr;
+    ScriptedOcrDispatcher* m_ocr = nullptr;
+};
+
+} // namespace
+
+TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheAcceptedScan)
+{
+    // The modules as the build installs them, in the folder the program
+    // will look in, and the Dropbox client's folder.
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
+    pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
+    const QString extensions
+        = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->extensionsDir(
+            pb_utilities::Paths::EScope_User);
+    for (const char* module : kModules) {
+        ASSERT_TRUE(copyFolder(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/") + QLatin1String(module),
+            QDir(extensions).filePath(QLatin1String(module))))
+            << module;
+    }
+    const QString dropbox = QDir::homePath() + QStringLiteral("/Dropbox");
+    QDir().mkpath(dropbox);
+    QDir().mkpath(QDir::homePath() + QStringLiteral("/.dropbox"));
+    QFile db(QDir::homePath() + QStringLiteral("/.dropbox/host.db"));
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly));
+    db.write(dropbox.toUtf8().toBase64());
+    db.close();
+    const QString sharedTemp = QDir::tempPath();
+    const QStringList tempBefore = filesBelow(sharedTemp);
+
+    ASSERT_EQ(m_run->start(kProgramKey), std::string());
+    m_window = m_run->window();
+    ASSERT_NE(m_window, nullptr);
+    const QStringList titles = {QStringLiteral("Google Translate"), QStringLiteral("Dropbox"),
+        QStringLiteral("Evernote"), QStringLiteral("Google Search by Image"), QStringLiteral("Mail")};
+    for (const QString& title : titles)
+        ASSERT_TRUE(pump([&] { return entryOf(title) != nullptr; }))
+            << title.toStdString()
+            << " is not listed; listed: " << listed().join(QStringLiteral(", ")).toStdString()
+            << "; modules: "
+            << QDir(extensions)
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .join(QLatin1Char(' '))
+                   .toStdString()
+            << "; strip: " << m_run->stripText().toStdString();
+    scanOnePage();
+    const QImage selection = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
+    ASSERT_FALSE(selection.isNull());
+    // The menu the entries are listed in, as the user opens it.
+    QMenu* menu = entryOf(titles[0])->associatedWidgets().isEmpty()
+        ? m_window->shareMenu()
+        : qobject_cast<QMenu*>(entryOf(titles[0])->associatedWidgets().first());
+    ASSERT_NE(menu, nullptr);
+    menu->popup(m_window->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const auto picture = testsupport::testOutputFolder("HandOffEndToEnd") / "menu.png";
+    EXPECT_TRUE(menu->grab().save(QString::fromStdString(picture.string())));
+    menu->hide();
+
+    // Translation: the browser opens the translator with the scan's text.
+    runEntry(titles[0], [&] { return callsOf(Kind::OpenUrl).size() == 1; });
+    EXPECT_EQ(callsOf(Kind::OpenUrl)[0].url.fragment(QUrl::FullyDecoded), QStringLiteral("auto|en|") + kText);
+    ASSERT_FALSE(m_ocr->sentTasks().isEmpty());
+    EXPECT_EQ(m_ocr->sentTasks().last().task.getImage().size(), selection.size());
+
+    // Dropbox: the scan lands in the client's folder.
+    const QString image = dropbox + QStringLiteral("/Quillpad/images/Quillpad Image 1.jpg");
+    runEntry(titles[1],
+        [&] { return m_run->stripText().contains(QStringLiteral("Files synchronized with Dropbox.")); });
+    EXPECT_EQ(QImageReader(image).size(), selection.size());
+    EXPECT_TRUE(QFileInfo::exists(dropbox + QStringLiteral("/Quillpad/docs/Quillpad 1.doc")));
+
+    // Evernote: the client's note command gets the scan and its text.
+    m_ocr->setAutoFinish(false); // the extension thread waits for the result itself
+    QSize noteImage;
+    QByteArray noteText;
+    m_runner->setOnRun([&](const handoff::RecordingCommandRunner::Call& call) {
+        noteImage = QImageReader(call.arguments.value(8)).size();
+        QFile text(call.arguments.value(2));
+        if (text.open(QIODevice::ReadOnly))
+            noteText = text.readAll();
+    });
+    runEntry(titles[2], [&] {
+        return callsOf(Kind::Run).size() == 1 && m_run->stripText().contains(QStringLiteral("Evernote"));
+    });
+    EXPECT_EQ(callsOf(Kind::Run)[0].program, QStringLiteral("/usr/bin/evernote"));
+    EXPECT_EQ(noteImage, selection.size());
+    EXPECT_FALSE(noteText.isEmpty());
+
+    // Mail: the desktop's mail command gets the scan as attachment.
+    runEntry(titles[4], [&] { return callsOf(Kind::StartDetached).size() == 1; });
+    const auto mail = callsOf(Kind::StartDetached)[0];
+    EXPECT_EQ(mail.program, QStringLiteral("/usr/bin/xdg-email"));
+    EXPECT_EQ(QImageReader(mail.arguments.value(1)).size(), selection.size());
+
+    // Nothing was left in the shared temporary folder.
+    QStringList added = filesBelow(sharedTemp);
+    for (const QString& old : tempBefore)
+        added.removeOne(old);
+    // The user's own folders (the private temporary one among them) lie in
+    // the test's temporary folder too.
+    const QString home = QDir(sharedTemp).relativeFilePath(QDir::homePath()) + QLatin1Char('/');
+    added.erase(std::remove_if(
+                    added.begin(), added.end(), [&](const QString& file) { return file.startsWith(home); }),
+        added.end());
+    for (const QString& file : added)
+        EXPECT_FALSE(file.endsWith(QLatin1String(".jpg")) || file.endsWith(QLatin1String(".txt"))
+            || file.endsWith(QLatin1String(".doc")))
+            << file.toStdString();
+    ASSERT_EQ(m_run->quit(), 0);
+}

@@ -1,0 +1,6 @@
+#include "HandOffTestMain.h"
+
+int main(int argc, char** argv)
+{
+    return handOffTestMain(argc, argv);
+}

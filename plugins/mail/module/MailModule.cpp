@@ -1,0 +1,5 @@
+#include "mail/MacMailPlugin.h"
+
+#include "framework/PluginExports.h"
+
+QP_PLUGIN_INSTANCE(MacMailPlugin)

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+
+// The translation hand-off. Never shown: it is the parent of the warning box
+// and carries the hand-off.
+class GoogleTranslateApp : public QMainWindow {
+public:
+    explicit GoogleTranslateApp(QWidget* parent);
+
+    // Recognises the image's text (when OCR is available), opens the
+    // translator's page with it, and warns afterwards when the text was too
+    // long to go along.
+    void execute(const QImage& image);
+    // The translator's address: the page, "#", the source and target codes
+    // and, when it is short enough, the text, each part percent-encoded.
+    QString buildUrl(const QString& text);
+};

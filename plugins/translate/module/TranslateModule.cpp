@@ -1,0 +1,5 @@
+#include "translate/GoogleTranslatePlugin.h"
+
+#include "framework/PluginExports.h"
+
+QP_PLUGIN_INSTANCE(GoogleTranslatePlugin)
