@@ -22,9 +22,8 @@ function(qp_add_handoff_plugin name)
     add_dependencies(plugin_${name}_tests ext_${name})
     target_compile_definitions(plugin_${name}_tests PRIVATE
       QP_MODULE_FOLDER="${PROJECT_BINARY_DIR}/extensions/${ARG_ID}")
-    target_include_directories(plugin_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/plugins/handoffsupport
-      ${PROJECT_SOURCE_DIR}/app/scans/tests/output)
-    target_sources(plugin_${name}_tests PRIVATE ${ARG_QRC}
-      ${PROJECT_SOURCE_DIR}/app/scans/tests/output/DialogDriver.cpp)
+    target_include_directories(plugin_${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/plugins/handoffsupport/tests)
+    target_link_libraries(plugin_${name}_tests PRIVATE testsupport_widgets)
+    target_sources(plugin_${name}_tests PRIVATE ${ARG_QRC})
   endif()
 endfunction()
