@@ -38,11 +38,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <memory>
@@ -232,6 +235,7 @@ TEST_F(ScanSession, SavingAsPdfWhileRecognitionRunsNeitherHoldsTheDialogNorTheWi
     ASSERT_TRUE(pump([&] { return save->isEnabled(); }));
     // Whether recognition still ran as the dialog was filled in: on a busy
     // machine it may end first, and then this run has nothing to show.
+    QSignalSpy told(m_window->controlWindow(), &shell::ControlWindow::showIntegratedMessage);
     bool recognisingAtSave = false;
     dialogdriver::whenShown([dialog] { return dialog->fileDialog(); },
         [&](QWidget* widget) {
@@ -260,8 +264,14 @@ TEST_F(ScanSession, SavingAsPdfWhileRecognitionRunsNeitherHoldsTheDialogNorTheWi
     }
 
     ASSERT_TRUE(pump([&] { return QFileInfo(target).size() > 0; }, 120s));
-    EXPECT_TRUE(pump([&] { return m_run->stripText() == QStringLiteral("Saving successful"); }))
-        << m_run->stripText().toStdString();
+    // The strip may have moved on to a later report by now: what it was
+    // told after the save is what counts.
+    EXPECT_TRUE(pump([&] {
+        return m_run->stripText() == QStringLiteral("Saving successful")
+            || std::any_of(told.begin(), told.end(), [](const QList<QVariant>& message) {
+                   return message.value(0).toString() == QStringLiteral("Saving successful");
+               });
+    })) << m_run->stripText().toStdString();
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));
