@@ -26,6 +26,17 @@ function(qp_add_extension target)
     LIBRARY_OUTPUT_DIRECTORY ${module_dir}
     # The program has the libraries it links (libhubline ...) loaded already.
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # Installed, a module finds the program's private libraries from its own
+  # folder, under the installation's prefix and under the Debian package's
+  # (whose dependency scan needs to find them too).
+  set(installed_dir ${QP_ALL_USERS_ROOT}/Quillpad/extensions/${ARG_ID})
+  set(module_rpath)
+  foreach(prefix IN ITEMS ${CMAKE_INSTALL_PREFIX} /usr)
+    file(RELATIVE_PATH to_libraries ${installed_dir} ${prefix}/${QP_INSTALL_PRIVATE_LIBDIR})
+    list(APPEND module_rpath "$ORIGIN/${to_libraries}")
+  endforeach()
+  list(REMOVE_DUPLICATES module_rpath)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${module_rpath}")
   # The module folder holds what the installed one holds.
   set(copied)
   foreach(file IN LISTS ARG_DESCRIPTION ARG_FILES)
