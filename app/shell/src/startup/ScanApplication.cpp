@@ -214,6 +214,11 @@ void ScanApplication::handleInstanceMessage(const QString& message)
     case shell::InstanceRequest::EKind_ExtensionPackage:
     case shell::InstanceRequest::EKind_SkinPackage:
         m_parts.packages->packageReceived(request.path);
+        // The main window's installers take it, checked as above.
+        if (m_mainWindow && request.kind == shell::InstanceRequest::EKind_ExtensionPackage)
+            m_mainWindow->installXpak(request.path);
+        else if (m_mainWindow)
+            m_mainWindow->installXskn(request.path);
         return;
     case shell::InstanceRequest::EKind_Refused:
         QLOG_WARN(logger()) << "Refused a message of a later start:" << message << request.reason;

@@ -68,6 +68,7 @@ public:
         m_journal << QStringLiteral("window.ocrInitialized(%1)").arg(available);
     }
     void installXskn(const QString& path) override { m_journal << QStringLiteral("window.installXskn(%1)").arg(path); }
+    void installXpak(const QString& path) override { m_journal << QStringLiteral("window.installXpak(%1)").arg(path); }
     void showAndActivate() override
     {
         m_journal << QStringLiteral("window.showAndActivate");

@@ -76,7 +76,7 @@ public slots:
     void ocrInitialized(bool success, const QString& ocrPath) override;
     QImage getScanSelection();
     void ocrLanguageChanged();
-    void installXpak(const QString& xpakFile);
+    void installXpak(const QString& xpakFile) override;
     void installXskn(const QString& xsknFile) override;
     void showTrayMessage(const QString& title, const QString& message, QSystemTrayIcon::MessageIcon icon);
     void showIntegratedMessage(const QString& message, bool link = false, bool persistent = false,

@@ -155,6 +155,8 @@ public:
     virtual void ocrInitialized(bool available, const QString& ocrPath) = 0;
     // Installs the skin package named on the command line; nothing when empty.
     virtual void installXskn(const QString& path) = 0;
+    // Installs an extension package a later start handed over.
+    virtual void installXpak(const QString& path) = 0;
     // Shows, raises and activates the window (a later start asked for it).
     virtual void showAndActivate() = 0;
 };
