@@ -225,7 +225,12 @@ void DialogSettings::extendUi()
     fillSingleSwipeExtensionCombo();
     fillProxyProtocolCombo();
     // A style of its own that passes everything on to the application's.
-    m_ui->buttonBox->setStyle(new QProxyStyle(static_cast<QStyle*>(nullptr)));
+    // The box does not own a style it is given: the style is its child.
+    if (!m_ui->buttonBox->findChild<QProxyStyle*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* style = new QProxyStyle(static_cast<QStyle*>(nullptr));
+        style->setParent(m_ui->buttonBox);
+        m_ui->buttonBox->setStyle(style);
+    }
     QLOG_INFO(dialogsLogger()) << "Leaving void DialogSettings::extendUi().";
 }
 
