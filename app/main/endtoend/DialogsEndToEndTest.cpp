@@ -57,10 +57,8 @@ class DialogsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const QString missing = ProgramRun::missingTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs the run's X server";
+        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
+            GTEST_SKIP() << why;
     }
     void TearDown() override { m_run.reset(); }
 

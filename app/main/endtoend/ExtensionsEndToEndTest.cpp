@@ -82,10 +82,8 @@ class ExtensionsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const QString missing = ProgramRun::missingTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs the run's X server";
+        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
+            GTEST_SKIP() << why;
         // The single-instance lock is this process's, as the program's own
         // start takes it; the program then runs under its own key.
         static char program[] = "quillpad";

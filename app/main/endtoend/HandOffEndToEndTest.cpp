@@ -71,10 +71,8 @@ class HandOffEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const QString missing = ProgramRun::missingTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs the run's X server";
+        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
+            GTEST_SKIP() << why;
         static char program[] = "quillpad";
         static char* argv[] = {program, nullptr};
         m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);

@@ -97,10 +97,8 @@ class ProgramEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const QString missing = ProgramRun::missingTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs the run's X server";
+        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
+            GTEST_SKIP() << why;
     }
 
     // After a failed step: the program ends as it would, before the bus

@@ -73,6 +73,15 @@ QString ProgramRun::missingTools()
     return testsupport::PrivateBus::missingTools();
 }
 
+std::string ProgramRun::whyItCannotRun()
+{
+    if (const QString missing = missingTools(); !missing.isEmpty())
+        return missing.toStdString();
+    if (!std::getenv("DISPLAY"))
+        return "needs the run's X server";
+    return {};
+}
+
 std::string ProgramRun::start(const QString& key)
 {
     QCoreApplication::setOrganizationName(QString());

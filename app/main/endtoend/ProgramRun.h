@@ -62,6 +62,9 @@ public:
 
     // What this machine lacks for a run; empty when nothing.
     static QString missingTools();
+    // Why the program cannot run here (a missing tool, no X server); empty
+    // when it can: the tests that drive it skip with this reason.
+    static std::string whyItCannotRun();
 
     // Starts the program; empty on success, otherwise what went wrong. A
     // later start of the program reaches it under `key` (the program's own

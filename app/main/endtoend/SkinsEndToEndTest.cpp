@@ -109,10 +109,8 @@ class SkinsEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (const QString missing = ProgramRun::missingTools(); !missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs the run's X server";
+        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
+            GTEST_SKIP() << why;
         // The all-users folders and the machine-wide settings of this run,
         // written by the administrator helper without elevation.
         setenv("QP_ALL_USERS_ROOT", (m_machine.path() / "all-users").c_str(), 1);
