@@ -1,5 +1,6 @@
 #include "foundation/threading/ChildNode.h"
 
+#include "testsupport/Eventually.h"
 #include "testsupport/RecordingLog.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ namespace {
 
 const char* const kTag = core::kThreadNodeLogTag;
 
-// Threads of this process whose name is the given one.
+// Threads of this process whose name is the given one. A joined thread can
+// still be listed for a moment: the kernel wakes the joiner before it removes
+// the thread's entry, so a check for "gone" polls with threadsGone().
 int threadsNamed(const std::string& name)
 {
     int count = 0;
@@ -30,6 +33,11 @@ int threadsNamed(const std::string& name)
         count += comm == name;
     }
     return count;
+}
+
+bool threadsGone(const std::string& name)
+{
+    return testsupport::eventually([&] { return threadsNamed(name) == 0; });
 }
 
 // Records what it takes from its inputs; can be made to block or throw.
@@ -123,7 +131,7 @@ TEST(ChildNode, StartAndStopTwiceAreReportedAndHarmless)
     EXPECT_EQ(threadsNamed("Worker"), 1);
 
     EXPECT_TRUE(worker.stop());
-    EXPECT_EQ(threadsNamed("Worker"), 0);
+    EXPECT_TRUE(threadsGone("Worker"));
     const std::size_t before = log.messages().size();
     EXPECT_TRUE(worker.stop());
     const std::vector<testsupport::RecordingLog::Message> messages = log.messages();
@@ -263,7 +271,7 @@ TEST(ChildNode, DestroyingARunningNodeStopsItsThread)
     }
     EXPECT_TRUE(log.has(
         BaseLogger::ELevel_Error, kTag, "Orphan: You have to call stop() before destructing a Node !!!"));
-    EXPECT_EQ(threadsNamed("Orphan"), 0);
+    EXPECT_TRUE(threadsGone("Orphan"));
 }
 
 TEST(ChildNode, CopyOfAnInputAsSignalSlotFeedsTheNode)
