@@ -20,7 +20,10 @@ TEST(Exports, IntendedSymbolsLeaveTheLibraryAndHelpersStayInside)
         {"_ZN12pb_utilities2IO12ZipExtractor5filesEv", true},
         {"_ZN12pb_utilities5Enums16staticMetaObjectE", true},
         {"_ZN12pb_utilities8ConfigUiC1Ev", true},
-        {"_ZN12pb_utilities12ConfigGlobal28restoreUserSettingsToDefaultEv", true},
+        // The machine settings' members, from the edition's instantiation.
+        {"_ZN12pb_utilities15MachineSettingsINS_10ConfigBaseENS_6detail13ProgramTraitsEE28restoreUserSettingsToDefa"
+         "ultEv",
+            true},
         {"_ZN12pb_utilities14ConfigPropertyC1ERK8QVariantSt4pairIS1_S1_Ei", true},
         {"_ZTIN12pb_utilities10ConfigBaseE", true},
         {"_ZN3mac21getDefaultOcrLanguageEv", true},

@@ -1,12 +1,9 @@
 #include "veneer/extension/ConfigGlobal.h"
 
-#include "ExtensionEdition.h"
-#include "settings/BrandDefaults.h"
-#include "settings/KeySets.h"
+#include "settings/MachineSettingsDefinitions.h"
 
-#include <QDebug>
-
-#include "settings/ConfigGlobalShared.inc"
+template class pb_utilities::MachineSettings<Utilities::ExtensionEdition::ConfigBase,
+    pb_utilities::detail::ExtensionTraits>;
 
 namespace Utilities {
 inline namespace ExtensionEdition {
@@ -14,10 +11,12 @@ inline namespace ExtensionEdition {
 using pb_utilities::detail::ExtensionTraits;
 
 ConfigGlobal::ConfigGlobal()
-    : ConfigBase(QString(), true)
+    : MachineSettings(QString(), true)
 {
     setGroup(ExtensionTraits::group());
 }
+
+ConfigGlobal::~ConfigGlobal() = default;
 
 int ConfigGlobal::getActiveBrandScanResolution() const
 {

@@ -1,27 +1,17 @@
 #include "veneer/ConfigBase.h"
 
-#include "ConfigChecks.h"
-#include "ConfigXml.h"
-#include "KeyAccess.h"
-#include "ProgramEdition.h"
 #include "SettingsStore.h"
-
-#include <QDebug>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
-
-#include "ConfigBaseShared.inc"
 
 namespace pb_utilities {
 
 ConfigBase::ConfigBase(bool global)
-    : m_settings(std::make_unique<detail::SettingsStore>(detail::ProgramTraits::stores(), global, QString()))
+    : ConfigBaseCommon(detail::programEdition(), global, QString())
 {
 }
 
 void ConfigBase::set(const ConfigKey& key, const QVariant& value)
 {
-    access(*m_settings, m_group, m_secretKeys).set(key, value, false);
+    setValue(key, value, false);
 }
 
 bool ConfigBase::readFromXmlFile(QXmlStreamReader& reader)
@@ -31,14 +21,12 @@ bool ConfigBase::readFromXmlFile(QXmlStreamReader& reader)
 
 bool ConfigBase::readFromXml(QXmlStreamReader& reader)
 {
-    StagedSettings staged;
-    return stageFromXml(reader, staged) && commitImport(staged, false);
+    return importFromXml(reader, false);
 }
 
 void ConfigBase::commitStaged(const StagedSettings& staged)
 {
-    access(*m_settings, m_group, m_secretKeys).commit(staged, false);
-    m_lastError.clear();
+    commitStagedTo(staged, false);
 }
 
 } // namespace pb_utilities

@@ -1,19 +1,17 @@
 #include "veneer/ConfigGlobal.h"
 
-#include "BrandDefaults.h"
-#include "KeySets.h"
-#include "ProgramEdition.h"
-
-#include <QDebug>
-
-#include "ConfigGlobalShared.inc"
+#include "MachineSettingsDefinitions.h"
 
 namespace pb_utilities {
 
+template class MachineSettings<ConfigBase, detail::ProgramTraits>;
+
 ConfigGlobal::ConfigGlobal()
-    : ConfigBase(true)
+    : MachineSettings(true)
 {
     setGroup(detail::ProgramTraits::group());
 }
+
+ConfigGlobal::~ConfigGlobal() = default;
 
 } // namespace pb_utilities

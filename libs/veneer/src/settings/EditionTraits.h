@@ -6,12 +6,10 @@
 #include <QSet>
 #include <QString>
 
-// The settings sources that both editions share (the .inc files beside this
-// header) are compiled once per edition. What they need to know of an
-// edition is here: where its stores live, its settings group (the machine's
-// and the user's settings use the same one) and the key sets of its user
-// settings. Each edition's sources include ProgramEdition.h or
-// ExtensionEdition.h, which name the edition's traits, classes and key rows.
+// What the settings code shared by the two editions (ConfigBaseCommon,
+// MachineSettings) needs to know of an edition: where its stores live, its
+// settings group (the machine's and the user's settings use the same one)
+// and the key sets of its user settings.
 namespace pb_utilities::detail {
 
 struct ProgramTraits {

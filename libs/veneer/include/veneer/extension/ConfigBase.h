@@ -1,22 +1,6 @@
 #pragma once
 
-#include "veneer/ConfigBase.h"
-#include "veneer/ConfigProperty.h"
-#include "veneer/Exceptions.h"
-#include "veneer/VeneerExport.h"
-
-#include <QSet>
-#include <QString>
-#include <QVariant>
-
-#include <memory>
-
-class QXmlStreamReader;
-class QXmlStreamWriter;
-
-namespace pb_utilities::detail {
-class SettingsStore;
-} // namespace pb_utilities::detail
+#include "veneer/ConfigBaseCommon.h"
 
 // The extensions' edition of the settings store. It behaves as the
 // program's (pb_utilities::ConfigBase: the same checks, messages, XML form
@@ -46,32 +30,17 @@ using pb_utilities::Exceptions::tag_error_message;
 // in the base store (the user's, or the machine's), then in the profile's
 // store, then take the default; writes go to either. A profile named ""
 // or "default" (in any case) has no store of its own.
-class VENEER_EXPORT ConfigBase {
+class VENEER_EXPORT ConfigBase : public pb_utilities::ConfigBaseCommon {
 public:
     // Throws ConfigAttributeException for a profile name that cannot name a
     // store (letters, digits, "_", "-" and "." only, not starting with ".").
     ConfigBase(const QString& profile, bool global);
-    ConfigBase(const ConfigBase&) = delete;
-    ConfigBase& operator=(const ConfigBase&) = delete;
 
-    QString fullKey(const QString& name) const;
-    QString group() const { return m_group; }
     QString profileName() const { return m_profileName; }
 
-    // The base store's value, else the profile's, else the default
-    // (useDefault) or an invalid QVariant.
-    QVariant get(const ConfigKey& key, bool useDefault) const;
     // Checked as pb_utilities::ConfigBase::set; into the profile's store
     // (toProfile) or the base store.
     void set(const ConfigKey& key, const QVariant& value, bool toProfile);
-    // Both act on the base store only.
-    void resetProperty(const ConfigKey& key);
-    void resetToFactoryDefaults();
-
-    void writeToXmlFile(QXmlStreamWriter& writer);
-    bool writeToXmlStart(QXmlStreamWriter& writer);
-    bool writeXmlElement(const ConfigKey& key);
-    bool writeToXmlEnd();
 
     // readFromXml into the base store.
     virtual bool readFromXmlFile(QXmlStreamReader& reader);
@@ -79,37 +48,13 @@ public:
     // group in the base store and writes the values into the profile's store
     // (toProfile) or the base store.
     virtual bool readFromXml(QXmlStreamReader& reader, bool toProfile);
-    bool stageFromXml(QXmlStreamReader& reader, StagedSettings& staged) const;
     void commitStaged(const StagedSettings& staged, bool toProfile);
-    QString lastError() const { return m_lastError; }
-
-    // The base store's file.
-    virtual QString getFileName() const;
-    virtual PropertyMap propertyMap() const = 0;
-    virtual EnumMap enumMap() const;
-
-    bool variantToBool(const QVariant& value) const;
-    float variantToFloat(const QVariant& value) const;
-    double variantToDouble(const QVariant& value) const;
-    int variantToInt(const QVariant& value) const;
-    QVariantList variantToVariantList(const QVariant& value) const;
 
 protected:
-    ~ConfigBase();
-
-    void setGroup(const QString& group) { m_group = group; }
-    void setSecretKeys(const QSet<QString>& names) { m_secretKeys = names; }
+    ~ConfigBase() = default;
 
 private:
-    // Commits an import: false, with the reason kept, when it cannot be written.
-    bool commitImport(const StagedSettings& staged, bool toProfile);
-
-    std::unique_ptr<pb_utilities::detail::SettingsStore> m_settings;
-    QString m_group;
-    QXmlStreamWriter* m_writer = nullptr;
     QString m_profileName;
-    QSet<QString> m_secretKeys;
-    mutable QString m_lastError;
 };
 
 } // namespace ExtensionEdition
