@@ -84,8 +84,7 @@ MainWindow::MainWindow(const MainWindowArgs& args, MainWindowParts parts, QWidge
     setGeometry(0, 0, 340, 480);
     setContextMenuPolicy(Qt::NoContextMenu);
 
-    if (QObject* skin = m_parts.skin ? m_parts.skin->notifier() : nullptr)
-        connect(skin, SIGNAL(reinitUi()), this, SLOT(reinitUi()));
+    m_skinAnnouncesChanges = m_parts.skin && m_parts.skin->onSkinChanged(this, [this] { reinitUi(); });
 
     if (!m_parts.controller.windowTitle)
         m_parts.controller.windowTitle = [this] { return m_parts.skin ? m_parts.skin->windowTitle() : QString(); };

@@ -140,7 +140,7 @@ void MainWindow::installXskn(const QString& xsknFile)
         return;
     applyWindowTitleAndIcons(m_parts.skin->windowTitle());
     // A skin without a change signal of its own: its looks are applied here.
-    if (!m_parts.skin->notifier())
+    if (!m_skinAnnouncesChanges)
         reinitUi();
 }
 

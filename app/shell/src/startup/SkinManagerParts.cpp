@@ -38,7 +38,11 @@ public:
     QString errorsLink() const override { return SkinManager::instance()->errorsLink(); }
     bool installSkin(const QString& path) override { return SkinManager::instance()->installSkin(path); }
     // The manager's reinitUi() follows the reload of an installed skin.
-    QObject* notifier() override { return SkinManager::instance(); }
+    bool onSkinChanged(QObject* receiver, std::function<void()> handler) override
+    {
+        return static_cast<bool>(
+            QObject::connect(SkinManager::instance(), &SkinManager::reinitUi, receiver, std::move(handler)));
+    }
 
 private:
     QString m_fallbackTitle;

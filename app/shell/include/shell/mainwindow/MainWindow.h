@@ -169,6 +169,8 @@ private:
     bool m_startedHidden = false;
     // The scanning state has been shown once in this run.
     bool m_firstScanShown = false;
+    // The skin calls reinitUi() itself after a change; others are applied by installXskn.
+    bool m_skinAnnouncesChanges = false;
 };
 
 } // namespace shell

@@ -34,8 +34,14 @@ public:
     virtual QString errorsLink() const = 0;
     // Installs and applies a skin package; false when it was refused.
     virtual bool installSkin(const QString& path) = 0;
-    // Emits reinitUi() after a skin change; may be null.
-    virtual QObject* notifier() { return nullptr; }
+    // Calls `handler` (in `receiver`'s thread, until `receiver` is gone)
+    // after each skin change; false for a skin that never announces one.
+    virtual bool onSkinChanged(QObject* receiver, std::function<void()> handler)
+    {
+        (void)receiver;
+        (void)handler;
+        return false;
+    }
 };
 
 // Bits of the OCR library's output formats.
