@@ -1,6 +1,6 @@
 #include "veneer/extension/ConfigBase.h"
 
-#include "settings/SettingsStore.h"
+#include "configstore/SettingsStore.h"
 
 namespace Utilities {
 inline namespace ExtensionEdition {

@@ -1,6 +1,6 @@
 #include "veneer/extension/ConfigGlobal.h"
 
-#include "settings/MachineSettingsDefinitions.h"
+#include "configstore/MachineSettingsDefinitions.h"
 
 template class pb_utilities::MachineSettings<Utilities::ExtensionEdition::ConfigBase,
     pb_utilities::detail::ExtensionTraits>;

@@ -1,7 +1,7 @@
 #include "veneer/extension/ConfigVevoVu.h"
 
-#include "settings/EditionTraits.h"
-#include "settings/KeySets.h"
+#include "configstore/EditionTraits.h"
+#include "configstore/KeySets.h"
 #include "veneer/extension/Enums.h"
 
 namespace Utilities {

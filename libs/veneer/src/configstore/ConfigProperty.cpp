@@ -1,6 +1,6 @@
 #include "veneer/ConfigProperty.h"
 
-#include "settings/ConfigChecks.h"
+#include "ConfigChecks.h"
 
 namespace pb_utilities {
 
