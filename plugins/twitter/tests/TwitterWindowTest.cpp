@@ -3,6 +3,7 @@
 // the posted link opened, against the loopback stand-in of the service,
 // which checks every signature on its own.
 
+#include "TwitterLoginPage.h"
 #include "TwitterService.h"
 #include "twitter/ShareTwitter.h"
 #include "twitter/ShareTwitterPlugin.h"
@@ -32,8 +33,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <QWebElement>
-#include <QWebFrame>
 #include <QWebView>
 
 namespace {
@@ -101,34 +100,17 @@ protected:
     template <class T> T* find(const char* name) const { return window->findChild<T*>(QLatin1String(name)); }
     int page() const { return find<QStackedWidget>("stackedWidget")->currentIndex(); }
     bool overlayShown() const { return window->overlay()->isVisible(); }
-    QWebView* browser() const { return window->findChild<QWebView*>(); }
+    QWebView* browser() const { return TwitterLoginPage::browserOf(window); }
     void picture(const char* name) const { dialogdriver::savePicture(window, "TwitterWindow", name); }
 
-    // Waits until the browser shows the service's login form.
-    bool loginPageShown() const
-    {
-        return testsupport::eventually(
-            [&] {
-                return window && browser() && browser()->isVisible()
-                    && !browser()->page()->mainFrame()->findFirstElement(QStringLiteral("#username")).isNull()
-                    && !overlayShown();
-            },
-            20s);
-    }
-
-    // The user clicks into a field of the page and types, or clicks a button.
+    bool loginPageShown() const { return TwitterLoginPage::shown(window); }
     void clickElement(const char* selector) const
     {
-        const QWebElement element = browser()->page()->mainFrame()->findFirstElement(QLatin1String(selector));
-        ASSERT_FALSE(element.isNull()) << selector;
-        QTest::mouseClick(browser(), Qt::LeftButton, Qt::NoModifier, element.geometry().center());
+        ASSERT_TRUE(TwitterLoginPage::click(window, QLatin1String(selector))) << selector;
     }
-    void typeLogin(const QString& user, const QString& password)
+    void typeLogin(const QString& user, const QString& password) const
     {
-        clickElement("#username");
-        QTest::keyClicks(browser(), user);
-        clickElement("#password");
-        QTest::keyClicks(browser(), password);
+        ASSERT_TRUE(TwitterLoginPage::typeLogin(window, user, password));
     }
 
     // Message boxes are answered as a user would, their texts kept. A
