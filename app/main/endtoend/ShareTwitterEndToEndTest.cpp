@@ -94,13 +94,13 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
         ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), QDir(module).filePath(file.fileName())));
     }
     ASSERT_TRUE(TwitterService::writeCredentials(module));
+    ProgramRun run;
+    ASSERT_EQ(run.start(kProgramKey), std::string());
+    // The stand-in listens on the program's event loop, which exists now.
     TwitterService service;
     ASSERT_TRUE(service.start());
     OpenedUrls opened;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
-
-    ProgramRun run;
-    ASSERT_EQ(run.start(kProgramKey), std::string());
     shell::MainWindow* window = run.window();
     ASSERT_NE(window, nullptr);
     QAction* entry = nullptr;
