@@ -56,6 +56,14 @@ ShareTwitter::ShareTwitter(QWidget* parent)
     setText(EText_ViewTitle, tr("View posted image on Twitter."));
     setText(EText_ViewDescription, tr("Your image was successfully uploaded to Twitter."));
     setText(EText_ViewLink, tr("Show post on Twitter"));
+
+    // The login browser stays on the service's pages: a form or link that
+    // leads elsewhere is never followed, and ends this login attempt.
+    webView()->setNavigationFilter([this](const QUrl& url) {
+        return url == QUrl(QStringLiteral("about:blank"))
+            || TwitterHosts::isAllowedLoginPage(url, serviceHost());
+    });
+    connect(webView(), &ShareWebView::navigationRefused, this, &ShareTwitter::leftTheService);
 }
 
 ShareTwitter::~ShareTwitter() = default;
@@ -247,15 +255,20 @@ void ShareTwitter::webViewUrlChanged(const QUrl& url)
         callbackReceived(url);
         return;
     }
-    if (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
-        return;
-    if (!TwitterHosts::isAllowedLoginPage(url, serviceHost())) {
-        qWarning() << "The login browser left the service:" << ShareRequests::loggable(url);
-        if (m_awaiting == Awaiting::Authorization)
-            loginFailed(tr("The login page led away from Twitter."));
-        else
-            loadUrlInWebView(QUrl(QStringLiteral("about:blank")));
-    }
+    // A redirect is not asked for before it is followed: a page it brought
+    // from elsewhere is dropped when it shows.
+    if (!url.isEmpty() && url != QUrl(QStringLiteral("about:blank"))
+        && !TwitterHosts::isAllowedLoginPage(url, serviceHost()))
+        leftTheService(url);
+}
+
+void ShareTwitter::leftTheService(const QUrl& url)
+{
+    qWarning() << "The login browser may not leave the service for" << ShareRequests::loggable(url);
+    if (m_awaiting == Awaiting::Authorization)
+        loginFailed(tr("The login page led away from Twitter."));
+    else
+        loadUrlInWebView(QUrl(QStringLiteral("about:blank")));
 }
 
 void ShareTwitter::callbackReceived(const QUrl& url)

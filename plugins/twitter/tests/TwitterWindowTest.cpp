@@ -295,6 +295,8 @@ TEST_F(TwitterWindowTest, ALoginThatFailsIsTriedOnceMoreThenOnlyTheWindowCloses)
     }
     EXPECT_FALSE(service.calls().contains(QStringLiteral("GET /oauth/access_token")));
     EXPECT_TRUE(service.rejected().isEmpty()) << "a new login carries no verifier of the last one";
+    for (const testsupport::RecordedRequest& request : service.server().requests())
+        EXPECT_FALSE(request.path.startsWith("/elsewhere")) << "the form went out to another host";
 }
 
 TEST_F(TwitterWindowTest, OnlyTheExactCallbackWithThePendingTokenCompletesTheLogin)

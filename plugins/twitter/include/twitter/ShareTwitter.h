@@ -72,6 +72,7 @@ private:
     void uploadAnswered(const QString& text);
     void statusAnswered(const QString& text);
     void callbackReceived(const QUrl& url);
+    void leftTheService(const QUrl& url);
     void loginFailed(const QString& reason);
     void serviceRefused(const QString& serviceMessage);
     void showError(const QString& text);
