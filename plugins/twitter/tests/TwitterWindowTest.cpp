@@ -279,13 +279,18 @@ TEST_F(TwitterWindowTest, ALoginThatFailsIsTriedOnceMoreThenOnlyTheWindowCloses)
         plugin.execute(scan());
         ASSERT_TRUE(window) << row.how;
         for (int attempt = 0; attempt < ShareTwitter::kLoginAttempts; ++attempt) {
+            // The page of this attempt's token (a refused step leaves the
+            // last one showing until it comes).
+            ASSERT_TRUE(testsupport::eventually(
+                [&] {
+                    return service.requestTokensIssued() == tokensBefore + attempt + 1 && browser()
+                        && browser()->url().toEncoded().contains(service.lastRequestToken());
+                },
+                20s))
+                << row.how << " " << attempt;
             ASSERT_TRUE(loginPageShown()) << row.how << " " << attempt;
-            EXPECT_EQ(service.requestTokensIssued(), tokensBefore + attempt + 1) << row.how;
             typeLogin(TwitterService::kUser, TwitterService::kPassword);
             clickElement(row.leadAway ? "#allow" : "#deny");
-            if (attempt + 1 < ShareTwitter::kLoginAttempts)
-                ASSERT_TRUE(testsupport::eventually(
-                    [&] { return service.requestTokensIssued() == tokensBefore + 2; }, 20s));
         }
         ASSERT_TRUE(testsupport::eventually([&] { return window.isNull(); }, 20s)) << row.how;
         EXPECT_EQ(
@@ -363,7 +368,10 @@ TEST_F(TwitterWindowTest, TheKeepLoginBoxBeforeTheLoginStoresNothingAndSignOutRe
     EXPECT_TRUE(store->value(ShareStore::kKeepLoginInfos).toBool());
     EXPECT_EQ(store->value(QStringLiteral("unrelated")).toInt(), 1);
     ASSERT_TRUE(loginPageShown());
+    // The new login's first call carries nothing of the first login.
     EXPECT_EQ(service.requestTokensIssued(), 2);
+    EXPECT_FALSE(service.authorizationOf("/oauth/request_token").contains("oauth_verifier"));
+    EXPECT_FALSE(service.authorizationOf("/oauth/request_token").contains("oauth_token"));
 }
 
 TEST(TwitterExtension, RunsOnlyOnAQtVersionOfAtLeastFiveWithThreeParts)
