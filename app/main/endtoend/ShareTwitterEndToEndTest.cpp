@@ -5,6 +5,7 @@
 
 #include "ProgramRun.h"
 
+#include "RecordedBrowser.h"
 #include "TwitterLoginPage.h"
 #include "TwitterService.h"
 
@@ -19,7 +20,6 @@
 #include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMainWindow>
 #include <QMenu>
@@ -37,15 +37,6 @@ using namespace std::chrono_literals;
 using namespace endtoend;
 
 const QString kProgramKey = QStringLiteral("5B1C0E7A-22D4-4F09-9E61-3A7C2B8D4E15");
-
-// Where the desktop would open addresses; kept instead.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 // The module's share window (its class lives in the module's own library).
 QMainWindow* shareWindow()
@@ -99,8 +90,7 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     // The stand-in listens on the program's event loop, which exists now.
     TwitterService service;
     ASSERT_TRUE(service.start());
-    OpenedUrls opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
+    RecordedBrowser opened;
     shell::MainWindow* window = run.window();
     ASSERT_NE(window, nullptr);
     QAction* entry = nullptr;
@@ -165,8 +155,5 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(TwitterService::kPostedLink)});
     ASSERT_TRUE(pump([&] { return share.isNull() || !share->isVisible(); }));
     EXPECT_TRUE(window->isVisible());
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(run.quit(), 0);
 }
-
-#include "ShareTwitterEndToEndTest.moc"

@@ -231,11 +231,21 @@ void ShareTwitter::handleAnswer(Awaiting answered, const QString& text)
             loginFailed(tr("Twitter did not give an access token."));
         break;
     case Awaiting::Upload:
-        uploadAnswered(text);
+    case Awaiting::Status: {
+        // Read as data, never run: a reply that is no JSON ends the share.
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError) {
+            qWarning() << "Error: Something went wrong during uploading the image to Twitter";
+            showError(tr("Cannot upload the image to Twitter!"));
+            close();
+        } else if (answered == Awaiting::Upload) {
+            uploadAnswered(document.object());
+        } else {
+            statusAnswered(document.object());
+        }
         break;
-    case Awaiting::Status:
-        statusAnswered(text);
-        break;
+    }
     case Awaiting::Authorization:
     case Awaiting::Nothing:
         break;
@@ -349,17 +359,8 @@ void ShareTwitter::onHandleUpload()
     performPostRequest(QMap<QString, QString>(), g_mediaDataTxt, url, &headers);
 }
 
-void ShareTwitter::uploadAnswered(const QString& text)
+void ShareTwitter::uploadAnswered(const QJsonObject& object)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Error: Something went wrong during uploading the image to Twitter";
-        showError(tr("Cannot upload the image to Twitter!"));
-        close();
-        return;
-    }
-    const QJsonObject object = document.object();
     const QString mediaId = object.value(QStringLiteral("media_id_string")).toString();
     qDebug() << "media ID = " << mediaId;
     if (mediaId.isEmpty()) {
@@ -395,17 +396,8 @@ void ShareTwitter::postLinkToTwitter(const QString& mediaId)
     m_awaitedReply = manager->post(request, body);
 }
 
-void ShareTwitter::statusAnswered(const QString& text)
+void ShareTwitter::statusAnswered(const QJsonObject& object)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Error: Something went wrong during uploading the image to Twitter";
-        showError(tr("Cannot upload the image to Twitter!"));
-        close();
-        return;
-    }
-    const QJsonObject object = document.object();
     const QJsonArray media
         = object.value(QStringLiteral("entities")).toObject().value(QStringLiteral("media")).toArray();
     const QString link = media.at(0).toObject().value(QStringLiteral("url")).toString();

@@ -3,6 +3,7 @@
 // the posted link opened, against the loopback stand-in of the service,
 // which checks every signature on its own.
 
+#include "RecordedBrowser.h"
 #include "TwitterLoginPage.h"
 #include "TwitterService.h"
 #include "twitter/ShareTwitter.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,15 +41,6 @@ using namespace std::chrono_literals;
 
 const QString kService = QStringLiteral("ShareTwitter");
 const QString kKeyring = QStringLiteral("Pebble Cord/extensions/ShareTwitter");
-
-// Where the desktop would open addresses; kept instead.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 QImage scan()
 {
@@ -81,7 +72,6 @@ protected:
         paths->reInit();
         ASSERT_TRUE(TwitterService::writeCredentials(
             paths->extensionsDir(pb_utilities::Paths::EScope_User) + QStringLiteral("/ShareTwitter")));
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
         answerMessageBoxes();
         QObject::connect(
             &plugin, &PluginNotThreaded::signalDialogOpened, [this](QMainWindow* shown, const QString&) {
@@ -91,7 +81,6 @@ protected:
     }
     void TearDown() override
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         if (window)
             delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -146,7 +135,7 @@ protected:
     platform::keychain::InMemoryKeychain keychain;
     platform::keychain::ScopedKeychain useKeychain{keychain};
     TwitterService service;
-    OpenedUrls opened;
+    RecordedBrowser opened;
     ShareTwitterPlugin plugin{QStringLiteral("Twitter"), kService};
     QPointer<ShareTwitter> window;
     QStringList boxes;
@@ -389,5 +378,3 @@ TEST(TwitterExtension, RunsOnlyOnAQtVersionOfAtLeastFiveWithThreeParts)
 }
 
 } // namespace
-
-#include "TwitterWindowTest.moc"

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+class QJsonObject;
 class QNetworkReply;
 
 // The share window of the Twitter extension: the OAuth 1.0a login (request
@@ -69,8 +70,8 @@ private:
     void handleAnswer(Awaiting answered, const QString& text);
     void requestTokenReceived(const QMap<QString, QString>& params);
     void accessTokenReceived(const QMap<QString, QString>& params);
-    void uploadAnswered(const QString& text);
-    void statusAnswered(const QString& text);
+    void uploadAnswered(const QJsonObject& object);
+    void statusAnswered(const QJsonObject& object);
     void callbackReceived(const QUrl& url);
     void leftTheService(const QUrl& url);
     void loginFailed(const QString& reason);
