@@ -52,6 +52,13 @@ QImage scan()
     return image;
 }
 
+// Every Qt message while a test keeps it installed.
+QStringList g_messages;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    g_messages << message;
+}
+
 // Typed key by key; letters beyond ASCII as a keyboard layout gives them.
 void typeText(QWidget* widget, const QString& text)
 {
@@ -144,6 +151,8 @@ protected:
 
 TEST_F(TwitterWindowTest, ALoginTypedIntoThePageLeadsToAPostWhoseLinkOpens)
 {
+    g_messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&keepMessage);
     ShareStore::open(kService)->setValue(ShareStore::kKeepLoginInfos, true);
     plugin.execute(scan());
     ASSERT_TRUE(window);
@@ -212,6 +221,17 @@ TEST_F(TwitterWindowTest, ALoginTypedIntoThePageLeadsToAPostWhoseLinkOpens)
     EXPECT_FALSE(service.authorizationOf("/1.1/media/upload.json").contains("oauth_verifier"));
     EXPECT_EQ(service.calls().count(QStringLiteral("GET /oauth/request_token")), 1);
     EXPECT_TRUE(service.rejected().isEmpty());
+
+    // No token, secret, verifier or password reached the log.
+    qInstallMessageHandler(previous);
+    ASSERT_GT(g_messages.size(), 10);
+    const QString verifier
+        = QString::fromLatin1(service.authorizationOf("/oauth/access_token").value("oauth_verifier"));
+    for (const QString& message : g_messages)
+        for (const QString& secret :
+            {TwitterService::kAccessToken, TwitterService::kAccessSecret, TwitterService::kConsumerSecret,
+                TwitterService::kPassword, verifier, QStringLiteral("rt1-")})
+            EXPECT_FALSE(message.contains(secret)) << message.toStdString();
 }
 
 TEST_F(TwitterWindowTest, TheServicesErrorRepliesAreShownAndTheUploadCoverLifted)
