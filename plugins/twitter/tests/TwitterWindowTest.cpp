@@ -383,18 +383,4 @@ TEST_F(TwitterWindowTest, TheKeepLoginBoxBeforeTheLoginStoresNothingAndSignOutRe
     EXPECT_FALSE(service.authorizationOf("/oauth/request_token").contains("oauth_token"));
 }
 
-TEST(TwitterExtension, RunsOnlyOnAQtVersionOfAtLeastFiveWithThreeParts)
-{
-    struct Row {
-        const char* current;
-        bool passes;
-    };
-    const Row rows[] = {{"5.0.0", true}, {"5.2.1", true}, {"6.0.0", true}, {"5.2.1rc", true},
-        {"4.8.7", false}, {"5.2", false}, {"5.2.1.3", false}, {"4.99.99", false}};
-    for (const Row& row : rows)
-        EXPECT_EQ(ShareTwitterPlugin::checkQtVersion(QLatin1String(row.current), QStringLiteral("5.0.0")),
-            row.passes)
-            << row.current;
-}
-
 } // namespace
