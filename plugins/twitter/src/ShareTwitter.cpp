@@ -120,6 +120,8 @@ void ShareTwitter::onHandleLoginScreen()
         m_oauthTokenSecret = getCryptedValue(kStoredTokenSecret);
         m_screenName = getCryptedValue(kStoredScreenName);
         if (!m_oauthToken.isEmpty() && !m_oauthTokenSecret.isEmpty() && !m_screenName.isEmpty()) {
+            // A verifier belongs to the login that brought it, not to these.
+            m_oauthVerifier.clear();
             m_loggedIn = true;
             handlePostScreen();
             return;
