@@ -3,6 +3,7 @@
 #include "sharebase/ApplicationCredentials.h"
 #include "sharebase/NoInternetAlert.h"
 #include "sharebase/Overlay.h"
+#include "sharebase/PageNetworkManager.h"
 #include "sharebase/ShareRequests.h"
 #include "sharebase/ShareStore.h"
 #include "sharebase/ShareWebView.h"
@@ -37,7 +38,7 @@ ShareBase::ShareBase(QWidget* parent, EApp app, const QString& windowTitle)
     : QMainWindow(parent)
     , m_ui(new Ui::ShareBase)
     , m_app(app)
-    , m_pageNetworkManager(new QNetworkAccessManager)
+    , m_pageNetworkManager(new PageNetworkManager)
 {
     initShareResources();
     m_ui->setupUi(this);

@@ -7,6 +7,35 @@
 #include <QWebSettings>
 #include <QWebView>
 
+namespace {
+
+// A page that asks its view's filter before the main frame goes anywhere.
+class FilteredPage : public QWebPage {
+public:
+    FilteredPage(QObject* parent, ShareWebView& view)
+        : QWebPage(parent)
+        , m_view(view)
+    {
+    }
+    ShareWebView::NavigationFilter filter;
+
+protected:
+    bool acceptNavigationRequest(
+        QWebFrame* frame, const QNetworkRequest& request, NavigationType type) override
+    {
+        if (frame == mainFrame() && filter && !filter(request.url())) {
+            emit m_view.navigationRefused(request.url());
+            return false;
+        }
+        return QWebPage::acceptNavigationRequest(frame, request, type);
+    }
+
+private:
+    ShareWebView& m_view;
+};
+
+} // namespace
+
 ShareWebView::ShareWebView(QWidget* parent)
     : QWidget(parent)
     , m_view(new QWebView(this))
@@ -14,7 +43,7 @@ ShareWebView::ShareWebView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    auto* page = new QWebPage(m_view);
+    auto* page = new FilteredPage(m_view, *this);
     m_view->setPage(page);
     page->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
     page->setForwardUnsupportedContent(true);
@@ -47,6 +76,11 @@ void ShareWebView::load(const QUrl& url)
 QUrl ShareWebView::url() const
 {
     return m_view->url();
+}
+
+void ShareWebView::setNavigationFilter(NavigationFilter filter)
+{
+    static_cast<FilteredPage*>(m_view->page())->filter = std::move(filter);
 }
 
 void ShareWebView::clearLoginState()

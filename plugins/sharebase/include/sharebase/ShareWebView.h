@@ -3,6 +3,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class QNetworkAccessManager;
 #include <QNetworkReply>
 class QWebView;
@@ -27,6 +29,12 @@ public:
     // Drops every cookie of the page's manager and the engine's caches.
     void clearLoginState();
 
+    // Pages the main frame may go to (a submitted form, a followed link);
+    // any other is never requested and reported as navigationRefused.
+    // Unset: every page.
+    using NavigationFilter = std::function<bool(const QUrl&)>;
+    void setNavigationFilter(NavigationFilter filter);
+
 signals:
     void urlChanged(const QUrl& url);
     void linkClicked(const QUrl& url);
@@ -34,6 +42,7 @@ signals:
     void loadProgress(int progress);
     void loadFinished(bool ok);
     void unsupportedContent(QNetworkReply* reply);
+    void navigationRefused(const QUrl& url);
 
 private:
     QWebView* m_view;

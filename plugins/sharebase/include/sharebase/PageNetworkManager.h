@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+
+// The network manager of the login browser: its pages are fetched with the
+// same TLS trust as the service requests (the system's authorities and those
+// of the machine setting "trustedCertificates").
+class PageNetworkManager : public QNetworkAccessManager {
+    Q_OBJECT
+
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    QNetworkReply* createRequest(
+        Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override;
+};

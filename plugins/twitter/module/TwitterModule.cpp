@@ -1,0 +1,5 @@
+#include "twitter/ShareTwitterPlugin.h"
+
+#include "framework/PluginExports.h"
+
+QP_PLUGIN_INSTANCE(ShareTwitterPlugin)
