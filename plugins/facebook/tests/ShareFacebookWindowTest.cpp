@@ -3,6 +3,7 @@
 // what goes wrong on the way.
 
 #include "DialogDriver.h"
+#include "FacebookCredentials.h"
 #include "FacebookFixture.h"
 #include "FacebookLoginPage.h"
 #include "OpenedUrls.h"
