@@ -145,12 +145,12 @@ void ShareFacebook::webViewUrlChanged(const QUrl& url)
 
 void ShareFacebook::webViewLoadFinished(bool ok)
 {
-    if (!ok && !m_gate->lastRefusedHost().isEmpty()) {
-        const QString host = m_gate->lastRefusedHost();
-        m_gate->clearRefusals();
+    const QString refused = m_gate->lastRefusedHost();
+    m_gate->clearRefusals();
+    if (!ok && !refused.isEmpty()) {
         deactivateOverlay();
         showError(tr("The login page wanted to open a page of %1, which is not a login page of Facebook.")
-                      .arg(host));
+                      .arg(refused));
         close();
         return;
     }
