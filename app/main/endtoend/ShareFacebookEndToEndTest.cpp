@@ -86,8 +86,14 @@ protected:
         ASSERT_FALSE(m_guard->isRunning());
         m_guard->releaseApplication();
     }
-    // The service goes before the program's application object.
-    void TearDown() override { m_service.reset(); }
+    void TearDown() override
+    {
+        // The service goes before the program's application object; the
+        // module leaves the user's extensions for the tests after this one.
+        m_service.reset();
+        if (!m_module.isEmpty())
+            QFile::remove(m_module);
+    }
 
     void picture(QWidget* widget, const char* name)
     {
@@ -100,6 +106,7 @@ protected:
     // Made once the program's application object runs the event loop it
     // listens in.
     std::unique_ptr<FacebookFixture> m_service;
+    QString m_module;
 };
 
 } // namespace
@@ -114,8 +121,8 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
     paths->reInit();
     const QString extensions = paths->extensionsDir(pb_utilities::Paths::EScope_User);
     ASSERT_TRUE(QDir().mkpath(extensions));
-    ASSERT_TRUE(QFile::link(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareFacebook"),
-        QDir(extensions).filePath(QStringLiteral("ShareFacebook"))));
+    m_module = QDir(extensions).filePath(QStringLiteral("ShareFacebook"));
+    ASSERT_TRUE(QFile::link(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareFacebook"), m_module));
     ASSERT_EQ(m_run->start(kProgramKey), std::string());
     m_service = std::make_unique<FacebookFixture>();
     ASSERT_TRUE(m_service->listen());
