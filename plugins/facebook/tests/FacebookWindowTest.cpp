@@ -79,7 +79,7 @@ QImage scan()
     return image;
 }
 
-class ShareFacebookWindow : public ::testing::Test {
+class FacebookWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -162,7 +162,7 @@ protected:
     QObject boxes;
 };
 
-TEST_F(ShareFacebookWindow, LogsInInTheBrowserPostsTheScanAndOpensThePostedPhoto)
+TEST_F(FacebookWindowTest, LogsInInTheBrowserPostsTheScanAndOpensThePostedPhoto)
 {
     QtLog log;
     OpenedUrls browser;
@@ -213,7 +213,7 @@ TEST_F(ShareFacebookWindow, LogsInInTheBrowserPostsTheScanAndOpensThePostedPhoto
     }
 }
 
-TEST_F(ShareFacebookWindow, AKeptLoginGoesStraightToThePostStep)
+TEST_F(FacebookWindowTest, AKeptLoginGoesStraightToThePostStep)
 {
     ShareStore::open(QStringLiteral("ShareFacebook"))->setValue(ShareStore::kKeepLoginInfos, true);
     openAtLoginForm();
@@ -232,7 +232,7 @@ TEST_F(ShareFacebookWindow, AKeptLoginGoesStraightToThePostStep)
 
 // A redirect the window did not ask for gives no login: the page stays in
 // view and the Graph API is never asked with its token.
-TEST_F(ShareFacebookWindow, AForgedRedirectIsRefused)
+TEST_F(FacebookWindowTest, AForgedRedirectIsRefused)
 {
     struct Forgery {
         const char* what;
@@ -259,7 +259,7 @@ TEST_F(ShareFacebookWindow, AForgedRedirectIsRefused)
     }
 }
 
-TEST_F(ShareFacebookWindow, APageOutsideTheLoginHostsIsNeverLoaded)
+TEST_F(FacebookWindowTest, APageOutsideTheLoginHostsIsNeverLoaded)
 {
     struct Leave {
         const char* what;
@@ -285,7 +285,7 @@ TEST_F(ShareFacebookWindow, APageOutsideTheLoginHostsIsNeverLoaded)
     }
 }
 
-TEST_F(ShareFacebookWindow, ARefusedLoginClosesOnlyTheWindow)
+TEST_F(FacebookWindowTest, ARefusedLoginClosesOnlyTheWindow)
 {
     int quits = 0;
     QObject guard;
@@ -297,7 +297,7 @@ TEST_F(ShareFacebookWindow, ARefusedLoginClosesOnlyTheWindow)
     EXPECT_EQ(fixture.accountRequests(), 0);
 }
 
-TEST_F(ShareFacebookWindow, AServiceErrorIsShownAndTheCoverLifted)
+TEST_F(FacebookWindowTest, AServiceErrorIsShownAndTheCoverLifted)
 {
     struct ErrorCase {
         const char* what;
@@ -340,7 +340,7 @@ TEST_F(ShareFacebookWindow, AServiceErrorIsShownAndTheCoverLifted)
 
 // A reply counts as the answer to the request it belongs to: a photo post
 // answered with a name as well still is a posted photo.
-TEST_F(ShareFacebookWindow, ARepliesTextDoesNotChooseWhatItAnswers)
+TEST_F(FacebookWindowTest, ARepliesTextDoesNotChooseWhatItAnswers)
 {
     testsupport::ScriptedReply reply;
     reply.body = R"({"id":"777","name":"Someone Else"})";
@@ -355,7 +355,7 @@ TEST_F(ShareFacebookWindow, ARepliesTextDoesNotChooseWhatItAnswers)
 
 // Without the account's name the login is not complete: Return posts
 // nothing, the name is asked for once more, then the user is told.
-TEST_F(ShareFacebookWindow, NoNameAsksOnceMoreThenTellsAndNothingIsPostedBefore)
+TEST_F(FacebookWindowTest, NoNameAsksOnceMoreThenTellsAndNothingIsPostedBefore)
 {
     testsupport::ScriptedReply nameless;
     nameless.body = R"({"name":"","id":"100004171234567"})";
