@@ -1,0 +1,5 @@
+#include "facebook/ShareFacebookPlugin.h"
+
+#include "framework/PluginExports.h"
+
+QP_PLUGIN_INSTANCE(ShareFacebookPlugin)
