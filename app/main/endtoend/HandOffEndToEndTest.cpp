@@ -6,6 +6,10 @@
 #include "DialogDriver.h"
 #include "ProgramRun.h"
 #include "WindowInput.h"
+#include "support/DialogInput.h"
+#include "ui_DialogSettings.h"
+
+#include "dialogs/DialogSettings.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -321,6 +325,29 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
     const auto mail = callsOf(Kind::StartDetached)[0];
     EXPECT_EQ(mail.program, QStringLiteral("/usr/bin/xdg-email"));
     EXPECT_EQ(QImageReader(mail.arguments.value(1)).size(), selection.size());
+
+    // The settings the user saves reach the loaded extensions: a lower image
+    // quality chosen on the Save page is what the mail extension keeps.
+    auto* settings = qobject_cast<dialogs::DialogSettings*>(m_window->settingsDialog());
+    ASSERT_NE(settings, nullptr) << "the program's own settings dialog";
+    bool driven = false;
+    const shell::Ui_MainWindow& menus = m_window->form();
+    chooseFromMenu(menus.menubar, menus.menuOptions, menus.actionOptions, [&] {
+        dialogdriver::whenShown([settings] { return settings; },
+            [&](QWidget*) {
+                Ui_DialogSettings& form = settings->form();
+                dialogstest::clickRow(form.mainMenu, 1);
+                form.jpegQuality->setFocus();
+                QTest::keyClick(form.jpegQuality, Qt::Key_Home); // "Low", the first
+                EXPECT_EQ(form.jpegQuality->currentData().toInt(), 50);
+                QTest::mouseClick(form.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                driven = true;
+            });
+    });
+    ASSERT_TRUE(pump([&] { return driven && !settings->isVisible(); }));
+    auto mailSettings = platform::settings::openStore(QSettings::UserScope,
+        QString::fromUtf8(Definitions::organizationName), QStringLiteral("extensions/MacMail"));
+    EXPECT_EQ(mailSettings->value(QStringLiteral("PROPOSED_IMG_QUALITY")).toUInt(), 50u);
 
     // Nothing was left in the shared temporary folder.
     QStringList added = filesBelow(sharedTemp);
