@@ -72,6 +72,13 @@ int run(int argc, char** argv, bool elevated, std::optional<uid_t> caller)
     } else if (verb == protocol::kInstallPackage) {
         requireArguments(argc, 4, protocol::kInstallPackage);
         adminhelper::installSystemPackage(elevated, argv[2], argv[3]);
+    } else if (verb == protocol::kRemoveModule) {
+        requireArguments(argc, 3, protocol::kRemoveModule);
+        if (!adminhelper::removeModule(folders, argv[2]))
+            std::fprintf(stderr,
+                "quillpad-admin-helper: the module %s is removed, but some of its files "
+                "stay in a hidden folder beside it\n",
+                argv[2]);
     } else if (verb == protocol::kLinkActiveSkin) {
         requireArguments(argc, 3, protocol::kLinkActiveSkin);
         adminhelper::linkActiveSkin(folders, argv[2]);

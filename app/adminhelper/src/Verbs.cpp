@@ -116,6 +116,41 @@ void place(const HelperFolders& folders, const SourceRules& rules, const std::st
     throw Failure("no free temporary name beside " + shown);
 }
 
+bool removeModule(const HelperFolders& folders, const std::string& id)
+{
+    if (!isSafeName(id))
+        throw Refusal("the module id '" + id + "' is not a safe name");
+    const std::string shown = folders.extensions + "/" + id;
+    // No extensions folder: nothing is installed for all users.
+    struct stat root { };
+    if (::lstat(folders.extensions.c_str(), &root) != 0 && errno == ENOENT)
+        return true;
+    const Descriptor parent = openFolder(pathComponents(folders.extensions, "the extensions folder"), false);
+    struct stat module { };
+    if (::fstatat(parent.get(), id.c_str(), &module, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return true;
+        failWithErrno("cannot read " + shown);
+    }
+    if (S_ISLNK(module.st_mode)) {
+        if (::unlinkat(parent.get(), id.c_str(), 0) != 0)
+            failWithErrno("cannot remove the link " + shown);
+        return true;
+    }
+    if (!S_ISDIR(module.st_mode))
+        throw Refusal(shown + " is not a module folder");
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string hidden = temporarySiblingName(id);
+        if (::renameat2(parent.get(), id.c_str(), parent.get(), hidden.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST)
+                continue;
+            failWithErrno("cannot remove " + shown);
+        }
+        return removeTree(parent.get(), hidden);
+    }
+    throw Failure("no free temporary name beside " + shown);
+}
+
 void setSetting(const std::string& key, const std::string& value)
 {
     // The machine-wide store is where the program reads it: /etc/xdg with the

@@ -18,6 +18,15 @@ namespace adminhelper {
 void place(const HelperFolders& folders, const SourceRules& rules, const std::string& source,
     const std::string& destination);
 
+// Removes the module folder `id` of the all-users extensions folder. The id
+// must be a safe name: it names a direct child of that folder and nothing
+// else. The folder is first renamed to a hidden name, so the module is gone
+// in one step, then deleted; a link of that name is removed itself, never
+// followed; anything else of that name is refused. Nothing to remove is no
+// error. Returns false when the module is gone but some of its hidden copy
+// could not be deleted.
+bool removeModule(const HelperFolders& folders, const std::string& id);
+
 // Writes one of "Ui.activeOcr", "Ui.activeOcrVersion", "Ui.skinName" into the
 // machine-wide settings store the program reads.
 void setSetting(const std::string& key, const std::string& value);

@@ -95,6 +95,17 @@ TEST_F(PkexecCommandsTest, ThroughAPkexecThatRunsTheHelperCommandsTakeEffectInTh
     EXPECT_EQ(recorded().count(QStringLiteral("--")), 2);
 }
 
+TEST_F(PkexecCommandsTest, AModuleIsRemovedThroughPkexecByItsIdAlone)
+{
+    PkexecCommands commands(fakePkexec(QStringLiteral("exec \"$@\"")), QStringLiteral(QP_ADMIN_HELPER));
+    writeFile(extensions() + QStringLiteral("/com.example.notes/description.xml"), "<extension/>");
+    ASSERT_TRUE(commands.removeModule(QStringLiteral("com.example.notes")).done());
+    EXPECT_FALSE(QFileInfo::exists(extensions() + QStringLiteral("/com.example.notes")));
+    EXPECT_EQ(recorded(),
+        QStringList({QStringLiteral(QP_ADMIN_HELPER), QStringLiteral("remove-module"),
+            QStringLiteral("com.example.notes"), QStringLiteral("--")}));
+}
+
 TEST_F(PkexecCommandsTest, CommandsOfSeveralThreadsRunOneAtATime)
 {
     // Each call marks its start and end; overlapping calls would interleave.

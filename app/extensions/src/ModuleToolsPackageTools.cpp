@@ -2,7 +2,17 @@
 
 #include "ExtensionLog.h"
 
+#include "elevation/ElevatedCommands.h"
+#include "elevation/PkexecCommands.h"
 #include "veneer/packages/ModuleTools.h"
+
+ModuleToolsPackageTools::ModuleToolsPackageTools(
+    std::shared_ptr<platform::elevation::ElevatedCommands> commands)
+    : m_commands(commands ? std::move(commands) : std::make_shared<platform::elevation::PkexecCommands>())
+{
+}
+
+ModuleToolsPackageTools::~ModuleToolsPackageTools() = default;
 
 QString ModuleToolsPackageTools::moduleID(const QString& package)
 {
@@ -41,7 +51,13 @@ bool ModuleToolsPackageTools::checkApiVersion(const QString& apiVersion)
 
 bool ModuleToolsPackageTools::uninstallModuleGlobal(const QString& id)
 {
-    QLOG_WARN(extensions::managerLogger())
-        << "A module installed for all users cannot be removed from here:" << id;
-    return false;
+    using Outcome = platform::elevation::ElevatedResult::Outcome;
+    const platform::elevation::ElevatedResult result = m_commands->removeModule(id);
+    if (result.outcome == Outcome::NotAuthorised)
+        QLOG_WARN(extensions::managerLogger())
+            << "The administrator right to remove" << id << "was not granted:" << result.message;
+    else if (!result.done())
+        QLOG_WARN(extensions::managerLogger())
+            << "The administrator helper could not remove" << id << ":" << result.message;
+    return result.done();
 }

@@ -77,10 +77,15 @@ bool PluginManager::uninstall(const TModuleId& id)
     }
     // The all-users copy needs administrator rights; when they are refused
     // the module stays as it is, loaded and listed.
-    const QFileInfo global(m_dirAllUserPlugins.absoluteFilePath(id));
-    if ((global.exists() || global.isSymLink()) && !m_tools->uninstallModuleGlobal(id)) {
+    const QString global = m_dirAllUserPlugins.absoluteFilePath(id);
+    const auto present = [&global] {
+        const QFileInfo module(global);
+        return module.exists() || module.isSymLink();
+    };
+    // Gone means gone: a helper that said yes but left the folder is a failure.
+    if (present() && (!m_tools->uninstallModuleGlobal(id) || present())) {
         QLOG_WARN(managerLogger()) << "PluginManager::uninstall: the all-users copy could not be removed:"
-                                   << global.absoluteFilePath();
+                                   << global;
         return false;
     }
     if (PluginController* controller = findController(id)) {

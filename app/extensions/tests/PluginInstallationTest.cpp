@@ -63,6 +63,7 @@ public:
     Result place(const QString&, const QString&) override { return refused(); }
     Result setSetting(const QString&, const QString&) override { return refused(); }
     Result linkActiveSkin(const QString&) override { return refused(); }
+    Result removeModule(const QString&) override { return refused(); }
 
 private:
     static Result refused()
@@ -82,13 +83,14 @@ protected:
 
     ExtensionFolders m_folders;
     QDir m_packages{QDir(m_folders.root()).filePath(QStringLiteral("packages"))};
-    std::shared_ptr<ExtensionPackageTools> m_tools = std::make_shared<ModuleToolsPackageTools>();
+    std::shared_ptr<RefusingCommands> m_refusing = std::make_shared<RefusingCommands>();
+    std::shared_ptr<ExtensionPackageTools> m_tools = std::make_shared<ModuleToolsPackageTools>(m_refusing);
     PluginManager m_manager{m_tools};
 
     void SetUp() override
     {
         QDir().mkpath(m_packages.absolutePath());
-        ModuleTools::setElevatedCommands(std::make_shared<RefusingCommands>());
+        ModuleTools::setElevatedCommands(m_refusing);
     }
     void TearDown() override { ModuleTools::setElevatedCommands(nullptr); }
 };

@@ -11,6 +11,7 @@
 #include "support/ExtensionFolders.h"
 
 #include "DialogDriver.h"
+#include "elevation/PkexecCommands.h"
 #include "hubline/PluginAbstract.h"
 #include "veneer/ConfigKeys.h"
 
@@ -105,8 +106,15 @@ protected:
         EXPECT_EQ(m_manager.uiState(), PluginManager::UiClosed);
     }
 
+    QString record() const { return QDir(m_folders.root()).filePath(QStringLiteral("pkexec-call")); }
+
     ExtensionFolders m_folders;
-    PluginManager m_manager{std::make_shared<ModuleToolsPackageTools>()};
+    // A stand-in for pkexec that a test writes: it records how it was called
+    // and answers as pkexec would, or runs the helper without elevation.
+    const QString m_pkexec = QDir(m_folders.root()).filePath(QStringLiteral("pkexec"));
+    PluginManager m_manager{
+        std::make_shared<ModuleToolsPackageTools>(std::make_shared<platform::elevation::PkexecCommands>(
+            m_pkexec, QStringLiteral("/opt/quillpad-admin-helper")))};
 };
 
 } // namespace
@@ -225,35 +233,76 @@ TEST_F(PluginManagerUiTest, ARightToLeftMainWindowRightAlignsTheRowTexts)
     });
 }
 
-TEST_F(PluginManagerUiTest, AModuleForAllUsersThatCannotBeRemovedKeepsItsRowAndTheUserIsTold)
+TEST_F(PluginManagerUiTest, AModuleForAllUsersGoesThroughTheAdministratorHelperAndStaysWhenThatFails)
 {
+    // What the stand-in does after recording its call; %1 is the module's
+    // folder. The helper's own removal is the administrator helper's tests'.
+    const struct {
+        const char* name;
+        const char* pkexec;
+        bool removed;
+    } cases[] = {
+        {"the password dialog dismissed", "echo 'Request dismissed' >&2; exit 126", false},
+        {"the right refused", "exit 127", false},
+        {"the helper refused", "exit 2", false},
+        {"done, but the folder stayed", "exit 0", false},
+        {"removed", "rm -r '%1'", true},
+    };
     ModuleDescription wide = module("Wide", "Wide", "custom");
     wide.destination = QStringLiteral("global");
-    ExtensionFolders::addModule(m_folders.allUsers, QStringLiteral("Wide"), wide);
-    m_manager.parseModules();
-    withDialog([this](PluginManagerUi* dialog) {
-        PluginItem* row = rowOf(dialog, QStringLiteral("Wide"));
-        ASSERT_NE(row, nullptr);
-        QString told;
-        dialogdriver::whenShown([row] { return dialogdriver::messageBoxOf(row); },
-            [&told, row](QWidget* box) {
-                // The question first; then the failure.
-                dialogdriver::whenShown(
-                    [row, box] {
-                        QWidget* next = dialogdriver::messageBoxOf(row);
-                        return next != box ? next : nullptr;
-                    },
-                    [&told](QWidget* failure) {
-                        told = static_cast<QMessageBox*>(failure)->text();
-                        dialogdriver::savePicture(failure, "PluginManagerUi", "uninstall-refused.png");
-                        EXPECT_TRUE(dialogdriver::clickButton(failure, QStringLiteral("OK")));
-                    });
-                EXPECT_TRUE(dialogdriver::clickButton(box, QStringLiteral("OK")));
-            });
-        QTest::mouseClick(button(row, "uninstallButton"), Qt::LeftButton);
-        EXPECT_EQ(told, QStringLiteral("Wide could not be uninstalled."));
-        EXPECT_EQ(rowOf(dialog, QStringLiteral("Wide")), row);
-        EXPECT_NE(m_manager.findController(QStringLiteral("Wide"))->getPluginInstance(), nullptr);
-        EXPECT_TRUE(QFileInfo::exists(m_folders.allUsers.absoluteFilePath(QStringLiteral("Wide"))));
-    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(m_folders.allUsers.absoluteFilePath(QStringLiteral("Wide"))).removeRecursively();
+        ExtensionFolders::addModule(m_folders.allUsers, QStringLiteral("Wide"), wide);
+        m_manager.parseModules();
+        QFile::remove(record());
+        writeFile(m_pkexec,
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n%2\n")
+                .arg(record(),
+                    QString::fromLatin1(c.pkexec).arg(
+                        m_folders.allUsers.absoluteFilePath(QStringLiteral("Wide"))))
+                .toUtf8());
+        QFile::setPermissions(m_pkexec, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        withDialog([&](PluginManagerUi* dialog) {
+            PluginItem* row = rowOf(dialog, QStringLiteral("Wide"));
+            ASSERT_NE(row, nullptr);
+            QString told;
+            dialogdriver::whenShown([row] { return dialogdriver::messageBoxOf(row); },
+                [&told, row](QWidget* box) {
+                    // The question first; then, when it failed, the failure.
+                    dialogdriver::whenShown(
+                        [row, box] {
+                            QWidget* next = dialogdriver::messageBoxOf(row);
+                            return next != box ? next : nullptr;
+                        },
+                        [&told](QWidget* failure) {
+                            told = static_cast<QMessageBox*>(failure)->text();
+                            dialogdriver::savePicture(failure, "PluginManagerUi", "uninstall-refused.png");
+                            EXPECT_TRUE(dialogdriver::clickButton(failure, QStringLiteral("OK")));
+                        });
+                    EXPECT_TRUE(dialogdriver::clickButton(box, QStringLiteral("OK")));
+                });
+            QTest::mouseClick(button(row, "uninstallButton"), Qt::LeftButton);
+            // The helper was asked by the module's id, never by a path.
+            EXPECT_EQ(QString::fromUtf8(readFile(record())),
+                QStringLiteral("/opt/quillpad-admin-helper\nremove-module\nWide\n"));
+            const bool folderLeft
+                = QFileInfo::exists(m_folders.allUsers.absoluteFilePath(QStringLiteral("Wide")));
+            if (c.removed) {
+                EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+                EXPECT_EQ(rowOf(dialog, QStringLiteral("Wide")), nullptr);
+                EXPECT_EQ(m_manager.findController(QStringLiteral("Wide")), nullptr);
+                EXPECT_FALSE(folderLeft);
+                EXPECT_EQ(
+                    m_folders.allUsers.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                    QStringList())
+                    << "nothing hidden stays behind";
+            } else {
+                EXPECT_EQ(told, QStringLiteral("Wide could not be uninstalled."));
+                EXPECT_EQ(rowOf(dialog, QStringLiteral("Wide")), row);
+                EXPECT_NE(m_manager.findController(QStringLiteral("Wide"))->getPluginInstance(), nullptr);
+                EXPECT_TRUE(folderLeft);
+            }
+        });
+    }
 }

@@ -1,11 +1,15 @@
 // The hand-off extensions as a user meets them: installed beside the
 // program, listed in its window, and run from their menu entries on an
 // accepted scan, reaching the desktop's programs (a recording runner here)
-// with the scan or its text.
+// or their service (a loopback one) with the scan or its text.
 
 #include "DialogDriver.h"
 #include "ProgramRun.h"
 #include "WindowInput.h"
+#include "support/DialogInput.h"
+#include "ui_DialogSettings.h"
+
+#include "dialogs/DialogSettings.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -13,9 +17,13 @@
 
 #include "handoff/CommandRunner.h"
 #include "handoff/RecordingCommandRunner.h"
+#include "logbook/Definitions.h"
 #include "logbook/PathsPool.h"
 #include "ocrgate/ScriptedOcrDispatcher.h"
 #include "scans/store/ScanManager.h"
+#include "settings/TypedSettings.h"
+#include "testsupport/LoopbackHttpsServer.h"
+#include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
 
 #include <recordsession/SimulatedScanner.h>
@@ -43,8 +51,43 @@ using Kind = handoff::RecordingCommandRunner::Kind;
 const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
 const QString kText = QStringLiteral("Recognised words");
 
-// The module folders the build lays out, as the installation holds them.
-const char* const kModules[] = {"GoogleTranslate", "DropBox", "Evernote", "GoogleSearchByImage", "MacMail"};
+// The extensions the build installs: each module folder it lays out, and
+// the title the main window lists it under.
+struct InstalledModule {
+    const char* folder;
+    const char* title;
+};
+const InstalledModule kInstalled[] = {
+    {"GoogleTranslate", "Google Translate"},
+    {"DropBox", "Dropbox"},
+    {"Evernote", "Evernote"},
+    {"GoogleSearchByImage", "Google Search by Image"},
+    {"MacMail", "Mail"},
+};
+
+QString titleOf(const char* folder)
+{
+    for (const InstalledModule& module : kInstalled)
+        if (qstrcmp(module.folder, folder) == 0)
+            return QString::fromUtf8(module.title);
+    ADD_FAILURE() << folder << " is not installed";
+    return QString();
+}
+
+// The image search service's settings: its address, and the trust in its
+// certificate that the machine's administrator gives.
+void configureImageSearch(const testsupport::LoopbackHttpsServer& service)
+{
+    const QString application = QStringLiteral("extensions/GoogleSearchByImage");
+    const QString product = QString::fromUtf8(Definitions::applicationName_VevoVu);
+    auto user = platform::settings::openStore(QSettings::UserScope, product, application);
+    user->setValue(
+        QStringLiteral("UPLOAD_ADDRESS"), service.url(QStringLiteral("/searchbyimage/upload")).toString());
+    ASSERT_TRUE(platform::settings::commit(*user));
+    auto machine = platform::settings::openStore(QSettings::SystemScope, product, application);
+    machine->setValue(QStringLiteral("TRUSTED_CERTIFICATES"), service.certificate().certificatePem);
+    ASSERT_TRUE(platform::settings::commit(*machine));
+}
 
 bool copyFolder(const QString& from, const QString& to)
 {
@@ -73,6 +116,9 @@ protected:
     {
         if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
             GTEST_SKIP() << why;
+        // The all-users folders of this run: nothing installed on the machine
+        // is read.
+        setenv("QP_ALL_USERS_ROOT", (m_allUsers.path() / "all-users").c_str(), 1);
         static char program[] = "quillpad";
         static char* argv[] = {program, nullptr};
         m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
@@ -94,6 +140,7 @@ protected:
     {
         m_run.reset(); // the program ends its OCR dispatcher
         handoff::CommandRunner::install(nullptr);
+        unsetenv("QP_ALL_USERS_ROOT");
     }
 
     QAction* entryOf(const QString& title) const
@@ -157,6 +204,7 @@ protected:
         return found;
     }
 
+    testsupport::TempDir m_allUsers{"qp-handoff-all-users"};
     std::unique_ptr<SingleApplicationMonkey> m_guard;
     std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     shell::MainWindow* m_window = nullptr;
@@ -168,18 +216,18 @@ protected:
 
 TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheAcceptedScan)
 {
-    // The modules as the build installs them, in the folder the program
-    // will look in, and the Dropbox client's folder.
+    // The modules as the build installs them, for all users (of this run),
+    // and the Dropbox client's folder.
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
     pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
     const QString extensions
         = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->extensionsDir(
-            pb_utilities::Paths::EScope_User);
-    for (const char* module : kModules) {
-        ASSERT_TRUE(copyFolder(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/") + QLatin1String(module),
-            QDir(extensions).filePath(QLatin1String(module))))
-            << module;
+            pb_utilities::Paths::EScope_Global);
+    for (const InstalledModule& module : kInstalled) {
+        ASSERT_TRUE(copyFolder(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/") + QLatin1String(module.folder),
+            QDir(extensions).filePath(QLatin1String(module.folder))))
+            << module.folder;
     }
     const QString dropbox = QDir::homePath() + QStringLiteral("/Dropbox");
     QDir().mkpath(dropbox);
@@ -194,9 +242,10 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
     ASSERT_EQ(m_run->start(kProgramKey), std::string());
     m_window = m_run->window();
     ASSERT_NE(m_window, nullptr);
-    const QStringList titles = {QStringLiteral("Google Translate"), QStringLiteral("Dropbox"),
-        QStringLiteral("Evernote"), QStringLiteral("Google Search by Image"), QStringLiteral("Mail")};
-    for (const QString& title : titles)
+    QStringList titles;
+    for (const InstalledModule& module : kInstalled)
+        titles.append(QString::fromUtf8(module.title));
+    for (const QString& title : qAsConst(titles))
         ASSERT_TRUE(pump([&] { return entryOf(title) != nullptr; }))
             << title.toStdString()
             << " is not listed; listed: " << listed().join(QStringLiteral(", ")).toStdString()
@@ -210,9 +259,10 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
     const QImage selection = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
     ASSERT_FALSE(selection.isNull());
     // The menu the entries are listed in, as the user opens it.
-    QMenu* menu = entryOf(titles[0])->associatedWidgets().isEmpty()
+    const QString translate = titleOf("GoogleTranslate");
+    QMenu* menu = entryOf(translate)->associatedWidgets().isEmpty()
         ? m_window->shareMenu()
-        : qobject_cast<QMenu*>(entryOf(titles[0])->associatedWidgets().first());
+        : qobject_cast<QMenu*>(entryOf(translate)->associatedWidgets().first());
     ASSERT_NE(menu, nullptr);
     menu->popup(m_window->mapToGlobal(QPoint(20, 20)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -221,14 +271,14 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
     menu->hide();
 
     // Translation: the browser opens the translator with the scan's text.
-    runEntry(titles[0], [&] { return callsOf(Kind::OpenUrl).size() == 1; });
+    runEntry(translate, [&] { return callsOf(Kind::OpenUrl).size() == 1; });
     EXPECT_EQ(callsOf(Kind::OpenUrl)[0].url.fragment(QUrl::FullyDecoded), QStringLiteral("auto|en|") + kText);
     ASSERT_FALSE(m_ocr->sentTasks().isEmpty());
     EXPECT_EQ(m_ocr->sentTasks().last().task.getImage().size(), selection.size());
 
     // Dropbox: the scan lands in the client's folder.
     const QString image = dropbox + QStringLiteral("/Quillpad/images/Quillpad Image 1.jpg");
-    runEntry(titles[1],
+    runEntry(titleOf("DropBox"),
         [&] { return m_run->stripText().contains(QStringLiteral("Files synchronized with Dropbox.")); });
     EXPECT_EQ(QImageReader(image).size(), selection.size());
     EXPECT_TRUE(QFileInfo::exists(dropbox + QStringLiteral("/Quillpad/docs/Quillpad 1.doc")));
@@ -243,18 +293,61 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
         if (text.open(QIODevice::ReadOnly))
             noteText = text.readAll();
     });
-    runEntry(titles[2], [&] {
+    runEntry(titleOf("Evernote"), [&] {
         return callsOf(Kind::Run).size() == 1 && m_run->stripText().contains(QStringLiteral("Evernote"));
     });
     EXPECT_EQ(callsOf(Kind::Run)[0].program, QStringLiteral("/usr/bin/evernote"));
     EXPECT_EQ(noteImage, selection.size());
     EXPECT_FALSE(noteText.isEmpty());
 
+    // Search by image: the service gets the scan as a form, and the result
+    // page its reply names opens in the browser.
+    // The service lives in the program's event loop.
+    testsupport::LoopbackHttpsServer service;
+    ASSERT_TRUE(service.listen());
+    configureImageSearch(service);
+    const QUrl resultPage = service.url(QStringLiteral("/search?tbs=sbi:AMhZ&hl=en"));
+    testsupport::ScriptedReply found;
+    found.body = QStringLiteral("<a href=\"%1\">").arg(resultPage.toString()).toUtf8();
+    service.setReply(QStringLiteral("/searchbyimage/upload"), found);
+    runEntry(titleOf("GoogleSearchByImage"), [&] { return callsOf(Kind::OpenUrl).size() == 2; });
+    ASSERT_EQ(service.requests().size(), 1);
+    const testsupport::RecordedRequest upload = service.requests().first();
+    EXPECT_EQ(upload.path, QByteArray("/searchbyimage/upload"));
+    EXPECT_TRUE(
+        upload.body.contains("name=\"bih\"\r\n\r\n" + QByteArray::number(selection.height()) + "\r\n"));
+    EXPECT_TRUE(
+        upload.body.contains("name=\"biw\"\r\n\r\n" + QByteArray::number(selection.width()) + "\r\n"));
+    EXPECT_EQ(callsOf(Kind::OpenUrl)[1].url, resultPage);
+
     // Mail: the desktop's mail command gets the scan as attachment.
-    runEntry(titles[4], [&] { return callsOf(Kind::StartDetached).size() == 1; });
+    runEntry(titleOf("MacMail"), [&] { return callsOf(Kind::StartDetached).size() == 1; });
     const auto mail = callsOf(Kind::StartDetached)[0];
     EXPECT_EQ(mail.program, QStringLiteral("/usr/bin/xdg-email"));
     EXPECT_EQ(QImageReader(mail.arguments.value(1)).size(), selection.size());
+
+    // The settings the user saves reach the loaded extensions: a lower image
+    // quality chosen on the Save page is what the mail extension keeps.
+    auto* settings = qobject_cast<dialogs::DialogSettings*>(m_window->settingsDialog());
+    ASSERT_NE(settings, nullptr) << "the program's own settings dialog";
+    bool driven = false;
+    const shell::Ui_MainWindow& menus = m_window->form();
+    chooseFromMenu(menus.menubar, menus.menuOptions, menus.actionOptions, [&] {
+        dialogdriver::whenShown([settings] { return settings; },
+            [&](QWidget*) {
+                Ui_DialogSettings& form = settings->form();
+                dialogstest::clickRow(form.mainMenu, 1);
+                form.jpegQuality->setFocus();
+                QTest::keyClick(form.jpegQuality, Qt::Key_Home); // "Low", the first
+                EXPECT_EQ(form.jpegQuality->currentData().toInt(), 50);
+                QTest::mouseClick(form.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                driven = true;
+            });
+    });
+    ASSERT_TRUE(pump([&] { return driven && !settings->isVisible(); }));
+    auto mailSettings = platform::settings::openStore(QSettings::UserScope,
+        QString::fromUtf8(Definitions::organizationName), QStringLiteral("extensions/MacMail"));
+    EXPECT_EQ(mailSettings->value(QStringLiteral("PROPOSED_IMG_QUALITY")).toUInt(), 50u);
 
     // Nothing was left in the shared temporary folder.
     QStringList added = filesBelow(sharedTemp);

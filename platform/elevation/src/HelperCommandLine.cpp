@@ -31,4 +31,10 @@ ElevatedResult HelperCommandLine::linkActiveSkin(const QString& destination)
     return runHelper({QLatin1String(protocol::kLinkActiveSkin), absolute(destination)});
 }
 
+ElevatedResult HelperCommandLine::removeModule(const QString& id)
+{
+    // The id goes as it is: the helper checks it and finds the folder itself.
+    return runHelper({QLatin1String(protocol::kRemoveModule), id});
+}
+
 } // namespace platform::elevation

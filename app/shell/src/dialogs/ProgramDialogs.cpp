@@ -1,11 +1,13 @@
 #include "shell/dialogs/ProgramDialogs.h"
 
+#include "shell/controller/ControlWindow.h"
 #include "shell/launch/LaunchAtLoginHelper.h"
 #include "shell/mainwindow/MainWindow.h"
 #include "shell/windows/WindowManager.h"
 
 #include "dialogs/DialogAbout.h"
 #include "dialogs/DialogSettings.h"
+#include "dialogs/ExtensionHostSettings.h"
 #include "dialogs/FirmwareUpgrade.h"
 
 #include "logbook/GenericLazySingleton.h"
@@ -51,6 +53,11 @@ MainWindowDialogs programDialogs(
         environment.windowTitle = [title] { return title; };
         if (desktop.setStaysOnTop)
             environment.setStaysOnTop = desktop.setStaysOnTop;
+        // The extensions the host has loaded, and those registered for a single swipe.
+        if (auto* window = qobject_cast<MainWindow*>(mainWindow); window && window->extensionHost())
+            environment.extensions
+                = std::make_shared<dialogs::ExtensionHostSettings>(window->extensionHost()->pluginManager(),
+                    window->controlWindow() ? &window->controlWindow()->singleSwipeComponent() : nullptr);
         auto* dialog = new dialogs::DialogSettings(mainWindow, std::move(environment));
         using dialogs::DialogSettings;
         QObject::connect(dialog, &DialogSettings::ocrLanguageChanged, &reports,

@@ -13,6 +13,7 @@
 #include "shell/windows/TrayIcon.h"
 #include "shell/windows/WindowManager.h"
 
+#include "dialogs/DialogSettings.h"
 #include "logbook/PathsPool.h"
 #include "services/application/CustomApplication.h"
 #include "services/usage/UtilizationLogger.h"
@@ -356,8 +357,8 @@ void MainWindow::setUiLanguage(const QString& language)
     // window and everything that follows it translate again.
     if (m_configUi->language() != language)
         m_configUi->set(configUi::language, language);
-    if (m_settingsDialog && m_settingsDialog->metaObject()->indexOfMethod("setUiLanguage(QString)") >= 0) {
-        QMetaObject::invokeMethod(m_settingsDialog, "setUiLanguage", Q_ARG(QString, language));
+    if (auto* settings = qobject_cast<dialogs::DialogSettings*>(m_settingsDialog.data())) {
+        settings->setUiLanguage(language);
         return;
     }
     updateLanguage();

@@ -11,6 +11,7 @@
 #include "veneer/assets/BluetoothUiManager.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
 
 namespace shell {
@@ -25,7 +26,7 @@ void MainWindow::updateWirelessUI(bool showGuidance)
     if (status->scanning) {
         hideStrip();
     } else if (notificationsEnabled()) {
-        QString text = tr(status->text);
+        QString text = QCoreApplication::translate(kWirelessTextContext, status->text);
         const QObject* receiver = nullptr;
         const char* member = nullptr;
         if (status->ready && m_configUi->isFirstRun() && !m_firstScanShown && m_controlWindow->isWifiOn()

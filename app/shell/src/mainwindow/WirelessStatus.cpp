@@ -8,6 +8,7 @@
 
 namespace shell {
 
+const char* const kWirelessTextContext = "MainWindow";
 const char* const kInfoIcon = ":/images/wirelessUi/icon_info.png";
 const char* const kCursorIcon = ":/images/wirelessUi/icon_cursor.png";
 const char* const kWarningIcon = ":/images/icon_warning.png";

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 namespace mainwindowtest {
 namespace {
@@ -169,6 +170,51 @@ TEST_F(WirelessStatusDisplay, AnExpiredMessageGivesWayToTheStatesInstruction)
     timer->stop();
     QMetaObject::invokeMethod(timer, "timeout");
     EXPECT_EQ(stripText(strip), kPairing);
+}
+
+// A German catalogue as the skin's holds texts: by the context their
+// source marks them with.
+class GermanCatalogue : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return m_texts.value({QByteArray(context), QByteArray(source)});
+    }
+
+private:
+    QHash<QPair<QByteArray, QByteArray>, QString> m_texts{
+        {{"MainWindow", "&File"}, QStringLiteral("&Datei")},
+        {{"MainWindow", "Press scan button to begin scanning."},
+            QStringLiteral("Drücken Sie die Scan-Taste, um mit dem Scannen zu beginnen.")},
+    };
+};
+
+TEST_F(WirelessStatusDisplay, TheDevicesInstructionFollowsALanguageSwitchAsTheMenusDo)
+{
+    pb_utilities::ConfigUi().set(configUi::isFirstRun, false);
+    makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    reportDeviceState(11);
+    QWidget* strip = window->notificationStrip();
+    ASSERT_EQ(stripText(strip), kReady);
+
+    // The session's language changes: the window is told as every window is.
+    GermanCatalogue german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(window.get(), &localeChange);
+    EXPECT_EQ(window->form().menuFile->title(), QStringLiteral("&Datei"));
+    EXPECT_EQ(
+        stripText(strip), QStringLiteral("Drücken Sie die Scan-Taste, um mit dem Scannen zu beginnen."));
+    window->grab().save(QString::fromStdString(
+        (testsupport::testOutputFolder("MainWindowWireless") / "ready-in-german.png").string()));
+
+    QCoreApplication::removeTranslator(&german);
+    QCoreApplication::sendEvent(window.get(), &localeChange);
+    EXPECT_EQ(window->form().menuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(stripText(strip), kReady);
 }
 
 } // namespace

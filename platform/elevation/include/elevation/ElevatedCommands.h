@@ -27,9 +27,10 @@ struct ElevatedResult {
     bool done() const { return outcome == Outcome::Done; }
 };
 
-// The installation steps that need administrator rights: placing prepared
-// modules, packages and skins into the all-users folders, the machine-wide
-// settings of the active OCR module and skin, and the active skin link.
+// The steps that need administrator rights: placing prepared modules,
+// packages and skins into the all-users folders and removing modules from
+// there, the machine-wide settings of the active OCR module and skin, and
+// the active skin link.
 // Each call waits for its command to end. Calls are serialised across the
 // whole process, whichever object they are made on, so commands run in the
 // order their callers make them.
@@ -46,6 +47,16 @@ public:
     virtual ElevatedResult setSetting(const QString& key, const QString& value) = 0;
     // Points the active skin link at an installed skin folder.
     virtual ElevatedResult linkActiveSkin(const QString& destination) = 0;
+    // Removes the module folder of that id (a module id, never a path) from
+    // the all-users extensions folder. Done also when nothing of that id is
+    // installed there. Commands that cannot remove anything keep this
+    // answer: Failed, so the module stays.
+    virtual ElevatedResult removeModule(const QString& id)
+    {
+        ElevatedResult result;
+        result.message = QStringLiteral("These commands cannot remove the module %1").arg(id);
+        return result;
+    }
 };
 
 // The commands as command lines of the administrator helper; a subclass
@@ -55,6 +66,7 @@ public:
     ElevatedResult place(const QString& source, const QString& destination) override;
     ElevatedResult setSetting(const QString& key, const QString& value) override;
     ElevatedResult linkActiveSkin(const QString& destination) override;
+    ElevatedResult removeModule(const QString& id) override;
 
 protected:
     // Runs the helper with the verb and its arguments and waits for it.

@@ -11,6 +11,9 @@ constexpr const char kPlace[] = "place";
 constexpr const char kSetSetting[] = "set-setting";
 // link-active-skin DESTINATION: points the active skin link at a skin folder.
 constexpr const char kLinkActiveSkin[] = "link-active-skin";
+// remove-module ID: removes the module folder of that id from the all-users
+// extensions folder.
+constexpr const char kRemoveModule[] = "remove-module";
 // install-package PACKAGE SIGNATURE: installs a signed Debian package of the program.
 constexpr const char kInstallPackage[] = "install-package";
 constexpr const char kVersion[] = "--version";

@@ -51,6 +51,8 @@ public:
     void showClosingMessage();
 
     ControlWindow* controlWindow() const { return m_controlWindow; }
+    // Null when the window was made without one.
+    ExtensionHost* extensionHost() const { return m_extensions; }
     // Null before init().
     class WindowManager* windowManager() const { return m_windowManager; }
     const Ui_MainWindow& form() const { return *m_ui; }

@@ -12,8 +12,8 @@ namespace shell {
 // the wireless assets and the instruction in the notification strip.
 struct WirelessStatus {
     QString animationPattern;
-    // English source text, translated in the context "MainWindow"; empty
-    // while scanning (the strip is hidden).
+    // English source text, translated in the context kWirelessTextContext;
+    // empty while scanning (the strip is hidden).
     const char* text = nullptr;
     QString icon;
     bool scanning = false;
@@ -21,6 +21,10 @@ struct WirelessStatus {
     bool ready = false;
 };
 
+// The translation context of the texts: the main window form's, which the
+// catalogue holds them under (not the window class's own, whose name
+// carries its namespace).
+extern const char* const kWirelessTextContext;
 extern const char* const kInfoIcon;
 extern const char* const kCursorIcon;
 extern const char* const kWarningIcon;
