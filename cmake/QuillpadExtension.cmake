@@ -8,7 +8,7 @@
 #   <QP_ALL_USERS_ROOT>/Quillpad/extensions/<ID> by `cmake --install` (and so
 #   into the Debian package). A COMPONENT other than the default is left out
 #   of a full installation: `cmake --install <build> --component <name>`
-#   installs it (test fixtures). XPAK also zips the module folder into the
+#   installs it (test fixtures); the others are the component "extensions". XPAK also zips the module folder into the
 #   package ${PROJECT_BINARY_DIR}/extensions/<ID>.xpak.
 #   The description's "dll" element must name <DLL>.
 function(qp_add_extension target)
@@ -65,7 +65,11 @@ function(qp_add_extension target)
   endif()
 
   set(destination ${QP_ALL_USERS_ROOT}/Quillpad/extensions/${ARG_ID})
-  set(component_args)
+  # The all-users folder is an absolute path outside the installation's
+  # prefix: the modules are a component of their own ("extensions"), part of a
+  # full installation and of the package, so that installing only the
+  # program's files into another prefix writes nothing there.
+  set(component_args COMPONENT extensions)
   if(ARG_COMPONENT)
     set(component_args COMPONENT ${ARG_COMPONENT} EXCLUDE_FROM_ALL)
   endif()

@@ -101,6 +101,14 @@ TEST(DebianPackage, CarriesTheProgramItsLibrariesAndDesktopFilesAndTheUnpackedPr
              "/usr/share/icons/hicolor/128x128/apps/quillpad.png"})
         EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(file))) << file;
 
+    // The extensions built with the program come along, in the all-users
+    // extensions folder (a component of its own in the installation).
+    int modules = 0;
+    for (QDirIterator it(root, {QStringLiteral("description.xml")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        modules += it.next().contains(QLatin1String("/Quillpad/extensions/"));
+    EXPECT_GE(modules, 5) << "extension modules in the package";
+
     // The administrator helper, and the polkit action that lets pkexec run
     // it by its path in the installed package.
     const QString helper = root + QStringLiteral("/usr/libexec/quillpad/quillpad-admin-helper");
