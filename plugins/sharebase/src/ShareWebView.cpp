@@ -49,6 +49,16 @@ QUrl ShareWebView::url() const
     return m_view->url();
 }
 
+void ShareWebView::reload()
+{
+    m_view->reload();
+}
+
+void ShareWebView::setJavascriptEnabled(bool enabled)
+{
+    m_view->page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, enabled);
+}
+
 void ShareWebView::clearLoginState()
 {
     QNetworkAccessManager* manager = m_view->page()->networkAccessManager();
