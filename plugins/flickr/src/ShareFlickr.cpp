@@ -163,8 +163,8 @@ void ShareFlickr::requestFrob()
 void ShareFlickr::requestAuth(const QString& frob)
 {
     qDebug() << Q_FUNC_INFO;
-    const QUrl url
-        = signedUrl(m_hosts.authEnd(), {{API_KEY_TXT, getTokenKey()}, {PERM_TXT, PERM_WRITE}, {FROB_TXT, frob}});
+    const QUrl url = signedUrl(
+        m_hosts.authEnd(), {{API_KEY_TXT, getTokenKey()}, {PERM_TXT, PERM_WRITE}, {FROB_TXT, frob}});
     overlay()->setProgress(0);
     webView()->hide();
     loadUrlInWebView(url);
@@ -184,7 +184,8 @@ void ShareFlickr::requestAccount()
         return;
     }
     ++m_accountAsks;
-    sendCall(Call::Account, {{API_KEY_TXT, getTokenKey()}, {AUTH_TOKEN_TXT, m_token}, {METHOD_TXT, USERNAME_METHOD}});
+    sendCall(Call::Account,
+        {{API_KEY_TXT, getTokenKey()}, {AUTH_TOKEN_TXT, m_token}, {METHOD_TXT, USERNAME_METHOD}});
 }
 
 void ShareFlickr::onHandlePostScreen()

@@ -19,17 +19,18 @@ TEST(LoginCookies, TheLoginPageIsRevealedWhenExactlyThreeCookiesCarryAMarker)
     } table[] = {
         {{"fpc", "ywandp", "B"}, true},
         {{"fpc", "ywandp", "B", "lang", "T"}, true}, // names without a marker do not count
-        {{"Bfpc", "xywandp", "B"}, true},            // several markers in one name count once
+        {{"Bfpc", "xywandp", "B"}, true}, // several markers in one name count once
         {{"fpc", "ywandp"}, false},
-        {{"fpc", "ywandp", "B", "BX"}, false},       // four is not three
-        {{"FPC", "YWANDP", "b"}, false},             // the test is case-sensitive
+        {{"fpc", "ywandp", "B", "BX"}, false}, // four is not three
+        {{"FPC", "YWANDP", "b"}, false}, // the test is case-sensitive
         {{}, false},
     };
     for (const auto& row : table) {
         QList<QNetworkCookie> cookies;
         for (const QByteArray& name : row.names)
             cookies << QNetworkCookie(name, "1");
-        EXPECT_EQ(NetworkCookieJar::revealsLoginPage(cookies), row.reveals) << QByteArrayList(row.names).join(',').constData();
+        EXPECT_EQ(NetworkCookieJar::revealsLoginPage(cookies), row.reveals)
+            << QByteArrayList(row.names).join(',').constData();
     }
 }
 
@@ -67,14 +68,16 @@ TEST(FlickrHosts, PagesAreKnownByTheirParsedHttpsHostAndPortOnly)
     const FlickrHosts hosts;
     for (const auto& row : table) {
         const QUrl url(QLatin1String(row.url));
-        EXPECT_EQ(hosts.isPortalPage(url, QStringLiteral("/config/validate")), row.portalValidation) << row.url;
+        EXPECT_EQ(hosts.isPortalPage(url, QStringLiteral("/config/validate")), row.portalValidation)
+            << row.url;
         EXPECT_EQ(hosts.isWebPage(url, QStringLiteral("/services/auth/")), row.approval) << row.url;
         EXPECT_EQ(hosts.opensInLoginBrowser(url), row.inBrowser) << row.url;
     }
     EXPECT_EQ(hosts.webHostName(), QStringLiteral("www.example.test"));
     EXPECT_EQ(hosts.photoLink(), QStringLiteral("https://www.example.test/photos/me/?ids="));
     const std::unique_ptr<QSettings> machine = ShareStore::openMachine();
-    for (const QString& key : {FlickrHosts::kLoginHostKey, FlickrHosts::kWebHostKey, FlickrHosts::kBrowserHostsKey})
+    for (const QString& key :
+        {FlickrHosts::kLoginHostKey, FlickrHosts::kWebHostKey, FlickrHosts::kBrowserHostsKey})
         machine->remove(key);
 }
 

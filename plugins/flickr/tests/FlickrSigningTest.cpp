@@ -1,8 +1,8 @@
 // The signatures of the service's calls against digests made by another
 // MD5 tool over the strings the service documents.
 
-#include "FlickrFixture.h"
 #include "flickr/FlickrSigning.h"
+#include "FlickrFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,19 @@ TEST(FlickrSigning, EveryCallIsSignedOverTheSecretAndItsSortedParametersWithoutT
         Params params;
         const char* digest;
     } table[] = {
-        {"new ticket", {{"method", "flickr.auth.getFrob"}, {"api_key", kKey}}, "0ea19933aa34b5c94208d1149a1b4c1a"},
+        {"new ticket", {{"method", "flickr.auth.getFrob"}, {"api_key", kKey}},
+            "0ea19933aa34b5c94208d1149a1b4c1a"},
         {"authorisation page", {{"api_key", kKey}, {"perms", "write"}, {"frob", kFrob}},
             "30dbc4b49fbbd9e16288736bd3b0eb07"},
-        {"token", {{"api_key", kKey}, {"method", "flickr.auth.getToken"}, {"frob", kFrob}, {"api_sig", "stale"}},
+        {"token",
+            {{"api_key", kKey}, {"method", "flickr.auth.getToken"}, {"frob", kFrob}, {"api_sig", "stale"}},
             "960ea3e6f00ced2a03f7b1919ad98db5"},
         {"account", {{"api_key", kKey}, {"auth_token", kToken}, {"method", "flickr.auth.checkToken"}},
             "fb373366db2a6b8786fc68c7eb3a4d2e"},
         {"upload without title and message", {{"api_key", kKey}, {"auth_token", kToken}},
             "130c15b6046db86d0a27d2172f0248ac"},
-        {"upload with a message only", {{"api_key", kKey}, {"auth_token", kToken}, {"description", "Page one"}},
+        {"upload with a message only",
+            {{"api_key", kKey}, {"auth_token", kToken}, {"description", "Page one"}},
             "a81aac5e46d63abedf8179045f841e15"},
         {"upload with a blank title and a message beyond ASCII",
             {{"title", "   "}, {"api_key", kKey}, {"auth_token", kToken},
@@ -44,8 +47,8 @@ TEST(FlickrSigning, EveryCallIsSignedOverTheSecretAndItsSortedParametersWithoutT
 
 TEST(FlickrSigning, TheSigningStringRunsNamesAndValuesTogetherAfterTheSecret)
 {
-    EXPECT_EQ(FlickrSigning::signingString(QStringLiteral("S"),
-                  {{"method", "m"}, {"api_key", "k"}, {"api_sig", "x"}, {"frob", "f"}}),
+    EXPECT_EQ(FlickrSigning::signingString(
+                  QStringLiteral("S"), {{"method", "m"}, {"api_key", "k"}, {"api_sig", "x"}, {"frob", "f"}}),
         QStringLiteral("Sapi_keykfrobfmethodm"));
 }
 

@@ -7,12 +7,12 @@
 #include "flickr/ShareFlickr.h"
 
 #include "DialogDriver.h"
+#include "settings/TemporarySettingsFolders.h"
 #include "sharebase/Overlay.h"
 #include "sharebase/PathsPool.h"
 #include "sharebase/ShareStore.h"
 #include "sharebase/ShareWebView.h"
 #include "sharebase/StoredLogins.h"
-#include "settings/TemporarySettingsFolders.h"
 #include "testsupport/Eventually.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,8 @@ protected:
         fixture.configure(*ShareStore::openMachine());
         auto* paths = Utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
         paths->reInit();
-        ASSERT_TRUE(fixture.writeCredentials(paths->extensionsDir(pb_utilities::Paths::EScope_User) + '/' + kService));
+        ASSERT_TRUE(fixture.writeCredentials(
+            paths->extensionsDir(pb_utilities::Paths::EScope_User) + '/' + kService));
         window = new ShareFlickr(nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -84,13 +85,15 @@ protected:
     // The user signs in on the portal's page and approves the program.
     void signInAndApprove()
     {
-        ASSERT_TRUE(testsupport::eventually([&] { return pageShows(window, "#user") && !overlayShown(); }, 20s))
+        ASSERT_TRUE(
+            testsupport::eventually([&] { return pageShows(window, "#user") && !overlayShown(); }, 20s))
             << "the login page stays hidden; calls: " << fixture.calls().join(' ').toStdString();
         picture("1-login.png");
         typeIntoElement(window, "#user", kUser);
         typeIntoElement(window, "#password", kPassword);
         clickElement(window, "#signin");
-        ASSERT_TRUE(testsupport::eventually([&] { return pageShows(window, "#approve") && !overlayShown(); }, 20s));
+        ASSERT_TRUE(
+            testsupport::eventually([&] { return pageShows(window, "#approve") && !overlayShown(); }, 20s));
         EXPECT_EQ(title(), QStringLiteral("Connect to Flickr"));
         picture("2-connect.png");
         clickElement(window, "#approve");
@@ -145,7 +148,8 @@ TEST_F(ShareFlickrWindow, SignsInWithATicketPostsTheScanWithItsTitleAndMessageAn
     ASSERT_EQ(fixture.uploads().size(), 1);
     const Upload upload = fixture.uploads().first();
     EXPECT_TRUE(upload.signatureValid);
-    EXPECT_EQ(upload.fields.keys(), QStringList({"api_key", "api_sig", "auth_token", "description", "title"}));
+    EXPECT_EQ(
+        upload.fields.keys(), QStringList({"api_key", "api_sig", "auth_token", "description", "title"}));
     EXPECT_EQ(upload.fields.value("title"), QByteArray("Receipt"));
     EXPECT_EQ(QString::fromUtf8(upload.fields.value("description")), QStringLiteral("Grüße aus Köln"));
     const QImage received = QImage::fromData(upload.photo, "PNG");
@@ -170,7 +174,8 @@ TEST_F(ShareFlickrWindow, AnErrorReplyLiftsTheOverlayShowsTheErrorAndClosesOnlyT
         }
         boxTexts.clear();
         overlayUnderBox = true;
-        fixture.failNext(QLatin1String(refused), QStringLiteral("User not logged in / Insufficient permissions"));
+        fixture.failNext(
+            QLatin1String(refused), QStringLiteral("User not logged in / Insufficient permissions"));
         // The share window is the only one shown: closing it must not end the program.
         QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
         ASSERT_EQ(window->share(scan(), kService), 0);
@@ -180,7 +185,8 @@ TEST_F(ShareFlickrWindow, AnErrorReplyLiftsTheOverlayShowsTheErrorAndClosesOnlyT
             ASSERT_TRUE(testsupport::eventually([&] { return page() == kPostPage && !overlayShown(); }, 20s));
             QTest::mouseClick(find<QPushButton>("postButton"), Qt::LeftButton);
         }
-        ASSERT_TRUE(testsupport::eventually([&] { return !boxTexts.isEmpty() && !window->isVisible(); }, 20s));
+        ASSERT_TRUE(
+            testsupport::eventually([&] { return !boxTexts.isEmpty() && !window->isVisible(); }, 20s));
         EXPECT_EQ(boxTexts, QStringList({"An error occurred while transfering the image to the extension."}));
         EXPECT_FALSE(overlayUnderBox);
         EXPECT_EQ(lastClosed.count(), 0);
@@ -210,6 +216,25 @@ TEST_F(ShareFlickrWindow, AKeptLoginGoesStraightToThePostStepAndAsksForTheAccoun
     ASSERT_TRUE(testsupport::eventually([&] { return page() == kViewPage; }, 20s));
     ASSERT_EQ(fixture.uploads().size(), 1);
     EXPECT_EQ(fixture.uploads().first().fields.value("auth_token"), QByteArray("kept-token-9"));
+}
+
+TEST_F(ShareFlickrWindow, AReplyIsReadAsTheAnswerToTheCallThatSentItNotByWhatItHolds)
+{
+    StoredLogins logins(kService);
+    logins.setKeepLoginInfos(true);
+    fixture.acceptToken(QStringLiteral("kept-token-9"));
+    logins.setCryptedValue(QStringLiteral("token"), QStringLiteral("kept-token-9"));
+    // The upload's answer also carries a ticket and another account.
+    fixture.setUploadReplyExtra(
+        "<frob>72157-frob-77</frob><token>other</token><user username=\"someone\" />");
+    ASSERT_EQ(window->share(scan(), kService), 0);
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return find<QPushButton>("accountName")->text() == kUserName && !overlayShown(); }));
+    QTest::mouseClick(find<QPushButton>("postButton"), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::eventually([&] { return page() == kViewPage && !overlayShown(); }, 20s));
+    EXPECT_EQ(find<QPushButton>("accountName")->text(), kUserName);
+    EXPECT_EQ(logins.getCryptedValue(QStringLiteral("token")), QStringLiteral("kept-token-9"));
+    EXPECT_TRUE(testsupport::keepsHolding([&] { return page() == kViewPage && window->isVisible(); }));
 }
 
 TEST_F(ShareFlickrWindow, AnAccountTheServiceNeverNamesIsAskedForOnceMoreThenTheShareEnds)

@@ -13,7 +13,8 @@ public:
     explicit LoginBrowserNetwork(QObject* parent = nullptr);
 
 protected:
-    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override;
+    QNetworkReply* createRequest(
+        Operation op, const QNetworkRequest& request, QIODevice* outgoingData) override;
 
 private:
     QSslConfiguration m_tls;

@@ -18,5 +18,8 @@ public:
     // carry one of its markers "fpc", "ywandp" or "B" in their names (a
     // case-sensitive substring; a cookie counts once).
     static int loginMarkerCount(const QList<QNetworkCookie>& cookies);
-    static bool revealsLoginPage(const QList<QNetworkCookie>& cookies) { return loginMarkerCount(cookies) == 3; }
+    static bool revealsLoginPage(const QList<QNetworkCookie>& cookies)
+    {
+        return loginMarkerCount(cookies) == 3;
+    }
 };
