@@ -49,6 +49,31 @@ QImage scan()
     return image;
 }
 
+// The Qt messages of the process while it lives (the window's diagnostics).
+class QtMessages {
+public:
+    QtMessages()
+    {
+        s_lines = &lines;
+        m_previous = qInstallMessageHandler(&QtMessages::keep);
+    }
+    ~QtMessages()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& text)
+    {
+        if (s_lines)
+            *s_lines << text;
+    }
+    static inline QStringList* s_lines = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
 // Typed key by key, letters beyond ASCII included.
 void typeText(QWidget* widget, const QString& text)
 {
@@ -128,6 +153,7 @@ protected:
 TEST_F(ShareFlickrWindow, SignsInWithATicketPostsTheScanWithItsTitleAndMessageAndLinksToThePhoto)
 {
     OpenedUrls opened;
+    QtMessages messages;
     const QImage image = scan();
     ASSERT_EQ(window->share(image, kService), 0);
     signInAndApprove();
@@ -161,6 +187,14 @@ TEST_F(ShareFlickrWindow, SignsInWithATicketPostsTheScanWithItsTitleAndMessageAn
     EXPECT_EQ(opened.urls.first(),
         QUrl(QStringLiteral("https://%1/photos/me/?ids=%2").arg(fixture.serviceAuthority(), kPhotoId)));
     EXPECT_FALSE(window->isVisible());
+
+    // Neither the credentials nor the ticket, the token or a signature went to the log.
+    ASSERT_FALSE(messages.lines.isEmpty());
+    const QString signature = QString::fromUtf8(upload.fields.value("api_sig"));
+    for (const QString& secret :
+        {kKey, kSecret, QStringLiteral("72157-frob-1"), fixture.issuedToken(), signature})
+        for (const QString& line : messages.lines)
+            EXPECT_FALSE(line.contains(secret)) << line.toStdString();
 }
 
 TEST_F(ShareFlickrWindow, AnErrorReplyLiftsTheOverlayShowsTheErrorAndClosesOnlyTheShareWindow)
