@@ -197,6 +197,16 @@ TEST_F(ShareFlickrWindow, SignsInWithATicketPostsTheScanWithItsTitleAndMessageAn
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
 }
 
+TEST_F(ShareFlickrWindow, ASignInPageWithAFourthMarkerCookieStaysCoveredAndHidden)
+{
+    fixture.setExtraPortalCookie("BX=2");
+    ASSERT_EQ(window->share(scan(), kService), 0);
+    ASSERT_TRUE(testsupport::eventually([&] { return fixture.loginPagesServed() == 1; }, 20s));
+    EXPECT_TRUE(testsupport::keepsHolding(
+        [&] { return !find<ShareWebView>("webView")->isVisible() && overlayShown(); }, 1s));
+    EXPECT_EQ(fixture.loginPagesServed(), 1); // no reload either
+}
+
 TEST_F(ShareFlickrWindow, AnErrorReplyLiftsTheOverlayShowsTheErrorAndClosesOnlyTheShareWindow)
 {
     answerMessageBoxes();
