@@ -142,6 +142,8 @@ protected:
         answerer.start();
     }
 
+    void refuse(const char* refused);
+
     platform::settings::TemporarySettingsFolders folders;
     FlickrFixture fixture;
     QPointer<ShareFlickr> window;
@@ -207,7 +209,20 @@ TEST_F(ShareFlickrWindow, ASignInPageWithAFourthMarkerCookieStaysCoveredAndHidde
     EXPECT_EQ(fixture.loginPagesServed(), 1); // no reload either
 }
 
-TEST_F(ShareFlickrWindow, AnErrorReplyLiftsTheOverlayShowsTheErrorAndClosesOnlyTheShareWindow)
+// Runs a share that the service refuses at `refused` until the window closes.
+void ShareFlickrWindow::refuse(const char* refused)
+{
+    ASSERT_EQ(window->share(scan(), kService), 0);
+    if (QLatin1String(refused) != QLatin1String("flickr.auth.getFrob"))
+        signInAndApprove();
+    if (QLatin1String(refused) == QLatin1String("upload")) {
+        ASSERT_TRUE(testsupport::eventually([&] { return page() == kPostPage && !overlayShown(); }, 20s));
+        QTest::mouseClick(find<QPushButton>("postButton"), Qt::LeftButton);
+    }
+    ASSERT_TRUE(testsupport::eventually([&] { return !boxTexts.isEmpty() && !window->isVisible(); }, 20s));
+}
+
+TEST_F(ShareFlickrWindow, AnErrorReplyOfAnyCallLiftsTheOverlayShowsTheErrorAndEndsTheShare)
 {
     answerMessageBoxes();
     for (const char* refused : {"flickr.auth.getFrob", "flickr.auth.getToken", "upload"}) {
@@ -215,27 +230,34 @@ TEST_F(ShareFlickrWindow, AnErrorReplyLiftsTheOverlayShowsTheErrorAndClosesOnlyT
         if (!window) {
             window = new ShareFlickr(nullptr);
             window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         }
         boxTexts.clear();
         overlayUnderBox = true;
         fixture.failNext(
             QLatin1String(refused), QStringLiteral("User not logged in / Insufficient permissions"));
-        // The share window is the only one shown: closing it must not end the program.
-        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
-        ASSERT_EQ(window->share(scan(), kService), 0);
-        if (QLatin1String(refused) != QLatin1String("flickr.auth.getFrob"))
-            signInAndApprove();
-        if (QLatin1String(refused) == QLatin1String("upload")) {
-            ASSERT_TRUE(testsupport::eventually([&] { return page() == kPostPage && !overlayShown(); }, 20s));
-            QTest::mouseClick(find<QPushButton>("postButton"), Qt::LeftButton);
-        }
-        ASSERT_TRUE(
-            testsupport::eventually([&] { return !boxTexts.isEmpty() && !window->isVisible(); }, 20s));
+        refuse(refused);
         EXPECT_EQ(boxTexts, QStringList({"An error occurred while transfering the image to the extension."}));
         EXPECT_FALSE(overlayUnderBox);
-        EXPECT_EQ(lastClosed.count(), 0);
         delete window.data();
     }
+}
+
+TEST_F(ShareFlickrWindow, ARefusedLoginClosesTheShareWindowButLeavesTheRunningProgramAlone)
+{
+    // The share window is the only one shown, in a running program (the
+    // application's loop, which ends with its last window).
+    answerMessageBoxes();
+    fixture.failNext(QStringLiteral("flickr.auth.getFrob"), QStringLiteral("Invalid API Key"));
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, [&] {
+        refuse("flickr.auth.getFrob");
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    EXPECT_EQ(boxTexts.size(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(lastClosed.count(), 0);
 }
 
 TEST_F(ShareFlickrWindow, AKeptLoginGoesStraightToThePostStepAndAsksForTheAccountOnce)
