@@ -428,6 +428,11 @@ QNetworkAccessManager* ShareBase::getNetworkManager() const
     return m_requests ? m_requests->getNetworkManager() : nullptr;
 }
 
+QNetworkReply* ShareBase::answeredReply() const
+{
+    return m_requests ? m_requests->answering() : nullptr;
+}
+
 void ShareBase::performPostRequest(const QMap<QString, QString>& params, const QString& imageField,
     const QUrl& url, const QMap<QString, QString>* headers)
 {

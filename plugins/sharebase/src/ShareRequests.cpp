@@ -111,7 +111,9 @@ void ShareRequests::requestFinished(QNetworkReply* reply)
         emit notAccessible();
         return;
     }
+    m_answering = reply;
     emit replied(text);
+    m_answering = nullptr;
 }
 
 void ShareRequests::logSslErrors(const QList<QSslError>& errors)

@@ -83,6 +83,16 @@ void ShareWebView::setNavigationFilter(NavigationFilter filter)
     static_cast<FilteredPage*>(m_view->page())->filter = std::move(filter);
 }
 
+void ShareWebView::reload()
+{
+    m_view->reload();
+}
+
+void ShareWebView::setJavascriptEnabled(bool enabled)
+{
+    m_view->page()->settings()->setAttribute(QWebSettings::JavascriptEnabled, enabled);
+}
+
 void ShareWebView::clearLoginState()
 {
     QNetworkAccessManager* manager = m_view->page()->networkAccessManager();

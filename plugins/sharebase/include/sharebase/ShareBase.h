@@ -13,6 +13,7 @@ class Overlay;
 class QDomDocument;
 class QLabel;
 class QNetworkAccessManager;
+class QNetworkReply;
 class ShareRequests;
 class ShareWebView;
 class StoredLogins;
@@ -76,6 +77,8 @@ public:
     void performPostRequest(const QMap<QString, QString>& params, const QString& imageField, const QUrl& url,
         const QMap<QString, QString>* headers);
     void getDomDocument(const QString& text, QDomDocument& document) const;
+    // During onHandleHttpPostReply: the reply it was called for.
+    QNetworkReply* answeredReply() const;
     void showNoInternetAlert(bool withMessage);
 
     // Stored login values and the application credentials.

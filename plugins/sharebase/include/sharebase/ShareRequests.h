@@ -40,6 +40,9 @@ public:
         const QMap<QString, QString>* headers, QImage& image, int maxImageBytes, const QString& fileName);
 
     QByteArray lastImageBytes() const { return m_imageBytes; }
+    // The reply whose text replied() is handing over; null outside it. A
+    // service dispatches by the request a reply answers, not by its text.
+    QNetworkReply* answering() const { return m_answering; }
 
     // The address as it may be logged: without query, fragment and user.
     static QString loggable(const QUrl& url);
@@ -59,4 +62,5 @@ private:
 
     QNetworkAccessManager* m_networkManager;
     QByteArray m_imageBytes;
+    QNetworkReply* m_answering = nullptr;
 };

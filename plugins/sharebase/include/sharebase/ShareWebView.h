@@ -25,6 +25,9 @@ public:
     void setNetworkManager(QNetworkAccessManager* manager);
     void load(const QUrl& url);
     QUrl url() const;
+    void reload();
+    // Scripting is off unless a service's sign-in pages need it.
+    void setJavascriptEnabled(bool enabled);
 
     // Drops every cookie of the page's manager and the engine's caches.
     void clearLoginState();

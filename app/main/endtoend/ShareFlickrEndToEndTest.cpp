@@ -1,0 +1,202 @@
+// Sharing a scan on Flickr as a user does: the extension installed beside
+// the program, its entry chosen from the main window's share menu on the
+// accepted scan, the sign-in typed into the service's pages (a loopback
+// fixture of the service here), the post, and the view step's link.
+
+#include "DialogDriver.h"
+#include "FlickrFixture.h"
+#include "LoginPageInput.h"
+#include "ProgramRun.h"
+
+#include "shell/instance/SingleApplicationMonkey.h"
+#include "shell/mainwindow/MainWindow.h"
+
+#include "logbook/PathsPool.h"
+#include "scans/store/ScanManager.h"
+#include "sharebase/ShareStore.h"
+
+#include <recordsession/SimulatedScanner.h>
+#include <scannersim/ScannerSimulator.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace endtoend;
+using namespace flickrfixture;
+
+const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
+const char* const kSuite = "ShareFlickrEndToEnd";
+
+// The share window shown, found by its class name: the extension carries
+// its own copy of the class.
+QMainWindow* shownShareWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qstrcmp(widget->metaObject()->className(), "ShareFlickr") == 0 && widget->isVisible())
+            return qobject_cast<QMainWindow*>(widget);
+    return nullptr;
+}
+
+bool overlayShown(QWidget* window)
+{
+    for (QWidget* child : window->findChildren<QWidget*>())
+        if (qstrcmp(child->metaObject()->className(), "Overlay") == 0)
+            return child->isVisible();
+    return false;
+}
+
+class ShareFlickrEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
+            GTEST_SKIP() << why;
+        static char program[] = "quillpad";
+        static char* argv[] = {program, nullptr};
+        m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
+        ASSERT_FALSE(m_guard->isRunning());
+        m_guard->releaseApplication();
+    }
+    void TearDown() override { m_run.reset(); }
+
+    QAction* flickrEntry() const
+    {
+        if (QMenu* menu = m_window->shareMenu())
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("Flickr"))
+                    return action;
+        return nullptr;
+    }
+
+    void scanOnePage()
+    {
+        ASSERT_TRUE(m_run->waitUntilReady());
+        recordsession::SimulatedScanner& scanner = m_run->scanner();
+        ASSERT_TRUE(m_run->pressScanButton([&] {
+            return m_run->viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
+        }));
+        const std::uint32_t atStart = scanner.simulator().framesSent();
+        ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
+        ASSERT_TRUE(m_run->pressScanButton(
+            [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
+        Ui::ScanViewer* editing = nullptr;
+        ASSERT_TRUE(
+            pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
+        ASSERT_TRUE(m_run->acceptEdit(editing));
+    }
+
+    std::unique_ptr<SingleApplicationMonkey> m_guard;
+    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
+    shell::MainWindow* m_window = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInOnTheServicesPages)
+{
+    // The module as the build lays it out in the folder the program looks in;
+    // the service's credentials beside it and its hosts pointing here.
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
+    auto* paths = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
+    paths->reInit();
+    const QDir module(
+        paths->extensionsDir(pb_utilities::Paths::EScope_User) + QStringLiteral("/ShareFlickr"));
+    QDir().mkpath(module.path());
+    const QDir built(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareFlickr"));
+    for (const QString& file : built.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(built.filePath(file), module.filePath(file))) << file.toStdString();
+
+    ASSERT_EQ(m_run->start(kProgramKey), std::string());
+    m_window = m_run->window();
+    ASSERT_NE(m_window, nullptr);
+    // The service serves from the program's event loop, once there is one.
+    FlickrFixture service;
+    ASSERT_TRUE(service.listen());
+    service.configure(*ShareStore::openMachine());
+    ASSERT_TRUE(service.writeCredentials(module.path()));
+    OpenedUrls opened;
+    ASSERT_TRUE(pump([&] { return flickrEntry() != nullptr; }))
+        << "Flickr is not listed; strip: " << m_run->stripText().toStdString();
+    scanOnePage();
+    const QImage selection = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
+    ASSERT_FALSE(selection.isNull());
+
+    // The share menu opened and its entry clicked.
+    QAction* entry = flickrEntry();
+    ASSERT_TRUE(pump([&] { return entry->isEnabled(); })) << "the Flickr entry stays disabled";
+    QMenu* menu = m_window->shareMenu();
+    menu->popup(m_window->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    dialogdriver::savePicture(menu, kSuite, "0-share-menu.png");
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+    QPointer<QMainWindow> window;
+    ASSERT_TRUE(pump([&] { return (window = shownShareWindow()) != nullptr; }, 30s));
+
+    // 1. Login: the service's sign-in page, typed into.
+    ASSERT_TRUE(pump([&] { return pageShows(window, "#user") && !overlayShown(window); }, 30s))
+        << "the login page stays hidden; calls: " << service.calls().join(' ').toStdString() << "; requests "
+        << service.requestCount() << ", badly signed " << service.badSignatures();
+    dialogdriver::savePicture(window, kSuite, "1-login.png");
+    typeIntoElement(window, "#user", kUser);
+    typeIntoElement(window, "#password", kPassword);
+    clickElement(window, "#signin");
+
+    // 2. Connect: the program approved on the service's page.
+    ASSERT_TRUE(pump([&] { return pageShows(window, "#approve") && !overlayShown(window); }, 30s));
+    EXPECT_EQ(
+        window->findChild<QLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Connect to Flickr"));
+    dialogdriver::savePicture(window, kSuite, "2-connect.png");
+    clickElement(window, "#approve");
+
+    // 3. Post, with a title.
+    auto* steps = window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"));
+    ASSERT_TRUE(pump([&] { return steps->currentIndex() == 2 && !overlayShown(window); }, 30s));
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("accountName"))->text(), kUserName);
+    dialogdriver::typeInto(
+        window->findChild<QLineEdit*>(QStringLiteral("postTitle")), QStringLiteral("Scanned page"));
+    dialogdriver::savePicture(window, kSuite, "3-post.png");
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("postButton")), Qt::LeftButton);
+
+    // 4. View: the service got the accepted scan's pixels.
+    ASSERT_TRUE(pump([&] { return steps->currentIndex() == 3 && !overlayShown(window); }, 60s));
+    dialogdriver::savePicture(window, kSuite, "4-view.png");
+    ASSERT_EQ(service.uploads().size(), 1);
+    const Upload upload = service.uploads().first();
+    EXPECT_TRUE(upload.signatureValid);
+    EXPECT_EQ(upload.fields.value(QStringLiteral("title")), QByteArray("Scanned page"));
+    EXPECT_LE(upload.photo.size(), 1048576);
+    const QImage received = QImage::fromData(upload.photo, "PNG").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(received.isNull());
+    // A scan over the upload limit travels reduced, as the share window
+    // reduces it: nearest pixels at the smaller size.
+    const QImage expected = (received.size() == selection.size()
+            ? selection
+            : selection.scaled(received.size(), Qt::KeepAspectRatio, Qt::FastTransformation))
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(received, expected) << "received " << received.width() << "x" << received.height() << " of a "
+                                  << selection.width() << "x" << selection.height() << " scan";
+    EXPECT_EQ(service.badSignatures(), 0);
+
+    // The link opens the photo in the user's browser and the window goes.
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("link")), Qt::LeftButton);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.first(),
+        QUrl(QStringLiteral("https://%1/photos/me/?ids=%2").arg(service.serviceAuthority(), kPhotoId)));
+    EXPECT_TRUE(pump([&] { return window.isNull() || !window->isVisible(); }));
+    ASSERT_EQ(m_run->quit(), 0);
+}

@@ -1,0 +1,5 @@
+#include "flickr/ShareFlickrPlugin.h"
+
+#include "framework/PluginExports.h"
+
+QP_PLUGIN_INSTANCE(ShareFlickrPlugin)
