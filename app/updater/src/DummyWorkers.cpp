@@ -20,7 +20,8 @@ void restartStepTimer(Worker* worker, QTimer*& timer, int intervalMs, void (Work
         timer->disconnect();
         timer->deleteLater();
     }
-    timer = new QTimer;
+    // The worker's child: it goes with the worker at the core's end.
+    timer = new QTimer(worker);
     QObject::connect(timer, &QTimer::timeout, worker, step);
     QObject::connect(worker, &Worker::stopTimer, timer, &QTimer::stop);
     timer->start(intervalMs);

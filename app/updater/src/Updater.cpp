@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QPointer>
 #include <QTextStream>
 #include <QThread>
 #include <QXmlStreamReader>
@@ -53,17 +54,18 @@ Updater::~Updater()
 {
     delete m_stateMachine;
     m_stateMachine = nullptr;
-    // At the end the threads are waited for (a worker finishes the call it
-    // is in), so that no worker outlives the core and no thread runs on
-    // into the program's exit.
-    QList<QThread*> threads = {m_requesterThread, m_downloaderThread, m_installerThread};
     release(m_requester, m_requesterThread);
     release(m_downloader, m_downloaderThread);
     release(m_installer, m_installerThread);
-    for (QThread* thread : threads) {
+    // At the end every worker thread is waited for (a worker finishes the
+    // call it is in, and its thread deletes it on the way out), so that no
+    // worker outlives the core and no thread runs on into the program's
+    // exit. A thread retired when its worker was replaced deletes itself
+    // from the event loop; one the loop has not reached yet goes here.
+    for (const QPointer<QThread>& thread : std::as_const(m_retiredThreads)) {
         if (thread && thread->wait(10000)) {
             thread->disconnect();
-            delete thread;
+            delete thread.data();
         }
     }
 }
@@ -79,6 +81,7 @@ template <typename Worker> void Updater::release(Worker*& worker, QThread*& thre
     // what was handed to deleteLater.
     if (thread) {
         thread->quit();
+        m_retiredThreads.append(thread);
         thread = nullptr;
     }
 }

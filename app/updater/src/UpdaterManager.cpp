@@ -99,9 +99,12 @@ void UpdaterManager::addStandardModuleInstallers(StandardInstaller& installer)
 void UpdaterManager::createModel()
 {
     // A program without windows (a tool, a test on the core) has no dialog.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (m_model || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     m_model = new UpdaterModel(m_parentWidget);
+    if (!m_windowTitle.isEmpty())
+        m_model->setWindowTitle(m_windowTitle);
+    m_model->setScanMode(m_scanMode);
     connect(m_updater, &Updater::changedState, m_model, &UpdaterModel::stateChanged);
     connect(m_model, &UpdaterModel::downloadTriggered, m_updater, &Updater::userIsOk);
     connect(m_model, &UpdaterModel::installTriggered, m_updater, &Updater::userIsOk);
@@ -262,16 +265,16 @@ void UpdaterManager::prepareCore(const ComponentInfoList& components, bool start
 bool UpdaterManager::installCompletelyDownloadedUpdates(bool startedHidden)
 {
     // The front outlives a program run in its process (the end-to-end tests
-    // start the program more than once): a machine that already runs has
-    // made its start-up check, and starting it again would change nothing
-    // there is to wait for.
-    if (m_updater->isRunning()) {
-        QLOG_INFO(managerLog()) << "The updater runs already; no start-up installation to wait for";
-        return false;
-    }
+    // start the program more than once): the dialog went with the main
+    // window of the earlier run and is made again, and a machine that runs
+    // already starts over, so that a download completed in the earlier run
+    // is installed at this start, as after a restart of the program.
+    createModel();
+    if (m_updater->isRunning())
+        QLOG_INFO(managerLog()) << "The updater runs already: it starts over for this start-up";
     setAskFlagsFromMode(startedHidden);
     prepareCore({mainProgramRecord()}, false, false);
-    return waitForUpdater(0, [this] { m_updater->fsmStart(); });
+    return waitForUpdater(m_options.startupSilenceMs, [this] { m_updater->fsmStart(); });
 }
 
 bool UpdaterManager::doSelfRepairing(
@@ -286,7 +289,7 @@ bool UpdaterManager::doSelfRepairing(
     main.setForceUpdate(true);
     list.prepend(main);
     prepareCore(list, true, true);
-    return waitForUpdater(0, [this] { emit triggerCheckForUpdate(); });
+    return waitForUpdater(m_options.startupSilenceMs, [this] { emit triggerCheckForUpdate(); });
 }
 
 void UpdaterManager::initialize(
@@ -322,7 +325,7 @@ void UpdaterManager::updateInstalledComponents(
     m_updater->setComponents(installedComponents(modules, skin), system);
 }
 
-bool UpdaterManager::waitForUpdater(int timeoutMs, const std::function<void()>& kickOff)
+bool UpdaterManager::waitForUpdater(int silenceMs, const std::function<void()>& kickOff)
 {
     QEventLoop loop;
     QTimer timer;
@@ -333,8 +336,18 @@ bool UpdaterManager::waitForUpdater(int timeoutMs, const std::function<void()>& 
         timedOut = true;
         loop.quit();
     });
-    if (timeoutMs > 0)
-        timer.start(timeoutMs);
+    // A start-up that never hears from the core (a worker that hangs, a
+    // machine that never answers) would never show the program: each word
+    // of the core starts the count again, so a long download or
+    // installation that reports its progress is still waited for.
+    bool firstWaitOver = false;
+    const auto restartCount = [&] {
+        if (silenceMs > 0 && !firstWaitOver)
+            timer.start(silenceMs);
+    };
+    restartCount();
+    QObject counting;
+    connect(m_updater, &Updater::changedState, &counting, restartCount);
     connect(this, &UpdaterManager::dialogOpened, &timer, &QTimer::stop);
     connect(this, &UpdaterManager::dialogClosed, &loop, &QEventLoop::quit);
     connect(m_updater, &Updater::signal_installationDone, &loop, &QEventLoop::quit);
@@ -355,8 +368,12 @@ bool UpdaterManager::waitForUpdater(int timeoutMs, const std::function<void()>& 
         || state == Enums::ShuttingDown || (kickOff == nullptr && state == Enums::UpToDate);
     if (!nothingToWaitFor)
         loop.exec();
+    firstWaitOver = true;
     const bool firstTimedOut = timedOut;
-    emit hideDialog();
+    // A question to the user stays on the screen while the start-up goes on.
+    const Enums::UpdaterState settled = m_updater->currentStateInfo().state;
+    if (settled != Enums::UpdateAvailableForDownload && settled != Enums::UpdateReadyToInstall)
+        emit hideDialog();
     setAskFlagsFromMode(false);
     timedOut = false;
     timer.start(1000);

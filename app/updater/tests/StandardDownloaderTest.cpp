@@ -109,7 +109,9 @@ TEST_F(DownloaderTest, ServerIgnoringTheRangeGivesACorruptedFileThatIsDeleted)
 
 TEST_F(DownloaderTest, StallEndsTheRunWithOneConnectionLostAndKeepsThePart)
 {
-    downloader.setTimeout(300);
+    // Long enough for the first bytes to arrive under the sanitizers' slow
+    // stack walk: the time-out is armed at the start.
+    downloader.setTimeout(3000);
     const Run run = download({offer("stalled.xpak", content(30000), {200, {}, {}, true, -1, 10000})});
     EXPECT_EQ(run.error, "Connection lost.");
     EXPECT_EQ(run.errors, 1);

@@ -220,6 +220,30 @@ TEST_F(FrontTest, ErrorAtStartUpIsReportedAsAFailedCheck)
     EXPECT_TRUE(front.doSelfRepairing({}, nullptr));
 }
 
+// A requester that never answers (a server that swallows the check, a
+// worker that hangs) does not hold the program's start-up for good: the
+// start-up goes on once the core has been silent for the set time, and
+// says that its checks did not complete.
+TEST(FrontStartupWait, GivesUpOnACoreThatNeverAnswers)
+{
+    ConfigUpdater().resetToFactoryDefaults();
+    UpdaterManager::Options options;
+    options.startupSilenceMs = 300;
+    UpdaterManager front(nullptr, options);
+    auto* silent = new DummyRequester(4);
+    silent->setDelay(0);
+    ASSERT_TRUE(front.setRequester(silent));
+    ASSERT_TRUE(front.setInstaller(new DummyInstaller));
+    ASSERT_FALSE(front.installCompletelyDownloadedUpdates(false));
+
+    QSignalSpy requests(&front.core(), &Updater::checkForUpdate);
+    // Returns (without the bound it never would), reporting the failed check.
+    EXPECT_TRUE(front.doSelfRepairing({}, nullptr));
+    EXPECT_EQ(requests.count(), 1);
+    EXPECT_EQ(front.core().currentStateInfo().state, Enums::CheckingForUpdate);
+    ConfigUpdater().resetToFactoryDefaults();
+}
+
 namespace {
 
 // A second program run in the same process finds the front's machine

@@ -33,7 +33,7 @@ struct AboutContent {
 
 // The program's About window: the skin's title, text and links, the build's
 // version, timestamp and revision, and the credits. All of it is set when
-// the window is built.
+// the window is built; a new skin brings its title and looks (applySkin).
 class DialogAbout : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +46,7 @@ signals:
     void showWebView(QString url);
 
 public slots:
+    void applySkin(const QString& windowTitle, const QString& styleSheet);
     void link_clickedKYE(const QString& link);
     void link_clickedSupport(const QString& link);
 

@@ -47,7 +47,6 @@ DialogAbout::DialogAbout(AboutContent content, QWidget* parent)
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(m_content.windowTitle);
     m_ui->labelBuildInfo->setText((tr("Version:") + QStringLiteral(" %1\n") + tr("Timestamp:")
         + QStringLiteral(" %2\n") + QStringLiteral("git hash:") + QStringLiteral(" %3"))
                                       .arg(buildVersion(), buildTimestamp(), sourceRevision()));
@@ -60,7 +59,15 @@ DialogAbout::DialogAbout(AboutContent content, QWidget* parent)
     m_ui->columnSpacer->changeSize(20, 1, QSizePolicy::Minimum, QSizePolicy::Minimum);
     m_ui->plainTextEdit->setHtml(creditsHtml());
     m_ui->labelLogo->setText(QString());
-    m_ui->labelLogo->setStyleSheet(m_content.styleSheet);
+    applySkin(m_content.windowTitle, m_content.styleSheet);
+}
+
+void DialogAbout::applySkin(const QString& windowTitle, const QString& styleSheet)
+{
+    m_content.windowTitle = windowTitle;
+    m_content.styleSheet = styleSheet;
+    setWindowTitle(windowTitle);
+    m_ui->labelLogo->setStyleSheet(styleSheet);
 }
 
 DialogAbout::~DialogAbout() = default;

@@ -70,6 +70,8 @@ MainWindowDialogs programDialogs(
             &MainWindowDialogReports::updateBetaFlagChanged);
         QObject::connect(dialog, &DialogSettings::signalNotificationsChanged, &reports,
             &MainWindowDialogReports::notificationsChanged);
+        QObject::connect(dialog, &DialogSettings::betaFeaturesEnabled, &reports,
+            &MainWindowDialogReports::betaFeaturesEnabled);
         return dialog;
     };
     dialogs.makeAbout
@@ -83,6 +85,8 @@ MainWindowDialogs programDialogs(
         auto* dialog = new dialogs::DialogAbout(std::move(content), mainWindow);
         QObject::connect(
             dialog, &dialogs::DialogAbout::showWebView, &reports, &MainWindowDialogReports::showWebView);
+        QObject::connect(
+            &reports, &MainWindowDialogReports::skinChanged, dialog, &dialogs::DialogAbout::applySkin);
         return dialog;
     };
     return dialogs;

@@ -318,6 +318,7 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::reinitUi()
 {
     setupMainWindow(false);
+    emit m_dialogReports->skinChanged(m_parts.skin->windowTitle(), m_parts.skin->styleSheet());
     m_controlWindow->reInitUi();
     if (m_notificationItem) {
         m_notificationItem->reinitUi(QLatin1String(kWarningIcon));

@@ -225,8 +225,8 @@ void MainWindow::setupDialogs()
 
 void MainWindow::setupBetaUser()
 {
-    // The beta programme is not part of this build: its questionnaire and
-    // usage upload have no object to go to.
+    if (m_parts.updater)
+        m_parts.updater->startBetaProgramme(this, *m_controlWindow, *m_dialogReports);
 }
 
 void MainWindow::setupShortcuts()

@@ -80,6 +80,9 @@ StartupParts StartupParts::defaults()
     parts.makeMainWindow = [](const MainWindowArgs& args) -> std::unique_ptr<ShellWindow> {
         MainWindowParts windowParts = MainWindowParts::defaults(args.windowTitle);
         windowParts.skin = skinManagerWindowSkin(args.windowTitle);
+        // The dialogs take their title and looks from the skin in force.
+        windowParts.dialogs
+            = programDialogs(std::move(windowParts.dialogs), *windowParts.skin, windowParts.desktop);
         return std::make_unique<MainWindow>(args, std::move(windowParts));
     };
     parts.makeSplashScreen = []() -> std::unique_ptr<QSplashScreen> { return std::make_unique<SplashScreen>(); };

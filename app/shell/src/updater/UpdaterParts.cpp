@@ -1,5 +1,6 @@
 #include "shell/updater/UpdaterParts.h"
 
+#include "shell/controller/ControlWindow.h"
 #include "shell/controller/UpdaterManager.h"
 #include "shell/mainwindow/MainWindowParts.h"
 #include "shell/startup/StartupParts.h"
@@ -40,17 +41,7 @@ public:
         return front().doSelfRepairing(modules, skinFailed ? &skin : nullptr);
     }
     void setWindowTitle(const QString& title) override { front().setWindowTitle(title); }
-    void setParent(QWidget* mainWindow) override
-    {
-        front().setParent(mainWindow);
-        // The beta programme lives as long as the main window and uploads the
-        // usage logs whenever the user asks for an update check.
-        if (mainWindow && !mainWindow->findChild<Ui::BetaUser*>()) {
-            auto* beta = new Ui::BetaUser(mainWindow);
-            QObject::connect(&front(), &updater::UpdaterManager::triggerCheckForUpdate, beta,
-                &Ui::BetaUser::sendUtilizationData);
-        }
-    }
+    void setParent(QWidget* mainWindow) override { front().setParent(mainWindow); }
 };
 
 // The controller's view of the front: its requests to show things, and
@@ -90,6 +81,22 @@ public:
     void updateInstalledComponents() override { front().updateInstalledComponents({}, nullptr); }
     void setScanMode(bool scanning) override { front().setScanMode(scanning); }
     // The controller's typed connections carry the front's requests: no reports here.
+
+    // The beta programme lives as long as the main window: it checks the
+    // questionnaire for each scanner that finishes initialising, follows
+    // the settings' beta choice and uploads the usage logs whenever the
+    // user asks for an update check.
+    void startBetaProgramme(
+        QWidget* mainWindow, ControlWindow& controller, MainWindowDialogReports& dialogs) override
+    {
+        auto* beta = new Ui::BetaUser(mainWindow);
+        QObject::connect(
+            &controller, &ControlWindow::deviceInitialized, beta, &Ui::BetaUser::checkQuestionnaire);
+        QObject::connect(
+            &dialogs, &MainWindowDialogReports::betaFeaturesEnabled, beta, &Ui::BetaUser::enable);
+        QObject::connect(&front(), &updater::UpdaterManager::triggerCheckForUpdate, beta,
+            &Ui::BetaUser::sendUtilizationData);
+    }
 };
 
 } // namespace

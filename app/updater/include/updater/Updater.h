@@ -3,8 +3,10 @@
 #include "updater/UpdateRecords.h"
 #include "updater/UpdaterEnums.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QThread;
@@ -123,6 +125,9 @@ private:
     QThread* m_requesterThread = nullptr;
     QThread* m_downloaderThread = nullptr;
     QThread* m_installerThread = nullptr;
+    // Threads whose worker was released: they end and delete themselves,
+    // or the destructor waits for them and deletes them.
+    QList<QPointer<QThread>> m_retiredThreads;
     UpdateInfo m_updateInfo;
     bool m_askForDownload = false;
     bool m_askForInstall = true;

@@ -36,6 +36,20 @@ struct InstalledSkin {
     QString build;
 };
 
+// How the front is made; the program's own by default.
+struct UpdaterManagerOptions {
+    // The clock of the due test; empty: the system's UTC clock.
+    std::function<QDateTime()> now;
+    // Registers the module installers by file suffix; empty: the
+    // program's own ("pkg", "zip", "xpak", "xskn").
+    std::function<void(StandardInstaller&)> addModuleInstallers;
+    // How long a start-up operation waits without a word from the core
+    // (a state report or a progress step) before the start-up goes on
+    // without it; longer than the requester's and the downloader's own
+    // time-outs, so that a slow server still ends in its own answer.
+    int startupSilenceMs = 90000;
+};
+
 // The application's entry to the updater. It owns the updater core with its
 // production workers (HTTPS requester, resumable downloader, verifying
 // installer), describes the installed components and the system, runs the
@@ -46,13 +60,7 @@ struct InstalledSkin {
 class UpdaterManager : public QObject {
     Q_OBJECT
 public:
-    struct Options {
-        // The clock of the due test; empty: the system's UTC clock.
-        std::function<QDateTime()> now;
-        // Registers the module installers by file suffix; empty: the
-        // program's own ("pkg", "zip", "xpak", "xskn").
-        std::function<void(StandardInstaller&)> addModuleInstallers;
-    };
+    using Options = UpdaterManagerOptions;
 
     static UpdaterManager* instance();
 
@@ -80,7 +88,8 @@ public:
     Updater& core() { return *m_updater; }
 
     // The start-up operations; each returns true when its checks failed
-    // (ended in an error or gave up on a time-out).
+    // (ended in an error, or gave up after the core had been silent for
+    // startupSilenceMs).
     bool installCompletelyDownloadedUpdates(bool startedHidden);
     bool doSelfRepairing(const QList<InstalledModule>& failedModules, const InstalledSkin* failedSkin);
     void initialize(const QList<InstalledModule>& modules, const InstalledSkin* skin, bool startedHidden);
@@ -90,8 +99,9 @@ public:
     bool isAutoCheckDue();
     void recordAutoUpdateTime();
     // Runs kickOff, then waits until the core settles (installed, up to
-    // date, failed, or asking the user), or the time-out (0: none) passes.
-    bool waitForUpdater(int timeoutMs, const std::function<void()>& kickOff = {});
+    // date, failed, or asking the user), or until it has said nothing for
+    // `silenceMs` (0: no limit). True when it failed or the wait gave up.
+    bool waitForUpdater(int silenceMs, const std::function<void()>& kickOff = {});
 
     // The component records of the installed system.
     static ComponentInfo mainProgramRecord();
@@ -138,7 +148,8 @@ private:
     Updater* m_updater;
     // Once the main window is its parent, the window deletes it.
     QPointer<UpdaterModel> m_model;
-    QWidget* m_parentWidget;
+    // The main window of the run; it deletes the model and the dialog with it.
+    QPointer<QWidget> m_parentWidget;
     Enums::EUpdateMode m_updateMode = Enums::EUpdate_silent;
     Enums::EAutoUpdateFrequency m_autoUpdateFrequency = Enums::EAutoUpdate_weekly;
     QString m_updaterUrl;

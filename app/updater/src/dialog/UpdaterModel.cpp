@@ -92,7 +92,11 @@ void UpdaterModel::setParentWidget(QWidget* parent)
     Q_ASSERT(parent);
     if (!parent)
         return;
+    // A new parent hides a widget: a question the dialog shows stays on the screen.
+    const bool shown = m_dialog->isVisible();
     m_dialog->setParent(parent, parent->windowFlags());
+    if (shown)
+        m_dialog->show();
 }
 
 void UpdaterModel::stateChanged(const StateInfo& newState)

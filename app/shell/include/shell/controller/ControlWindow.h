@@ -136,6 +136,9 @@ signals:
     void signalReInitUi();
     void onDeviceStateChange();
     void quillpadConnected(const QString& vendor);
+    // A scanner finished its device initialisation: its identifier. The
+    // engine does not report one to the controller, so nothing here emits it.
+    void deviceInitialized(const QString& scannerId);
     void showUpdateDialog(QObject* dialog);
     // The bridge to the main thread.
     void eventNotif(velmor::ENotif notification);

@@ -80,6 +80,8 @@ public:
     virtual MainWindowOcrReports* reports() { return nullptr; }
 };
 
+class MainWindowDialogReports;
+
 // What the updater reports to the window.
 class MainWindowUpdaterReports : public QObject {
     Q_OBJECT
@@ -107,6 +109,13 @@ public:
     virtual void setScanMode(bool scanning) = 0;
     // Where the updater's reports arrive; may be null.
     virtual MainWindowUpdaterReports* reports() { return nullptr; }
+    // Starts the beta programme as the window's child, told of each scanner
+    // that finishes its initialisation and of the settings' beta choice;
+    // none by default.
+    virtual void startBetaProgramme(
+        QWidget* /*mainWindow*/, ControlWindow& /*controller*/, MainWindowDialogReports& /*dialogs*/)
+    {
+    }
 };
 
 // The desktop services the window calls.
@@ -138,6 +147,11 @@ signals:
     void notificationsChanged(bool enabled);
     // The About dialog asks for a web page.
     void showWebView(const QString& url);
+    // Saved with the beta features offered: the user's beta choice.
+    void betaFeaturesEnabled(bool enabled);
+    // The other way, from the window: a new skin is in force, and the
+    // dialogs take its title and looks.
+    void skinChanged(const QString& windowTitle, const QString& styleSheet);
 };
 
 // The dialogs the window creates once, as its children (the save dialog
