@@ -1,5 +1,7 @@
 #include "ProgramRun.h"
 
+#include "shell/mainwindow/WirelessStatus.h"
+
 #include "WindowInput.h"
 
 #include "shell/controller/ControlWindow.h"
@@ -156,7 +158,9 @@ bool ProgramRun::waitUntilReady(QStringList* shown)
         const QString text = stripText();
         if (shown && !text.isEmpty() && (shown->isEmpty() || shown->constLast() != text))
             *shown << text;
-        return text.endsWith(kReadyInstruction);
+        // In the session's language: a German session shows the German text.
+        return text.endsWith(kReadyInstruction)
+            || text.endsWith(QCoreApplication::translate(shell::kWirelessTextContext, kReadyInstruction.toUtf8()));
     });
     return ready
         && pump([&] { return m_window->controlWindow()->deviceState() == EDeviceState_ReadyToScan; });
