@@ -1,0 +1,7 @@
+#include "FuzzCorpusTest.h"
+#include "OcrGateFuzzEntries.h"
+
+TEST(OcrGateFuzzCorpus, EverySeedPassesItsTarget)
+{
+    qpfuzz::expectEverySeedPasses({{"hocr_html_fuzzer", qpfuzz::hocrHtml}});
+}
