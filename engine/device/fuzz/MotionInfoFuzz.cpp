@@ -2,6 +2,7 @@
 #define BOOST_BIND_GLOBAL_PLACEHOLDERS
 #include "DeviceFuzzEntries.h"
 #include "FuzzApplication.h"
+#include "KeptState.h"
 #include "ScratchFolder.h"
 
 #include "device/hal/HalDummy.h"
@@ -27,7 +28,7 @@ const char* const kValidMotion = R"({"initialPose": {"x": 0.001, "y": 0.002, "ph
 const char* const kValidContentInfo = R"({"resolution": 350})";
 
 // Settings folders of their own for the synthesizer's settings set, and a
-// content picture: made once by a fuzzer, for each seed by the corpus test.
+// content picture.
 struct Scene {
     Scene()
     {
@@ -36,17 +37,6 @@ struct Scene {
     }
     platform::settings::TemporarySettingsFolders folders;
 };
-
-const Scene& scene(std::optional<Scene>& local)
-{
-#if defined(QP_FUZZER)
-    (void)local;
-    static const Scene shared;
-    return shared;
-#else
-    return local.emplace();
-#endif
-}
 
 } // namespace
 
@@ -57,7 +47,7 @@ bool motionInfo(const std::uint8_t* data, std::size_t size)
     const bool motionUnderTest = data[0] % 2 == 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     std::optional<Scene> local;
-    scene(local);
+    keptState(local);
     const std::string contentInfo = motionUnderTest ? std::string(kValidContentInfo) : text;
     writeScratchFile(
         "content_info.json", reinterpret_cast<const std::uint8_t*>(contentInfo.data()), contentInfo.size());

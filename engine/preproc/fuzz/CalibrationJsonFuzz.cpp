@@ -3,6 +3,9 @@
 
 #include "preproc/undis/UndistorterCvBase.h"
 
+// The calibrated base alone, as the undistorters' tests probe it.
+#include "../tests/undis/CalibrationFixtures.h"
+
 #include <foundation/exceptions/BaseException.h>
 
 #include <boost/property_tree/exceptions.hpp>
@@ -14,23 +17,13 @@ namespace qpfuzz {
 
 namespace {
 
-constexpr imgproc::Homography kIdentityTilt = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+using undistortion_test::CalibrationProbe;
+using undistortion_test::kIdentityTilt;
+
 constexpr imgproc::DistortionCoefficients kMildDistortion = {-0.1, 0.01, 0.001, -0.001, 0};
 const imgproc::ImageRegion kValidRect{1, 1, 5, 4};
 // Larger frames are sound too, but their maps take long to build.
 constexpr long kLargestFramePixels = 64 * 64;
-
-// The calibrated base alone: what the file constructor reads and stores.
-class CalibrationProbe : public imgproc::UndistorterJson {
-public:
-    using UndistorterJson::UndistorterJson;
-    void undistortMat(const cv::Mat& in, cv::Mat& out) override { in.copyTo(out); }
-    std::shared_ptr<imgproc::RollingShutterExtensionAbstract> rollingShutterExtension() override
-    {
-        return {};
-    }
-    void releaseGl() override { }
-};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "FuzzApplication.h"
+#include "KeptState.h"
 #include "VeneerFuzzEntries.h"
 
 #include "keychain/InMemoryKeychain.h"
@@ -96,20 +97,6 @@ struct ExtensionSettings {
     const Utilities::ConfigVevoVu profile{QStringLiteral("fuzz")};
 };
 
-// A fuzzer keeps one set of stores for its whole run, since making the
-// folders for every input would take most of its time; the corpus test
-// makes them for each seed, so that no other test sees them.
-template <typename Settings> const Settings& settingsFor(std::optional<Settings>& local)
-{
-#if defined(QP_FUZZER)
-    (void)local;
-    static const Settings shared;
-    return shared;
-#else
-    return local.emplace();
-#endif
-}
-
 // No warning printed for each refused document while it lives.
 struct Quiet {
     ~Quiet() { qInstallMessageHandler(previous); }
@@ -122,7 +109,7 @@ bool settingsXml(const std::uint8_t* data, std::size_t size)
 {
     const Quiet silence;
     std::optional<ProgramSettings> local;
-    const ProgramSettings& settings = settingsFor(local);
+    const ProgramSettings& settings = keptState(local);
     const QByteArray xml
         = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
     return stagingHolds(xml, settings.ui) && stagingHolds(xml, settings.global);
@@ -132,7 +119,7 @@ bool extensionSettingsXml(const std::uint8_t* data, std::size_t size)
 {
     const Quiet silence;
     std::optional<ExtensionSettings> local;
-    const ExtensionSettings& settings = settingsFor(local);
+    const ExtensionSettings& settings = keptState(local);
     const QByteArray xml
         = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size));
     return stagingHolds(xml, settings.base) && stagingHolds(xml, settings.profile);
