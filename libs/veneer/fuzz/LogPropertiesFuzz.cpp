@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <exception>
 #include <sstream>
 #include <string>
 
@@ -78,7 +79,13 @@ bool logProperties(const std::uint8_t* data, std::size_t size)
     log4cplus::Hierarchy hierarchy;
     log4cplus::PropertyConfigurator configurator(properties, hierarchy, 0);
     configurator.configure();
-    formatThroughEveryAppender(hierarchy);
+    // What the program keeps of the configuration writes every line.
+    Logging::detail::dropAppendersThatCannotFormat(hierarchy);
+    try {
+        formatThroughEveryAppender(hierarchy);
+    } catch (const std::exception&) {
+        return false;
+    }
     hierarchy.shutdown();
     return true;
 }

@@ -26,7 +26,7 @@ bool packageKey(const std::uint8_t* data, std::size_t size);
 
 // A log-property file: the program's copy of it (the log folder filled in)
 // read and applied by log4cplus to a hierarchy of its own, every appender a
-// null appender, and a message formatted by every layout it sets up.
+// null appender, and a line formatted by every layout the program keeps.
 bool logProperties(const std::uint8_t* data, std::size_t size);
 
 } // namespace qpfuzz

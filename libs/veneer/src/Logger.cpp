@@ -87,6 +87,7 @@ void configureProperties(QString logDirectory, QString loggerConfigFile)
     }
     log4cplus::PropertyConfigurator::doConfigure(
         qstring2tstring(loggerConfigFile), log4cplus::Logger::getDefaultHierarchy(), 0);
+    detail::dropAppendersThatCannotFormat(log4cplus::Logger::getDefaultHierarchy());
     g_loggingIsStandardConfigured = true;
     g_logDirectory = logDirectory;
 }
