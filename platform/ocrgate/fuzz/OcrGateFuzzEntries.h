@@ -14,4 +14,9 @@ namespace qpfuzz {
 // when the hOCR was.
 bool hocrHtml(const std::uint8_t* data, std::size_t size);
 
+// A page read with Tesseract (English) into every output the reader writes:
+// the first bytes pick the page's size, format and resolution, the rest are
+// its pixels. Each output is written, or the reading fails with a reason.
+bool ocrPageReader(const std::uint8_t* data, std::size_t size);
+
 } // namespace qpfuzz

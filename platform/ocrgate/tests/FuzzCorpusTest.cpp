@@ -3,5 +3,8 @@
 
 TEST(OcrGateFuzzCorpus, EverySeedPassesItsTarget)
 {
-    qpfuzz::expectEverySeedPasses({{"hocr_html_fuzzer", qpfuzz::hocrHtml}});
+    qpfuzz::expectEverySeedPasses({
+        {"hocr_html_fuzzer", qpfuzz::hocrHtml},
+        {"ocr_page_reader_fuzzer", qpfuzz::ocrPageReader},
+    });
 }
