@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -152,6 +153,16 @@ const Tool kTools[] = {
         },
         [](const testsupport::TempDir& home) { return home / "session"; }},
 };
+
+void PrintTo(const Tool& tool, std::ostream* out)
+{
+    *out << tool.name;
+}
+
+void PrintTo(const SignalCase& signals, std::ostream* out)
+{
+    *out << signals.name;
+}
 
 class SecondSignalTest : public ::testing::TestWithParam<std::tuple<Tool, SignalCase>> { };
 
