@@ -128,6 +128,9 @@ function(qp_add_fuzzer name source)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_SOURCE_DIR}/src
     ${PROJECT_SOURCE_DIR}/fuzz)
   target_link_libraries(${name} PRIVATE ${libraries})
+  # An entry may keep state across inputs in a fuzzer (one process per run)
+  # that it makes afresh when the corpus test replays it among other tests.
+  target_compile_definitions(${name} PRIVATE QP_FUZZER)
 endfunction()
 
 # qp_add_benchmark(<name> <sources...> LIBS <deps...>): a benchmark program in

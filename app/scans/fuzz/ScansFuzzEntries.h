@@ -15,4 +15,8 @@ bool scanImageFile(const std::uint8_t* data, std::size_t size);
 // decoded only within the pixel limit.
 bool openedImage(const std::uint8_t* data, std::size_t size);
 
+// The HTML of an OCR page read back to make its image references absolute:
+// nothing changes but the inserted folder.
+bool ocrHtmlRewrite(const std::uint8_t* data, std::size_t size);
+
 } // namespace qpfuzz

@@ -6,5 +6,6 @@ TEST(ScansFuzzCorpus, EverySeedPassesItsTarget)
     qpfuzz::expectEverySeedPasses({
         {"scan_image_file_fuzzer", qpfuzz::scanImageFile},
         {"opened_image_fuzzer", qpfuzz::openedImage},
+        {"ocr_html_rewrite_fuzzer", qpfuzz::ocrHtmlRewrite},
     });
 }

@@ -3,5 +3,8 @@
 
 TEST(ShellFuzzCorpus, EverySeedPassesItsTarget)
 {
-    qpfuzz::expectEverySeedPasses({{"instance_message_fuzzer", qpfuzz::instanceMessage}});
+    qpfuzz::expectEverySeedPasses({
+        {"instance_message_fuzzer", qpfuzz::instanceMessage},
+        {"autostart_entry_fuzzer", qpfuzz::autostartEntry},
+    });
 }

@@ -26,4 +26,10 @@ bool firmwareImage(const std::uint8_t* data, std::size_t size);
 // folder's first numbered picture.
 bool recordingFolder(const std::uint8_t* data, std::size_t size);
 
+// A synthesised recording's descriptions: the first byte picks whether the
+// rest is the motion folder's "motion_info.json" or the content folder's
+// "content_info.json" (the other one valid). What reads is synthesised for
+// two steps over a small content picture.
+bool motionInfo(const std::uint8_t* data, std::size_t size);
+
 } // namespace qpfuzz

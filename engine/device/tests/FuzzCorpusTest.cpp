@@ -8,5 +8,6 @@ TEST(DeviceFuzzCorpus, EverySeedPassesItsTarget)
         {"link_video_fuzzer", qpfuzz::linkVideo},
         {"firmware_image_fuzzer", qpfuzz::firmwareImage},
         {"recording_folder_fuzzer", qpfuzz::recordingFolder},
+        {"motion_info_fuzzer", qpfuzz::motionInfo},
     });
 }

@@ -3,5 +3,9 @@
 
 TEST(PreprocFuzzCorpus, EverySeedPassesItsTarget)
 {
-    qpfuzz::expectEverySeedPasses({{"balance_cache_fuzzer", qpfuzz::balanceCache}});
+    qpfuzz::expectEverySeedPasses({
+        {"balance_cache_fuzzer", qpfuzz::balanceCache},
+        {"preprocessor_recording_fuzzer", qpfuzz::preprocessorRecording},
+        {"calibration_json_fuzzer", qpfuzz::calibrationJson},
+    });
 }

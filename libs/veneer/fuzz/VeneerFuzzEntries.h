@@ -19,4 +19,14 @@ bool settingsXml(const std::uint8_t* data, std::size_t size);
 // profile over the base store).
 bool extensionSettingsXml(const std::uint8_t* data, std::size_t size);
 
+// The package key setting's PEM text: the first byte cuts the rest into a
+// signature and the key's text. A key it holds writes back to PEM that reads
+// as the same key, and checks the signature against a package.
+bool packageKey(const std::uint8_t* data, std::size_t size);
+
+// A log-property file: the program's copy of it (the log folder filled in)
+// read and applied by log4cplus to a hierarchy of its own, every appender a
+// null appender, and a line formatted by every layout the program keeps.
+bool logProperties(const std::uint8_t* data, std::size_t size);
+
 } // namespace qpfuzz

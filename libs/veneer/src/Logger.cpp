@@ -2,6 +2,8 @@
 
 #include "veneer/LogStreamBuffers.h"
 
+#include "LogProperties.h"
+
 #include "logbook/PathsPool.h"
 #include "logbook/PrivateFolder.h"
 
@@ -10,7 +12,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
@@ -23,8 +24,6 @@ int qInitResources_loggerProperties();
 namespace Logging {
 
 namespace {
-
-const QString kLogDirPlaceholder = QStringLiteral("$LOGDIR$");
 
 // Process-wide state, changed only by the operations of this unit.
 bool g_loggingIsStandardConfigured = false;
@@ -88,6 +87,7 @@ void configureProperties(QString logDirectory, QString loggerConfigFile)
     }
     log4cplus::PropertyConfigurator::doConfigure(
         qstring2tstring(loggerConfigFile), log4cplus::Logger::getDefaultHierarchy(), 0);
+    detail::dropAppendersThatCannotFormat(log4cplus::Logger::getDefaultHierarchy());
     g_loggingIsStandardConfigured = true;
     g_logDirectory = logDirectory;
 }
@@ -164,14 +164,11 @@ bool addLogDirToProperties(const QString& logDirectory, QString& loggerConfigFil
     out.setCodec("UTF-8");
     // log4cplus makes its files with the umask's mode and keeps the mode of
     // a file it finds: each log file is made beforehand, for the user alone.
-    static const QRegularExpression fileProperty(
-        QStringLiteral(R"(^\s*log4cplus\.appender\.[^.=\s]+\.File\s*=\s*(.+?)\s*$)"));
     while (!in.atEnd()) {
-        QString line = in.readLine();
-        line.replace(kLogDirPlaceholder, folder, Qt::CaseSensitive);
-        const QRegularExpressionMatch match = fileProperty.match(line);
-        if (match.hasMatch() && !pb_utilities::preparePrivateFile(match.captured(1)))
-            qDebug() << "Log file could not be made private: '" << match.captured(1) << "'";
+        QString logFile;
+        const QString line = detail::withLogDirectory(in.readLine(), folder, &logFile);
+        if (!logFile.isEmpty() && !pb_utilities::preparePrivateFile(logFile))
+            qDebug() << "Log file could not be made private: '" << logFile << "'";
         out << line << '\n';
     }
     out.flush();

@@ -1,6 +1,7 @@
 #include "veneer/ZipExtractor.h"
 
 #include "ZipEntryName.h"
+#include "ZipMemoryIo.h"
 #include "veneer/Logger.h"
 
 #include <unzip.h>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace pb_utilities {
 namespace IO {
@@ -90,17 +92,30 @@ QString nearestExisting(QString path)
 
 // An archive of one end-of-central-directory record that counts no entries
 // (minizip looks for that record only after the first byte of the file).
+constexpr qint64 kEndRecordSize = 22;
+constexpr qint64 kLongestEmptyArchive = kEndRecordSize + 0xFFFF;
+
+bool isArchiveWithoutEntries(const QByteArray& archive)
+{
+    if (archive.size() < kEndRecordSize || archive.size() > kLongestEmptyArchive)
+        return false;
+    const quint16 comment = quint8(archive[20]) | quint8(archive[21]) << 8;
+    return archive.startsWith(QByteArray("PK\x05\x06", 4)) && archive.mid(4, 16) == QByteArray(16, '\0')
+        && archive.size() == kEndRecordSize + comment;
+}
+
 bool isArchiveWithoutEntries(const QString& path)
 {
-    constexpr qint64 kEndRecordSize = 22;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < kEndRecordSize
-        || file.size() > kEndRecordSize + 0xFFFF)
+    if (!file.open(QIODevice::ReadOnly) || file.size() < kEndRecordSize || file.size() > kLongestEmptyArchive)
         return false;
-    const QByteArray record = file.read(kEndRecordSize);
-    const quint16 comment = quint8(record[20]) | quint8(record[21]) << 8;
-    return record.startsWith(QByteArray("PK\x05\x06", 4)) && record.mid(4, 16) == QByteArray(16, '\0')
-        && file.size() == kEndRecordSize + comment;
+    return isArchiveWithoutEntries(file.readAll());
+}
+
+unzFile openInMemory(detail::MemorySource& source)
+{
+    zlib_filefunc64_def functions = detail::memoryFileFunctions();
+    return unzOpen2_64(&source, &functions);
 }
 
 // Makes `folder` and its missing parents, noting each one made in
@@ -151,6 +166,15 @@ ZipExtractor::ZipExtractor(const QString& zipFile, const Limits& limits)
     , m_buffer(new char[kBufferSize])
     , m_archive(unzOpen64(zipFile.toUtf8().constData()))
     , m_withoutEntries(m_archive == nullptr && isArchiveWithoutEntries(zipFile))
+{
+}
+
+ZipExtractor::ZipExtractor(const QByteArray& archive, const Limits& limits)
+    : m_limits(limits)
+    , m_buffer(new char[kBufferSize])
+    , m_memory(std::make_unique<detail::MemorySource>(detail::MemorySource{archive}))
+    , m_archive(openInMemory(*m_memory))
+    , m_withoutEntries(m_archive == nullptr && isArchiveWithoutEntries(archive))
 {
 }
 

@@ -7,5 +7,7 @@ TEST(VeneerFuzzCorpus, EverySeedPassesItsTarget)
         {"zip_archive_fuzzer", qpfuzz::zipArchive},
         {"settings_xml_fuzzer", qpfuzz::settingsXml},
         {"extension_settings_xml_fuzzer", qpfuzz::extensionSettingsXml},
+        {"package_key_fuzzer", qpfuzz::packageKey},
+        {"log_properties_fuzzer", qpfuzz::logProperties},
     });
 }

@@ -2,6 +2,8 @@
 
 #include "scans/output/SaveThreadManager.h"
 
+#include "HtmlImageReferences.h"
+
 #include "ocrgate/OcrDispatcher.h"
 
 #include <QDir>
@@ -246,20 +248,14 @@ bool FileController::rewriteHtmlImageReferences(const QString& htmlPath)
     QFile input(htmlPath);
     if (!input.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = input.readAll();
+    const QByteArray bytes = input.readAll();
     if (input.error() != QFileDevice::NoError)
         return false;
     input.close();
-    const int end = bytes.indexOf('\0');
-    if (end >= 0)
-        bytes.truncate(end);
-    QString html = QString::fromUtf8(bytes);
-
     const QString folder = QUrl::fromLocalFile(QFileInfo(htmlPath).absolutePath()).toString(QUrl::FullyEncoded);
-    html.replace(QStringLiteral("<img src=\""), QStringLiteral("<img src=\"") + folder + QLatin1Char('/'));
+    const QByteArray utf8 = scans::withImagesIn(bytes, folder);
 
     QSaveFile output(htmlPath);
-    const QByteArray utf8 = html.toUtf8();
     if (!output.open(QIODevice::WriteOnly) || output.write(utf8) != utf8.size())
         return false;
     return output.commit();

@@ -932,7 +932,15 @@ void ControlWindow::requestPackage(MessageAction action, const QString& path)
 void ControlWindow::slotFileOpen(const QString& path)
 {
     LOG4CPLUS_DEBUG(controllerLogger(), "slotFileOpen \"" << path.toStdString() << "\"");
-    requestPackage(fileOpenAction(path), path);
+    // A file the desktop hands over passes the start-up's check of package paths too.
+    const InstanceRequest request = classifyPackagePath(path);
+    if (request.kind == InstanceRequest::EKind_ExtensionPackage)
+        requestPackage(MessageAction::InstallXpak, request.path);
+    else if (request.kind == InstanceRequest::EKind_SkinPackage)
+        requestPackage(MessageAction::InstallXskn, request.path);
+    else
+        LOG4CPLUS_WARN(controllerLogger(),
+            "Refused a file to open: " << path.toStdString() << " (" << request.reason.toStdString() << ")");
 }
 
 void ControlWindow::checkUpdateNotification(const QString& message)

@@ -50,11 +50,16 @@ bool isTrue(const QString& value)
 
 DesktopEntry readDesktopEntry(const QString& fileName)
 {
-    DesktopEntry entry;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return entry;
-    QTextStream in(&file);
+        return DesktopEntry();
+    return readDesktopEntry(file);
+}
+
+DesktopEntry readDesktopEntry(QIODevice& device)
+{
+    DesktopEntry entry;
+    QTextStream in(&device);
     in.setCodec("UTF-8");
     bool inMainGroup = false;
     while (!in.atEnd()) {
@@ -85,6 +90,19 @@ DesktopEntry readDesktopEntry(const QString& fileName)
             entry.marker = value.trimmed();
     }
     return entry;
+}
+
+QString autostartEntryText(
+    const QString& name, const QString& program, const QString& markerKey, const QString& markerValue)
+{
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=%1\n"
+                          "Exec=%2\n"
+                          "Terminal=false\n"
+                          "X-GNOME-Autostart-enabled=true\n"
+                          "%3=%4\n")
+        .arg(escapeEntryValue(name), escapeEntryValue(quoteExecArgument(program)), markerKey, markerValue);
 }
 
 QString execProgram(const QString& exec)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 namespace shell {
 
 // The few keys of an XDG desktop entry (the "[Desktop Entry]" group) that
@@ -16,6 +18,13 @@ struct DesktopEntry {
 };
 
 DesktopEntry readDesktopEntry(const QString& fileName);
+// The same from a device open for reading (as text).
+DesktopEntry readDesktopEntry(QIODevice& device);
+
+// The autostart entry the program writes: a name, the program it starts as
+// one quoted argument, and the marker line that tells it is the program's own.
+QString autostartEntryText(
+    const QString& name, const QString& program, const QString& markerKey, const QString& markerValue);
 
 // The program an Exec value starts (its first argument, quotes and escapes
 // undone); empty when the value is empty or its quoting is broken.

@@ -146,16 +146,7 @@ bool LaunchAtLoginController::writeEntry() const
     QSaveFile file(getStarterBundleURL());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    const QString text
-        = QStringLiteral("[Desktop Entry]\n"
-                         "Type=Application\n"
-                         "Name=%1\n"
-                         "Exec=%2\n"
-                         "Terminal=false\n"
-                         "X-GNOME-Autostart-enabled=true\n"
-                         "%3=%4\n")
-              .arg(shell::escapeEntryValue(getAppBundleName()),
-                  shell::escapeEntryValue(shell::quoteExecArgument(m_program)), markerKey(), kMarkerValue);
+    const QString text = shell::autostartEntryText(getAppBundleName(), m_program, markerKey(), kMarkerValue);
     file.write(text.toUtf8());
     return file.commit();
 }

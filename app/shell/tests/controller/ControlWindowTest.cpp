@@ -302,12 +302,36 @@ TEST_F(ControlWindowTest, MessagesOfALaterStartAskForPackagesOnlyPastTheStartUps
     controller->messageAvailable(skin);
     EXPECT_EQ(*xpak, QStringList{package});
     EXPECT_EQ(*xskn, QStringList{skin});
+}
 
-    controller->slotFileOpen(QStringLiteral("/tmp/PKG.XPAK"));
-    controller->slotFileOpen(QStringLiteral("/tmp/skin.XSKN"));
-    EXPECT_EQ(xpak->size(), 2);
-    EXPECT_EQ(xpak->at(1), QStringLiteral("/tmp/PKG.XPAK"));
-    EXPECT_EQ(xskn->size(), 2);
+// A package the desktop hands over to open passes the same check as a
+// message: only an existing regular file named by its absolute path with a
+// package suffix reaches the installer.
+TEST_F(ControlWindowTest, FilesToOpenAskForPackagesOnlyPastTheStartUpsCheck)
+{
+    makeController();
+    const auto xpak = record(controller.get(), &shell::ControlWindow::installXpak);
+    const auto xskn = record(controller.get(), &shell::ControlWindow::installXskn);
+    const QString package = QString::fromStdString((dir / "pkg.xpak").string());
+    const QString skin = QString::fromStdString((dir / "night.xskn").string());
+    const QString upperCase = QString::fromStdString((dir / "PKG.XPAK").string());
+    for (const QString& path : {package, skin, upperCase}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04");
+    }
+    const QString folder = QString::fromStdString((dir / "folder.xskn").string());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& refused : {QStringLiteral("/tmp/no-such-file.xpak"), QStringLiteral("pkg.xpak"), folder,
+             upperCase, QStringLiteral("/tmp/skin.XSKN"), QString()})
+        controller->slotFileOpen(refused);
+    EXPECT_TRUE(xpak->isEmpty()) << xpak->join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(xskn->isEmpty()) << xskn->join(QLatin1Char(' ')).toStdString();
+
+    controller->slotFileOpen(package);
+    controller->slotFileOpen(skin);
+    EXPECT_EQ(*xpak, QStringList{package});
+    EXPECT_EQ(*xskn, QStringList{skin});
 }
 
 TEST_F(ControlWindowTest, AnUpdateMessageDuringAnEditWaitsForTheEditToClose)

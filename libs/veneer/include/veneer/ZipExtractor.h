@@ -2,11 +2,18 @@
 
 #include "veneer/VeneerExport.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace pb_utilities {
 namespace IO {
+
+namespace detail {
+struct MemorySource;
+} // namespace detail
 
 // Reads a zip archive (extension and skin packages): lists its entries,
 // reports an entry's size, extracts one entry or all of them below a folder,
@@ -47,6 +54,8 @@ public:
     // Opens the archive; a missing or unreadable file leaves isOkay() false.
     explicit ZipExtractor(const QString& zipFile);
     ZipExtractor(const QString& zipFile, const Limits& limits);
+    // Reads the archive from the bytes (kept as a copy) instead of a file.
+    ZipExtractor(const QByteArray& archive, const Limits& limits);
     ~ZipExtractor();
     ZipExtractor(const ZipExtractor&) = delete;
     ZipExtractor& operator=(const ZipExtractor&) = delete;
@@ -78,6 +87,8 @@ private:
 
     Limits m_limits;
     char* m_buffer;
+    // The bytes of an archive read from memory, before the handle that reads them.
+    std::unique_ptr<detail::MemorySource> m_memory;
     void* m_archive;
     // minizip cannot open an archive that holds nothing but its end record;
     // such an archive is recognised here and read as one without entries.
