@@ -308,6 +308,15 @@ void PoseGraph::refreshIndex()
 void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out)
 {
     out.clear();
+    visitCandidates(id, maxId, [&out](const OverlapCandidate& candidate) {
+        out.push_back(candidate);
+        return true;
+    });
+}
+
+void PoseGraph::visitCandidates(
+    unsigned id, int maxId, const std::function<bool(const OverlapCandidate&)>& visit)
+{
     if (!m_slam || !hasNode(id))
         return;
     optimize(false);
@@ -343,8 +352,8 @@ void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandi
         const Eigen::Vector2d xy = rotation(-c.t()) * Eigen::Vector2d(query.x() - c.x(), query.y() - c.y());
         const Utilities::Types::Basic::pose2 relative{xy.x(), xy.y(), query.t() - c.t()};
         double ratio = 0.0;
-        if (m_overlapEstimator->overlap(relative, ratio))
-            out.push_back({principal.image, relative, ratio});
+        if (m_overlapEstimator->overlap(relative, ratio) && !visit({principal.image, relative, ratio}))
+            return;
     }
 }
 

@@ -99,6 +99,9 @@ public:
     // Found through a grid of the frames' positions (NodeIndex), not by
     // walking the whole scan.
     void collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out);
+    // The same frames in the same order, each handed to visit as it is found,
+    // without a list to build; visit returns false to end the walk.
+    void visitCandidates(unsigned id, int maxId, const std::function<bool(const OverlapCandidate&)>& visit);
 
     // Removes the `count` newest frames with their loop anchors and factors;
     // returns how many were removed.
