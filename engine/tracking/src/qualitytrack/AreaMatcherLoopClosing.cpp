@@ -53,12 +53,17 @@ std::optional<LoopClosingChannel::Closure> AreaMatcherLoopClosing::takeClosure()
     const auto result = m_results.tryPopFront();
     if (!result)
         return std::nullopt;
+    return closureOf(*result);
+}
+
+LoopClosingChannel::Closure AreaMatcherLoopClosing::closureOf(const LkmResult& result)
+{
     Closure closure;
-    closure.firstId = result->firstId;
-    closure.secondId = result->secondId;
-    closure.relativePose = result->relativePose;
-    closure.centre[0] = result->centre[0];
-    closure.centre[1] = result->centre[1];
+    closure.firstId = result.firstId;
+    closure.secondId = result.secondId;
+    closure.relativePose = result.relativePose;
+    closure.centre[0] = result.centre[0];
+    closure.centre[1] = result.centre[1];
     return closure;
 }
 

@@ -24,15 +24,8 @@ void InlineLoopClosing::requestMatch(const GraphOptimization::GraphImage& first,
     const GraphOptimization::GraphImage& second, const Utilities::Types::Basic::CovPose& guess)
 {
     const auto result = attemptMatch(*m_matcher, AreaMatcherLoopClosing::matchRequest(first, second, guess));
-    if (!result)
-        return;
-    Closure closure;
-    closure.firstId = result->firstId;
-    closure.secondId = result->secondId;
-    closure.relativePose = result->relativePose;
-    closure.centre[0] = result->centre[0];
-    closure.centre[1] = result->centre[1];
-    m_closures.push_back(closure);
+    if (result)
+        m_closures.push_back(AreaMatcherLoopClosing::closureOf(*result));
 }
 
 void InlineLoopClosing::cancel(int firstId, int lastId)

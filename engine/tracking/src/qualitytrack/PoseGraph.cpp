@@ -451,8 +451,20 @@ CovMatrix3 PoseGraph::relativeCovariance(unsigned a, unsigned b)
 
 void PoseGraph::relativeCovariances(unsigned a, const std::list<OverlapCandidate>& nodes, CovarianceList& out)
 {
+    covariancesWith(a, nodes, out, false);
+}
+
+void PoseGraph::relativeCovariancesOf(
+    unsigned b, const std::list<OverlapCandidate>& nodes, CovarianceList& out)
+{
+    covariancesWith(b, nodes, out, true);
+}
+
+void PoseGraph::covariancesWith(
+    unsigned id, const std::list<OverlapCandidate>& nodes, CovarianceList& out, bool candidatesKnown)
+{
     out.clear();
-    if (!hasNode(a))
+    if (!hasNode(id))
         throw InputArgumentException();
     if (nodes.empty())
         return;
@@ -465,7 +477,9 @@ void PoseGraph::relativeCovariances(unsigned a, const std::list<OverlapCandidate
             throw InputArgumentException();
         others.push_back(node(fields::id(*candidate.image)));
     }
-    const std::vector<Eigen::Matrix3d> covariances = m_slam->relativeCovariances(node(a), others);
+    const std::vector<Eigen::Matrix3d> covariances = candidatesKnown
+        ? m_slam->covariancesRelativeTo(node(id), others)
+        : m_slam->relativeCovariances(node(id), others);
     out.reserve(covariances.size());
     for (const Eigen::Matrix3d& covariance : covariances)
         out.push_back(packCovariance(covariance));

@@ -34,6 +34,8 @@ public:
     // are shared with the graph images.
     static LkmRequest matchRequest(const GraphOptimization::GraphImage& first,
         const GraphOptimization::GraphImage& second, const Utilities::Types::Basic::CovPose& guess);
+    // The back end's record of a match the matching thread made.
+    static Closure closureOf(const LkmResult& result);
 
 private:
     LkmRequestQueue m_requests;

@@ -123,6 +123,10 @@ public:
     Utilities::Types::Basic::CovMatrix3 relativeCovariance(unsigned a, unsigned b);
     // The same for every listed candidate, in list order.
     void relativeCovariances(unsigned a, const std::list<OverlapCandidate>& nodes, CovarianceList& out);
+    // relativeCovariance(candidate, b) for every listed candidate, in list
+    // order: the same numbers from one recovery, whose cost grows with the
+    // scan, instead of one each.
+    void relativeCovariancesOf(unsigned b, const std::list<OverlapCandidate>& nodes, CovarianceList& out);
 
     // Writes "graphEdges.txt", "graphNodes.txt" and the optimiser's own
     // "samGraph.txt" into `folder`, creating it when needed. A file that
@@ -130,6 +134,9 @@ public:
     void dumpGraph(const QString& folder);
 
 private:
+    // Either every candidate's covariance with `id` known, or `id`'s with each candidate known.
+    void covariancesWith(
+        unsigned id, const std::list<OverlapCandidate>& nodes, CovarianceList& out, bool candidatesKnown);
     using Factor = isam::Factor;
 
     PoseNode* node(unsigned id) const;
