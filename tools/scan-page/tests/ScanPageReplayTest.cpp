@@ -12,8 +12,6 @@
 #include <QImage>
 #include <QString>
 
-#include <cstdlib>
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,11 +30,9 @@ scanpage::ScanSummary replay(const fs::path& recording, const fs::path& folder)
 
 TEST(ScanPageReplayTest, DeterministicRegistrationReplaysARecordingToTheSamePageTwice)
 {
+    // The setting goes into a settings store of this test's own.
+    testsupport::TempHome home;
     testsupport::TempDir dir;
-    // The setting goes into a settings folder of this test's own.
-    const fs::path settings = dir / "settings";
-    fs::create_directories(settings);
-    setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
 
     recordsession::SessionSummary recorded;
     {
