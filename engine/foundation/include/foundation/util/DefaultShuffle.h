@@ -26,7 +26,7 @@ public:
 // shuffle reproducible whatever ran before; a stage that starts over does).
 void seedDefaultGenerator(std::uint32_t seed = std::mt19937::default_seed);
 
-// Uniform front-to-back swap shuffle of [first, last) over the process-wide
+// Uniform front-to-back swap shuffle of [first, last) over the calling thread's
 // source: element i is swapped with one drawn from [0, i].
 template <class RandomIt> void defaultShuffle(RandomIt first, RandomIt last)
 {
