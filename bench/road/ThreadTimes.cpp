@@ -64,3 +64,26 @@ double loadAverage()
 }
 
 } // namespace roadbench
+
+namespace roadbench {
+
+long long peakResident()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atoll(line.c_str() + 6) * 1024LL;
+    return 0;
+}
+
+bool resetPeakResident()
+{
+    // Writing 5 to clear_refs resets the peak to the present resident size.
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+} // namespace roadbench

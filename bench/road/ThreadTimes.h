@@ -18,4 +18,11 @@ std::string threadName(long tid);
 // The one-minute load average.
 double loadAverage();
 
+// The process's peak resident memory in bytes since it started or since the
+// last resetPeakResident (0 when the kernel does not tell).
+long long peakResident();
+// Starts the peak over from the memory resident now; false when the kernel
+// does not allow it.
+bool resetPeakResident();
+
 } // namespace roadbench

@@ -10,7 +10,8 @@
 // and times the scanner's rate), CPU time of all threads per frame, heap
 // allocations per frame (the whole process while the replay runs), the
 // quality track's CPU per frame over the first and the last 100 frames, the
-// threads that used the most, and the page's quality figures.
+// replay's peak resident memory, the threads that used the most, and the
+// page's quality figures.
 #include "ThreadTimes.h"
 
 #include <AllocationCounter.h>
@@ -181,6 +182,7 @@ struct Figures {
     double roadAllocationsPerFrame = 0.0;
     double qualityFirstMs = 0.0;
     double qualityLastMs = 0.0;
+    double peakResidentMb = 0.0;
 };
 
 Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
@@ -197,9 +199,12 @@ Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
         return false;
     };
     const double loadBefore = roadbench::loadAverage();
+    // The replay's own peak, not the live scan's or an earlier replay's.
+    const bool peakReset = roadbench::resetPeakResident();
     const scanquality::QualityCheckResult result = scanquality::runQualityCheck(options);
     probe.end();
     Figures figures;
+    figures.peakResidentMb = peakReset ? double(roadbench::peakResident()) / (1024.0 * 1024.0) : 0.0;
     figures.load = (loadBefore + roadbench::loadAverage()) / 2.0;
     std::printf(
         "== %s road, load %.1f on %ld cores\n", road.name, figures.load, sysconf(_SC_NPROCESSORS_ONLN));
@@ -230,6 +235,11 @@ Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
         figures.throughput, figures.throughput / scannerRate, scannerRate, figures.frames, figures.recorded,
         figures.load);
     std::printf("CPU, all threads: %.2f ms per frame (load %.1f)\n", figures.cpuMsPerFrame, figures.load);
+    if (figures.peakResidentMb > 0.0)
+        std::printf("peak resident memory of the replay: %.0f MB, %.2f MB per registered frame\n",
+            figures.peakResidentMb, figures.frames > 0 ? figures.peakResidentMb / figures.frames : 0.0);
+    else
+        std::printf("peak resident memory of the replay: not measurable here\n");
     std::printf("heap allocations: %.1f per frame, whole process while replaying (load %.1f)\n",
         figures.allocationsPerFrame, figures.load);
     if (last && last->frames > 0) {
@@ -319,22 +329,24 @@ int main(int argc, char** argv)
             rounds.emplace_back(old, now);
         }
         std::printf("== old road against new, each round in the same run\n");
-        std::printf("%-6s %-6s %12s %12s %8s %10s %10s %11s %11s %11s %8s\n", "round", "load", "frames/s old",
-            "frames/s new", "new/old", "CPU ms old", "CPU ms new", "allocs old", "allocs new", "road allocs",
-            "QT l/f");
+        std::printf("%-6s %-6s %12s %12s %8s %10s %10s %11s %11s %11s %8s %8s %8s\n", "round", "load",
+            "frames/s old", "frames/s new", "new/old", "CPU ms old", "CPU ms new", "allocs old", "allocs new",
+            "road allocs", "QT l/f", "MB old", "MB new");
         int round = 0;
         for (const auto& [old, now] : rounds) {
-            std::printf("%-6d %-6.1f %12.1f %12.1f %8.2f %10.2f %10.2f %11.1f %11.1f %11.1f %8.2f\n", ++round,
-                (old.load + now.load) / 2.0, old.throughput, now.throughput,
+            std::printf(
+                "%-6d %-6.1f %12.1f %12.1f %8.2f %10.2f %10.2f %11.1f %11.1f %11.1f %8.2f %8.0f %8.0f\n",
+                ++round, (old.load + now.load) / 2.0, old.throughput, now.throughput,
                 old.throughput > 0.0 ? now.throughput / old.throughput : 0.0, old.cpuMsPerFrame,
                 now.cpuMsPerFrame, old.allocationsPerFrame, now.allocationsPerFrame,
                 now.roadAllocationsPerFrame,
-                now.qualityFirstMs > 0.0 ? now.qualityLastMs / now.qualityFirstMs : 0.0);
+                now.qualityFirstMs > 0.0 ? now.qualityLastMs / now.qualityFirstMs : 0.0, old.peakResidentMb,
+                now.peakResidentMb);
         }
         std::printf(
             "(allocs: heap allocations per frame of the whole process while replaying; road allocs: those of "
             "the scan loop and preprocessing threads; QT l/f: the quality track's cost over the last 100 "
-            "frames against the first 100)\n");
+            "frames against the first 100; MB: peak resident memory of the replay)\n");
         std::printf(
             "goals: new at least 20 x the scanner (%.0f frames/s) and 2.5 x old; CPU per frame at most a "
             "third of old; at most 50 allocations per frame on the road; quality track last/first at most "

@@ -51,6 +51,20 @@ TEST(DefaultShuffle, ConcurrentShufflersEachGetAPermutation)
     }
 }
 
+TEST(DefaultShuffle, AThreadDrawsTheSameWhateverOtherThreadsDrewMeanwhile)
+{
+    const auto onFreshThread = [] {
+        std::vector<int> result;
+        std::thread([&result] { result = shuffled(30); }).join();
+        return result;
+    };
+    const auto first = onFreshThread();
+    // A stage on another thread shuffles in between, as the frame road's do.
+    for (int round = 0; round < 100; ++round)
+        shuffled(30);
+    EXPECT_EQ(onFreshThread(), first);
+}
+
 TEST(DefaultShuffle, ShortRangesDrawNothing)
 {
     Utilities::seedDefaultGenerator(7);

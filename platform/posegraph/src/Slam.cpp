@@ -336,12 +336,26 @@ bool Slam::save(const std::string& fileName) const
     return static_cast<bool>(out.flush());
 }
 
-std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vector<Node*>& nodes)
+namespace {
+
+// b ⊖ a with a known, from the joint covariance blocks of a and b: only b's
+// global pose varies, turned into a's frame.
+Eigen::Matrix3d conditionedOn(
+    const Eigen::Matrix3d& saa, const Eigen::Matrix3d& sab, const Eigen::Matrix3d& sbb, double thetaA)
+{
+    const Eigen::LDLT<Eigen::Matrix3d> saaInverse(saa);
+    Eigen::Matrix3d turn = Eigen::Matrix3d::Identity();
+    turn.block<2, 2>(0, 0) << std::cos(thetaA), std::sin(thetaA), -std::sin(thetaA), std::cos(thetaA);
+    Eigen::Matrix3d conditional = sbb - sab.transpose() * saaInverse.solve(sab);
+    conditional = 0.5 * (conditional + conditional.transpose()).eval();
+    return turn * conditional * turn.transpose();
+}
+
+} // namespace
+
+Eigen::MatrixXd Slam::jointCovariance(Node* first, const std::vector<Node*>& nodes)
 {
     Impl& d = *m_impl;
-    std::vector<Eigen::Matrix3d> result;
-    if (nodes.empty())
-        return result;
     if (d.needBatch || !d.pending.empty() || !d.system.hasFactor() || d.solvePending)
         d.refresh();
     auto positionOf = [&d](Node* node) {
@@ -352,7 +366,7 @@ std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vecto
         return position;
     };
     std::vector<int> columns;
-    const int pa = positionOf(a);
+    const int pa = positionOf(first);
     for (int c = 0; c < 3; ++c)
         columns.push_back(3 * pa + c);
     for (Node* node : nodes) {
@@ -360,21 +374,37 @@ std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vecto
         for (int c = 0; c < 3; ++c)
             columns.push_back(3 * pb + c);
     }
-    const Eigen::MatrixXd sigma = d.system.inverseEntries(columns);
-    const Eigen::Matrix3d saa = sigma.block<3, 3>(0, 0);
-    const Eigen::LDLT<Eigen::Matrix3d> saaInverse(saa);
-    // b ⊖ a with a known: only b's global pose varies, turned into a's frame.
+    return d.system.inverseEntries(columns);
+}
+
+std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vector<Node*>& nodes)
+{
+    std::vector<Eigen::Matrix3d> result;
+    if (nodes.empty())
+        return result;
+    const Eigen::MatrixXd sigma = jointCovariance(a, nodes);
     const double theta = static_cast<NodeT<Pose2d>*>(a)->value().t();
-    Eigen::Matrix3d turn = Eigen::Matrix3d::Identity();
-    turn.block<2, 2>(0, 0) << std::cos(theta), std::sin(theta), -std::sin(theta), std::cos(theta);
     result.reserve(nodes.size());
     for (size_t k = 0; k < nodes.size(); ++k) {
         const Eigen::Index o = static_cast<Eigen::Index>(3 * (k + 1));
-        const Eigen::Matrix3d sab = sigma.block<3, 3>(0, o);
-        const Eigen::Matrix3d sbb = sigma.block<3, 3>(o, o);
-        Eigen::Matrix3d conditional = sbb - sab.transpose() * saaInverse.solve(sab);
-        conditional = 0.5 * (conditional + conditional.transpose()).eval();
-        result.push_back(turn * conditional * turn.transpose());
+        result.push_back(
+            conditionedOn(sigma.block<3, 3>(0, 0), sigma.block<3, 3>(0, o), sigma.block<3, 3>(o, o), theta));
+    }
+    return result;
+}
+
+std::vector<Eigen::Matrix3d> Slam::covariancesRelativeTo(Node* b, const std::vector<Node*>& nodes)
+{
+    std::vector<Eigen::Matrix3d> result;
+    if (nodes.empty())
+        return result;
+    const Eigen::MatrixXd sigma = jointCovariance(b, nodes);
+    result.reserve(nodes.size());
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        const Eigen::Index o = static_cast<Eigen::Index>(3 * (k + 1));
+        const double theta = static_cast<NodeT<Pose2d>*>(nodes[k])->value().t();
+        result.push_back(
+            conditionedOn(sigma.block<3, 3>(o, o), sigma.block<3, 3>(o, 0), sigma.block<3, 3>(0, 0), theta));
     }
     return result;
 }

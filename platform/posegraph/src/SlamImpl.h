@@ -118,6 +118,11 @@ struct Slam::Impl {
         std::vector<Linearization> oldShares;
         std::vector<int> placing;
     } work;
+    // Per node block, the lower blocks it is linked to; rebuilt by every
+    // batch step and reorder, kept so that their rows are not allocated anew
+    // for every node each time.
+    std::vector<std::vector<int>> neighbours;
+    std::vector<std::vector<int>> blockRows;
 };
 
 } // namespace isam

@@ -13,6 +13,14 @@ Pose2d plus(const Pose2d& x, const double* d)
     return {x.x() + d[0], x.y() + d[1], x.t() + d[2]};
 }
 
+// `count` empty rows that keep what they had allocated.
+void clearRows(std::vector<std::vector<int>>& rows, int count)
+{
+    rows.resize(static_cast<size_t>(count));
+    for (auto& row : rows)
+        row.clear();
+}
+
 } // namespace
 
 int Slam::Impl::buildSystem()
@@ -40,7 +48,7 @@ int Slam::Impl::buildSystem()
     std::vector<int> local(nodes.size(), -1);
     for (int k = 0; k < count; ++k)
         local[static_cast<size_t>(active[static_cast<size_t>(k)])] = k;
-    std::vector<std::vector<int>> neighbours(static_cast<size_t>(count));
+    clearRows(neighbours, count);
     for (const FactorRecord& f : factors)
         if (f.nodes[1] >= 0) {
             const int a = local[static_cast<size_t>(f.nodes[0])];
@@ -69,7 +77,7 @@ int Slam::Impl::buildSystem()
         nodes[static_cast<size_t>(n)].position = p;
     }
     systemFactors.clear();
-    std::vector<std::vector<int>> blockRows(static_cast<size_t>(count));
+    clearRows(blockRows, count);
     for (size_t f = 0; f < factors.size(); ++f) {
         FactorRecord& rec = factors[f];
         rec.inSystem = true;

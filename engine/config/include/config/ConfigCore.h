@@ -60,7 +60,8 @@
     X(colorDestDarkImage, ConfigValue::Int, 0)                                                               \
     X(colorDestBrightImage, ConfigValue::Int, 250)                                                           \
     X(undistorterPlacement, ConfigValue::PlainInt, 0)                                                        \
-    X(pipelinedScanLoop, ConfigValue::Bool, true)
+    X(pipelinedScanLoop, ConfigValue::Bool, true)                                                            \
+    X(deterministicRegistration, ConfigValue::Bool, false)
 
 namespace Utilities {
 

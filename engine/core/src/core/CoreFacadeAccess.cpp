@@ -206,6 +206,11 @@ int CoreFacadeAccess::play()
     return m_core->Play();
 }
 
+int CoreFacadeAccess::finalize()
+{
+    return m_core->finalize();
+}
+
 int CoreFacadeAccess::saveToDisk(const std::string& folder, bool dumpGraph)
 {
     return m_core->saveToDisk(folder, dumpGraph);

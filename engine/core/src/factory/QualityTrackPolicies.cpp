@@ -9,6 +9,8 @@
 #include <device/hwdata/UserData.h>
 #include <tracking/match/BriefAssociatorQuality.h>
 #include <tracking/match/CovPoseSolverAbstract.h>
+#include <tracking/match/LucasKanadeMatcherMobile.h>
+#include <tracking/qualitytrack/InlineLoopClosing.h>
 #include <tracking/qualitytrack/NodeSelector.h>
 #include <tracking/qualitytrack/OverlapEstimator.h>
 #include <tracking/qualitytrack/PoseGraph.h>
@@ -38,10 +40,19 @@ QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
     const PoseSolverPtr solver = createCovPoseSolver(px, kPositionScale, kAngularVariance);
     auto poseGraph = std::make_shared<QualityTrack::GraphOptimization::PoseGraph>(
         blender, overlapEstimator, config->nFramesPerBatchOptimization(), false, 0, px);
+    const double lambda = userData.colorParams().normalizedLambda();
+    // Deterministic registration (tests, replays compared with each other):
+    // loops are closed on the quality track's own thread, and every frame is
+    // registered in a pass of its own.
+    const bool deterministic = config->deterministicRegistration();
+    std::shared_ptr<QualityTrack::LoopClosingChannel> loopClosing;
+    if (deterministic)
+        loopClosing = std::make_shared<QualityTrack::InlineLoopClosing>(
+            Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
     return std::make_shared<QualityTrack::QualityTrackManager>(nodeSelector, associator, solver, poseGraph,
-        config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(),
-        userData.colorParams().normalizedLambda(), config->nLastImagesExcluded(), config->nAssociationsMin(),
-        config->nAssociationsMinHotspot(), config->nFramesEdgeCreationDisabled(), fallbackDelay, false, 0);
+        config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(), lambda,
+        config->nLastImagesExcluded(), config->nAssociationsMin(), config->nAssociationsMinHotspot(),
+        config->nFramesEdgeCreationDisabled(), fallbackDelay, false, 0, loopClosing, deterministic);
 }
 
 } // namespace Core

@@ -117,6 +117,11 @@ void EngineRunning::completeRun()
     data.stopReported = true;
     if (core.stop() != 0)
         logger().logError(kMachineLogTag, "Could not stop engine.");
+    // The page is baked from the trajectory the quality track ends with:
+    // every frame it was handed, the last loops and one last optimisation,
+    // not from wherever it had got to when the scan loop stopped.
+    if (core.finalize() != 0)
+        logger().logError(kMachineLogTag, "Could not finalize the registration.");
 
     std::string logFolder;
     data.configuration->get("qp_path_dir_log", logFolder);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "testsupport/Eventually.h"
 #include "core/kit/CallbackListenerOpenGL.h"
 #include "core/kit/CallbackListenerQuillpad.h"
 #include "core/kit/CoreAccess.h"
 #include "core/kit/OcrMachineAccess.h"
 #include "core/kit/StateMachine.h"
+#include "testsupport/Eventually.h"
 
 #include <boost/core/demangle.hpp>
 #include <opencv2/core.hpp>
@@ -254,6 +254,11 @@ public:
     int play() override
     {
         runCalls.add("play");
+        return 0;
+    }
+    int finalize() override
+    {
+        runCalls.add("finalize");
         return 0;
     }
     int saveToDisk(const std::string& folder, bool dumpGraph) override

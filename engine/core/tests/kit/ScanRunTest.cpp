@@ -109,7 +109,8 @@ TEST_F(ScanRunTest, AStopHandsTheBakedImageToTheListener)
 
     EXPECT_EQ(keeping.all(), Reports({"scan 3x2 dpi 300", "core 5"}));
     EXPECT_THAT(core->runCalls.entries(),
-        ElementsAre("saveToDisk /var/quillpad/logs false", "reset false", "bake", "reset true"));
+        // The page is baked from the registration's last word.
+        ElementsAre("finalize", "saveToDisk /var/quillpad/logs false", "reset false", "bake", "reset true"));
     ASSERT_EQ(keeping.kept.getSize(), 2U * 3U * 4U);
     EXPECT_TRUE(std::equal(baked.data, baked.data + 24, keeping.kept.getData()));
     EXPECT_EQ(keeping.kept.getSelection(), (Rect{0, 0, 4, 3}));

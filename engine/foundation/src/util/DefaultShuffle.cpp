@@ -2,30 +2,10 @@
 
 namespace Utilities {
 
-namespace {
-
-std::mutex& sourceMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::mt19937& sourceEngine()
-{
-    static std::mt19937 engine;
-    return engine;
-}
-
-} // namespace
-
-DefaultGenerator::DefaultGenerator()
-    : m_lock(sourceMutex())
-{
-}
-
 std::mt19937& DefaultGenerator::engine()
 {
-    return sourceEngine();
+    thread_local std::mt19937 source;
+    return source;
 }
 
 void seedDefaultGenerator(std::uint32_t seed)

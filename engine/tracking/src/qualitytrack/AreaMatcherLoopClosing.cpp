@@ -21,7 +21,7 @@ AreaMatcherLoopClosing::~AreaMatcherLoopClosing()
     m_thread->stop();
 }
 
-void AreaMatcherLoopClosing::requestMatch(const GraphOptimization::GraphImage& first,
+LkmRequest AreaMatcherLoopClosing::matchRequest(const GraphOptimization::GraphImage& first,
     const GraphOptimization::GraphImage& second, const Utilities::Types::Basic::CovPose& guess)
 {
     LkmRequest request;
@@ -34,7 +34,13 @@ void AreaMatcherLoopClosing::requestMatch(const GraphOptimization::GraphImage& f
     request.secondTransform = second.getTransform();
     request.firstFeatures = first.getFeatures();
     request.secondFeatures = second.getFeatures();
-    m_requests.push(request);
+    return request;
+}
+
+void AreaMatcherLoopClosing::requestMatch(const GraphOptimization::GraphImage& first,
+    const GraphOptimization::GraphImage& second, const Utilities::Types::Basic::CovPose& guess)
+{
+    m_requests.push(matchRequest(first, second, guess));
 }
 
 void AreaMatcherLoopClosing::cancel(int firstId, int lastId)
@@ -47,12 +53,17 @@ std::optional<LoopClosingChannel::Closure> AreaMatcherLoopClosing::takeClosure()
     const auto result = m_results.tryPopFront();
     if (!result)
         return std::nullopt;
+    return closureOf(*result);
+}
+
+LoopClosingChannel::Closure AreaMatcherLoopClosing::closureOf(const LkmResult& result)
+{
     Closure closure;
-    closure.firstId = result->firstId;
-    closure.secondId = result->secondId;
-    closure.relativePose = result->relativePose;
-    closure.centre[0] = result->centre[0];
-    closure.centre[1] = result->centre[1];
+    closure.firstId = result.firstId;
+    closure.secondId = result.secondId;
+    closure.relativePose = result.relativePose;
+    closure.centre[0] = result.centre[0];
+    closure.centre[1] = result.centre[1];
     return closure;
 }
 

@@ -55,6 +55,37 @@ bool handle(const LkmRequest& request, Pending& pending,
 
 } // namespace
 
+std::optional<LkmResult> attemptMatch(
+    Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract& matcher, const LkmRequest& job)
+{
+    Core::Registration::Matching::AreaBased::LucasKanadeMatchResult match;
+    try {
+        match = matcher.matchImages(job.firstImage.mat(), job.secondImage.mat(), job.guess.pose,
+            job.secondTransform, job.firstFeatures);
+    } catch (const std::exception& e) {
+        LoggerSingleton::instance().logError(
+            kTag, "Matching %d with %d failed: %s", job.firstId, job.secondId, e.what());
+        return std::nullopt;
+    }
+    if (!match.ok)
+        return std::nullopt;
+    const double distance = ClosureGate::distance(job.guess, match.pose);
+    if (!(distance <= ClosureGate::kLimit)) {
+        LoggerSingleton::instance().logInfo(kTag,
+            "Loop %d -> %d refused: its turn differs from the graph's by %f rad, %.1f standard deviations",
+            job.firstId, job.secondId, std::remainder(match.pose.pose.phi - job.guess.pose.phi, 2.0 * M_PI),
+            std::sqrt(distance));
+        return std::nullopt;
+    }
+    LkmResult result;
+    result.firstId = job.firstId;
+    result.secondId = job.secondId;
+    result.relativePose = match.pose;
+    result.centre[0] = match.centre[0];
+    result.centre[1] = match.centre[1];
+    return result;
+}
+
 void matchingLoop(
     std::shared_ptr<Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract> matcher,
     LkmRequestQueue* requests, LkmResultQueue* results, int window, boost::posix_time::time_duration poll)
@@ -81,32 +112,10 @@ void matchingLoop(
         const LkmRequest job = std::move(newest->second);
         pending.erase(newest);
 
-        Core::Registration::Matching::AreaBased::LucasKanadeMatchResult match;
-        try {
-            match = matcher->matchImages(job.firstImage.mat(), job.secondImage.mat(), job.guess.pose,
-                job.secondTransform, job.firstFeatures);
-        } catch (const std::exception& e) {
-            LoggerSingleton::instance().logError(
-                kTag, "Matching %d with %d failed: %s", job.firstId, job.secondId, e.what());
+        const std::optional<LkmResult> result = attemptMatch(*matcher, job);
+        if (!result)
             continue;
-        }
-        if (!match.ok)
-            continue;
-        const double distance = ClosureGate::distance(job.guess, match.pose);
-        if (!(distance <= ClosureGate::kLimit)) {
-            LoggerSingleton::instance().logInfo(kTag,
-                "Loop %d -> %d refused: its turn differs from the graph's by %f rad, %.1f standard deviations",
-                job.firstId, job.secondId, std::remainder(match.pose.pose.phi - job.guess.pose.phi, 2.0 * M_PI),
-                std::sqrt(distance));
-            continue;
-        }
-        LkmResult result;
-        result.firstId = job.firstId;
-        result.secondId = job.secondId;
-        result.relativePose = match.pose;
-        result.centre[0] = match.centre[0];
-        result.centre[1] = match.centre[1];
-        results->push(result);
+        results->push(*result);
         lastClosedId = job.secondId;
     }
 }

@@ -308,6 +308,15 @@ void PoseGraph::refreshIndex()
 void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out)
 {
     out.clear();
+    visitCandidates(id, maxId, [&out](const OverlapCandidate& candidate) {
+        out.push_back(candidate);
+        return true;
+    });
+}
+
+void PoseGraph::visitCandidates(
+    unsigned id, int maxId, const std::function<bool(const OverlapCandidate&)>& visit)
+{
     if (!m_slam || !hasNode(id))
         return;
     optimize(false);
@@ -343,8 +352,8 @@ void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandi
         const Eigen::Vector2d xy = rotation(-c.t()) * Eigen::Vector2d(query.x() - c.x(), query.y() - c.y());
         const Utilities::Types::Basic::pose2 relative{xy.x(), xy.y(), query.t() - c.t()};
         double ratio = 0.0;
-        if (m_overlapEstimator->overlap(relative, ratio))
-            out.push_back({principal.image, relative, ratio});
+        if (m_overlapEstimator->overlap(relative, ratio) && !visit({principal.image, relative, ratio}))
+            return;
     }
 }
 
@@ -442,8 +451,20 @@ CovMatrix3 PoseGraph::relativeCovariance(unsigned a, unsigned b)
 
 void PoseGraph::relativeCovariances(unsigned a, const std::list<OverlapCandidate>& nodes, CovarianceList& out)
 {
+    covariancesWith(a, nodes, out, false);
+}
+
+void PoseGraph::relativeCovariancesOf(
+    unsigned b, const std::list<OverlapCandidate>& nodes, CovarianceList& out)
+{
+    covariancesWith(b, nodes, out, true);
+}
+
+void PoseGraph::covariancesWith(
+    unsigned id, const std::list<OverlapCandidate>& nodes, CovarianceList& out, bool candidatesKnown)
+{
     out.clear();
-    if (!hasNode(a))
+    if (!hasNode(id))
         throw InputArgumentException();
     if (nodes.empty())
         return;
@@ -456,7 +477,9 @@ void PoseGraph::relativeCovariances(unsigned a, const std::list<OverlapCandidate
             throw InputArgumentException();
         others.push_back(node(fields::id(*candidate.image)));
     }
-    const std::vector<Eigen::Matrix3d> covariances = m_slam->relativeCovariances(node(a), others);
+    const std::vector<Eigen::Matrix3d> covariances = candidatesKnown
+        ? m_slam->covariancesRelativeTo(node(id), others)
+        : m_slam->relativeCovariances(node(id), others);
     out.reserve(covariances.size());
     for (const Eigen::Matrix3d& covariance : covariances)
         out.push_back(packCovariance(covariance));

@@ -7,6 +7,7 @@
 #include "tracking/qualitytrack/QTMatchingStrategy.h"
 
 #include <foundation/logging/BaseLogger.h>
+#include <foundation/util/DefaultShuffle.h>
 #include <render/blend/BlenderAbstract.h>
 #include <render/blend/Command.h>
 
@@ -88,6 +89,8 @@ void QTBackEnd::runPass()
         }
         if (m_stop)
             return;
+        if (m_oneRequestPerPass)
+            break;
         request = m_requests->tryPopFront();
     }
 
@@ -309,6 +312,10 @@ bool QTBackEnd::applyClosures()
 
 void QTBackEnd::resetScan()
 {
+    // A scan registered frame by frame starts its draws over with it, so the
+    // same frames make the same graph in every scan of the process.
+    if (m_oneRequestPerPass)
+        Utilities::seedDefaultGenerator();
     m_firstImage = true;
     m_poseGraph->clear();
     m_edgeLog.clear();

@@ -113,10 +113,7 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
         // Conditioning on this frame instead would borrow the certainty of the
         // scan's fixed first frame and shrink the window to nothing for every
         // candidate near the start of the scan.
-        covariances.reserve(candidates.size());
-        for (const auto& candidate : candidates)
-            covariances.push_back(m_poseGraph->relativeCovariance(
-                static_cast<unsigned>(candidate.image->getId()), static_cast<unsigned>(id)));
+        m_poseGraph->relativeCovariancesOf(static_cast<unsigned>(id), candidates, covariances);
     } else {
         hotspotTurn = m_turns.nextHotspotTurn();
         if (hotspotTurn == 0.0f) {

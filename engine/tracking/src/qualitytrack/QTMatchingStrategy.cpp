@@ -134,14 +134,18 @@ void QTMatchingStrategy::insertFrame(int id, int poseLabel)
 void QTMatchingStrategy::addHotspotUnlessCovered(int id)
 {
     if (m_poseGraph && id >= 0) {
-        std::list<GraphOptimization::OverlapCandidate> candidates;
-        m_poseGraph->collectCandidates(
-            static_cast<unsigned>(id), static_cast<int>(m_poseGraph->lastNodeId()), candidates);
+        // Runs for every frame: the walk builds no list and stops at the
+        // first hotspot that covers the frame.
         const auto& byId = m_hotspots.get<ById>();
-        for (const auto& candidate : candidates)
-            if (candidate.overlap > static_cast<double>(0.2f) && candidate.image
-                && byId.count(static_cast<int>(GraphOptimization::fields::id(*candidate.image))))
-                return;
+        bool covered = false;
+        m_poseGraph->visitCandidates(static_cast<unsigned>(id), static_cast<int>(m_poseGraph->lastNodeId()),
+            [&](const GraphOptimization::OverlapCandidate& candidate) {
+                covered = candidate.overlap > static_cast<double>(0.2f) && candidate.image
+                    && byId.count(static_cast<int>(GraphOptimization::fields::id(*candidate.image)));
+                return !covered;
+            });
+        if (covered)
+            return;
     }
     m_hotspots.insert({id, featureCountOf(id)});
 }

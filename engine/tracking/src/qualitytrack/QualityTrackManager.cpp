@@ -37,7 +37,7 @@ QualityTrackManager::QualityTrackManager(std::shared_ptr<NodeSelector> nodeSelec
     std::shared_ptr<GraphOptimization::PoseGraph> poseGraph, int supporterUncertainty, double featureSigma,
     double minDistImagesExcluded, double matcherLambda, int nLastImagesExcluded, int nAssociationsMin,
     int nAssociationsMinHotspot, int nFramesEdgeCreationDisabled, int lkmFallbackDelay, bool useTagFilter,
-    int tagFilter, std::shared_ptr<LoopClosingChannel> loopClosing)
+    int tagFilter, std::shared_ptr<LoopClosingChannel> loopClosing, bool oneRequestPerPass)
     : m_loopClosing(loopClosing ? std::move(loopClosing)
                                 : areaMatcherChannel(poseGraph, matcherLambda, nFramesEdgeCreationDisabled))
     , m_frontEnd(
@@ -48,6 +48,7 @@ QualityTrackManager::QualityTrackManager(std::shared_ptr<NodeSelector> nodeSelec
           nAssociationsMin, nAssociationsMinHotspot, nFramesEdgeCreationDisabled, lkmFallbackDelay,
           useTagFilter, tagFilter))
 {
+    m_backEnd->setOneRequestPerPass(oneRequestPerPass);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kBackEndStackSize);

@@ -351,6 +351,29 @@ TEST_F(PoseGraphTest, RelativeCovariancesFollowTheChain)
     EXPECT_EQ(slam->covarianceCalls(), 0);
 }
 
+TEST_F(PoseGraphTest, CovariancesOfOneFrameGivenEachCandidateAreThoseOfSingleQueries)
+{
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0));
+    for (int i = 1; i <= 6; ++i)
+        graph->insertNode(
+            graphImage(i), CovPose({1.0, 0.0, 0.3}, CovMatrix3::diagonal(1e-4, 2e-4, 3e-4)), 1, 0);
+    // A loop, so that the candidates' entries share part of their recovery.
+    graph->insertEdge(1, 6, CovPose({0.5, 0.2, 0.1}, CovMatrix3::diagonal(1e-5, 1e-5, 1e-5)), {0.1, 0.1});
+
+    std::list<OverlapCandidate> candidates{
+        {graph->getImage(1), {}, 0.0}, {graph->getImage(3), {}, 0.0}, {graph->getImage(4), {}, 0.0}};
+    PoseGraph::CovarianceList together;
+    graph->relativeCovariancesOf(6, candidates, together);
+    ASSERT_EQ(together.size(), candidates.size());
+    auto candidate = candidates.begin();
+    for (std::size_t n = 0; n < together.size(); ++n, ++candidate) {
+        const CovMatrix3 alone = graph->relativeCovariance(unsigned(candidate->image->getId()), 6);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(together[n].element(k), alone.element(k)) << "candidate " << n << ", entry " << k;
+    }
+}
+
 namespace {
 QStringList loggedWarnings;
 void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
@@ -495,8 +518,8 @@ TEST_F(PoseGraphTest, OnlyFramesThatMovedAreSentAgainAndAlwaysTheNewest)
     EXPECT_EQ(lastUpdates()[0].x, first.back().x);
 
     // A loop closure moves most frames: those are sent, ascending.
-    graph->insertEdge(
-        0, n - 1, CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.1, 0.05});
+    graph->insertEdge(0, n - 1,
+        CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.1, 0.05});
     graph->optimizeNow();
     graph->sendPoseUpdates();
     const auto& moved = lastUpdates();
@@ -572,8 +595,8 @@ TEST_F(PoseGraphTest, CandidatesFromThePositionGridAreThoseOfAWalkOverEveryFrame
         EXPECT_FALSE(expected.empty()) << "frame " << id << " lies over earlier ones";
         EXPECT_EQ(collected(id, id), expected) << "frame " << id;
     }
-    graph->insertEdge(0, n - 1, CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-8, 1e-8, 1e-8)),
-        {0.0, 0.0});
+    graph->insertEdge(0, n - 1,
+        CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-8, 1e-8, 1e-8)), {0.0, 0.0});
     graph->optimizeNow();
     for (const int id : {20, 33, 47, 59})
         EXPECT_EQ(collected(id, id), walk(id, id)) << "frame " << id << " after the loop closed";

@@ -2,6 +2,8 @@
 
 #include "testsupport/TempDir.h"
 
+#include <foundation/util/DefaultShuffle.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -46,6 +48,57 @@ protected:
     SteppedQualityTrack track;
     Sweep sweep;
 };
+
+// One scan's graph, its frames queued all at once (one pass finds them all
+// waiting) or each handled before the next arrives.
+struct Registered {
+    std::vector<std::pair<int, int>> edges;
+    std::vector<rendering::Command::PoseUpdate> poses;
+};
+
+Registered registerScan(const std::vector<ScanFrame>& frames, bool oneRequestPerPass, bool burst)
+{
+    Utilities::seedDefaultGenerator();
+    SteppedQualityTrack track;
+    track.backEnd->setOneRequestPerPass(oneRequestPerPass);
+    for (const auto& frame : frames) {
+        track.frontEnd.insert(*frame.image, false);
+        if (!burst)
+            track.settle();
+    }
+    track.settle();
+    auto finalize = std::make_shared<QTFinalizeRequest>();
+    track.requests.push(finalize);
+    track.settle();
+    Registered out;
+    for (const auto& e : track.backEnd->edgeLog())
+        out.edges.emplace_back(e.from, e.to);
+    if (const rendering::Command* batch = track.lastPoseBatch())
+        out.poses = *batch->poseUpdates;
+    return out;
+}
+
+TEST(QTBackEndPacing, OneRequestPerPassMakesTheSameGraphHoweverTheFramesArrive)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    const Registered burst = registerScan(frames, true, true);
+    const Registered oneByOne = registerScan(frames, true, false);
+    ASSERT_FALSE(burst.edges.empty());
+    EXPECT_EQ(burst.edges, oneByOne.edges);
+    ASSERT_EQ(burst.poses.size(), frames.size());
+    ASSERT_EQ(oneByOne.poses.size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(burst.poses[i].id, oneByOne.poses[i].id);
+        // Bit for bit: the same page, not a nearly equal one.
+        EXPECT_EQ(burst.poses[i].x, oneByOne.poses[i].x) << "frame " << i;
+        EXPECT_EQ(burst.poses[i].y, oneByOne.poses[i].y) << "frame " << i;
+        EXPECT_EQ(burst.poses[i].phi, oneByOne.poses[i].phi) << "frame " << i;
+    }
+    // A pass that takes every waiting frame looks for loops only from the
+    // newest: a burst makes another graph.
+    EXPECT_NE(registerScan(frames, false, true).edges, oneByOne.edges);
+}
 
 TEST_F(QTBackEndTest, ALoopOfFramesIsClosedAndTheDriftPulledBack)
 {

@@ -1,10 +1,11 @@
 #include "QualityTrackFixture.h"
 
+#include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 #include "tracking/match/LucasKanadeMatcherMobile.h"
 #include "tracking/qualitytrack/AreaMatcherLoopClosing.h"
+#include "tracking/qualitytrack/InlineLoopClosing.h"
 #include "tracking/qualitytrack/QualityTrackManager.h"
-#include "testsupport/Eventually.h"
 
 #include <QFileInfo>
 
@@ -90,7 +91,9 @@ TEST_F(QualityTrackManagerTest, DestroyingWhileBusyEndsPromptlyAndDropsTheQueue)
 
 namespace {
 
-TEST(AreaMatcherLoopClosing, AnAttemptComesBackAsAClosedLoop)
+// Either channel gives back the attempt as a closed loop near the truth: the
+// threaded one later, the inline one before requestMatch returns.
+void expectClosedLoop(LoopClosingChannel& channel, bool atOnce)
 {
     Sweep sweep;
     const auto frames = sweep.frames({synthetic::turned(0.0, 0, 0), synthetic::turned(0.05, 12, -8)}, 3);
@@ -101,20 +104,35 @@ TEST(AreaMatcherLoopClosing, AnAttemptComesBackAsAClosedLoop)
     pose2 guess = frames[1].truth;
     guess.x += 0.05;
 
-    AreaMatcherLoopClosing channel(
-        Core::Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, synthetic::kPixel, 0.5, 2.0f),
-        5);
     EXPECT_DOUBLE_EQ(channel.minimumOverlap(), 0.15);
     channel.requestMatch(first, second, CovPose(guess, CovMatrix3::diagonal(1e-4, 1e-4, 1e-4)));
 
-    std::optional<LoopClosingChannel::Closure> closure;
-    testsupport::eventually([&] { return bool(closure = channel.takeClosure()); }, std::chrono::seconds(20));
+    std::optional<LoopClosingChannel::Closure> closure = channel.takeClosure();
+    if (!atOnce)
+        testsupport::eventually(
+            [&] { return bool(closure = channel.takeClosure()); }, std::chrono::seconds(20));
     ASSERT_TRUE(closure);
     EXPECT_EQ(closure->firstId, 3);
     EXPECT_EQ(closure->secondId, 4);
     EXPECT_NEAR(closure->relativePose.pose.x, frames[1].truth.x, 0.02);
     EXPECT_NEAR(closure->relativePose.pose.y, frames[1].truth.y, 0.02);
     EXPECT_NEAR(closure->relativePose.pose.phi, frames[1].truth.phi, 0.01);
+    EXPECT_FALSE(channel.takeClosure());
+}
+
+TEST(AreaMatcherLoopClosing, AnAttemptComesBackAsAClosedLoop)
+{
+    AreaMatcherLoopClosing channel(
+        Core::Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, synthetic::kPixel, 0.5, 2.0f),
+        5);
+    expectClosedLoop(channel, false);
+}
+
+TEST(InlineLoopClosing, AnAttemptIsAClosedLoopBeforeTheCallReturns)
+{
+    InlineLoopClosing channel(
+        Core::Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, synthetic::kPixel, 0.5, 2.0f));
+    expectClosedLoop(channel, true);
 }
 
 } // namespace

@@ -61,6 +61,9 @@ public:
     // marginal of the pair. Brings the factorisation up to date first. Throws
     // std::invalid_argument for a node that no factor constrains.
     virtual std::vector<Eigen::Matrix3d> relativeCovariances(Node* a, const std::vector<Node*>& nodes);
+    // For node b and each listed node a: relativeCovariances(a, {b}), the
+    // same numbers, from one recovery of the entries all of them need.
+    std::vector<Eigen::Matrix3d> covariancesRelativeTo(Node* b, const std::vector<Node*>& nodes);
     // The marginal covariance of a node's (x, y, t) in the global frame.
     Eigen::Matrix3d marginalCovariance(Node* node);
 
@@ -73,6 +76,8 @@ public:
     std::vector<Factor*> factors() const;
 
 private:
+    // The covariance entries among `first` and the listed nodes, first's block first.
+    Eigen::MatrixXd jointCovariance(Node* first, const std::vector<Node*>& nodes);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -54,6 +54,7 @@ public:
     int setResolution(int dotsPerInch) override;
     int getResolution() const override;
     int play() override;
+    int finalize() override;
     int saveToDisk(const std::string& folder, bool dumpGraph) override;
     int reset(bool resetBlenderToo) override;
     // The baked pixels are shared, not copied: the matrix keeps the core's

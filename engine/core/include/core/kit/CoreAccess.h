@@ -148,6 +148,10 @@ public:
     virtual int getResolution() const { return -1; }
     // Starts the replay of the recording set up by initializeReplayMode.
     virtual int play() { return 4000; }
+    // Waits until the quality track has registered every frame handed to it
+    // and published the trajectory's final optimisation; a core without a
+    // quality track has nothing to wait for.
+    virtual int finalize() { return 0; }
     // Writes what the scan recorded into a folder under `folder`; with
     // nothing recorded there is nothing to write, which is no failure.
     virtual int saveToDisk(const std::string& folder, bool dumpGraph)

@@ -2,34 +2,31 @@
 
 #include <cstdint>
 #include <iterator>
-#include <mutex>
 #include <random>
 #include <utility>
 
 namespace Utilities {
 
-// The engine's one process-wide random source for shuffles (feature thinning,
-// consensus sampling): a 32-bit Mersenne Twister that starts from its default
-// seed, so a process that shuffles in the same order draws the same sequence
-// from run to run. A DefaultGenerator holds the source's lock while it lives:
-// concurrent shufflers take turns, each for one whole shuffle.
+// The engine's random source for shuffles (feature thinning, consensus
+// sampling): a 32-bit Mersenne Twister that starts from its default seed.
+// Each thread draws from a source of its own, so what one stage of the frame
+// road draws does not depend on how its draws interleave with another
+// stage's on another thread: a thread that shuffles in the same order draws
+// the same sequence from run to run.
 class DefaultGenerator {
 public:
-    DefaultGenerator();
+    DefaultGenerator() = default;
     DefaultGenerator(const DefaultGenerator&) = delete;
     DefaultGenerator& operator=(const DefaultGenerator&) = delete;
 
     std::mt19937& engine();
-
-private:
-    std::unique_lock<std::mutex> m_lock;
 };
 
-// Restarts the process-wide source from seed (tests use it to make a shuffle
-// reproducible whatever ran before).
+// Restarts the calling thread's source from seed (tests use it to make a
+// shuffle reproducible whatever ran before; a stage that starts over does).
 void seedDefaultGenerator(std::uint32_t seed = std::mt19937::default_seed);
 
-// Uniform front-to-back swap shuffle of [first, last) over the process-wide
+// Uniform front-to-back swap shuffle of [first, last) over the calling thread's
 // source: element i is swapped with one drawn from [0, i].
 template <class RandomIt> void defaultShuffle(RandomIt first, RandomIt last)
 {

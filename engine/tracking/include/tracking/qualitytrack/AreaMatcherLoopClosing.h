@@ -30,6 +30,13 @@ public:
     std::optional<Closure> takeClosure() override;
     void clearClosures() override;
 
+    // The matching thread's request for one attempt; the pixels and features
+    // are shared with the graph images.
+    static LkmRequest matchRequest(const GraphOptimization::GraphImage& first,
+        const GraphOptimization::GraphImage& second, const Utilities::Types::Basic::CovPose& guess);
+    // The back end's record of a match the matching thread made.
+    static Closure closureOf(const LkmResult& result);
+
 private:
     LkmRequestQueue m_requests;
     LkmResultQueue m_results;

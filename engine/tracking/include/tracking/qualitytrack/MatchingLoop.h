@@ -8,6 +8,7 @@
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace Core::Registration::QualityTrack {
 
@@ -16,6 +17,13 @@ using LkmResultQueue = LockedQueue<LkmResult>;
 
 // How long the loop waits for a request before it looks at its pending work.
 inline const boost::posix_time::time_duration kLkmPollInterval = boost::posix_time::milliseconds(20);
+
+// One attempt: registers the request's second image onto its first and
+// gives the closed loop, or nothing when the matcher fails, throws (logged)
+// or turns the frame further from the guess than both uncertainties allow
+// (ClosureGate, logged).
+std::optional<LkmResult> attemptMatch(
+    Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract& matcher, const LkmRequest& job);
 
 // The body of the loop-closing matching thread; returns on a stop request.
 //

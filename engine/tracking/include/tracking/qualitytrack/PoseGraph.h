@@ -99,6 +99,9 @@ public:
     // Found through a grid of the frames' positions (NodeIndex), not by
     // walking the whole scan.
     void collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out);
+    // The same frames in the same order, each handed to visit as it is found,
+    // without a list to build; visit returns false to end the walk.
+    void visitCandidates(unsigned id, int maxId, const std::function<bool(const OverlapCandidate&)>& visit);
 
     // Removes the `count` newest frames with their loop anchors and factors;
     // returns how many were removed.
@@ -120,6 +123,10 @@ public:
     Utilities::Types::Basic::CovMatrix3 relativeCovariance(unsigned a, unsigned b);
     // The same for every listed candidate, in list order.
     void relativeCovariances(unsigned a, const std::list<OverlapCandidate>& nodes, CovarianceList& out);
+    // relativeCovariance(candidate, b) for every listed candidate, in list
+    // order: the same numbers from one recovery, whose cost grows with the
+    // scan, instead of one each.
+    void relativeCovariancesOf(unsigned b, const std::list<OverlapCandidate>& nodes, CovarianceList& out);
 
     // Writes "graphEdges.txt", "graphNodes.txt" and the optimiser's own
     // "samGraph.txt" into `folder`, creating it when needed. A file that
@@ -127,6 +134,9 @@ public:
     void dumpGraph(const QString& folder);
 
 private:
+    // Either every candidate's covariance with `id` known, or `id`'s with each candidate known.
+    void covariancesWith(
+        unsigned id, const std::list<OverlapCandidate>& nodes, CovarianceList& out, bool candidatesKnown);
     using Factor = isam::Factor;
 
     PoseNode* node(unsigned id) const;

@@ -110,6 +110,12 @@ public:
     // One pass: the waiting requests (the first waited for up to 20 ms), the
     // deferred hotspot frame or one candidate step, publication, closed loops.
     void runPass();
+    // With one request per pass, every frame gets its own candidate step and
+    // its own publication, so the graph grows the same way however fast the
+    // frames come: a replay repeats itself. Otherwise a pass takes every
+    // waiting request, as it must to keep up with a live scan. Set before
+    // the first pass.
+    void setOneRequestPerPass(bool on) { m_oneRequestPerPass = on; }
     // Ends run() after the request under way; callable from any thread.
     void stop() { m_stop = true; }
     bool stopRequested() const { return m_stop; }
@@ -156,6 +162,7 @@ private:
     int lastNodeId() const;
 
     std::atomic<bool> m_stop{false};
+    bool m_oneRequestPerPass = false;
     RequestQueue* m_requests;
     ResultQueue* m_results;
     std::mutex* m_finalizeMutex;
