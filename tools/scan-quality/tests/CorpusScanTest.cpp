@@ -1,0 +1,144 @@
+// Every kind of page scanned along every kind of motion, through the scanner
+// simulator's device path (live) and through the synthesizer's recordings
+// of the same motion (replayed), each judged against the page and the path
+// it was made from. Small pages keep it short; bench_scanquality --corpus
+// runs whole A4 pages.
+
+#include <scanquality/CorpusCheck.h>
+
+#include <testsupport/TempDir.h>
+#include <testsupport/TestOutput.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using scanquality::CorpusFigures;
+using scanquality::FrameSource;
+using scanquality::MotionKind;
+using scanquality::PageKind;
+
+const cv::Size kTestPage(1000, 1300);
+// Paths that go on longer are cut short here.
+constexpr double kTestSeconds = 9.0;
+
+struct Row {
+    PageKind page;
+    MotionKind motion;
+    FrameSource source;
+    // Why the case does not meet its bounds yet (the engine's fault it
+    // shows): it is skipped until that is mended. nullptr: it must pass.
+    const char* failsToday = nullptr;
+};
+
+std::string number(double value)
+{
+    std::ostringstream text;
+    text.precision(4);
+    text << value;
+    return text.str();
+}
+
+// The bounds a case misses. Without mouse noise every bound holds; with it
+// the figures are only printed, but a whole sweep must not show any part of
+// the page twice.
+std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
+{
+    std::vector<std::string> missed;
+    const auto& page = f.quality.page;
+    const auto& poses = f.quality.poses;
+    const auto need = [&missed](bool met, const std::string& what) {
+        if (!met)
+            missed.push_back(what);
+    };
+    need(page.found, "the page is found on the page picture");
+    if (row.source == FrameSource::NoisySynthesizer) {
+        if (row.motion == MotionKind::WholeSweep)
+            need(page.found && page.piecesShownTwice == 0,
+                "no part of the page shown twice (" + std::to_string(page.piecesShownTwice) + " pieces)");
+        return missed;
+    }
+    need(page.found && !page.mirrored && page.quarterTurns == 0
+            && std::abs(page.residualDegrees - f.quality.firstFrameDegrees) < 0.25,
+        "the page as is (" + page.orientation() + ", " + number(page.residualDegrees) + " degrees against "
+            + number(f.quality.firstFrameDegrees) + ")");
+    need(page.found && std::abs(page.scaleRatio - 1.0) <= 0.005,
+        "scale within 0.5 % (" + number(page.scaleRatio) + ")");
+    need(page.tiles > 0 && page.tileShiftRms <= 0.5,
+        "tile RMS at most 0.5 px (" + number(page.tileShiftRms) + " over " + std::to_string(page.tiles)
+            + " tiles)");
+    need(poses.compared > 0 && poses.rms <= 0.5, "pose RMS at most 0.5 px (" + number(poses.rms) + ")");
+    need(poses.compared > 0 && poses.max <= 2.0, "pose error at most 2 px (" + number(poses.max) + ")");
+    need(page.found && page.piecesShownTwice == 0,
+        "no row shown twice (" + std::to_string(page.piecesShownTwice) + " pieces)");
+    need(page.sweptCoverage >= 0.98, "the swept area covered (" + number(page.sweptCoverage) + ")");
+    return missed;
+}
+
+// Every page kind and motion through the simulator and the quiet
+// synthesizer; the noisy synthesizer on the whole sweep.
+std::vector<Row> table()
+{
+    std::vector<Row> rows;
+    for (PageKind page : scanquality::allPageKinds())
+        for (MotionKind motion : scanquality::allMotionKinds()) {
+            rows.push_back({page, motion, FrameSource::Simulator});
+            rows.push_back({page, motion, FrameSource::Synthesizer});
+            if (motion == MotionKind::WholeSweep)
+                rows.push_back({page, motion, FrameSource::NoisySynthesizer});
+        }
+    return rows;
+}
+
+class CorpusScanTest : public ::testing::TestWithParam<Row> { };
+
+TEST_P(CorpusScanTest, MeetsItsBounds)
+{
+    const Row& row = GetParam();
+    if (row.failsToday)
+        GTEST_SKIP() << row.failsToday;
+    testsupport::TempDir dir;
+    scanquality::CorpusCase c;
+    c.page = row.page;
+    c.motion = row.motion;
+    c.source = row.source;
+    c.pageSize = kTestPage;
+    c.seconds = kTestSeconds;
+    const CorpusFigures figures = scanquality::runCorpusCase(c, dir.path());
+    scanquality::printCorpusFigures(std::cout, c, figures);
+    for (const std::string& bound : missedBounds(row, figures))
+        ADD_FAILURE() << c.name() << ": " << bound;
+
+    // The baked page, for a look.
+    std::string name = c.name();
+    for (char& ch : name)
+        if (ch == ',' || ch == ' ')
+            ch = '-';
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path(), error))
+        std::filesystem::copy_file(entry.path() / "baked.png",
+            testsupport::testOutputFolder("CorpusScan") / (name + ".png"),
+            std::filesystem::copy_options::overwrite_existing, error);
+}
+
+std::string caseName(const ::testing::TestParamInfo<Row>& info)
+{
+    std::string name = scanquality::pageKindName(info.param.page) + "_"
+        + scanquality::motionKindName(info.param.motion) + "_"
+        + scanquality::frameSourceName(info.param.source);
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScanTest, ::testing::ValuesIn(table()), caseName);
+
+} // namespace
