@@ -229,7 +229,15 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
         replay.replayFolder = recording.folder;
         replay.resolution = c.resolution;
         replay.engineFolder = folder / "engine";
-        scan = runEngineScan(replay);
+        try {
+            scan = runEngineScan(replay);
+        } catch (...) {
+            if (!c.keepRecording)
+                fs::remove_all(recording.folder, error);
+            throw;
+        }
+        if (!c.keepRecording)
+            fs::remove_all(recording.folder, error);
         views = recording.plan.views;
         for (std::size_t k = 0; k < views.size(); ++k)
             truth.push_back({static_cast<int>(k), views[k].x, views[k].y, views[k].phi});

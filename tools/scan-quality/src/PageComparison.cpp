@@ -184,6 +184,7 @@ void findMisplacedPieces(const cv::Mat& levelled, const cv::Mat& inner, const cv
     cv::invertAffineTransform(bakedToGrid, gridToBaked);
     const cv::Matx23d toGrid(bakedToGrid);
     const cv::Matx23d fromGrid(gridToBaked);
+    cv::Mat halfPage;
     for (std::size_t i = 0; i < searches; ++i) {
         const cv::Rect cell = candidates[i * candidates.size() / searches].cell;
         const cv::Point2d centre(cell.x + piece / 2.0, cell.y + piece / 2.0);
@@ -191,13 +192,20 @@ void findMisplacedPieces(const cv::Mat& levelled, const cv::Mat& inner, const cv
             toGrid(1, 0) * centre.x + toGrid(1, 1) * centre.y + toGrid(1, 2));
         if (pageOnGrid.cols < piece || pageOnGrid.rows < piece)
             return;
+        // Searched at half the resolution: the place is wanted to within a
+        // few pixels, far less than the half piece that counts.
+        if (halfPage.empty())
+            cv::pyrDown(pageOnGrid, halfPage);
+        cv::Mat halfPiece;
+        cv::pyrDown(levelled(cell), halfPiece);
         cv::Mat result;
-        cv::matchTemplate(pageOnGrid, levelled(cell), result, cv::TM_CCOEFF_NORMED);
+        cv::matchTemplate(halfPage, halfPiece, result, cv::TM_CCOEFF_NORMED);
         double best = 0.0;
-        cv::Point at;
-        cv::minMaxLoc(result, nullptr, &best, nullptr, &at);
+        cv::Point halfAt;
+        cv::minMaxLoc(result, nullptr, &best, nullptr, &halfAt);
         if (best < 0.7)
             continue; // not on the page at all: a smear, no misplaced copy
+        const cv::Point at(halfAt.x * 2, halfAt.y * 2);
         const cv::Point2d foundAt(at.x + piece / 2.0, at.y + piece / 2.0);
         const double distance = std::hypot(foundAt.x - expectedAt.x, foundAt.y - expectedAt.y);
         if (distance <= piece / 2.0)

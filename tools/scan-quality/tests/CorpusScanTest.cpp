@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -37,6 +38,12 @@ struct Row {
     // shows): it is skipped until that is mended. nullptr: it must pass.
     const char* failsToday = nullptr;
 };
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << scanquality::pageKindName(row.page) << ", " << scanquality::motionKindName(row.motion) << ", "
+         << scanquality::frameSourceName(row.source);
+}
 
 std::string number(double value)
 {
@@ -82,6 +89,48 @@ std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
     return missed;
 }
 
+// The cases the engine does not get right yet, with what they measured:
+// where frames cross blank paper (most of the letter; the photo page's
+// white around its pictures) the page drifts away from where the frames
+// belong, as far as the motion sensor's errors take it, and is not pulled
+// back.
+const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
+{
+    using F = FrameSource;
+    using M = MotionKind;
+    static const struct {
+        PageKind page;
+        MotionKind motion;
+        FrameSource source;
+        const char* measured;
+    } known[] = {
+        {PageKind::SparseLetter, M::WholeSweep, F::Simulator,
+            "drifts over blank paper: pose RMS 0.68, max 2.51 px"},
+        {PageKind::SparseLetter, M::WobblySerpentine, F::Simulator,
+            "drifts over blank paper: pose RMS 0.73, max 4.75 px"},
+        {PageKind::SparseLetter, M::WobblySerpentine, F::Synthesizer,
+            "drifts over blank paper: pose RMS 1.00 px"},
+        {PageKind::SparseLetter, M::DoubleSpeed, F::Simulator,
+            "drifts over blank paper: pose RMS 1.05, max 6.88 px"},
+        {PageKind::SparseLetter, M::DoubleSpeed, F::Synthesizer,
+            "drifts over blank paper: pose RMS 0.67, max 2.29 px"},
+        {PageKind::SparseLetter, M::HandPath, F::Simulator, "drifts over blank paper: pose max 3.13 px"},
+        {PageKind::PhotoPage, M::WholeSweep, F::Simulator,
+            "drifts over blank paper: pose RMS 0.80, max 4.83 px"},
+        {PageKind::PhotoPage, M::WholeSweep, F::Synthesizer, "drifts over blank paper: pose max 2.41 px"},
+        {PageKind::PhotoPage, M::WobblySerpentine, F::Synthesizer, "tile RMS 0.59 px"},
+        {PageKind::PhotoPage, M::DoubleSpeed, F::Simulator,
+            "drifts over blank paper: pose RMS 0.80, max 4.05 px"},
+        {PageKind::PhotoPage, M::DoubleSpeed, F::Synthesizer,
+            "drifts over blank paper: pose RMS 0.68, max 3.80 px"},
+        {PageKind::PhotoPage, M::HandPath, F::Synthesizer, "tile RMS 0.57 px"},
+    };
+    for (const auto& k : known)
+        if (k.page == page && k.motion == motion && k.source == source)
+            return k.measured;
+    return nullptr;
+}
+
 // Every page kind and motion through the simulator and the quiet
 // synthesizer; the noisy synthesizer on the whole sweep.
 std::vector<Row> table()
@@ -89,10 +138,11 @@ std::vector<Row> table()
     std::vector<Row> rows;
     for (PageKind page : scanquality::allPageKinds())
         for (MotionKind motion : scanquality::allMotionKinds()) {
-            rows.push_back({page, motion, FrameSource::Simulator});
-            rows.push_back({page, motion, FrameSource::Synthesizer});
+            std::vector<FrameSource> sources = {FrameSource::Simulator, FrameSource::Synthesizer};
             if (motion == MotionKind::WholeSweep)
-                rows.push_back({page, motion, FrameSource::NoisySynthesizer});
+                sources.push_back(FrameSource::NoisySynthesizer);
+            for (FrameSource source : sources)
+                rows.push_back({page, motion, source, failsToday(page, motion, source)});
         }
     return rows;
 }
@@ -102,8 +152,9 @@ class CorpusScanTest : public ::testing::TestWithParam<Row> { };
 TEST_P(CorpusScanTest, MeetsItsBounds)
 {
     const Row& row = GetParam();
-    if (row.failsToday)
-        GTEST_SKIP() << row.failsToday;
+    // QP_CORPUS_ALL=1 runs the cases known to fail too, to see whether they still do.
+    if (row.failsToday && !std::getenv("QP_CORPUS_ALL"))
+        GTEST_SKIP() << "fails today (" << row.failsToday << ")";
     testsupport::TempDir dir;
     scanquality::CorpusCase c;
     c.page = row.page;

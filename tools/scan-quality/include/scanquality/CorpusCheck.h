@@ -46,6 +46,8 @@ struct CorpusCase {
     double seconds = 0.0; // cut the motion short; 0: all of it
     int resolution = 3; // of the baked page: 1 to 4, 400 to 100 dpi
     std::uint32_t seed = 1;
+    // Keep the synthesizer's recording (a whole page's is about a gigabyte).
+    bool keepRecording = false;
     std::string name() const; // "manual, whole, simulator"
 };
 
