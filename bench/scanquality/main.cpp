@@ -135,25 +135,23 @@ int runCorpus(const Arguments& arguments)
         std::string failure;
     };
     std::vector<Done> done;
-    for (auto page : scanquality::allPageKinds())
-        for (auto motion : scanquality::allMotionKinds())
-            for (auto source : scanquality::allFrameSources()) {
-                Done d;
-                d.c.page = page;
-                d.c.motion = motion;
-                d.c.source = source;
-                d.c.pageSize = arguments.pageSize;
-                d.c.resolution = arguments.resolution;
-                try {
-                    d.f = scanquality::runCorpusCase(d.c, arguments.work);
-                    scanquality::printCorpusFigures(std::cout, d.c, d.f);
-                } catch (const std::exception& error) {
-                    d.failure = error.what();
-                    std::cout << "== " << d.c.name() << ": no figures: " << d.failure << "\n";
-                }
-                std::cout.flush();
-                done.push_back(d);
-            }
+    scanquality::CorpusCase like;
+    like.pageSize = arguments.pageSize;
+    like.resolution = arguments.resolution;
+    for (const scanquality::CorpusCase& c : scanquality::corpusCases(scanquality::allPageKinds(),
+             scanquality::allMotionKinds(), scanquality::allFrameSources(), like)) {
+        Done d;
+        d.c = c;
+        try {
+            d.f = scanquality::runCorpusCase(d.c, arguments.work);
+            scanquality::printCorpusFigures(std::cout, d.c, d.f);
+        } catch (const std::exception& error) {
+            d.failure = error.what();
+            std::cout << "== " << d.c.name() << ": no figures: " << d.failure << "\n";
+        }
+        std::cout.flush();
+        done.push_back(d);
+    }
     std::printf("\n%-36s %6s %7s %7s %7s %7s %5s %6s %6s %6s %7s\n", "case", "as is", "scale%", "tileRMS",
         "poseRMS", "poseMax", "twice", "swept", "SSIM", "seen", "MiB");
     for (const Done& d : done) {

@@ -59,25 +59,20 @@ int runCorpus(const std::string& work, const std::string& page, const std::strin
         std::cerr << "scan-quality: no such page, motion, source or size\n";
         return 2;
     }
+    scanquality::CorpusCase like;
+    like.pageSize = pageSize;
+    like.seconds = seconds;
+    like.resolution = resolution;
     int failures = 0;
-    for (auto p : pages)
-        for (auto m : motions)
-            for (auto s : sources) {
-                scanquality::CorpusCase c;
-                c.page = p;
-                c.motion = m;
-                c.source = s;
-                c.pageSize = pageSize;
-                c.seconds = seconds;
-                c.resolution = resolution;
-                try {
-                    scanquality::printCorpusFigures(std::cout, c, scanquality::runCorpusCase(c, work));
-                } catch (const std::exception& error) {
-                    std::cout << "== " << c.name() << ": no figures: " << error.what() << "\n";
-                    ++failures;
-                }
-                std::cout.flush();
-            }
+    for (const scanquality::CorpusCase& c : scanquality::corpusCases(pages, motions, sources, like)) {
+        try {
+            scanquality::printCorpusFigures(std::cout, c, scanquality::runCorpusCase(c, work));
+        } catch (const std::exception& error) {
+            std::cout << "== " << c.name() << ": no figures: " << error.what() << "\n";
+            ++failures;
+        }
+        std::cout.flush();
+    }
     return failures == 0 ? 0 : 1;
 }
 

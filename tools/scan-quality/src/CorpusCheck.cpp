@@ -128,6 +128,22 @@ std::string CorpusCase::name() const
     return pageKindName(page) + ", " + motionKindName(motion) + ", " + frameSourceName(source);
 }
 
+std::vector<CorpusCase> corpusCases(const std::vector<PageKind>& pages,
+    const std::vector<MotionKind>& motions, const std::vector<FrameSource>& sources, const CorpusCase& like)
+{
+    std::vector<CorpusCase> cases;
+    for (PageKind page : pages)
+        for (MotionKind motion : motions)
+            for (FrameSource source : sources) {
+                CorpusCase c = like;
+                c.page = page;
+                c.motion = motion;
+                c.source = source;
+                cases.push_back(c);
+            }
+    return cases;
+}
+
 cv::Mat sweptArea(
     const std::vector<scannersim::PagePose>& views, cv::Size view, const int clip[4], cv::Size page)
 {

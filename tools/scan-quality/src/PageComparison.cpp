@@ -134,6 +134,18 @@ void matchLevels(cv::Mat& from, const cv::Mat& to, const cv::Mat& mask)
     from.convertTo(from, CV_8U, gain, meanTo[0] - gain * meanFrom[0]);
 }
 
+// Whether the cell lies wholly in the covered area and the image's grey
+// levels vary enough there for it to be placed.
+bool isTexturedCell(const cv::Mat& inner, const cv::Mat& image, const cv::Rect& cell, double minContrast)
+{
+    if (cv::countNonZero(inner(cell)) != cell.area())
+        return false;
+    cv::Scalar mean;
+    cv::Scalar deviation;
+    cv::meanStdDev(image(cell), mean, deviation);
+    return deviation[0] >= minContrast;
+}
+
 // Normalised cross-correlation of two grey images of one size.
 double correlation(const cv::Mat& a, const cv::Mat& b)
 {
@@ -153,19 +165,11 @@ void findMisplacedPieces(const cv::Mat& levelled, const cv::Mat& inner, const cv
 {
     const int piece = std::max(24, static_cast<int>(std::lround(settings.pieceSize / pagePixelsPerBaked)));
     const int step = piece / 2;
-    struct Candidate {
-        cv::Rect cell;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<cv::Rect> candidates;
     for (int y = 0; y + piece <= levelled.rows; y += step) {
         for (int x = 0; x + piece <= levelled.cols; x += step) {
             const cv::Rect cell(x, y, piece, piece);
-            if (cv::countNonZero(inner(cell)) != piece * piece)
-                continue;
-            cv::Scalar mean;
-            cv::Scalar deviation;
-            cv::meanStdDev(levelled(cell), mean, deviation);
-            if (deviation[0] < settings.tileMinContrast)
+            if (!isTexturedCell(inner, levelled, cell, settings.tileMinContrast))
                 continue;
             // Where it belongs, allowing a few pixels of misalignment.
             const cv::Rect around
@@ -175,7 +179,7 @@ void findMisplacedPieces(const cv::Mat& levelled, const cv::Mat& inner, const cv
             double best = 0.0;
             cv::minMaxLoc(result, nullptr, &best);
             if (best < 0.5)
-                candidates.push_back({cell});
+                candidates.push_back(cell);
         }
     }
     const std::size_t searches
@@ -186,7 +190,7 @@ void findMisplacedPieces(const cv::Mat& levelled, const cv::Mat& inner, const cv
     const cv::Matx23d fromGrid(gridToBaked);
     cv::Mat halfPage;
     for (std::size_t i = 0; i < searches; ++i) {
-        const cv::Rect cell = candidates[i * candidates.size() / searches].cell;
+        const cv::Rect cell = candidates[i * candidates.size() / searches];
         const cv::Point2d centre(cell.x + piece / 2.0, cell.y + piece / 2.0);
         const cv::Point2d expectedAt(toGrid(0, 0) * centre.x + toGrid(0, 1) * centre.y + toGrid(0, 2),
             toGrid(1, 0) * centre.x + toGrid(1, 1) * centre.y + toGrid(1, 2));
@@ -351,6 +355,10 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     cv::Mat levelled = grey.clone();
     matchLevels(levelled, expected, inner);
     figures.ssim = meanSsim(levelled, expected, inner);
+    // Tiles are placed against the page as the frames saw it when it is
+    // known: a blur on one side only flattens the correlation's peak.
+    cv::Mat tilePage = expected;
+    cv::Mat tileBaked = levelled;
     if (settings.seenPage.size() == page.size() && settings.seenPage.depth() == CV_8U) {
         cv::Mat seenOnGrid;
         cv::resize(toGrey(settings.seenPage), seenOnGrid, pageOnGrid.size(), 0, 0,
@@ -361,6 +369,8 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
         cv::Mat levelledSeen = grey.clone();
         matchLevels(levelledSeen, seen, inner);
         figures.ssimSeen = meanSsim(levelledSeen, seen, inner);
+        tilePage = seen;
+        tileBaked = levelledSeen;
     }
     cv::Mat difference;
     cv::absdiff(levelled, expected, difference);
@@ -376,17 +386,12 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     for (int y = 0; y + tile <= grey.rows; y += tile) {
         for (int x = 0; x + tile <= grey.cols; x += tile) {
             const cv::Rect cell(x, y, tile, tile);
-            if (cv::countNonZero(inner(cell)) != tile * tile)
-                continue;
-            cv::Scalar mean;
-            cv::Scalar deviation;
-            cv::meanStdDev(expected(cell), mean, deviation);
-            if (deviation[0] < settings.tileMinContrast)
+            if (!isTexturedCell(inner, tilePage, cell, settings.tileMinContrast))
                 continue;
             cv::Mat a;
             cv::Mat b;
-            expected(cell).convertTo(a, CV_64F);
-            levelled(cell).convertTo(b, CV_64F);
+            tilePage(cell).convertTo(a, CV_64F);
+            tileBaked(cell).convertTo(b, CV_64F);
             double response = 0.0;
             const cv::Point2d shift = cv::phaseCorrelate(a, b, window, &response);
             // A weak peak is a tile the correlation cannot place (repeated

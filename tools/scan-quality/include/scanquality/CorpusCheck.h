@@ -62,6 +62,12 @@ struct CorpusFigures {
     long long peakResidentBytes = 0;
 };
 
+// Every combination of these page kinds, motions and sources, each case
+// otherwise like `like`.
+std::vector<CorpusCase> corpusCases(const std::vector<PageKind>& pages,
+    const std::vector<MotionKind>& motions, const std::vector<FrameSource>& sources,
+    const CorpusCase& like = {});
+
 // Runs one case in `work` (a folder of its own is made there; the page,
 // the baked page and the poses are kept in it). Throws ScanFailure when the
 // engine gives nothing to measure.
