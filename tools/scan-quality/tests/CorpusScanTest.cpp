@@ -124,6 +124,10 @@ const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
             "drifts over blank paper: pose RMS 0.83, max 3.98 px"},
         {PageKind::PhotoPage, M::DoubleSpeed, F::Synthesizer,
             "drifts over blank paper: pose RMS 0.62, max 3.53 px"},
+        // A replay is not the same from one run to the next yet; over the
+        // few tiles of the soft drawings its tile RMS lies either side of
+        // the bound.
+        {PageKind::PhotoPage, M::HandPath, F::Synthesizer, "tile RMS 0.42 to 0.57 px from run to run"},
     };
     for (const auto& k : known)
         if (k.page == page && k.motion == motion && k.source == source)
