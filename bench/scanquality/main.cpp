@@ -164,7 +164,7 @@ int runCorpus(const Arguments& arguments)
         std::printf("%-36s %6s %7.3f %7.3f %7.3f %7.3f %5d %6.3f %6.3f %6.3f %7.0f\n", d.c.name().c_str(),
             page.found && !page.mirrored && page.quarterTurns == 0 ? "yes" : "no",
             std::abs(page.scaleRatio - 1.0) * 100, page.tileShiftRms, poses.rms, poses.max,
-            page.piecesShownTwice, page.sweptCoverage, page.ssim, page.ssimSeen,
+            page.patchesShownTwice, page.sweptCoverage, page.ssim, page.ssimSeen,
             d.f.peakResidentBytes / (1024.0 * 1024.0));
     }
     return 0;

@@ -294,7 +294,7 @@ void printCorpusFigures(std::ostream& out, const CorpusCase& c, const CorpusFigu
     out << "  pose RMS " << poses.rms << " px, max " << poses.max << " px over " << poses.compared
         << " frames"
         << "; angle RMS " << poses.angleRmsDegrees << " degrees\n";
-    out << "  shown twice " << page.piecesShownTwice << " pieces (misplaced " << page.misplacedPieces
+    out << "  shown twice " << page.patchesShownTwice << " patches (misplaced " << page.misplacedPatches
         << ", by up to " << page.largestMisplacement << " px); swept area covered " << page.sweptCoverage
         << "\n";
     out << "  SSIM " << page.ssim << " sharp, " << page.ssimSeen << " as seen (blur " << f.blurSigma

@@ -154,21 +154,21 @@ double correlation(const cv::Mat& a, const cv::Mat& b)
     return result.at<float>(0, 0);
 }
 
-// Pieces of the baked page that are not where the fit puts them: each
-// textured piece that does not match the page picture at its place is
+// Patches of the baked page that are not where the fit puts them: each
+// textured patch that does not match the page picture at its place is
 // looked for over the whole page picture; found far away, it is misplaced,
 // and when the baked page shows that place's content at its own place too,
 // that content is shown twice. All on the baked grid.
-void findMisplacedPieces(const cv::Mat& levelled, const cv::Mat& inner, const cv::Mat& expected,
+void findMisplacedPatches(const cv::Mat& levelled, const cv::Mat& inner, const cv::Mat& expected,
     const cv::Mat& pageOnGrid, const cv::Mat& bakedToGrid, double pagePixelsPerBaked,
     const PageComparisonSettings& settings, PageFigures& figures)
 {
-    const int piece = std::max(24, static_cast<int>(std::lround(settings.pieceSize / pagePixelsPerBaked)));
-    const int step = piece / 2;
+    const int patch = std::max(24, static_cast<int>(std::lround(settings.patchSize / pagePixelsPerBaked)));
+    const int step = patch / 2;
     std::vector<cv::Rect> candidates;
-    for (int y = 0; y + piece <= levelled.rows; y += step) {
-        for (int x = 0; x + piece <= levelled.cols; x += step) {
-            const cv::Rect cell(x, y, piece, piece);
+    for (int y = 0; y + patch <= levelled.rows; y += step) {
+        for (int x = 0; x + patch <= levelled.cols; x += step) {
+            const cv::Rect cell(x, y, patch, patch);
             if (!isTexturedCell(inner, levelled, cell, settings.tileMinContrast))
                 continue;
             // Where it belongs, allowing a few pixels of misalignment.
@@ -183,7 +183,7 @@ void findMisplacedPieces(const cv::Mat& levelled, const cv::Mat& inner, const cv
         }
     }
     const std::size_t searches
-        = std::min(candidates.size(), static_cast<std::size_t>(std::max(0, settings.maxPieceSearches)));
+        = std::min(candidates.size(), static_cast<std::size_t>(std::max(0, settings.maxPatchSearches)));
     cv::Mat gridToBaked;
     cv::invertAffineTransform(bakedToGrid, gridToBaked);
     const cv::Matx23d toGrid(bakedToGrid);
@@ -191,42 +191,42 @@ void findMisplacedPieces(const cv::Mat& levelled, const cv::Mat& inner, const cv
     cv::Mat halfPage;
     for (std::size_t i = 0; i < searches; ++i) {
         const cv::Rect cell = candidates[i * candidates.size() / searches];
-        const cv::Point2d centre(cell.x + piece / 2.0, cell.y + piece / 2.0);
+        const cv::Point2d centre(cell.x + patch / 2.0, cell.y + patch / 2.0);
         const cv::Point2d expectedAt(toGrid(0, 0) * centre.x + toGrid(0, 1) * centre.y + toGrid(0, 2),
             toGrid(1, 0) * centre.x + toGrid(1, 1) * centre.y + toGrid(1, 2));
-        if (pageOnGrid.cols < piece || pageOnGrid.rows < piece)
+        if (pageOnGrid.cols < patch || pageOnGrid.rows < patch)
             return;
         // Searched at half the resolution: the place is wanted to within a
-        // few pixels, far less than the half piece that counts.
+        // few pixels, far less than the half patch that counts.
         if (halfPage.empty())
             cv::pyrDown(pageOnGrid, halfPage);
-        cv::Mat halfPiece;
-        cv::pyrDown(levelled(cell), halfPiece);
+        cv::Mat halfPatch;
+        cv::pyrDown(levelled(cell), halfPatch);
         cv::Mat result;
-        cv::matchTemplate(halfPage, halfPiece, result, cv::TM_CCOEFF_NORMED);
+        cv::matchTemplate(halfPage, halfPatch, result, cv::TM_CCOEFF_NORMED);
         double best = 0.0;
         cv::Point halfAt;
         cv::minMaxLoc(result, nullptr, &best, nullptr, &halfAt);
         if (best < 0.7)
             continue; // not on the page at all: a smear, no misplaced copy
         const cv::Point at(halfAt.x * 2, halfAt.y * 2);
-        const cv::Point2d foundAt(at.x + piece / 2.0, at.y + piece / 2.0);
+        const cv::Point2d foundAt(at.x + patch / 2.0, at.y + patch / 2.0);
         const double distance = std::hypot(foundAt.x - expectedAt.x, foundAt.y - expectedAt.y);
-        if (distance <= piece / 2.0)
+        if (distance <= patch / 2.0)
             continue;
-        ++figures.misplacedPieces;
+        ++figures.misplacedPatches;
         figures.largestMisplacement = std::max(figures.largestMisplacement, distance * pagePixelsPerBaked);
         // Does the baked page show that content at its own place too?
         const cv::Point2d own(fromGrid(0, 0) * foundAt.x + fromGrid(0, 1) * foundAt.y + fromGrid(0, 2),
             fromGrid(1, 0) * foundAt.x + fromGrid(1, 1) * foundAt.y + fromGrid(1, 2));
-        const cv::Rect ownCell(cv::Point(static_cast<int>(std::lround(own.x - piece / 2.0)),
-                                   static_cast<int>(std::lround(own.y - piece / 2.0))),
-            cv::Size(piece, piece));
+        const cv::Rect ownCell(cv::Point(static_cast<int>(std::lround(own.x - patch / 2.0)),
+                                   static_cast<int>(std::lround(own.y - patch / 2.0))),
+            cv::Size(patch, patch));
         if ((ownCell & cv::Rect(0, 0, levelled.cols, levelled.rows)) != ownCell
-            || cv::countNonZero(inner(ownCell)) < piece * piece * 9 / 10)
+            || cv::countNonZero(inner(ownCell)) < patch * patch * 9 / 10)
             continue;
         if (correlation(levelled(ownCell), expected(ownCell)) >= 0.6)
-            ++figures.piecesShownTwice;
+            ++figures.patchesShownTwice;
     }
 }
 
@@ -407,7 +407,7 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     }
     if (figures.tiles > 0)
         figures.tileShiftRms = std::sqrt(sumSquares / figures.tiles);
-    findMisplacedPieces(
+    findMisplacedPatches(
         levelled, inner, expected, pageOnGrid, best.transform, scale / nominal, settings, figures);
     return figures;
 }

@@ -268,8 +268,8 @@ void printFigures(std::ostream& out, const std::string& title, const QualityFigu
         out << "\n";
         out << "tile shift:          RMS " << f.page.tileShiftRms << ", max " << f.page.tileShiftMax
             << " page pixels over " << f.page.tiles << " tiles\n";
-        out << "misplaced pieces:    " << f.page.misplacedPieces << " (largest by "
-            << f.page.largestMisplacement << " page pixels); shown twice: " << f.page.piecesShownTwice
+        out << "misplaced patches:   " << f.page.misplacedPatches << " (largest by "
+            << f.page.largestMisplacement << " page pixels); shown twice: " << f.page.patchesShownTwice
             << "\n";
     } else {
         out << "page:                not found on the page picture\n";

@@ -68,8 +68,8 @@ std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
     need(page.found, "the page is found on the page picture");
     if (row.source == FrameSource::NoisySynthesizer) {
         if (row.motion == MotionKind::WholeSweep)
-            need(page.found && page.piecesShownTwice == 0,
-                "no part of the page shown twice (" + std::to_string(page.piecesShownTwice) + " pieces)");
+            need(page.found && page.patchesShownTwice == 0,
+                "no part of the page shown twice (" + std::to_string(page.patchesShownTwice) + " patches)");
         return missed;
     }
     need(page.found && !page.mirrored && page.quarterTurns == 0
@@ -83,8 +83,8 @@ std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
             + " tiles)");
     need(poses.compared > 0 && poses.rms <= 0.5, "pose RMS at most 0.5 px (" + number(poses.rms) + ")");
     need(poses.compared > 0 && poses.max <= 2.0, "pose error at most 2 px (" + number(poses.max) + ")");
-    need(page.found && page.piecesShownTwice == 0,
-        "no row shown twice (" + std::to_string(page.piecesShownTwice) + " pieces)");
+    need(page.found && page.patchesShownTwice == 0,
+        "no row shown twice (" + std::to_string(page.patchesShownTwice) + " patches)");
     need(page.sweptCoverage >= 0.98, "the swept area covered (" + number(page.sweptCoverage) + ")");
     return missed;
 }

@@ -69,8 +69,8 @@ TEST_P(PageComparisonTest, FindsTheFaultAndMeasuresTheRest)
     EXPECT_NEAR(figures.scaleRatio, fault.contentScale, 0.002);
     EXPECT_GT(figures.coverage, 0.97);
     EXPECT_GT(figures.tiles, 20);
-    EXPECT_EQ(figures.misplacedPieces, 0);
-    EXPECT_EQ(figures.piecesShownTwice, 0);
+    EXPECT_EQ(figures.misplacedPatches, 0);
+    EXPECT_EQ(figures.patchesShownTwice, 0);
     if (fault.contentScale == 1.0) {
         // Only the resampling of one warp stands between the two.
         EXPECT_GT(figures.ssim, 0.9);
@@ -122,8 +122,8 @@ TEST(PageComparisonSanityTest, ARowShownTwiceIsFoundWhereItDoesNotBelong)
     const PageFigures figures = comparePage(baked, kPageDpi, picture, kPageDpi, settings);
 
     ASSERT_TRUE(figures.found);
-    EXPECT_GT(figures.piecesShownTwice, 0);
-    EXPECT_GE(figures.misplacedPieces, figures.piecesShownTwice);
+    EXPECT_GT(figures.patchesShownTwice, 0);
+    EXPECT_GE(figures.misplacedPatches, figures.patchesShownTwice);
     EXPECT_NEAR(figures.largestMisplacement, picture.rows / 2.0, 64.0);
     EXPECT_GT(figures.sweptCoverage, 0.999);
     EXPECT_GT(figures.ssimSeen, 0.5);
@@ -131,8 +131,8 @@ TEST(PageComparisonSanityTest, ARowShownTwiceIsFoundWhereItDoesNotBelong)
     cv::Mat intact;
     cv::cvtColor(picture, intact, cv::COLOR_BGR2BGRA);
     const PageFigures whole = comparePage(intact, kPageDpi, picture, kPageDpi, settings);
-    EXPECT_EQ(whole.piecesShownTwice, 0);
-    EXPECT_EQ(whole.misplacedPieces, 0);
+    EXPECT_EQ(whole.patchesShownTwice, 0);
+    EXPECT_EQ(whole.misplacedPatches, 0);
     EXPECT_GT(whole.ssimSeen, 0.99);
     // The right half left unscanned: half the swept area covered.
     cv::Mat half = intact.clone();

@@ -52,7 +52,7 @@ struct CorpusCase {
 };
 
 struct CorpusFigures {
-    QualityFigures quality; // page (with SSIM against the page as seen, swept coverage, pieces) and poses
+    QualityFigures quality; // page (with SSIM against the page as seen, swept coverage, patches) and poses
     double inkShare = 0.0; // of the page picture
     int frames = 0; // of the path: sent by the simulator, or in the recording
     double blurSigma = 0.0; // of the renderer the frames came from, page pixels

@@ -40,13 +40,13 @@ struct PageFigures {
     int tiles = 0;
     double tileShiftRms = 0.0;
     double tileShiftMax = 0.0;
-    // Textured pieces of the baked page that are not where the transform
+    // Textured patches of the baked page that are not where the transform
     // puts them but elsewhere on the page picture (farther than half a
-    // piece), and of those the ones whose page content the baked page
+    // patch), and of those the ones whose page content the baked page
     // shows at its own place too: a row shown twice. The largest such
     // misplacement, in page picture pixels.
-    int misplacedPieces = 0;
-    int piecesShownTwice = 0;
+    int misplacedPatches = 0;
+    int patchesShownTwice = 0;
     double largestMisplacement = 0.0;
     // Baked pixel (x, y, 1) -> page picture pixel.
     cv::Matx23d bakedToPage = cv::Matx23d::zeros();
@@ -65,11 +65,11 @@ struct PageComparisonSettings {
     // 255 where the scanner's views went over the page picture (of its
     // size), for sweptCoverage; empty: not measured.
     cv::Mat sweptArea;
-    // Page picture pixels of the pieces searched for where they belong.
-    int pieceSize = 128;
-    // At most this many pieces that are not at their place are searched
+    // Page picture pixels of the patches searched for where they belong.
+    int patchSize = 128;
+    // At most this many patches that are not at their place are searched
     // for over the whole page (evenly chosen).
-    int maxPieceSearches = 400;
+    int maxPatchSearches = 400;
 };
 
 // Compares a baked page (8-bit BGRA, alpha 0 where nothing was scanned, or
