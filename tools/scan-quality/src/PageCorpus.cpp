@@ -34,11 +34,13 @@ void needGuiApplication()
                 "drawing pages needs a Qt GUI application, and this process runs another");
         return;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
+    // Drawing needs no display: the offscreen platform, whatever the
+    // environment names.
+    static int argc = 3;
     static char name[] = "scan-quality";
-    static char* argv[] = {name, nullptr};
+    static char option[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
     static QGuiApplication* application = new QGuiApplication(argc, argv);
     (void)application;
 }

@@ -23,9 +23,8 @@ std::string pageKindName(PageKind kind); // "letter", "manual", "photo", "small-
 // The page at the simulated camera's resolution (scannersim::kPageDotsPerInch,
 // one page pixel per camera pixel), 8-bit BGR, white paper. The layout
 // follows the size (an A4 sheet is 2729 x 3857); the same seed draws the
-// same page. Makes the process's Qt GUI application if there is none yet
-// (on the offscreen platform unless QT_QPA_PLATFORM says otherwise): fonts
-// need one. Throws std::runtime_error when the process runs a Qt
+// same page. Makes the process's Qt GUI application on the offscreen
+// platform if there is none yet: fonts need one. Throws std::runtime_error when the process runs a Qt
 // application without a GUI, or the page is smaller than 700 x 900.
 cv::Mat drawCorpusPage(PageKind kind, cv::Size size, std::uint32_t seed = 1);
 
