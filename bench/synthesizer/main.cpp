@@ -1,5 +1,5 @@
 // Frames without a scanner: the HAL synthesizer rendering a sweep over the
-// built-in test page at the engine's synthetic frame size (750 x 290, with
+// built-in test page at the wireless scanner's frame size (640 x 320, with
 // and without smoothing), and recorded frames replayed through the image
 // bouncer and a recorder that keeps poses only. Prints the time and the heap
 // allocations per frame in steady state.
@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     std::ofstream(content / "content_info.json") << R"({"resolution": 350})";
 
     Utilities::UserData record;
-    record.roiParams().setRoi(0, 0, 750, 290);
+    record.roiParams().setRoi(0, 0, 640, 320);
     record.undistortionParams().setPixelSize(0.0254 / 350);
     boost::property_tree::ptree motion;
     motion.put("initialPose.x", 0.03);
@@ -76,11 +76,11 @@ int main(int argc, char** argv)
     const Hal::CovPoseList path(std::size_t(warmUp + frames), step);
     const auto config = GenericSingleton<Utilities::ConfigManager>::instance()->getConfigSynthesizer();
 
-    std::printf("HAL synthesizer, 750 x 290 frames from a 350 dpi page, %d frames\n", frames);
+    std::printf("HAL synthesizer, 640 x 320 frames from a 350 dpi page, %d frames\n", frames);
     for (bool smoothing : {true, false}) {
         config->set(Utilities::ConfigSynthesizer::keys().imageSmoothingEnabled, smoothing, false);
         Hal::HalSynthesizer::TruePoseList truePoses;
-        Hal::HalSynthesizer synthesizer(std::make_shared<Hal::HalDummy>(750, 290), record,
+        Hal::HalSynthesizer synthesizer(std::make_shared<Hal::HalDummy>(640, 320), record,
             QString::fromStdString(content.path().string()), path, motion, truePoses);
         synthesizer.setSpeed(100);
         Hal::ImageSlot slot;
@@ -96,12 +96,12 @@ int main(int argc, char** argv)
     // Recorded frames replayed through the bouncer into a recorder of poses.
     Hal::PoseImageList recorded;
     for (int i = 0; i < warmUp + frames; ++i) {
-        const auto image = Utilities::Types::Basic::SharedIplImage::create(750, 290, IPL_DEPTH_8U, 4);
+        const auto image = Utilities::Types::Basic::SharedIplImage::create(640, 320, IPL_DEPTH_8U, 4);
         Utilities::Types::Basic::CovPose pose;
         pose.pose = {i % 3 == 0 ? 0.002 : 0.0004, 0.0, 0.0};
         recorded.push_back(std::make_shared<Utilities::PoseImage>(image, pose, i, i, 0, 0, true, nullptr));
     }
-    auto replayer = std::make_shared<Hal::HalReplayer>(std::make_shared<Hal::HalDummy>(750, 290), recorded);
+    auto replayer = std::make_shared<Hal::HalReplayer>(std::make_shared<Hal::HalDummy>(640, 320), recorded);
     replayer->setSpeed(100);
     auto bouncer = std::make_shared<Hal::HalImageBouncer>(15, replayer, 0.0015, 0.01);
     Hal::HalRecorder recorder(bouncer, Hal::HalRecorder::ERecordMode_ImageBouncer, false);

@@ -8,7 +8,15 @@
 //
 // The baked pages (live.png, replay.png), the engine's logs and the
 // recording stay in the work folder.
+//
+// With --page a page of the corpus (letter, manual, photo, small-print or
+// all) is drawn and scanned along --motion (whole, serpentine, fast, hand or
+// all) from --source (simulator, synthesizer, noisy-synthesizer or all):
+//
+//     scan-quality --work /tmp/quality --page letter --motion hand --source all
+//     scan-quality --work /tmp/quality --page all --motion all --page-size 1100x1400
 
+#include "scanquality/CorpusCheck.h"
 #include "scanquality/EngineScan.h"
 #include "scanquality/QualityCheck.h"
 
@@ -16,8 +24,59 @@
 
 #include <boost/program_options.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+
+namespace {
+
+template <class Kind>
+bool choose(const std::string& name, const std::vector<Kind>& all, std::string (*nameOf)(Kind),
+    std::vector<Kind>& out)
+{
+    for (Kind kind : all) {
+        std::string own = nameOf(kind);
+        for (char& c : own)
+            if (c == ' ')
+                c = '-';
+        if (name == "all" || name == own)
+            out.push_back(kind);
+    }
+    return !out.empty();
+}
+
+int runCorpus(const std::string& work, const std::string& page, const std::string& motion,
+    const std::string& source, const std::string& size, double seconds, int resolution)
+{
+    std::vector<scanquality::PageKind> pages;
+    std::vector<scanquality::MotionKind> motions;
+    std::vector<scanquality::FrameSource> sources;
+    cv::Size pageSize;
+    if (!choose(page, scanquality::allPageKinds(), scanquality::pageKindName, pages)
+        || !choose(motion, scanquality::allMotionKinds(), scanquality::motionKindName, motions)
+        || !choose(source, scanquality::allFrameSources(), scanquality::frameSourceName, sources)
+        || std::sscanf(size.c_str(), "%dx%d", &pageSize.width, &pageSize.height) != 2 || !(seconds >= 0.0)) {
+        std::cerr << "scan-quality: no such page, motion, source or size\n";
+        return 2;
+    }
+    scanquality::CorpusCase like;
+    like.pageSize = pageSize;
+    like.seconds = seconds;
+    like.resolution = resolution;
+    int failures = 0;
+    for (const scanquality::CorpusCase& c : scanquality::corpusCases(pages, motions, sources, like)) {
+        try {
+            scanquality::printCorpusFigures(std::cout, c, scanquality::runCorpusCase(c, work));
+        } catch (const std::exception& error) {
+            std::cout << "== " << c.name() << ": no figures: " << error.what() << "\n";
+            ++failures;
+        }
+        std::cout.flush();
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -26,15 +85,25 @@ int main(int argc, char** argv)
     scanquality::QualityCheckOptions options;
     std::string work;
     int worstFrames = 0;
+    std::string corpusPage, corpusMotion = "whole", corpusSource = "simulator", pageSize = "2729x3857";
+    double seconds = 0.0;
     po::options_description description("scan-quality options");
     description.add_options()("help,h", "this text")("work,w", po::value(&work),
         "the work folder for the engine's logs, the recording and the baked pages")("resolution,r",
-        po::value(&options.resolution)->default_value(3), "1 to 4: 400, 300, 200 or 100 dpi")(
-        "speed", po::value(&options.speed)->default_value(0.0),
+        po::value(&options.resolution)->default_value(3),
+        "1 to 4: 400, 300, 200 or 100 dpi")("speed", po::value(&options.speed)->default_value(0.0),
         "the hand's speed along the rows, page pixels per second (0: the simulator's)")(
         "no-replay", "measure the live scan only")("replay-again",
         "scan nothing: replay once more the recording an earlier check left in the work folder")("worst",
-        po::value(&worstFrames)->default_value(0), "also list this many frames with the largest pose errors");
+        po::value(&worstFrames)->default_value(0),
+        "also list this many frames with the largest pose errors")("page", po::value(&corpusPage),
+        "scan a corpus page instead: letter, manual, photo, small-print or all")("motion",
+        po::value(&corpusMotion)->default_value(corpusMotion),
+        "with --page: whole, serpentine, fast, hand or all")("source",
+        po::value(&corpusSource)->default_value(corpusSource),
+        "with --page: simulator, synthesizer, noisy-synthesizer or all")("page-size",
+        po::value(&pageSize)->default_value(pageSize), "with --page: its size in pixels at 330 dpi")(
+        "seconds", po::value(&seconds)->default_value(0.0), "with --page: cut the motion short");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, description), values);
@@ -59,6 +128,8 @@ int main(int argc, char** argv)
         std::cerr << "scan-quality: --speed is 0 to 5000\n" << description;
         return 2;
     }
+    if (!corpusPage.empty())
+        return runCorpus(work, corpusPage, corpusMotion, corpusSource, pageSize, seconds, options.resolution);
     options.workFolder = work;
     options.replay = values.count("no-replay") == 0;
     options.replayAgain = values.count("replay-again") > 0;

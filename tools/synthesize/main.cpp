@@ -4,11 +4,17 @@
 //     synthesize --output sweep1                      # the built-in test page
 //     synthesize --output sweep2 --content page.png --resolution 300 --frames 400
 //     synthesize --output sweep3 --path motions.txt --initial 0.02,0.03,0
+//     synthesize --output sweep4 --sweep whole --frames 0 --no-mouse-noise
 //
+// The frames are the simulated wireless scanner's, 640 x 320 as it delivers
+// them (the transpose of the camera's view), and the motions its camera's,
+// so a recording replays like one of the scanner simulator's, the page as it
+// is.
 // The frames follow a serpentine sweep over the page unless --path gives the
-// relative motions ("cov_poses" file, metres and radians, one per frame).
-// Noise, smoothing and the noise seed are the "Synthesizer" settings of the
-// current configuration profile (--profile chooses another one).
+// relative motions ("cov_poses" file, metres and radians, one per frame, in
+// the synthesizer's terms). Noise, smoothing and the noise seed are the
+// "Synthesizer" settings of the current configuration profile (--profile
+// chooses another one); --no-mouse-noise turns the noise off.
 
 #include "synthesize/SweepPlan.h"
 #include "synthesize/SweepRecording.h"
@@ -43,7 +49,8 @@ int main(int argc, char** argv)
 {
     std::string output, content, path, initial = "0,0,0", profile, sweepKind = "serpentine";
     // The scanner simulator's page resolution: its frame pixel is the simulated camera's.
-    int resolution = scannersim::kPageDotsPerInch, frames = 150, width = 750, height = 290;
+    // The frame is the simulated wireless scanner's window.
+    int resolution = scannersim::kPageDotsPerInch, frames = 150, width = 640, height = 320;
     unsigned pageSeed = 1;
     double pixelSize = 0.0, speed = 0.1, frameRate = 30.0, wobble = 0.03;
 
@@ -51,10 +58,13 @@ int main(int argc, char** argv)
     options.add_options()("help,h", "this text")(
         "output,o", po::value(&output)->required(), "recording folder to write (new or empty)")(
         "content", po::value(&content), "page picture; the built-in test page when not given")("resolution",
-        po::value(&resolution)->default_value(resolution), "the page picture's dots per inch")("frames",
-        po::value(&frames)->default_value(frames), "frames of the sweep; 0 sweeps the whole page once")(
-        "width", po::value(&width)->default_value(width), "frame width in pixels")(
-        "height", po::value(&height)->default_value(height), "frame height in pixels")("pixel-size",
+        po::value(&resolution)->default_value(resolution),
+        "the page picture's dots per inch")("frames", po::value(&frames)->default_value(frames),
+        "frames of the sweep; 0 sweeps the whole page once")("width", po::value(&width)->default_value(width),
+        "frame width in pixels, as the scanner delivers it")("height",
+        po::value(&height)->default_value(height),
+        "frame height in pixels (the view is the frame's transpose)")("no-mouse-noise",
+        "report every frame's true motion, without the synthesizer's mouse noise")("pixel-size",
         po::value(&pixelSize), "metres per frame pixel; the page's own pixel size when not given")(
         "speed", po::value(&speed)->default_value(speed), "sweep speed in metres per second")(
         "frame-rate", po::value(&frameRate)->default_value(frameRate), "frames per second of the sweep")(
@@ -91,6 +101,7 @@ int main(int argc, char** argv)
         settings.folder = output;
         settings.resolution = resolution;
         settings.frameSize = cv::Size(width, height);
+        settings.mouseNoise = arguments.count("no-mouse-noise") == 0;
         settings.pixelSize = arguments.count("pixel-size") ? pixelSize : 0.0254 / resolution;
         if (!(settings.pixelSize > 0))
             throw std::invalid_argument("the pixel size must be positive");

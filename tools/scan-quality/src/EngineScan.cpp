@@ -63,7 +63,8 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     scanpage::PreviewContext context;
     velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
 
-    velmor::QuillpadConfig config = velmor::QuillpadConfig::wirelessScanner(&listener, options.engineFolder.string());
+    velmor::QuillpadConfig config
+        = velmor::QuillpadConfig::wirelessScanner(&listener, options.engineFolder.string());
     config.replay = replay;
     config.recordFrames = options.record;
     config.pathToDebugDir = options.replayFolder.string();
@@ -153,9 +154,9 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     if (!image || image->getSize() == 0
         || image->getSize() != std::uint64_t(image->getWidth()) * std::uint64_t(image->getHeight()) * 4U)
         throw ScanFailure("the engine handed over an empty or malformed page");
-    scan.page = cv::Mat(image->getHeight(), image->getWidth(), CV_8UC4,
-        const_cast<std::uint8_t*>(image->getData()))
-                    .clone();
+    scan.page
+        = cv::Mat(image->getHeight(), image->getWidth(), CV_8UC4, const_cast<std::uint8_t*>(image->getData()))
+              .clone();
     scan.dpi = image->getDpi();
     scan.poses = record->poses();
     // Every frame the blender was given is a registered one; the sampled
@@ -164,6 +165,9 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     scan.loopsClosed = loopsClosed.load();
     if (options.record)
         scan.recording = newestRecording(options.engineFolder / "logs");
+    if (clip.size() == 4)
+        for (int i = 0; i < 4; ++i)
+            scan.clipOffsets[i] = clip[i];
     return scan;
 }
 

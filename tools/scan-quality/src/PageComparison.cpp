@@ -97,7 +97,8 @@ Fit fitSimilarity(const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat&
 // with the baked page over the covered area (the page picture is the
 // template: it is valid everywhere, the baked page only where covered). The
 // affine result keeps the fit's form when the refinement does not converge.
-cv::Mat refine(const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat& page, const cv::Mat& bakedToPage)
+cv::Mat refine(
+    const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat& page, const cv::Mat& bakedToPage)
 {
     cv::Mat pageToBaked;
     cv::invertAffineTransform(bakedToPage, pageToBaked);
@@ -131,6 +132,102 @@ void matchLevels(cv::Mat& from, const cv::Mat& to, const cv::Mat& mask)
     const double variance = cv::mean(a.mul(a), mask)[0];
     const double gain = variance > 1e-9 ? covariance / variance : 1.0;
     from.convertTo(from, CV_8U, gain, meanTo[0] - gain * meanFrom[0]);
+}
+
+// Whether the cell lies wholly in the covered area and the image's grey
+// levels vary enough there for it to be placed.
+bool isTexturedCell(const cv::Mat& inner, const cv::Mat& image, const cv::Rect& cell, double minContrast)
+{
+    if (cv::countNonZero(inner(cell)) != cell.area())
+        return false;
+    cv::Scalar mean;
+    cv::Scalar deviation;
+    cv::meanStdDev(image(cell), mean, deviation);
+    return deviation[0] >= minContrast;
+}
+
+// Normalised cross-correlation of two grey images of one size.
+double correlation(const cv::Mat& a, const cv::Mat& b)
+{
+    cv::Mat result;
+    cv::matchTemplate(a, b, result, cv::TM_CCOEFF_NORMED);
+    return result.at<float>(0, 0);
+}
+
+// Patches of the baked page that are not where the fit puts them: each
+// textured patch that does not match the page picture at its place is
+// looked for over the whole page picture; found far away, it is misplaced,
+// and when the baked page shows that place's content at its own place too,
+// that content is shown twice. All on the baked grid.
+void findMisplacedPatches(const cv::Mat& levelled, const cv::Mat& inner, const cv::Mat& expected,
+    const cv::Mat& pageOnGrid, const cv::Mat& bakedToGrid, double pagePixelsPerBaked,
+    const PageComparisonSettings& settings, PageFigures& figures)
+{
+    const int patch = std::max(24, static_cast<int>(std::lround(settings.patchSize / pagePixelsPerBaked)));
+    const int step = patch / 2;
+    std::vector<cv::Rect> candidates;
+    for (int y = 0; y + patch <= levelled.rows; y += step) {
+        for (int x = 0; x + patch <= levelled.cols; x += step) {
+            const cv::Rect cell(x, y, patch, patch);
+            if (!isTexturedCell(inner, levelled, cell, settings.tileMinContrast))
+                continue;
+            // Where it belongs, allowing a few pixels of misalignment.
+            const cv::Rect around
+                = (cell + cv::Size(8, 8) - cv::Point(4, 4)) & cv::Rect(0, 0, expected.cols, expected.rows);
+            cv::Mat result;
+            cv::matchTemplate(expected(around), levelled(cell), result, cv::TM_CCOEFF_NORMED);
+            double best = 0.0;
+            cv::minMaxLoc(result, nullptr, &best);
+            if (best < 0.5)
+                candidates.push_back(cell);
+        }
+    }
+    const std::size_t searches
+        = std::min(candidates.size(), static_cast<std::size_t>(std::max(0, settings.maxPatchSearches)));
+    cv::Mat gridToBaked;
+    cv::invertAffineTransform(bakedToGrid, gridToBaked);
+    const cv::Matx23d toGrid(bakedToGrid);
+    const cv::Matx23d fromGrid(gridToBaked);
+    cv::Mat halfPage;
+    for (std::size_t i = 0; i < searches; ++i) {
+        const cv::Rect cell = candidates[i * candidates.size() / searches];
+        const cv::Point2d centre(cell.x + patch / 2.0, cell.y + patch / 2.0);
+        const cv::Point2d expectedAt(toGrid(0, 0) * centre.x + toGrid(0, 1) * centre.y + toGrid(0, 2),
+            toGrid(1, 0) * centre.x + toGrid(1, 1) * centre.y + toGrid(1, 2));
+        if (pageOnGrid.cols < patch || pageOnGrid.rows < patch)
+            return;
+        // Searched at half the resolution: the place is wanted to within a
+        // few pixels, far less than the half patch that counts.
+        if (halfPage.empty())
+            cv::pyrDown(pageOnGrid, halfPage);
+        cv::Mat halfPatch;
+        cv::pyrDown(levelled(cell), halfPatch);
+        cv::Mat result;
+        cv::matchTemplate(halfPage, halfPatch, result, cv::TM_CCOEFF_NORMED);
+        double best = 0.0;
+        cv::Point halfAt;
+        cv::minMaxLoc(result, nullptr, &best, nullptr, &halfAt);
+        if (best < 0.7)
+            continue; // not on the page at all: a smear, no misplaced copy
+        const cv::Point at(halfAt.x * 2, halfAt.y * 2);
+        const cv::Point2d foundAt(at.x + patch / 2.0, at.y + patch / 2.0);
+        const double distance = std::hypot(foundAt.x - expectedAt.x, foundAt.y - expectedAt.y);
+        if (distance <= patch / 2.0)
+            continue;
+        ++figures.misplacedPatches;
+        figures.largestMisplacement = std::max(figures.largestMisplacement, distance * pagePixelsPerBaked);
+        // Does the baked page show that content at its own place too?
+        const cv::Point2d own(fromGrid(0, 0) * foundAt.x + fromGrid(0, 1) * foundAt.y + fromGrid(0, 2),
+            fromGrid(1, 0) * foundAt.x + fromGrid(1, 1) * foundAt.y + fromGrid(1, 2));
+        const cv::Rect ownCell(cv::Point(static_cast<int>(std::lround(own.x - patch / 2.0)),
+                                   static_cast<int>(std::lround(own.y - patch / 2.0))),
+            cv::Size(patch, patch));
+        if ((ownCell & cv::Rect(0, 0, levelled.cols, levelled.rows)) != ownCell
+            || cv::countNonZero(inner(ownCell)) < patch * patch * 9 / 10)
+            continue;
+        if (correlation(levelled(ownCell), expected(ownCell)) >= 0.6)
+            ++figures.patchesShownTwice;
+    }
 }
 
 } // namespace
@@ -187,7 +284,8 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     const double nominal = bakedDpi / pageDpi; // baked pixels per page pixel, as stated
     cv::Mat pageGrey = toGrey(page);
     cv::Mat pageOnGrid;
-    cv::resize(pageGrey, pageOnGrid, cv::Size(), nominal, nominal, nominal < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    cv::resize(pageGrey, pageOnGrid, cv::Size(), nominal, nominal,
+        nominal < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
     if (pageOnGrid.empty())
         return figures;
 
@@ -196,7 +294,8 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     Fit best;
     bool mirrored = false;
     for (bool mirror : {false, true}) {
-        const Fit fit = fitSimilarity(mirroredIf(mirror, bakedGrey), mirroredIf(mirror, bakedMask), pageOnGrid);
+        const Fit fit
+            = fitSimilarity(mirroredIf(mirror, bakedGrey), mirroredIf(mirror, bakedMask), pageOnGrid);
         if (fit.found && fit.inliers > best.inliers) {
             best = fit;
             mirrored = mirror;
@@ -210,7 +309,8 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     best.transform = refine(grey, mask, pageOnGrid, best.transform);
     const cv::Matx23d m(best.transform);
     // The affine map's nearest similarity: its mean scale and turn.
-    const double scale = std::sqrt(std::abs(m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0))); // page-on-grid pixels per baked pixel
+    const double scale
+        = std::sqrt(std::abs(m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0))); // page-on-grid pixels per baked pixel
     const double angle = std::atan2(m(1, 0) - m(0, 1), m(0, 0) + m(1, 1)) * 180.0 / M_PI;
     figures.found = true;
     figures.matches = best.inliers;
@@ -224,8 +324,8 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     if (mirrored)
         flip = cv::Matx33d(-1, 0, baked.cols - 1, 0, 1, 0, 0, 0, 1);
     const cv::Matx33d toPicture(1.0 / nominal, 0, 0, 0, 1.0 / nominal, 0, 0, 0, 1);
-    const cv::Matx33d full = toPicture * cv::Matx33d(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2), 0, 0, 1)
-        * flip;
+    const cv::Matx33d full
+        = toPicture * cv::Matx33d(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2), 0, 0, 1) * flip;
     figures.bakedToPage = cv::Matx23d(full(0, 0), full(0, 1), full(0, 2), full(1, 0), full(1, 1), full(1, 2));
 
     // The page picture brought onto the baked grid; compared where both exist.
@@ -238,6 +338,15 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     cv::Mat covered = mask & onPage;
     const double pageArea = double(pageOnGrid.cols) * pageOnGrid.rows / (scale * scale); // in baked pixels
     figures.coverage = pageArea > 0.0 ? std::min(1.0, cv::countNonZero(covered) / pageArea) : 0.0;
+    if (settings.sweptArea.size() == page.size() && settings.sweptArea.type() == CV_8U) {
+        // The covered area on the page picture's own grid.
+        cv::Mat coveredOnPage;
+        cv::warpAffine(bakedMask, coveredOnPage, cv::Mat(figures.bakedToPage), page.size(), cv::INTER_NEAREST,
+            cv::BORDER_CONSTANT, cv::Scalar(0));
+        const int swept = cv::countNonZero(settings.sweptArea);
+        figures.sweptCoverage
+            = swept > 0 ? cv::countNonZero(settings.sweptArea & coveredOnPage) / double(swept) : 0.0;
+    }
     cv::Mat inner;
     cv::erode(covered, inner, cv::Mat(), cv::Point(-1, -1), std::max(0, settings.edgeMargin));
     if (cv::countNonZero(inner) == 0)
@@ -246,6 +355,23 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     cv::Mat levelled = grey.clone();
     matchLevels(levelled, expected, inner);
     figures.ssim = meanSsim(levelled, expected, inner);
+    // Tiles are placed against the page as the frames saw it when it is
+    // known: a blur on one side only flattens the correlation's peak.
+    cv::Mat tilePage = expected;
+    cv::Mat tileBaked = levelled;
+    if (settings.seenPage.size() == page.size() && settings.seenPage.depth() == CV_8U) {
+        cv::Mat seenOnGrid;
+        cv::resize(toGrey(settings.seenPage), seenOnGrid, pageOnGrid.size(), 0, 0,
+            nominal < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+        cv::Mat seen;
+        cv::warpAffine(seenOnGrid, seen, best.transform, grey.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+            cv::BORDER_CONSTANT, cv::Scalar(0));
+        cv::Mat levelledSeen = grey.clone();
+        matchLevels(levelledSeen, seen, inner);
+        figures.ssimSeen = meanSsim(levelledSeen, seen, inner);
+        tilePage = seen;
+        tileBaked = levelledSeen;
+    }
     cv::Mat difference;
     cv::absdiff(levelled, expected, difference);
     difference.convertTo(difference, CV_64F);
@@ -260,17 +386,12 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     for (int y = 0; y + tile <= grey.rows; y += tile) {
         for (int x = 0; x + tile <= grey.cols; x += tile) {
             const cv::Rect cell(x, y, tile, tile);
-            if (cv::countNonZero(inner(cell)) != tile * tile)
-                continue;
-            cv::Scalar mean;
-            cv::Scalar deviation;
-            cv::meanStdDev(expected(cell), mean, deviation);
-            if (deviation[0] < settings.tileMinContrast)
+            if (!isTexturedCell(inner, tilePage, cell, settings.tileMinContrast))
                 continue;
             cv::Mat a;
             cv::Mat b;
-            expected(cell).convertTo(a, CV_64F);
-            levelled(cell).convertTo(b, CV_64F);
+            tilePage(cell).convertTo(a, CV_64F);
+            tileBaked(cell).convertTo(b, CV_64F);
             double response = 0.0;
             const cv::Point2d shift = cv::phaseCorrelate(a, b, window, &response);
             // A weak peak is a tile the correlation cannot place (repeated
@@ -286,6 +407,8 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     }
     if (figures.tiles > 0)
         figures.tileShiftRms = std::sqrt(sumSquares / figures.tiles);
+    findMisplacedPatches(
+        levelled, inner, expected, pageOnGrid, best.transform, scale / nominal, settings, figures);
     return figures;
 }
 

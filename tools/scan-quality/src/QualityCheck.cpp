@@ -21,18 +21,17 @@ namespace scanquality {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-QualityFigures measure(const EngineScan& scan, const FramePoses& poses, const cv::Mat& picture, double pageDpi,
-    const FramePoses& truth, int framesSent)
+QualityFigures measureScan(const EngineScan& scan, const FramePoses& poses, const cv::Mat& picture,
+    double pageDpi, const FramePoses& truth, int framesSent, const PageComparisonSettings& settings)
 {
     QualityFigures figures;
-    figures.page = comparePage(scan.page, scan.dpi, picture, pageDpi);
+    figures.page = comparePage(scan.page, scan.dpi, picture, pageDpi, settings);
     figures.poses = comparePoses(poses, truth);
     if (figures.poses.compared > 0 && !poses.empty()) {
-        const int first = std::min_element(poses.begin(), poses.end(), [](const FramePose& a, const FramePose& b) {
-            return a.id < b.id;
-        })->id + figures.poses.idOffset;
+        const int first = std::min_element(poses.begin(), poses.end(),
+                              [](const FramePose& a, const FramePose& b) { return a.id < b.id; })
+                              ->id
+            + figures.poses.idOffset;
         for (const FramePose& pose : truth)
             if (pose.id == first)
                 figures.firstFrameDegrees = pose.phi * 180.0 / M_PI;
@@ -49,6 +48,14 @@ QualityFigures measure(const EngineScan& scan, const FramePoses& poses, const cv
     figures.throughput = scan.activeSeconds > 0.0 ? scan.registeredFrames / scan.activeSeconds : 0.0;
     figures.stopReason = scan.stopReason;
     return figures;
+}
+
+namespace {
+
+QualityFigures measure(const EngineScan& scan, const FramePoses& poses, const cv::Mat& picture,
+    double pageDpi, const FramePoses& truth, int framesSent)
+{
+    return measureScan(scan, poses, picture, pageDpi, truth, framesSent);
 }
 
 // "id x y phi timestamp" lines, for a look at where the figures come from.
@@ -155,8 +162,8 @@ QualityCheckResult replayAgain(const QualityCheckOptions& options)
     std::error_code error;
     while (fs::exists(options.workFolder / ("replay-" + std::to_string(n)), error))
         ++n;
-    replayRecording(
-        options, options.workFolder / ("replay-" + std::to_string(n)), picture, pageDpi, truth, livePoses, result);
+    replayRecording(options, options.workFolder / ("replay-" + std::to_string(n)), picture, pageDpi, truth,
+        livePoses, result);
     return result;
 }
 
@@ -176,7 +183,8 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
     const cv::Mat picture = simulator.pagePicture();
     const double pageDpi = simulator.pageDotsPerInch();
     const double pagePixelsPerCameraPixel = scannersim::pagePixelsPerCameraPixel(pageDpi);
-    auto sweepParameters = scannersim::WholePageSweep::forPage(picture.cols, picture.rows, pagePixelsPerCameraPixel);
+    auto sweepParameters
+        = scannersim::WholePageSweep::forPage(picture.cols, picture.rows, pagePixelsPerCameraPixel);
     if (options.speed > 0.0)
         sweepParameters.speed = options.speed;
     auto sweep = std::make_unique<scannersim::WholePageSweep>(sweepParameters);
@@ -215,8 +223,8 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
         if (const auto pose = simulator.truePose(number))
             truth.push_back({static_cast<int>(number - firstNumber), pose->x / pagePixelsPerCameraPixel,
                 pose->y / pagePixelsPerCameraPixel, pose->phi});
-    result.live
-        = measure(liveScan, liveScan.poses, picture, pageDpi, truth, static_cast<int>(lastNumber - firstNumber));
+    result.live = measure(
+        liveScan, liveScan.poses, picture, pageDpi, truth, static_cast<int>(lastNumber - firstNumber));
     if (!liveScan.recording.empty()) {
         result.live.framesDelivered = listedFrames(liveScan.recording / "poseEstimation_driver.txt");
         result.live.framesPassed = listedFrames(liveScan.recording / "poseEstimation_imageBouncer.txt");
@@ -231,7 +239,8 @@ QualityCheckResult runQualityCheck(const QualityCheckOptions& options)
 
     result.recording = liveScan.recording;
     if (options.replay)
-        replayRecording(options, options.workFolder / "replay", picture, pageDpi, truth, liveScan.poses, result);
+        replayRecording(
+            options, options.workFolder / "replay", picture, pageDpi, truth, liveScan.poses, result);
     return result;
 }
 
@@ -240,25 +249,36 @@ void printFigures(std::ostream& out, const std::string& title, const QualityFigu
     const auto flags = out.flags();
     out << std::fixed << std::setprecision(3);
     out << "== " << title << "\n";
-    out << "baked page:          " << f.bakedWidth << " x " << f.bakedHeight << " pixels at " << f.bakedDpi << " dpi\n";
+    out << "baked page:          " << f.bakedWidth << " x " << f.bakedHeight << " pixels at " << f.bakedDpi
+        << " dpi\n";
     if (f.page.found) {
-        out << "orientation:         " << f.page.orientation() << " (" << f.page.matches << " feature pairs)\n";
+        out << "orientation:         " << f.page.orientation() << " (" << f.page.matches
+            << " feature pairs)\n";
         out << "residual angle:      " << f.page.residualDegrees << " degrees (the first frame's true angle "
             << f.firstFrameDegrees << ")\n";
         out << "scale / stated dpi:  " << f.page.scaleRatio << "\n";
-        out << "SSIM (covered):      " << f.page.ssim << "\n";
+        out << "SSIM (covered):      " << f.page.ssim;
+        if (f.page.ssimSeen >= 0.0)
+            out << " against the sharp page, " << f.page.ssimSeen << " against the page as the frames saw it";
+        out << "\n";
         out << "PSNR (covered):      " << f.page.psnr << " dB\n";
-        out << "coverage:            " << f.page.coverage << " of the page\n";
+        out << "coverage:            " << f.page.coverage << " of the page";
+        if (f.page.sweptCoverage >= 0.0)
+            out << ", " << f.page.sweptCoverage << " of the swept area";
+        out << "\n";
         out << "tile shift:          RMS " << f.page.tileShiftRms << ", max " << f.page.tileShiftMax
             << " page pixels over " << f.page.tiles << " tiles\n";
+        out << "misplaced patches:   " << f.page.misplacedPatches << " (largest by "
+            << f.page.largestMisplacement << " page pixels); shown twice: " << f.page.patchesShownTwice
+            << "\n";
     } else {
         out << "page:                not found on the page picture\n";
     }
     if (f.poses.compared > 0)
         out << "pose error:          RMS " << f.poses.rms << ", max " << f.poses.max << " camera pixels over "
             << f.poses.compared << " frames (engine plane turned " << f.poses.rotationDegrees << " degrees"
-            << (f.poses.mirrored ? ", mirrored" : "") << ", scaled " << f.poses.scale << "; frame numbers offset "
-            << f.poses.idOffset << ")\n"
+            << (f.poses.mirrored ? ", mirrored" : "") << ", scaled " << f.poses.scale
+            << "; frame numbers offset " << f.poses.idOffset << ")\n"
             << "angle error:         RMS " << f.poses.angleRmsDegrees << ", max " << f.poses.angleMaxDegrees
             << " degrees\n";
     else
@@ -291,7 +311,8 @@ void printResult(std::ostream& out, const QualityCheckResult& result, int worstF
 {
     out << "page picture at " << result.pageDpi << " dpi; ";
     if (result.sweepRows > 0)
-        out << "whole-page sweep of " << result.sweepRows << " rows, " << result.sweepSeconds << " s down and back; ";
+        out << "whole-page sweep of " << result.sweepRows << " rows, " << result.sweepSeconds
+            << " s down and back; ";
     out << "scanner at " << result.scannerFrameRate << " frames/s\n";
     if (result.live.poses.compared > 0 || result.live.framesRegistered > 0)
         printFigures(out, "live scan", result.live, worstFrames);

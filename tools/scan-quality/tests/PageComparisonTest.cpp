@@ -69,6 +69,8 @@ TEST_P(PageComparisonTest, FindsTheFaultAndMeasuresTheRest)
     EXPECT_NEAR(figures.scaleRatio, fault.contentScale, 0.002);
     EXPECT_GT(figures.coverage, 0.97);
     EXPECT_GT(figures.tiles, 20);
+    EXPECT_EQ(figures.misplacedPatches, 0);
+    EXPECT_EQ(figures.patchesShownTwice, 0);
     if (fault.contentScale == 1.0) {
         // Only the resampling of one warp stands between the two.
         EXPECT_GT(figures.ssim, 0.9);
@@ -78,8 +80,7 @@ TEST_P(PageComparisonTest, FindsTheFaultAndMeasuresTheRest)
 
 INSTANTIATE_TEST_SUITE_P(Faults, PageComparisonTest,
     ::testing::Values(Fault{"AsIs", 1.0, 0.0, false, false, 0, 0.0},
-        Fault{"HandAngle", 1.0, 4.0, false, false, 0, -4.0},
-        Fault{"Mirrored", 1.0, 0.0, true, true, 0, 0.0},
+        Fault{"HandAngle", 1.0, 4.0, false, false, 0, -4.0}, Fault{"Mirrored", 1.0, 0.0, true, true, 0, 0.0},
         Fault{"TurnedAndMirrored", 1.0, 92.0, true, true, 3, -2.0},
         Fault{"ShrunkToTheSimulatorsScale", 0.603, 0.0, true, true, 0, 0.0},
         Fault{"TurnedHalfway", 1.0, 180.0, false, false, 2, 0.0}),
@@ -101,6 +102,43 @@ TEST(PageComparisonSanityTest, ShiftedTilesShowAsMisalignment)
     ASSERT_TRUE(figures.found);
     EXPECT_GT(figures.tileShiftMax, 1.2);
     EXPECT_GT(figures.tileShiftRms, 0.5);
+}
+
+// A band of rows laid down a second time further down the page, over what
+// was there, as a scan that lost its place and came back: the band is shown
+// twice, and the sliver of misalignment beside it is no such thing.
+TEST(PageComparisonSanityTest, ARowShownTwiceIsFoundWhereItDoesNotBelong)
+{
+    const cv::Mat picture = scannersim::drawPagePicture(kPageDpi, 1);
+    cv::Mat baked;
+    cv::cvtColor(picture, baked, cv::COLOR_BGR2BGRA);
+    const cv::Rect band(0, picture.rows / 4, picture.cols, 160);
+    baked(band).clone().copyTo(baked(band + cv::Point(0, picture.rows / 2)));
+    cv::Mat swept(picture.size(), CV_8U, cv::Scalar(255));
+    scanquality::PageComparisonSettings settings;
+    settings.sweptArea = swept;
+    settings.seenPage = picture;
+
+    const PageFigures figures = comparePage(baked, kPageDpi, picture, kPageDpi, settings);
+
+    ASSERT_TRUE(figures.found);
+    EXPECT_GT(figures.patchesShownTwice, 0);
+    EXPECT_GE(figures.misplacedPatches, figures.patchesShownTwice);
+    EXPECT_NEAR(figures.largestMisplacement, picture.rows / 2.0, 64.0);
+    EXPECT_GT(figures.sweptCoverage, 0.999);
+    EXPECT_GT(figures.ssimSeen, 0.5);
+
+    cv::Mat intact;
+    cv::cvtColor(picture, intact, cv::COLOR_BGR2BGRA);
+    const PageFigures whole = comparePage(intact, kPageDpi, picture, kPageDpi, settings);
+    EXPECT_EQ(whole.patchesShownTwice, 0);
+    EXPECT_EQ(whole.misplacedPatches, 0);
+    EXPECT_GT(whole.ssimSeen, 0.99);
+    // The right half left unscanned: half the swept area covered.
+    cv::Mat half = intact.clone();
+    half(cv::Rect(picture.cols / 2, 0, picture.cols - picture.cols / 2, picture.rows))
+        .setTo(cv::Scalar(0, 0, 0, 0));
+    EXPECT_NEAR(comparePage(half, kPageDpi, picture, kPageDpi, settings).sweptCoverage, 0.5, 0.01);
 }
 
 TEST(PageComparisonSanityTest, UnrelatedOrEmptyInputIsNotFound)

@@ -2,6 +2,7 @@
 
 #include "bluetooth/DeviceAddress.h"
 #include "bluetooth/TransportSettings.h"
+#include "scannersim/CameraModel.h"
 #include "scannersim/DevicePackets.h"
 #include "scannersim/H264Encoder.h"
 #include "scannersim/PageFile.h"
@@ -771,7 +772,7 @@ void ScannerSimulator::sendFrame(int fd)
     m_viewPicture.create(width, height, CV_8UC3);
     m_renderer->render(view, m_viewPicture);
     cv::Mat& picture = m_framePicture;
-    cv::transpose(m_viewPicture, picture);
+    frameOfView(m_viewPicture, picture);
     std::uint32_t number;
     bool lifted;
     std::uint8_t buttons;

@@ -1,5 +1,6 @@
 #include "scannersim/SimulatedCalibration.h"
 
+#include "scannersim/CameraModel.h"
 #include "scannersim/MotionCounters.h"
 #include "scannersim/PageTruth.h"
 #include "scannersim/PrivateFolder.h"
@@ -47,22 +48,7 @@ void writePem(const fs::path& path, EVP_PKEY* key, const std::string& passPhrase
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 320;
 
-// Where the laser sits in the engine's camera frame, in metres. The
-// simulator's laser is at the camera centre, which is the middle of the
-// window: view pixel (kWindowHeight / 2, kWindowWidth / 2), the view being
-// the window's transpose. The engine cuts the clip offsets (left, top,
-// right, bottom of the window) off its image and puts pixel (u, v) of the
-// cut view at pixel size times (u + 1/2 + bottom offset, v + 1/2 + left
-// offset); the cut view starts at the top offset and the left offset.
-void placeLaserAtCameraCentre(Utilities::UserData& record)
-{
-    const QList<int> clip = record.colorParams().clipOffsetList();
-    const double top = clip.size() == 4 ? clip[1] : 0;
-    const double bottom = clip.size() == 4 ? clip[3] : 0;
-    const double s = record.undistortionParams().pixelSize();
-    record.sensorParams().setCamToLeftMouseVec(
-        s * (kWindowHeight / 2.0 - top + bottom + 0.5), s * (kWindowWidth / 2.0 + 0.5));
-}
+} // namespace
 
 Utilities::UserData simulatedCalibration()
 {
@@ -93,11 +79,11 @@ Utilities::UserData simulatedCalibration()
     const MotionParameters motion;
     record.sensorParams().setMetersPerMouseUnit(motion.metresPerLaserCount, motion.metresPerLaserCount);
     record.sensorParams().setGyroDegPerStep(motion.radiansPerGyroStep);
-    placeLaserAtCameraCentre(record);
+    // The simulator's laser is at the camera centre.
+    const cv::Point2d centre = cameraCentre(record);
+    record.sensorParams().setCamToLeftMouseVec(centre.x, centre.y);
     return record;
 }
-
-} // namespace
 
 RunSigningKey::RunSigningKey()
     : m_folder(makePrivateFolder("qp-scanner-key"))

@@ -166,3 +166,54 @@ PagePose WholePageSweep::poseAt(double seconds) const
 }
 
 } // namespace scannersim
+
+namespace scannersim {
+
+WaypointPath::WaypointPath(const Parameters& parameters)
+    : m_p(parameters)
+{
+    double clock = 0;
+    for (std::size_t i = 0; i < m_p.points.size(); ++i) {
+        if (i > 0)
+            clock += std::hypot(m_p.points[i].x - m_p.points[i - 1].x, m_p.points[i].y - m_p.points[i - 1].y)
+                / std::max(1e-9, m_p.speed);
+        m_starts.push_back(clock);
+    }
+    m_duration = clock + std::max(0.0, m_p.endRestSeconds);
+}
+
+PagePose WaypointPath::poseAt(double seconds) const
+{
+    if (m_p.points.empty())
+        return {};
+    const double t = std::clamp(seconds, 0.0, m_duration);
+    const auto next = std::upper_bound(m_starts.begin(), m_starts.end(), t);
+    PagePose pose;
+    if (next == m_starts.end()) {
+        pose = m_p.points.back();
+    } else {
+        const std::size_t i = static_cast<std::size_t>(next - m_starts.begin());
+        const PagePose& from = m_p.points[i - 1];
+        const PagePose& to = m_p.points[i];
+        const double u = (t - m_starts[i - 1]) / std::max(1e-9, m_starts[i] - m_starts[i - 1]);
+        pose.x = from.x + (to.x - from.x) * u;
+        pose.y = from.y + (to.y - from.y) * u;
+        // The turn eases in and out, as a wrist turns.
+        pose.phi = from.phi + (to.phi - from.phi) * (1 - std::cos(M_PI * u)) / 2;
+    }
+    pose.phi += m_p.wobble * std::sin(2 * M_PI * t / m_p.wobblePeriod);
+    return pose;
+}
+
+TimedPath::TimedPath(std::shared_ptr<const SweepPath> path, double seconds)
+    : m_path(std::move(path))
+    , m_seconds(seconds)
+{
+}
+
+PagePose TimedPath::poseAt(double seconds) const
+{
+    return m_path->poseAt(std::clamp(seconds, 0.0, m_seconds));
+}
+
+} // namespace scannersim

@@ -112,6 +112,43 @@ TEST(SerpentineSweep, StaysOnThePageAndMovesSmoothly)
     }
 }
 
+// Straight strokes at a steady speed through each point, the turn eased to
+// each point's angle, then a rest; a timed path stops where it is cut.
+TEST(WaypointPath, GoesThroughEveryPointAtItsSpeedAndRestsAtTheEnd)
+{
+    WaypointPath::Parameters p;
+    p.points = {{100, 100, 0.0}, {1000, 100, 0.2}, {100, 700, -0.1}};
+    p.speed = 900;
+    p.wobble = 0.0;
+    p.endRestSeconds = 0.5;
+    const WaypointPath path(p);
+    const double corner = 1.0; // 900 pixels at 900 per second
+    const double end = corner + std::hypot(900, 600) / 900;
+    EXPECT_NEAR(path.duration(), end + 0.5, 1e-9);
+    const PagePose atCorner = path.poseAt(corner);
+    EXPECT_NEAR(atCorner.x, 1000, 1e-6);
+    EXPECT_NEAR(atCorner.y, 100, 1e-6);
+    EXPECT_NEAR(atCorner.phi, 0.2, 1e-9);
+    // Half-way along the first stroke, at full speed and half the turn.
+    const PagePose half = path.poseAt(corner / 2);
+    EXPECT_NEAR(half.x, 550, 1e-6);
+    EXPECT_NEAR(half.phi, 0.1, 1e-9);
+    EXPECT_NEAR(path.poseAt(corner / 2 + 0.01).x - half.x, 9.0, 1e-6);
+    // A sharp turn: right before the corner it goes right, right after it down and left.
+    EXPECT_GT(path.poseAt(corner - 0.01).x, path.poseAt(corner - 0.02).x);
+    EXPECT_LT(path.poseAt(corner + 0.02).x, path.poseAt(corner + 0.01).x);
+    EXPECT_GT(path.poseAt(corner + 0.02).y, path.poseAt(corner + 0.01).y);
+    for (double t : {end, end + 0.3, end + 10.0}) {
+        EXPECT_NEAR(path.poseAt(t).x, 100, 1e-6);
+        EXPECT_NEAR(path.poseAt(t).y, 700, 1e-6);
+        EXPECT_NEAR(path.poseAt(t).phi, -0.1, 1e-9);
+    }
+
+    const TimedPath cut(std::make_shared<WaypointPath>(p), corner / 2);
+    EXPECT_EQ(cut.duration(), corner / 2);
+    EXPECT_NEAR(cut.poseAt(5.0).x, 550, 1e-6);
+}
+
 TEST(WholePageSweep, SeesTheWholePageSmoothlyAndComesBackOverIt)
 {
     const WholePageSweep::Parameters p;

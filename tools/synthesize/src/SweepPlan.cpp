@@ -1,6 +1,7 @@
 #include "synthesize/SweepPlan.h"
 
-#include <scannersim/SweepPath.h>
+#include <scannersim/CameraModel.h>
+#include <scannersim/SimulatedCalibration.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,29 +13,22 @@ using Utilities::Types::Basic::CovMatrix3;
 using Utilities::Types::Basic::CovPose;
 using Utilities::Types::Basic::pose2;
 
-namespace {
-
-cv::Point2d rotate(double angle, const cv::Point2d& v)
-{
-    return {std::cos(angle) * v.x - std::sin(angle) * v.y, std::sin(angle) * v.x + std::cos(angle) * v.y};
-}
-
-// The synthesizer's reference point, frame pixel (0, height), and the frame's
-// centre pixel.
-cv::Point2d referencePixel(const SweepSettings& s)
-{
-    return {0.0, double(s.frameSize.height)};
-}
-cv::Point2d centrePixel(const SweepSettings& s)
-{
-    return {(s.frameSize.width - 1) / 2.0, (s.frameSize.height - 1) / 2.0};
-}
-
-} // namespace
-
 CovMatrix3 plannedMotionCovariance()
 {
     return CovMatrix3::diagonal(3.935e-4 * 3.935e-4, 3.499e-4 * 3.499e-4, 6.789e-3 * 6.789e-3);
+}
+
+cv::Size viewSize(const SweepSettings& settings)
+{
+    return scannersim::viewSizeOfFrame(settings.frameSize);
+}
+
+Utilities::UserData calibrationFor(const cv::Size& frameSize, double pixelSize)
+{
+    Utilities::UserData record = scannersim::simulatedCalibration();
+    record.roiParams().setRoi(0, 0, frameSize.width, frameSize.height);
+    record.undistortionParams().setPixelSize(pixelSize);
+    return record;
 }
 
 namespace {
@@ -46,112 +40,140 @@ void checkSettings(const SweepSettings& s)
         throw std::invalid_argument("sweep settings out of range");
 }
 
-SweepPlan planAlong(const scannersim::SweepPath& sweep, std::size_t frames, const SweepSettings& s);
+// The synthesizer's map for a frame: content position of frame pixel (0, 0)
+// and the map's angle A, content = R(-A) (x, y) + offset.
+struct ContentMap {
+    cv::Point2d offset;
+    double angle = 0.0;
+};
+
+// The synthesizer's frame F turned a quarter clockwise is the view V:
+// frame pixel (x, y) is view pixel (H - 1 - y, x), H being the frame's
+// height. Composed with the view's place on the page.
+ContentMap contentMapOf(const scannersim::PagePose& view, const SweepSettings& s)
+{
+    const cv::Matx23d toPage = scannersim::viewToPage(view, viewSize(s));
+    const double h1 = s.frameSize.height - 1.0;
+    // (x, y) -> view (h1 - y, x) -> page.
+    const double m00 = toPage(0, 1), m01 = -toPage(0, 0), m02 = toPage(0, 0) * h1 + toPage(0, 2);
+    const double m12 = toPage(1, 0) * h1 + toPage(1, 2);
+    return {{m02, m12}, std::atan2(m01, m00)};
+}
+
+double wrapped(double angle)
+{
+    return std::remainder(angle, 2.0 * M_PI);
+}
 
 } // namespace
+
+SweepPlan planAlong(const scannersim::SweepPath& path, const SweepSettings& s)
+{
+    checkSettings(s);
+    std::size_t frames = static_cast<std::size_t>(s.frames);
+    if (frames == 0) {
+        if (!(path.duration() > 0))
+            throw std::invalid_argument("a path without end needs a frame count");
+        frames = static_cast<std::size_t>(path.duration() * s.frameRate) + 1;
+    }
+    SweepPlan plan;
+    plan.views.reserve(frames);
+    for (std::size_t k = 0; k < frames; ++k)
+        plan.views.push_back(path.poseAt(k / s.frameRate));
+
+    // The motions are those that take the synthesizer's map from each
+    // frame's to the next, undoing its step: with a = -pi/2 - A before the
+    // step, f the pixel size and (p, q) = h (cos a, sin a), a motion
+    // (dx, dy, dphi) turns A by -dphi and moves the offset by
+    // R(a) (dx, dy) / f + (R(dphi) - I) (p, q).
+    const double contentPixelsPerMetre = s.resolution / 0.0254;
+    const double h = s.frameSize.height;
+    std::vector<ContentMap> maps(frames);
+    for (std::size_t k = 0; k < frames; ++k)
+        maps[k] = contentMapOf(plan.views[k], s);
+    plan.initialX = maps[0].offset.x / contentPixelsPerMetre;
+    plan.initialY = maps[0].offset.y / contentPixelsPerMetre;
+    plan.initialPhi = maps[0].angle;
+
+    plan.motions.reserve(frames);
+    plan.truePoses.reserve(frames);
+    double angle = maps[0].angle;
+    pose2 truth{};
+    for (std::size_t k = 0; k < frames; ++k) {
+        CovPose motion;
+        motion.covariance = plannedMotionCovariance();
+        if (k > 0) {
+            const double dphi = wrapped(angle - maps[k].angle);
+            const double a = -M_PI / 2 - angle;
+            const double p = h * std::cos(a), q = h * std::sin(a);
+            const double u
+                = maps[k].offset.x - maps[k - 1].offset.x - (p * std::cos(dphi) - q * std::sin(dphi) - p);
+            const double v
+                = maps[k].offset.y - maps[k - 1].offset.y - (p * std::sin(dphi) + q * std::cos(dphi) - q);
+            motion.pose = {s.pixelSize * (std::cos(a) * u + std::sin(a) * v),
+                s.pixelSize * (-std::sin(a) * u + std::cos(a) * v), dphi};
+            angle -= dphi;
+            // The synthesizer's true pose, composed as it composes it.
+            const double c = std::cos(-truth.phi), sn = std::sin(-truth.phi);
+            truth.x += motion.pose.x * c + motion.pose.y * sn;
+            truth.y += -motion.pose.x * sn + motion.pose.y * c;
+            truth.phi += dphi;
+        }
+        plan.motions.push_back(motion);
+        plan.truePoses.push_back(truth);
+    }
+    const cv::Point2d centre = scannersim::cameraCentre(calibrationFor(s.frameSize, s.pixelSize));
+    plan.cameraMotions.reserve(frames);
+    plan.cameraMotions.push_back({});
+    for (std::size_t k = 1; k < frames; ++k)
+        plan.cameraMotions.push_back(
+            scannersim::cameraMotion(plan.views[k - 1], plan.views[k], centre, s.pixelSize));
+    return plan;
+}
 
 SweepPlan planSerpentineSweep(const SweepSettings& s)
 {
     checkSettings(s);
-    const double halfDiagonal = 0.5 * std::hypot(s.frameSize.width, s.frameSize.height);
+    const cv::Size view = viewSize(s);
+    const double halfDiagonal = 0.5 * std::hypot(view.width, view.height);
     scannersim::SerpentineSweep::Parameters p;
     p.pageWidth = s.pageSize.width;
     p.pageHeight = s.pageSize.height;
-    // The turned frame stays on the page, with a little room.
+    // The turned view stays on the page, with a little room.
     p.margin = halfDiagonal + 8.0;
     if (p.pageWidth < 2 * p.margin || p.pageHeight < 2 * p.margin)
         throw std::invalid_argument("the page is too small for the frame");
-    p.rowSpacing = 0.6 * s.frameSize.height;
+    p.rowSpacing = 0.6 * view.height;
     // One frame pixel covers one page pixel.
     p.speed = s.speed / s.pixelSize;
     p.wobble = s.wobble;
     p.wobblePeriod = s.wobblePeriod;
     const scannersim::SerpentineSweep sweep(p);
 
-    std::size_t frames = static_cast<std::size_t>(s.frames);
-    if (frames == 0) {
+    SweepSettings sampled = s;
+    if (sampled.frames == 0) {
         const double rows = std::max(1.0, std::floor((p.pageHeight - 2 * p.margin) / p.rowSpacing));
         const double pass = rows * (p.pageWidth - 2 * p.margin + p.rowSpacing);
-        frames = static_cast<std::size_t>(pass / p.speed * s.frameRate) + 1;
+        sampled.frames = static_cast<int>(pass / p.speed * s.frameRate) + 1;
     }
-    return planAlong(sweep, frames, s);
+    return planAlong(sweep, sampled);
 }
 
 SweepPlan planWholePageSweep(const SweepSettings& s)
 {
     checkSettings(s);
-    // The scanner simulator's sweep, its picture on the page being the frame.
-    const double pagePixelsPerFramePixel = s.pixelSize * s.resolution / 0.0254;
+    // The scanner simulator's sweep with this frame's view.
+    const cv::Size view = viewSize(s);
     scannersim::WholePageSweep::Parameters p
-        = scannersim::WholePageSweep::forPage(s.pageSize.width, s.pageSize.height, pagePixelsPerFramePixel);
-    p.viewWidth = s.frameSize.width * pagePixelsPerFramePixel;
-    p.viewHeight = s.frameSize.height * pagePixelsPerFramePixel;
-    p.speed = s.speed * s.resolution / 0.0254;
+        = scannersim::WholePageSweep::forPage(s.pageSize.width, s.pageSize.height, 1.0);
+    p.viewWidth = view.width;
+    p.viewHeight = view.height;
+    p.speed = s.speed / s.pixelSize;
     p.wobble = s.wobble;
     p.wobblePeriod = s.wobblePeriod;
     if (p.pageWidth < p.viewWidth || p.pageHeight < p.viewHeight)
         throw std::invalid_argument("the page is too small for the frame");
-    const scannersim::WholePageSweep sweep(p);
-    const std::size_t frames = s.frames > 0 ? static_cast<std::size_t>(s.frames)
-                                            : static_cast<std::size_t>(sweep.duration() * s.frameRate) + 1;
-    return planAlong(sweep, frames, s);
-}
-
-namespace {
-
-SweepPlan planAlong(const scannersim::SweepPath& sweep, std::size_t frames, const SweepSettings& s)
-{
-    // The page pose of the frame's centre gives the content position of the
-    // reference point; the true pose is that point's travel, in metres, in
-    // the frame of the first view.
-    const cv::Point2d reference = referencePixel(s), centre = centrePixel(s);
-    std::vector<cv::Point2d> points(frames);
-    std::vector<double> turns(frames);
-    for (std::size_t k = 0; k < frames; ++k) {
-        const scannersim::PagePose view = sweep.poseAt(k / s.frameRate);
-        turns[k] = view.phi;
-        points[k] = cv::Point2d(view.x, view.y) - rotate(view.phi, centre - reference);
-    }
-    SweepPlan plan;
-    const double a0 = 0.0 - turns[0]; // never -0 in the motion description
-    const cv::Point2d offset = points[0] - rotate(turns[0], reference);
-    const double metresPerContentPixel = 0.0254 / s.resolution;
-    plan.initialX = offset.x * metresPerContentPixel;
-    plan.initialY = offset.y * metresPerContentPixel;
-    plan.initialPhi = a0;
-
-    plan.truePoses.reserve(frames);
-    plan.motions.reserve(frames);
-    for (std::size_t k = 0; k < frames; ++k) {
-        const cv::Point2d travel = rotate(a0, points[k] - points[0]) * s.pixelSize;
-        // Frame pixels (u, v) are the scanner's (-v, u).
-        plan.truePoses.push_back({-travel.y, travel.x, turns[k] - turns[0]});
-        CovPose motion;
-        motion.covariance = plannedMotionCovariance();
-        if (k > 0) {
-            const pose2& a = plan.truePoses[k - 1];
-            const pose2& b = plan.truePoses[k];
-            const cv::Point2d d = rotate(-a.phi, {b.x - a.x, b.y - a.y});
-            motion.pose = {d.x, d.y, b.phi - a.phi};
-        }
-        plan.motions.push_back(motion);
-    }
-    return plan;
-}
-
-} // namespace
-
-PageView viewOf(const SweepPlan& plan, std::size_t frame, const SweepSettings& s)
-{
-    const cv::Point2d reference = referencePixel(s), centre = centrePixel(s);
-    const double pixelsPerMetre = s.resolution / 0.0254;
-    const double a0 = plan.initialPhi;
-    const cv::Point2d offset(plan.initialX * pixelsPerMetre, plan.initialY * pixelsPerMetre);
-    const pose2& t = plan.truePoses.at(frame);
-    const cv::Point2d point0 = offset + rotate(-a0, reference);
-    const cv::Point2d point = point0 + rotate(-a0, cv::Point2d(t.y, -t.x) * (1.0 / s.pixelSize));
-    const double angle = t.phi - a0;
-    return {point + rotate(angle, centre - reference), angle};
+    return planAlong(scannersim::WholePageSweep(p), s);
 }
 
 } // namespace synthesize

@@ -13,7 +13,10 @@
 #include <device/record/HalSynthesizer.h>
 
 #include <boost/property_tree/ptree.hpp>
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
+#include <scannersim/CameraModel.h>
+#include <scannersim/SimulatedCalibration.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,13 +33,15 @@ using Utilities::Types::Basic::CovPose;
 
 namespace {
 
-// Hands each synthesised frame on with the sample a perfect sensor would
-// give for it: the frame's true motion.
-class TrueMotionTagger : public Hal::HalAdapter {
+// Hands each synthesised frame on as the simulated scanner reports it: its
+// motion in the engine's camera frame, with whatever mouse noise the
+// synthesizer added to its own motion, and the sample a perfect sensor
+// would give for it (the true motion).
+class CameraMotionTagger : public Hal::HalAdapter {
 public:
-    TrueMotionTagger(std::shared_ptr<Hal::HalAbstract> hal, const Hal::CovPoseList& motions)
+    CameraMotionTagger(std::shared_ptr<Hal::HalAbstract> hal, const SweepPlan& plan)
         : HalAdapter(std::move(hal))
-        , m_motions(motions)
+        , m_plan(plan)
     {
     }
 
@@ -46,16 +51,19 @@ public:
         if (result != 0 || !image)
             return result;
         const auto index = static_cast<std::size_t>(image->frameNumber());
-        const auto sample = std::make_shared<TrueMotionSample>(
-            index < m_motions.size() ? m_motions[index].pose : Utilities::Types::Basic::pose2{},
-            image->timestamp());
-        image = Hal::makePoseImage(image->image(), image->pose(), image->frameNumber(), image->timestamp(),
+        if (index >= m_plan.cameraMotions.size())
+            return result;
+        const Utilities::Types::Basic::pose2& truth = m_plan.cameraMotions[index];
+        CovPose reported = image->pose();
+        reported.pose = truth + (reported.pose - m_plan.motions[index].pose);
+        const auto sample = std::make_shared<TrueMotionSample>(truth, image->timestamp());
+        image = Hal::makePoseImage(image->image(), reported, image->frameNumber(), image->timestamp(),
             Hal::FrameLabels::of(*image), sample);
         return result;
     }
 
 private:
-    const Hal::CovPoseList& m_motions;
+    const SweepPlan& m_plan;
 };
 
 std::ofstream openText(const fs::path& path)
@@ -82,27 +90,27 @@ void prepareFolder(const fs::path& folder)
         throw std::runtime_error("Cannot create " + folder.string() + ": " + error.message());
 }
 
-// A shading calibration that leaves the frames as they are: the engine's
-// colour balance maps the dark samples to 0 and the bright ones to 250, and
-// synthesised frames have no shading to correct.
-Utilities::SamplingPointLists flatShading(const cv::Size& frame)
-{
-    Utilities::SamplingPointList dark;
-    Utilities::SamplingPointList bright;
-    const int step = std::max(1, std::max(frame.width, frame.height) / 16);
-    for (int y = 0; y < frame.height + step; y += step) {
-        for (int x = 0; x < frame.width + step; x += step) {
-            Utilities::SamplingPoint sample;
-            sample.x = static_cast<short>(std::min(x, frame.width));
-            sample.y = static_cast<short>(std::min(y, frame.height));
-            sample.values = {{0, 0, 0}};
-            dark.push_back(sample);
-            sample.values = {{250, 250, 250}};
-            bright.push_back(sample);
-        }
+// Sets the synthesizer's mouse noise for one recording and puts the
+// setting back as it was.
+class MouseNoiseSetting {
+public:
+    explicit MouseNoiseSetting(bool enabled)
+        : m_config(GenericSingleton<Utilities::ConfigManager>::instance()->getConfigSynthesizer())
+        , m_before(m_config->mouseNoiseEnabled())
+    {
+        m_config->set(Utilities::ConfigSynthesizer::keys().mouseNoiseEnabled, enabled, false);
     }
-    return {dark, bright};
-}
+    ~MouseNoiseSetting()
+    {
+        m_config->set(Utilities::ConfigSynthesizer::keys().mouseNoiseEnabled, m_before, false);
+    }
+    MouseNoiseSetting(const MouseNoiseSetting&) = delete;
+    MouseNoiseSetting& operator=(const MouseNoiseSetting&) = delete;
+
+private:
+    std::shared_ptr<Utilities::ConfigSynthesizer> m_config;
+    bool m_before;
+};
 
 } // namespace
 
@@ -124,13 +132,10 @@ std::size_t writeSweepRecording(const RecordingSettings& settings)
     Hal::saveCovPoseList(base, Hal::RecordingFiles::kPreprocessorPoses, plan.motions);
     Hal::saveCovPoseList(base, Hal::RecordingFiles::kFastTrackPoses, plan.motions);
 
-    Utilities::UserData record;
-    Utilities::RoiParams roi = record.roiParams();
-    roi.setRoi(0, 0, settings.frameSize.width, settings.frameSize.height);
-    roi.setYBaseOffset(0);
-    record.setRoiParams(roi);
-    record.undistortionParams().setPixelSize(settings.pixelSize);
-    record.colorParams().setSamplingPoints(flatShading(settings.frameSize));
+    // The simulated wireless scanner's calibration, for the window and
+    // pixel size asked for: the engine treats the frames as that scanner's.
+    const Utilities::UserData record = calibrationFor(settings.frameSize, settings.pixelSize);
+    const MouseNoiseSetting noise(settings.mouseNoise);
 
     boost::property_tree::ptree motion;
     motion.put("initialPose.x", plan.initialX);
@@ -142,25 +147,32 @@ std::size_t writeSweepRecording(const RecordingSettings& settings)
         device, record, QString::fromStdString(base), plan.motions, motion, truePoses);
     // Frames as fast as they can be made.
     synthesizer->setSpeed(100);
-    Hal::HalRecorder recorder(std::make_shared<TrueMotionTagger>(synthesizer, plan.motions),
-        Hal::HalRecorder::ERecordMode_Driver, false);
+    Hal::HalRecorder recorder(
+        std::make_shared<CameraMotionTagger>(synthesizer, plan), Hal::HalRecorder::ERecordMode_Driver, false);
     if (!synthesizer->hasContent())
         throw std::runtime_error("The synthesizer could not read the content picture");
 
     // Frames go to disk as they come; the recorder keeps their poses and samples.
     recorder.startVideo();
+    // The synthesizer's frame turned a quarter clockwise is the camera's
+    // view; the scanner delivers the view's transpose.
     Hal::ImageSlot frame;
     std::size_t count = 0;
+    cv::Mat view;
+    cv::Mat delivered;
     while (recorder.getFrontImage(frame, false, true) == 0 && frame) {
         const fs::path path = folder / Hal::numberedImageName(count);
-        if (!cv::imwrite(path.string(), frame->image().image().mat()))
+        cv::rotate(frame->image().image().mat(), view, cv::ROTATE_90_CLOCKWISE);
+        scannersim::frameOfView(view, delivered);
+        if (!cv::imwrite(path.string(), delivered))
             throw std::runtime_error("Cannot write " + path.string());
         ++count;
     }
     recorder.stopVideo(false);
     recorder.saveData(base);
     // The engine replays the folder with the hardware data the frames were made with.
-    Hal::saveDatasetFiles(base, record, static_cast<int>(device->getMouseModel()), Hal::DatasetGate::kDriver);
+    Hal::saveDatasetFiles(
+        base, record, static_cast<int>(scannersim::kDeviceModel), Hal::DatasetGate::kDriver);
 
     Hal::CovPoseList truth;
     std::vector<std::uint64_t> timestamps;

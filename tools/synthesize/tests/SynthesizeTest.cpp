@@ -5,11 +5,15 @@
 #include "synthesize/SweepRecording.h"
 
 #include <config/ConfigManager.h>
+#include <config/ConfigSynthesizer.h>
 #include <device/hal/HalDummy.h>
 #include <device/hwdata/UserData.h>
 #include <device/record/HalReplayer.h>
 #include <device/record/HalSynthesizer.h>
+#include <scannersim/CameraModel.h>
+#include <scannersim/FrameRenderer.h>
 #include <scannersim/PagePicture.h>
+#include <scannersim/SimulatedCalibration.h>
 #include <settings/TypedSettings.h>
 #include <testsupport/TempDir.h>
 #include <veneer/ErrorCodes.h>
@@ -76,21 +80,23 @@ std::string readFile(const fs::path& path)
 } // namespace
 
 // The whole-page plan is the scanner simulator's sweep: its views reach every
-// part of the page, and each view is where that sweep puts the camera.
+// part of the page.
 TEST_F(SynthesizeTest, TheWholePagePlanSeesEveryPartOfThePage)
 {
     synthesize::SweepSettings sweep;
     sweep.resolution = 100;
     sweep.pageSize = cv::Size(827, 1169);
-    sweep.frameSize = cv::Size(97, 194); // the simulated camera's 320 x 640 at 100 dpi
+    sweep.frameSize = cv::Size(194, 97); // the simulated scanner's 640 x 320 at 100 dpi
     sweep.pixelSize = 0.0254 / 100;
     sweep.frames = 0;
     const synthesize::SweepPlan plan = synthesize::planWholePageSweep(sweep);
     ASSERT_GT(plan.motions.size(), 100u);
+    ASSERT_EQ(plan.views.size(), plan.motions.size());
     cv::Mat seen = cv::Mat::zeros(sweep.pageSize, CV_8U);
-    for (std::size_t k = 0; k < plan.motions.size(); ++k) {
-        const synthesize::PageView view = synthesize::viewOf(plan, k, sweep);
-        const cv::RotatedRect footprint(view.centre, cv::Size2f(97, 194), float(view.angle * 180 / M_PI));
+    for (const scannersim::PagePose& view : plan.views) {
+        // The view is the frame's transpose: 97 wide, 194 tall.
+        const cv::RotatedRect footprint(
+            cv::Point2f(float(view.x), float(view.y)), cv::Size2f(97, 194), float(view.phi * 180 / M_PI));
         cv::Point2f corners[4];
         footprint.points(corners);
         std::vector<cv::Point> polygon(corners, corners + 4);
@@ -100,57 +106,84 @@ TEST_F(SynthesizeTest, TheWholePagePlanSeesEveryPartOfThePage)
     EXPECT_GT(cv::countNonZero(seen), 0.995 * sweep.pageSize.area());
 }
 
-TEST_F(SynthesizeTest, ThePlannedSweepIsTheOneTheSynthesizerRenders)
+// The synthesizer's frames are the simulated scanner's: turned a quarter
+// clockwise, each is the view the simulator's renderer draws at the planned
+// pose, and each motion is the one the scanner's motion sensor reports for
+// that step (one frame-and-motion model for both).
+TEST_F(SynthesizeTest, ThePlannedFramesAndMotionsAreTheSimulatedScannersOwn)
 {
     synthesize::SweepSettings sweep;
     sweep.resolution = 100;
     sweep.pageSize = cv::Size(827, 1169);
-    sweep.frameSize = cv::Size(120, 80);
     sweep.pixelSize = 0.0254 / 100;
     sweep.frames = 40;
     sweep.speed = 0.05;
+    sweep.wobble = 0.08; // a strong wobble: the turns matter
     const synthesize::SweepPlan plan = synthesize::planSerpentineSweep(sweep);
     ASSERT_EQ(plan.motions.size(), 40u);
     EXPECT_EQ(plan.motions[0].pose, pose2{});
 
-    // The first view is centred where the sweep starts, a frame's half diagonal from the corner.
-    const synthesize::PageView first = synthesize::viewOf(plan, 0, sweep);
-    const double margin = 0.5 * std::hypot(120, 80) + 8.0;
-    EXPECT_NEAR(first.centre.x, margin, 1e-9);
-    EXPECT_NEAR(first.centre.y, margin, 1e-9);
-
-    cv::imwrite((dir / "content.png").string(), scannersim::drawPagePicture(100));
+    const cv::Mat page = scannersim::drawPagePicture(100);
+    cv::imwrite((dir / "content.png").string(), page);
     std::ofstream(dir / "content_info.json") << R"({"resolution": 100})";
     boost::property_tree::ptree motion;
     motion.put("initialPose.x", plan.initialX);
     motion.put("initialPose.y", plan.initialY);
     motion.put("initialPose.phi", plan.initialPhi);
+    const auto config = Utilities::ConfigManager::instance()->getConfigSynthesizer();
+    config->set(Utilities::ConfigSynthesizer::keys().imageSmoothingEnabled, false, false);
+    config->set(Utilities::ConfigSynthesizer::keys().mouseNoiseEnabled, false, false);
+    Utilities::UserData calibration = scannersim::simulatedCalibration();
+    calibration.undistortionParams().setPixelSize(sweep.pixelSize);
+    const cv::Point2d centre = scannersim::cameraCentre(calibration);
     Hal::HalSynthesizer::TruePoseList truePoses;
     Utilities::ManualWallClock clock;
-    Hal::HalSynthesizer synthesizer(std::make_shared<Hal::HalDummy>(120, 80),
-        record(sweep.frameSize, sweep.pixelSize), QString::fromStdString(dir.path().string()), plan.motions,
-        motion, truePoses, clock);
+    Hal::HalSynthesizer synthesizer(std::make_shared<Hal::HalDummy>(640, 320), calibration,
+        QString::fromStdString(dir.path().string()), plan.motions, motion, truePoses, clock);
+    scannersim::AffineWarpRenderer renderer(page);
     Hal::ImageSlot slot;
+    cv::Mat view, drawn(640, 320, CV_8UC3), gray, drawnGray;
     for (std::size_t k = 0; k < plan.motions.size(); ++k) {
         ASSERT_EQ(synthesizer.getFrontImage(slot, false, true), 0);
         EXPECT_NEAR(truePoses[k].x, plan.truePoses[k].x, 1e-12);
-        EXPECT_NEAR(truePoses[k].y, plan.truePoses[k].y, 1e-12);
         EXPECT_NEAR(truePoses[k].phi, plan.truePoses[k].phi, 1e-12);
-        // The map's rotation is the view's turn, its offset the content
-        // position of frame pixel (0, 0).
-        const synthesize::PageView view = synthesize::viewOf(plan, k, sweep);
-        EXPECT_NEAR(synthesizer.contentAngle(), -view.angle, 1e-9);
-        const cv::Point2d half(59.5, 39.5);
-        const cv::Point2d corner = view.centre
-            - cv::Point2d(std::cos(view.angle) * half.x - std::sin(view.angle) * half.y,
-                std::sin(view.angle) * half.x + std::cos(view.angle) * half.y);
-        EXPECT_NEAR(synthesizer.contentOffset().x, corner.x, 1e-6);
-        EXPECT_NEAR(synthesizer.contentOffset().y, corner.y, 1e-6);
+        cv::rotate(slot->image().image().mat(), view, cv::ROTATE_90_CLOCKWISE);
+        ASSERT_EQ(view.size(), cv::Size(320, 640));
+        renderer.render(plan.views[k], drawn);
+        cv::cvtColor(view, gray, cv::COLOR_BGRA2GRAY);
+        cv::cvtColor(drawn, drawnGray, cv::COLOR_BGR2GRAY);
+        cv::Mat a, b;
+        gray.convertTo(a, CV_64F);
+        drawnGray.convertTo(b, CV_64F);
+        const cv::Point2d shift = cv::phaseCorrelate(a, b);
+        EXPECT_LT(std::hypot(shift.x, shift.y), 0.1) << "frame " << k;
+        EXPECT_LT(cv::norm(gray, drawnGray, cv::NORM_L1) / gray.total(), 6.0) << "frame " << k;
     }
-    // A steady sweep: about 0.05 m/s over 30 frames a second.
-    const double travelled = std::hypot(
-        plan.truePoses[20].x - plan.truePoses[10].x, plan.truePoses[20].y - plan.truePoses[10].y);
-    EXPECT_NEAR(travelled, 0.05 * 10 / 30, 0.05 * 10 / 30 * 0.05);
+    // The camera's motions, composed from the first frame on, take the
+    // first view's centre to every later view's.
+    ASSERT_EQ(plan.cameraMotions.size(), plan.views.size());
+    pose2 composed{}; // camera frame k in camera frame 0, metres
+    const scannersim::PagePose& first = plan.views[0];
+    for (std::size_t k = 1; k < plan.views.size(); ++k) {
+        const pose2& m = plan.cameraMotions[k];
+        composed = {composed.x + std::cos(composed.phi) * m.x - std::sin(composed.phi) * m.y,
+            composed.y + std::sin(composed.phi) * m.x + std::cos(composed.phi) * m.y, composed.phi + m.phi};
+        // The centre of view k in camera frame 0, then on the page.
+        const cv::Point2d inFirst(
+            composed.x + std::cos(composed.phi) * centre.x - std::sin(composed.phi) * centre.y,
+            composed.y + std::sin(composed.phi) * centre.x + std::cos(composed.phi) * centre.y);
+        const cv::Point2d d = (inFirst - centre) / sweep.pixelSize;
+        EXPECT_NEAR(first.x + std::cos(first.phi) * d.x - std::sin(first.phi) * d.y, plan.views[k].x, 1e-6)
+            << k;
+        EXPECT_NEAR(first.y + std::sin(first.phi) * d.x + std::cos(first.phi) * d.y, plan.views[k].y, 1e-6)
+            << k;
+        EXPECT_NEAR(first.phi + composed.phi, plan.views[k].phi, 1e-9) << k;
+    }
+    config->resetProperty(Utilities::ConfigSynthesizer::keys().imageSmoothingEnabled);
+    config->resetProperty(Utilities::ConfigSynthesizer::keys().mouseNoiseEnabled);
+    // A steady sweep along the first row: 0.05 m/s over 30 frames a second.
+    const double travelled = std::hypot(plan.views[4].x - plan.views[1].x, plan.views[4].y - plan.views[1].y);
+    EXPECT_NEAR(travelled * sweep.pixelSize, 0.05 * 3 / 30, 0.05 * 3 / 30 * 0.05);
 }
 
 TEST_F(SynthesizeTest, TheProgramWritesARecordingThatReplaysAndResynthesises)
@@ -195,15 +228,63 @@ TEST_F(SynthesizeTest, TheProgramWritesARecordingThatReplaysAndResynthesises)
     Hal::HalSynthesizer synthesizer(std::make_shared<Hal::HalDummy>(64, 48),
         record(cv::Size(64, 48), 0.0254 / 100), QString::fromStdString(out.string()), motions, motion,
         truePoses, clock);
+    cv::Mat view, delivered;
     for (int i = 0; i < 6; ++i) {
         ASSERT_EQ(synthesizer.getFrontImage(slot, false, true), 0);
-        EXPECT_EQ(cv::norm(slot->image().image().mat(), frames[i]->image().image().mat(), cv::NORM_INF), 0.0)
-            << "frame " << i;
-        EXPECT_NEAR(slot->pose().pose.x, frames[i]->pose().pose.x, 1e-9);
+        // The recording holds the scanner's frame: the transpose of the
+        // view, which is the synthesizer's frame turned a quarter clockwise.
+        cv::rotate(slot->image().image().mat(), view, cv::ROTATE_90_CLOCKWISE);
+        cv::transpose(view, delivered);
+        EXPECT_EQ(cv::norm(delivered, frames[i]->image().image().mat(), cv::NORM_INF), 0.0) << "frame " << i;
         EXPECT_NEAR(slot->pose().pose.phi, frames[i]->pose().pose.phi, 1e-7);
         EXPECT_NEAR(truePoses[i].x, truth[i].pose.x, 1e-12);
         EXPECT_NEAR(truePoses[i].y, truth[i].pose.y, 1e-12);
     }
+}
+
+// Without the mouse noise every frame reports its true motion; with it, the
+// frames from the second on carry a row of the noise table more. Either way
+// the recording names the wireless scanner, whose frames the engine
+// transposes back.
+TEST_F(SynthesizeTest, TheMouseNoiseIsASwitchAndTheRecordingIsTheWirelessScanners)
+{
+    const fs::path quiet = dir / "quiet";
+    const fs::path noisy = dir / "noisy";
+    ASSERT_EQ(
+        run("--output '" + quiet.string() + "' --resolution 100 --frames 30 --speed 0.05 --no-mouse-noise"),
+        0);
+    ASSERT_EQ(run("--output '" + noisy.string() + "' --resolution 100 --frames 30 --speed 0.05"), 0);
+    EXPECT_NE(readFile(quiet / "info.txt").find("4"), std::string::npos) << readFile(quiet / "info.txt");
+    const cv::Mat frame = cv::imread((quiet / "0000.bmp").string(), cv::IMREAD_UNCHANGED);
+    EXPECT_EQ(frame.size(), cv::Size(640, 320));
+
+    synthesize::SweepSettings sweep;
+    sweep.resolution = 100;
+    sweep.pageSize = scannersim::drawPagePicture(100).size();
+    sweep.pixelSize = 0.0254 / 100;
+    sweep.frames = 30;
+    sweep.speed = 0.05;
+    const synthesize::SweepPlan plan = synthesize::planSerpentineSweep(sweep);
+    Hal::CovPoseList quietPoses, noisyPoses;
+    Hal::readCovPoseFile((quiet / "poseEstimation_driver.txt").string(), quietPoses);
+    Hal::readCovPoseFile((noisy / "poseEstimation_driver.txt").string(), noisyPoses);
+    ASSERT_EQ(quietPoses.size(), 30u);
+    ASSERT_EQ(noisyPoses.size(), 30u);
+    double noise = 0.0;
+    for (std::size_t k = 0; k < 30; ++k) {
+        // The pose file keeps six digits.
+        EXPECT_NEAR(quietPoses[k].pose.x, plan.cameraMotions[k].x, 1e-8) << k;
+        EXPECT_NEAR(quietPoses[k].pose.y, plan.cameraMotions[k].y, 1e-8) << k;
+        EXPECT_NEAR(quietPoses[k].pose.phi, plan.cameraMotions[k].phi, 1e-8) << k;
+        noise += std::hypot(
+            noisyPoses[k].pose.x - quietPoses[k].pose.x, noisyPoses[k].pose.y - quietPoses[k].pose.y);
+    }
+    EXPECT_EQ(noisyPoses[0].pose, quietPoses[0].pose);
+    // The table's rows move about half a millimetre on average.
+    EXPECT_GT(noise / 29, 1e-4);
+    EXPECT_LT(noise / 29, 2e-3);
+    EXPECT_NE(
+        readFile(quiet / "synthesis_info.json").find("\"mouseNoiseEnabled\": false"), std::string::npos);
 }
 
 TEST_F(SynthesizeTest, TheProgramRefusesWhatItCannotUse)

@@ -6,6 +6,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,9 @@ struct EngineScan {
     std::string stopReason; // why the engine stopped on its own; empty otherwise
     int loopsClosed = 0; // loop closures the engine's log reports
     std::filesystem::path recording; // the recording folder written, when recording
+    // What the engine cuts off every frame before it uses it: left, top,
+    // right and bottom of the delivered frame, in frame pixels.
+    int clipOffsets[4] = {0, 0, 0, 0};
 };
 
 // Runs one scan through the engine's facade, the way scan-page does, with

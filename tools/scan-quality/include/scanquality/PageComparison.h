@@ -26,14 +26,28 @@ struct PageFigures {
     // that match the grey levels (the scanner's colour balance is no
     // geometric fault); computed on the baked page's pixel grid.
     double ssim = 0.0;
+    // The same against the page as the frames saw it (the renderer's own
+    // blur, PageComparisonSettings::seenPage); -1 without it.
+    double ssimSeen = -1.0;
     double psnr = 0.0; // dB
     // Fraction of the page picture the baked page covers.
     double coverage = 0.0;
+    // Fraction of the swept area (PageComparisonSettings::sweptArea) the
+    // baked page covers; -1 without it.
+    double sweptCoverage = -1.0;
     // Shifts of small textured tiles left after the transform, in page
     // picture pixels (phase correlation).
     int tiles = 0;
     double tileShiftRms = 0.0;
     double tileShiftMax = 0.0;
+    // Textured patches of the baked page that are not where the transform
+    // puts them but elsewhere on the page picture (farther than half a
+    // patch), and of those the ones whose page content the baked page
+    // shows at its own place too: a row shown twice. The largest such
+    // misplacement, in page picture pixels.
+    int misplacedPatches = 0;
+    int patchesShownTwice = 0;
+    double largestMisplacement = 0.0;
     // Baked pixel (x, y, 1) -> page picture pixel.
     cv::Matx23d bakedToPage = cv::Matx23d::zeros();
 
@@ -45,6 +59,17 @@ struct PageComparisonSettings {
     int tileSize = 64; // page picture pixels
     double tileMinContrast = 20.0; // grey-level standard deviation a tile needs
     int edgeMargin = 6; // baked pixels dropped along the covered area's border
+    // The page as the frames saw it (the page picture through the
+    // renderer's blur, of its size), for ssimSeen; empty: not measured.
+    cv::Mat seenPage;
+    // 255 where the scanner's views went over the page picture (of its
+    // size), for sweptCoverage; empty: not measured.
+    cv::Mat sweptArea;
+    // Page picture pixels of the patches searched for where they belong.
+    int patchSize = 128;
+    // At most this many patches that are not at their place are searched
+    // for over the whole page (evenly chosen).
+    int maxPatchSearches = 400;
 };
 
 // Compares a baked page (8-bit BGRA, alpha 0 where nothing was scanned, or

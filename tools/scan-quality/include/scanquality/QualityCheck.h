@@ -81,6 +81,14 @@ struct QualityCheckResult {
 // when the live scan gives nothing to measure.
 QualityCheckResult runQualityCheck(const QualityCheckOptions& options);
 
+struct EngineScan;
+
+// Measures one scan: its baked page against the page picture (drawn at
+// pageDpi) and the frames' poses against the true ones (both in camera
+// pixels); framesSent is reported as is.
+QualityFigures measureScan(const EngineScan& scan, const FramePoses& poses, const cv::Mat& picture,
+    double pageDpi, const FramePoses& truth, int framesSent, const PageComparisonSettings& settings = {});
+
 // worstFrames: also list that many frames with the largest pose errors.
 void printFigures(
     std::ostream& out, const std::string& title, const QualityFigures& figures, int worstFrames = 0);

@@ -25,6 +25,10 @@ public:
     explicit AffineWarpRenderer(cv::Mat page, double pagePixelsPerCameraPixel = 1.0);
     void render(const PagePose& pose, cv::Mat& out) override;
     const cv::Mat& page() const { return m_page; }
+    // The blur its bilinear resampling gives a page drawn at one page pixel
+    // per camera pixel, as the sigma (page pixels) of a Gaussian that blurs
+    // alike: the spread of the weights (1 - t, t) over every offset t.
+    static constexpr double kBlurSigma = 0.408;
 
 private:
     cv::Mat m_page;

@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <vector>
 
+namespace Utilities {
+class UserData;
+} // namespace Utilities
+
 namespace scannersim {
 
 class ScannerSimulator;
@@ -40,6 +44,9 @@ private:
 // camera settings and a shading calibration, and scales and places the
 // motion sensors as the simulator moves (its MotionParameters, the laser at
 // the camera centre). Throws std::runtime_error when it cannot be signed.
+// The calibration record itself (unsigned), for tools that make this
+// scanner's frames without its memory.
+Utilities::UserData simulatedCalibration();
 std::vector<std::uint8_t> simulatedHardwareDataBlock(const Utilities::HardwareDataKeySettings& key);
 
 // Stores that block in the simulator's device memory.

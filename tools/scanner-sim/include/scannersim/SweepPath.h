@@ -99,4 +99,41 @@ private:
     Parameters m_p;
 };
 
+// A hand that goes from point to point in straight lines at a steady
+// speed, turning sharply at each point (no slowing down), the scanner
+// turning gradually to each point's angle on the way there and wobbling as
+// the hand does: for paths with sharp turns that come back over parts of
+// the page already seen. Rests at the last point.
+class WaypointPath : public SweepPath {
+public:
+    struct Parameters {
+        std::vector<PagePose> points; // page pixels; phi: the scanner's turn on arriving there
+        double speed = 900; // page pixels per second
+        double wobble = 0.02; // radians
+        double wobblePeriod = 1.3;
+        double endRestSeconds = 0.5;
+    };
+    explicit WaypointPath(const Parameters& parameters);
+    PagePose poseAt(double seconds) const override;
+    double duration() const override { return m_duration; }
+
+private:
+    Parameters m_p;
+    std::vector<double> m_starts; // seconds at each point
+    double m_duration = 0;
+};
+
+// Another path that ends after `seconds` (and rests where it is then), for
+// paths that go on for ever.
+class TimedPath : public SweepPath {
+public:
+    TimedPath(std::shared_ptr<const SweepPath> path, double seconds);
+    PagePose poseAt(double seconds) const override;
+    double duration() const override { return m_seconds; }
+
+private:
+    std::shared_ptr<const SweepPath> m_path;
+    double m_seconds;
+};
+
 } // namespace scannersim

@@ -14,7 +14,8 @@
 namespace synthesize {
 
 // What a synthesised recording folder holds:
-//   0000.bmp ...                     the frames, as the scanner would see them
+//   0000.bmp ...                     the frames, as the simulated wireless scanner delivers them
+//                                    (the transpose of the camera's view, scannersim/CameraModel.h)
 //   poseEstimation_driver.txt        the reported (noisy) motion of every frame, with timestamps
 //   sensorData.txt                   the true motion of every frame, as a perfect sensor reads it
 //   groundTruthPoses.txt             the true absolute pose of every frame ("cov_poses" form)
@@ -36,13 +37,18 @@ struct RecordingSettings {
     // 8-bit colour; its resolution in dots per inch.
     cv::Mat content;
     int resolution = scannersim::kPageDotsPerInch;
-    cv::Size frameSize{750, 290};
+    // The frame as the scanner delivers it (the simulated scanner's window).
+    cv::Size frameSize{640, 320};
     double pixelSize = scannersim::kMetresPerCameraPixel;
     SweepPlan plan;
+    // The synthesizer's mouse noise on the reported motion; the profile's
+    // setting is put back afterwards.
+    bool mouseNoise = true;
 };
 
 // Makes the frames with the HAL synthesizer under the current profile's
-// "Synthesizer" settings and writes the folder, which must be empty or new.
+// "Synthesizer" settings (the mouse noise as the settings here say) and
+// writes the folder, which must be empty or new.
 // Returns the number of frames written; throws std::runtime_error with the
 // reason when a file cannot be written.
 std::size_t writeSweepRecording(const RecordingSettings& settings);

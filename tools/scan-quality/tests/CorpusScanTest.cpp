@@ -1,0 +1,199 @@
+// Every kind of page scanned along every kind of motion, through the scanner
+// simulator's device path (live) and through the synthesizer's recordings
+// of the same motion (replayed), each judged against the page and the path
+// it was made from. Small pages keep it short; bench_scanquality --corpus
+// runs whole A4 pages.
+
+#include <scanquality/CorpusCheck.h>
+
+#include <testsupport/TempDir.h>
+#include <testsupport/TestOutput.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using scanquality::CorpusFigures;
+using scanquality::FrameSource;
+using scanquality::MotionKind;
+using scanquality::PageKind;
+
+const cv::Size kTestPage(1000, 1300);
+// Paths that go on longer are cut short here.
+constexpr double kTestSeconds = 9.0;
+
+struct Row {
+    PageKind page;
+    MotionKind motion;
+    FrameSource source;
+    // Why the case does not meet its bounds yet (the engine's fault it
+    // shows): it is skipped until that is mended. nullptr: it must pass.
+    const char* failsToday = nullptr;
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << scanquality::pageKindName(row.page) << ", " << scanquality::motionKindName(row.motion) << ", "
+         << scanquality::frameSourceName(row.source);
+}
+
+std::string number(double value)
+{
+    std::ostringstream text;
+    text.precision(4);
+    text << value;
+    return text.str();
+}
+
+// The bounds a case misses. Without mouse noise every bound holds; with it
+// the figures are only printed, but a whole sweep must not show any part of
+// the page twice.
+std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
+{
+    std::vector<std::string> missed;
+    const auto& page = f.quality.page;
+    const auto& poses = f.quality.poses;
+    const auto need = [&missed](bool met, const std::string& what) {
+        if (!met)
+            missed.push_back(what);
+    };
+    need(page.found, "the page is found on the page picture");
+    if (row.source == FrameSource::NoisySynthesizer) {
+        if (row.motion == MotionKind::WholeSweep)
+            need(page.found && page.patchesShownTwice == 0,
+                "no part of the page shown twice (" + std::to_string(page.patchesShownTwice) + " patches)");
+        return missed;
+    }
+    need(page.found && !page.mirrored && page.quarterTurns == 0
+            && std::abs(page.residualDegrees - f.quality.firstFrameDegrees) < 0.25,
+        "the page as is (" + page.orientation() + ", " + number(page.residualDegrees) + " degrees against "
+            + number(f.quality.firstFrameDegrees) + ")");
+    need(page.found && std::abs(page.scaleRatio - 1.0) <= 0.005,
+        "scale within 0.5 % (" + number(page.scaleRatio) + ")");
+    need(page.tiles > 0 && page.tileShiftRms <= 0.5,
+        "tile RMS at most 0.5 px (" + number(page.tileShiftRms) + " over " + std::to_string(page.tiles)
+            + " tiles)");
+    need(poses.compared > 0 && poses.rms <= 0.5, "pose RMS at most 0.5 px (" + number(poses.rms) + ")");
+    need(poses.compared > 0 && poses.max <= 2.0, "pose error at most 2 px (" + number(poses.max) + ")");
+    need(page.found && page.patchesShownTwice == 0,
+        "no row shown twice (" + std::to_string(page.patchesShownTwice) + " patches)");
+    need(page.sweptCoverage >= 0.98, "the swept area covered (" + number(page.sweptCoverage) + ")");
+    return missed;
+}
+
+// The cases the engine does not get right yet, with what they measured:
+// where frames cross blank paper (most of the letter; the photo page's
+// white around its pictures) the page drifts away from where the frames
+// belong, as far as the motion sensor's errors take it, and is not pulled
+// back.
+const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
+{
+    using F = FrameSource;
+    using M = MotionKind;
+    static const struct {
+        PageKind page;
+        MotionKind motion;
+        FrameSource source;
+        const char* measured;
+    } known[] = {
+        {PageKind::SparseLetter, M::WholeSweep, F::Simulator,
+            "drifts over blank paper: pose RMS 0.68, max 2.51 px"},
+        {PageKind::SparseLetter, M::WobblySerpentine, F::Simulator,
+            "drifts over blank paper: pose RMS 0.74, max 4.77 px"},
+        {PageKind::SparseLetter, M::WobblySerpentine, F::Synthesizer,
+            "drifts over blank paper: pose max 2.08 px"},
+        {PageKind::SparseLetter, M::DoubleSpeed, F::Simulator,
+            "drifts over blank paper: pose RMS 1.06, max 6.89 px"},
+        {PageKind::SparseLetter, M::DoubleSpeed, F::Synthesizer,
+            "drifts over blank paper: pose RMS 0.64, max 2.13 px"},
+        {PageKind::SparseLetter, M::HandPath, F::Simulator, "drifts over blank paper: pose max 2.56 px"},
+        {PageKind::PhotoPage, M::WholeSweep, F::Simulator,
+            "drifts over blank paper: pose RMS 0.77, max 4.74 px"},
+        {PageKind::PhotoPage, M::WholeSweep, F::Synthesizer,
+            "drifts over blank paper: pose max 2.32 px, tile RMS 0.60 px"},
+        {PageKind::PhotoPage, M::WobblySerpentine, F::Synthesizer, "tile RMS 0.70 px"},
+        {PageKind::PhotoPage, M::DoubleSpeed, F::Simulator,
+            "drifts over blank paper: pose RMS 0.83, max 3.98 px"},
+        {PageKind::PhotoPage, M::DoubleSpeed, F::Synthesizer,
+            "drifts over blank paper: pose RMS 0.62, max 3.53 px"},
+        // A replay is not the same from one run to the next yet; over the
+        // few tiles of the soft drawings its tile RMS lies either side of
+        // the bound.
+        {PageKind::PhotoPage, M::HandPath, F::Synthesizer, "tile RMS 0.42 to 0.57 px from run to run"},
+    };
+    for (const auto& k : known)
+        if (k.page == page && k.motion == motion && k.source == source)
+            return k.measured;
+    return nullptr;
+}
+
+// Every page kind and motion through the simulator and the quiet
+// synthesizer; the noisy synthesizer on the whole sweep.
+std::vector<Row> table()
+{
+    std::vector<Row> rows;
+    for (PageKind page : scanquality::allPageKinds())
+        for (MotionKind motion : scanquality::allMotionKinds()) {
+            std::vector<FrameSource> sources = {FrameSource::Simulator, FrameSource::Synthesizer};
+            if (motion == MotionKind::WholeSweep)
+                sources.push_back(FrameSource::NoisySynthesizer);
+            for (FrameSource source : sources)
+                rows.push_back({page, motion, source, failsToday(page, motion, source)});
+        }
+    return rows;
+}
+
+class CorpusScanTest : public ::testing::TestWithParam<Row> { };
+
+TEST_P(CorpusScanTest, MeetsItsBounds)
+{
+    const Row& row = GetParam();
+    // QP_CORPUS_ALL=1 runs the cases known to fail too, to see whether they still do.
+    if (row.failsToday && !std::getenv("QP_CORPUS_ALL"))
+        GTEST_SKIP() << "fails today (" << row.failsToday << ")";
+    testsupport::TempDir dir;
+    scanquality::CorpusCase c;
+    c.page = row.page;
+    c.motion = row.motion;
+    c.source = row.source;
+    c.pageSize = kTestPage;
+    c.seconds = kTestSeconds;
+    const CorpusFigures figures = scanquality::runCorpusCase(c, dir.path());
+    scanquality::printCorpusFigures(std::cout, c, figures);
+    for (const std::string& bound : missedBounds(row, figures))
+        ADD_FAILURE() << c.name() << ": " << bound;
+
+    // The baked page, for a look.
+    std::string name = c.name();
+    for (char& ch : name)
+        if (ch == ',' || ch == ' ')
+            ch = '-';
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path(), error))
+        std::filesystem::copy_file(entry.path() / "baked.png",
+            testsupport::testOutputFolder("CorpusScan") / (name + ".png"),
+            std::filesystem::copy_options::overwrite_existing, error);
+}
+
+std::string caseName(const ::testing::TestParamInfo<Row>& info)
+{
+    std::string name = scanquality::pageKindName(info.param.page) + "_"
+        + scanquality::motionKindName(info.param.motion) + "_"
+        + scanquality::frameSourceName(info.param.source);
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScanTest, ::testing::ValuesIn(table()), caseName);
+
+} // namespace
