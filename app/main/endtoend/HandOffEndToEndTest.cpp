@@ -63,6 +63,9 @@ const InstalledModule kInstalled[] = {
     {"Evernote", "Evernote"},
     {"GoogleSearchByImage", "Google Search by Image"},
     {"MacMail", "Mail"},
+    {"ShareTwitter", "Twitter"},
+    {"ShareFlickr", "Flickr"},
+    {"ShareFacebook", "Facebook"},
 };
 
 QString titleOf(const char* folder)
