@@ -309,7 +309,7 @@ TEST_F(ScanSession, ThePreviewAfterAScanIsFittedToItsArea)
         preview->mapFromScene(strip->graphicsProxyWidget()->sceneBoundingRect().bottomLeft()).y() * ratio);
     EXPECT_GE(scan.top(), stripBottom) << "the strip hides the top of the scan";
     EXPECT_TRUE(
-        scan.left() <= 1 && scan.right() >= picture.width() - 2 || scan.bottom() >= picture.height() - 2)
+        (scan.left() <= 1 && scan.right() >= picture.width() - 2) || scan.bottom() >= picture.height() - 2)
         << "the scan is not fitted to the area: " << scan.x() << "," << scan.y() << " " << scan.width() << "x"
         << scan.height();
     for (QScrollBar* bar : m_window->findChildren<QScrollBar*>())

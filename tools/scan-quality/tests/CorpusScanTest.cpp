@@ -6,6 +6,8 @@
 
 #include <scanquality/CorpusCheck.h>
 
+#include <config/ConfigCore.h>
+
 #include <testsupport/TempDir.h>
 #include <testsupport/TestOutput.h>
 
@@ -124,10 +126,7 @@ const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
             "drifts over blank paper: pose RMS 0.83, max 3.98 px"},
         {PageKind::PhotoPage, M::DoubleSpeed, F::Synthesizer,
             "drifts over blank paper: pose RMS 0.62, max 3.53 px"},
-        // A replay is not the same from one run to the next yet; over the
-        // few tiles of the soft drawings its tile RMS lies either side of
-        // the bound.
-        {PageKind::PhotoPage, M::HandPath, F::Synthesizer, "tile RMS 0.42 to 0.57 px from run to run"},
+        {PageKind::PhotoPage, M::HandPath, F::Synthesizer, "tile RMS 0.42 to 0.57 px"},
     };
     for (const auto& k : known)
         if (k.page == page && k.motion == motion && k.source == source)
@@ -159,7 +158,14 @@ TEST_P(CorpusScanTest, MeetsItsBounds)
     // QP_CORPUS_ALL=1 runs the cases known to fail too, to see whether they still do.
     if (row.failsToday && !std::getenv("QP_CORPUS_ALL"))
         GTEST_SKIP() << "fails today (" << row.failsToday << ")";
+    testsupport::TempHome home;
     testsupport::TempDir dir;
+    // A replay registers its frames in the same order in every run, so its
+    // figures are the same each time.
+    if (row.source != FrameSource::Simulator) {
+        Utilities::ConfigCore core{QString()};
+        core.set(Utilities::ConfigCore::keys().deterministicRegistration, true, false);
+    }
     scanquality::CorpusCase c;
     c.page = row.page;
     c.motion = row.motion;
