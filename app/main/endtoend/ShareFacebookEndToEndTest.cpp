@@ -9,6 +9,7 @@
 #include "FacebookLoginPage.h"
 #include "OpenedUrls.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -16,9 +17,6 @@
 #include "logbook/PathsPool.h"
 #include "settings/TypedSettings.h"
 #include "testsupport/TestOutput.h"
-
-#include <recordsession/SimulatedScanner.h>
-#include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
 #include <QApplication>
@@ -80,11 +78,8 @@ protected:
     {
         if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
             GTEST_SKIP() << why;
-        static char program[] = "quillpad";
-        static char* argv[] = {program, nullptr};
-        m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
-        ASSERT_FALSE(m_guard->isRunning());
-        m_guard->releaseApplication();
+        m_guard = holdProgramLock(kProgramKey);
+        ASSERT_NE(m_guard, nullptr) << "another process holds the program's lock";
     }
     void TearDown() override
     {
@@ -92,7 +87,7 @@ protected:
         // module leaves the user's extensions for the tests after this one.
         m_service.reset();
         if (!m_module.isEmpty())
-            QFile::remove(m_module);
+            QDir(m_module).removeRecursively();
     }
 
     void picture(QWidget* widget, const char* name)
@@ -115,14 +110,8 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
 {
     // The extension as the build lays it out, in the user's extensions
     // folder; the service's hosts and its certificate in the machine settings.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-    auto* paths = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
-    paths->reInit();
-    const QString extensions = paths->extensionsDir(pb_utilities::Paths::EScope_User);
-    ASSERT_TRUE(QDir().mkpath(extensions));
-    m_module = QDir(extensions).filePath(QStringLiteral("ShareFacebook"));
-    ASSERT_TRUE(QFile::link(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareFacebook"), m_module));
+    m_module = installBuiltModule(QStringLiteral("ShareFacebook"), pb_utilities::Paths::EScope_User);
+    ASSERT_FALSE(m_module.isEmpty()) << "the module was not copied";
     ASSERT_EQ(m_run->start(kProgramKey), std::string());
     m_service = std::make_unique<FacebookFixture>();
     ASSERT_TRUE(m_service->listen());
@@ -148,19 +137,7 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
     })) << "the share menu does not list Facebook";
 
     // One page scanned with the scanner's button and accepted.
-    ASSERT_TRUE(m_run->waitUntilReady());
-    recordsession::SimulatedScanner& scanner = m_run->scanner();
-    ASSERT_TRUE(m_run->pressScanButton([&] {
-        return m_run->viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
-    }));
-    const std::uint32_t atStart = scanner.simulator().framesSent();
-    ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
-    ASSERT_TRUE(m_run->pressScanButton(
-        [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-    Ui::ScanViewer* editing = nullptr;
-    ASSERT_TRUE(
-        pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-    ASSERT_TRUE(m_run->acceptEdit(editing));
+    ASSERT_EQ(m_run->scanOnePage(), std::string());
     ASSERT_TRUE(pump([&] { return entry->isEnabled(); })) << "the entry stays disabled";
 
     // The share button's menu, and Facebook in it.

@@ -7,6 +7,7 @@
 #include "FlickrFixture.h"
 #include "LoginPageInput.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -14,9 +15,6 @@
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
 #include "sharebase/ShareStore.h"
-
-#include <recordsession/SimulatedScanner.h>
-#include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
 #include <QApplication>
@@ -65,11 +63,8 @@ protected:
     {
         if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
             GTEST_SKIP() << why;
-        static char program[] = "quillpad";
-        static char* argv[] = {program, nullptr};
-        m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
-        ASSERT_FALSE(m_guard->isRunning());
-        m_guard->releaseApplication();
+        m_guard = holdProgramLock(kProgramKey);
+        ASSERT_NE(m_guard, nullptr) << "another process holds the program's lock";
     }
     void TearDown() override { m_run.reset(); }
 
@@ -80,23 +75,6 @@ protected:
                 if (action->text() == QLatin1String("Flickr"))
                     return action;
         return nullptr;
-    }
-
-    void scanOnePage()
-    {
-        ASSERT_TRUE(m_run->waitUntilReady());
-        recordsession::SimulatedScanner& scanner = m_run->scanner();
-        ASSERT_TRUE(m_run->pressScanButton([&] {
-            return m_run->viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
-        }));
-        const std::uint32_t atStart = scanner.simulator().framesSent();
-        ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
-        ASSERT_TRUE(m_run->pressScanButton(
-            [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-        Ui::ScanViewer* editing = nullptr;
-        ASSERT_TRUE(
-            pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-        ASSERT_TRUE(m_run->acceptEdit(editing));
     }
 
     std::unique_ptr<SingleApplicationMonkey> m_guard;
@@ -110,16 +88,10 @@ TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInO
 {
     // The module as the build lays it out in the folder the program looks in;
     // the service's credentials beside it and its hosts pointing here.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-    auto* paths = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
-    paths->reInit();
-    const QDir module(
-        paths->extensionsDir(pb_utilities::Paths::EScope_User) + QStringLiteral("/ShareFlickr"));
-    QDir().mkpath(module.path());
-    const QDir built(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareFlickr"));
-    for (const QString& file : built.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(built.filePath(file), module.filePath(file))) << file.toStdString();
+    const QString folder
+        = installBuiltModule(QStringLiteral("ShareFlickr"), pb_utilities::Paths::EScope_User);
+    ASSERT_FALSE(folder.isEmpty()) << "the module was not copied";
+    const QDir module(folder);
 
     ASSERT_EQ(m_run->start(kProgramKey), std::string());
     m_window = m_run->window();
@@ -132,7 +104,7 @@ TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInO
     OpenedUrls opened;
     ASSERT_TRUE(pump([&] { return flickrEntry() != nullptr; }))
         << "Flickr is not listed; strip: " << m_run->stripText().toStdString();
-    scanOnePage();
+    ASSERT_EQ(m_run->scanOnePage(), std::string());
     const QImage selection = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
     ASSERT_FALSE(selection.isNull());
 

@@ -4,6 +4,7 @@
 // posted link opened, against the loopback stand-in of the service.
 
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 
 #include "RecordedBrowser.h"
 #include "TwitterLoginPage.h"
@@ -15,9 +16,6 @@
 #include "DialogDriver.h"
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
-
-#include <recordsession/SimulatedScanner.h>
-#include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
 #include <QDir>
@@ -64,26 +62,14 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
 {
     if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
         GTEST_SKIP() << why;
-    static char program[] = "quillpad";
-    static char* argv[] = {program, nullptr};
-    SingleApplicationMonkey guard(kProgramKey, 1, argv);
-    ASSERT_FALSE(guard.isRunning());
-    guard.releaseApplication();
+    const auto guard = holdProgramLock(kProgramKey);
+    ASSERT_NE(guard, nullptr) << "another process holds the program's lock";
 
     // The module as the build lays it out, with the application's
     // credentials file, in the user's extensions folder.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-    auto* paths = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
-    paths->reInit();
-    const QString module = QDir(paths->extensionsDir(pb_utilities::Paths::EScope_User))
-                               .filePath(QStringLiteral("ShareTwitter"));
-    ASSERT_TRUE(QDir().mkpath(module));
-    const QDir built(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareTwitter"));
-    for (const QFileInfo& file : built.entryInfoList(QDir::Files)) {
-        QFile::remove(QDir(module).filePath(file.fileName()));
-        ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), QDir(module).filePath(file.fileName())));
-    }
+    const QString module
+        = installBuiltModule(QStringLiteral("ShareTwitter"), pb_utilities::Paths::EScope_User);
+    ASSERT_FALSE(module.isEmpty()) << "the module was not copied";
     ASSERT_TRUE(TwitterService::writeCredentials(module));
     ProgramRun run;
     ASSERT_EQ(run.start(kProgramKey), std::string());
@@ -102,18 +88,7 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     })) << "the share menu lists no Twitter";
 
     // A page swept and accepted.
-    ASSERT_TRUE(run.waitUntilReady());
-    recordsession::SimulatedScanner& scanner = run.scanner();
-    ASSERT_TRUE(run.pressScanButton([&] {
-        return run.viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
-    }));
-    const std::uint32_t atStart = scanner.simulator().framesSent();
-    ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
-    ASSERT_TRUE(run.pressScanButton(
-        [&] { return !scanner.simulator().videoOn() || run.viewerShowing(Ui::EMode::EMode_Edit); }));
-    Ui::ScanViewer* editing = nullptr;
-    ASSERT_TRUE(pump([&] { return (editing = run.viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-    ASSERT_TRUE(run.acceptEdit(editing));
+    ASSERT_EQ(run.scanOnePage(), std::string());
     const QImage accepted = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
     ASSERT_FALSE(accepted.isNull());
 
