@@ -6,6 +6,7 @@
 #include "DialogDriver.h"
 #include "FlickrFixture.h"
 #include "LoginPageInput.h"
+#include "OpenedUrls.h"
 #include "ProgramRun.h"
 #include "ProgramSetUp.h"
 

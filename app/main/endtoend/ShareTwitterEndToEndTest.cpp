@@ -6,7 +6,7 @@
 #include "ProgramRun.h"
 #include "ProgramSetUp.h"
 
-#include "RecordedBrowser.h"
+#include "OpenedUrls.h"
 #include "TwitterLoginPage.h"
 #include "TwitterService.h"
 
@@ -76,7 +76,7 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     // The stand-in listens on the program's event loop, which exists now.
     TwitterService service;
     ASSERT_TRUE(service.start());
-    RecordedBrowser opened;
+    OpenedUrls opened;
     shell::MainWindow* window = run.window();
     ASSERT_NE(window, nullptr);
     QAction* entry = nullptr;
