@@ -44,10 +44,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 
-// The program's own key: a later start of the real program finds this
-// process through it.
-const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
-
 void savePicture(QWidget* widget, const char* name)
 {
     const auto path = testsupport::testOutputFolder("ExtensionsEndToEnd") / name;
@@ -76,16 +72,13 @@ QString buttonText(PluginItem* row, const char* name)
     return button && button->isVisible() ? button->text() : QString();
 }
 
-class ExtensionsEndToEnd : public ::testing::Test {
+class ExtensionsEndToEnd : public ProgramTest {
 protected:
     void SetUp() override
     {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-        // The single-instance lock is this process's, as the program's own
-        // start takes it; the program then runs under its own key.
-        m_guard = holdProgramLock(kProgramKey);
-        ASSERT_NE(m_guard, nullptr) << "another process holds the program's lock";
+        ProgramTest::SetUp();
+        if (!setUpDone())
+            return;
         m_output = QString::fromStdString(testsupport::testOutputFolder("ExtensionsEndToEnd").string());
         setenv("QP_EXTENSION_FIXTURE_OUTPUT", QFile::encodeName(m_output).constData(), 1);
     }
@@ -136,8 +129,6 @@ protected:
         EXPECT_TRUE(pump([&] { return ran && !shownTopLevel<PluginManagerUi>(); }));
     }
 
-    std::unique_ptr<SingleApplicationMonkey> m_guard;
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     shell::MainWindow* m_window = nullptr;
     QString m_output;
 };

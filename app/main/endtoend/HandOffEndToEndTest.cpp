@@ -45,8 +45,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 using Kind = handoff::RecordingCommandRunner::Kind;
-
-const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
 const QString kText = QStringLiteral("Recognised words");
 
 // The extensions the build installs: each module folder it lays out, and
@@ -97,17 +95,16 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
-class HandOffEndToEnd : public ::testing::Test {
+class HandOffEndToEnd : public ProgramTest {
 protected:
     void SetUp() override
     {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
+        ProgramTest::SetUp();
+        if (!setUpDone())
+            return;
         // The all-users folders of this run: nothing installed on the machine
         // is read.
         setenv("QP_ALL_USERS_ROOT", (m_allUsers.path() / "all-users").c_str(), 1);
-        m_guard = holdProgramLock(kProgramKey);
-        ASSERT_NE(m_guard, nullptr) << "another process holds the program's lock";
 
         auto runner = std::make_unique<handoff::RecordingCommandRunner>();
         m_runner = runner.get();
@@ -172,8 +169,6 @@ protected:
     }
 
     testsupport::TempDir m_allUsers{"qp-handoff-all-users"};
-    std::unique_ptr<SingleApplicationMonkey> m_guard;
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     shell::MainWindow* m_window = nullptr;
     handoff::RecordingCommandRunner* m_runner = nullptr;
     ScriptedOcrDispatcher* m_ocr = nullptr;

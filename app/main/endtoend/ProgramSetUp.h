@@ -1,12 +1,17 @@
 #pragma once
 
+#include "ProgramRun.h"
+
+#include "shell/instance/SingleApplicationMonkey.h"
+
 #include "logbook/Paths.h"
 
 #include <QString>
 
-#include <memory>
+#include <gtest/gtest.h>
 
-class SingleApplicationMonkey;
+#include <memory>
+#include <string>
 
 // The steps the end-to-end tests take before the program starts: the
 // program's single-instance lock, and the extensions installed as a user
@@ -23,5 +28,28 @@ std::unique_ptr<SingleApplicationMonkey> holdProgramLock(const QString& key);
 // application's names and paths set as the program sets them; the copy's
 // folder, empty when a file could not be copied.
 QString installBuiltModule(const QString& name, pb_utilities::Paths::EScope scope);
+
+// The program's own key: a later start of the real program finds this
+// process through it.
+inline const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
+
+// The ground of a test that runs the program: skipped where the program
+// cannot run, the single-instance lock held under the program's key, and the
+// program's run made (not started).
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
+            GTEST_SKIP() << why;
+        m_guard = holdProgramLock(kProgramKey);
+        ASSERT_NE(m_guard, nullptr) << "another process holds the program's lock";
+    }
+    // Whether this SetUp went through: a derived one goes on only then.
+    bool setUpDone() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    std::unique_ptr<SingleApplicationMonkey> m_guard;
+    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
+};
 
 } // namespace endtoend

@@ -10,6 +10,7 @@
 #include "OpenedUrls.h"
 #include "ProgramRun.h"
 #include "ProgramSetUp.h"
+#include "ShareWindows.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -39,30 +40,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 
-const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
-
-// The share window of the extension, once it shows.
-QMainWindow* shareWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qstrcmp(widget->metaObject()->className(), "ShareFacebook") == 0 && widget->isVisible())
-            return static_cast<QMainWindow*>(widget);
-    return nullptr;
-}
-
-int pageOf(QMainWindow* window)
-{
-    return window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex();
-}
-
-bool coverShown(QMainWindow* window)
-{
-    for (QWidget* child : window->findChildren<QWidget*>())
-        if (qstrcmp(child->metaObject()->className(), "Overlay") == 0)
-            return child->isVisible();
-    return false;
-}
-
 // The PNG the program wrote of the accepted scan, once it is whole.
 QImage savedScan()
 {
@@ -72,15 +49,8 @@ QImage savedScan()
     return it.hasNext() ? QImageReader(it.next()).read() : QImage();
 }
 
-class ShareFacebookEndToEnd : public ::testing::Test {
+class ShareFacebookEndToEnd : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-        m_guard = holdProgramLock(kProgramKey);
-        ASSERT_NE(m_guard, nullptr) << "another process holds the program's lock";
-    }
     void TearDown() override
     {
         // The service goes before the program's application object; the
@@ -96,8 +66,6 @@ protected:
         EXPECT_TRUE(widget->grab().save(QString::fromStdString(path.string())));
     }
 
-    std::unique_ptr<SingleApplicationMonkey> m_guard;
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     // Made once the program's application object runs the event loop it
     // listens in.
     std::unique_ptr<FacebookFixture> m_service;
@@ -155,8 +123,8 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
     QPointer<QMainWindow> facebook;
     ASSERT_TRUE(pump(
         [&] {
-            facebook = shareWindow();
-            return facebook && FacebookLoginPage::showsForm(facebook) && !coverShown(facebook);
+            facebook = shownShareWindow("ShareFacebook");
+            return facebook && FacebookLoginPage::showsForm(facebook) && !overlayShown(facebook);
         },
         30s))
         << "no login page; the service had " << m_service->server().requests().size() << " requests";
@@ -167,7 +135,7 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
     ASSERT_TRUE(FacebookLoginPage::submit(facebook));
 
     // 2: the post step with the account's name; the message typed.
-    ASSERT_TRUE(pump([&] { return facebook && pageOf(facebook) == 2 && !coverShown(facebook); }, 30s));
+    ASSERT_TRUE(pump([&] { return facebook && pageOf(facebook) == 2 && !overlayShown(facebook); }, 30s));
     EXPECT_EQ(
         facebook->findChild<QPushButton*>(QStringLiteral("accountName"))->text(), FacebookFixture::kAccount);
     auto* message = facebook->findChild<QPlainTextEdit*>(QStringLiteral("postMessage"));
@@ -177,7 +145,7 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
 
     // 3: posted; the view step opens the photo's page in the browser.
     QTest::mouseClick(facebook->findChild<QPushButton*>(QStringLiteral("postButton")), Qt::LeftButton);
-    ASSERT_TRUE(pump([&] { return facebook && pageOf(facebook) == 3 && !coverShown(facebook); }, 30s));
+    ASSERT_TRUE(pump([&] { return facebook && pageOf(facebook) == 3 && !overlayShown(facebook); }, 30s));
     picture(facebook, "4-view.png");
     QTest::mouseClick(facebook->findChild<QPushButton*>(QStringLiteral("link")), Qt::LeftButton);
     ASSERT_EQ(browser.urls.size(), 1);

@@ -9,6 +9,7 @@
 #include "OpenedUrls.h"
 #include "ProgramRun.h"
 #include "ProgramSetUp.h"
+#include "ShareWindows.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -36,37 +37,10 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 using namespace flickrfixture;
-
-const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
 const char* const kSuite = "ShareFlickrEndToEnd";
 
-// The share window shown, found by its class name: the extension carries
-// its own copy of the class.
-QMainWindow* shownShareWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qstrcmp(widget->metaObject()->className(), "ShareFlickr") == 0 && widget->isVisible())
-            return qobject_cast<QMainWindow*>(widget);
-    return nullptr;
-}
-
-bool overlayShown(QWidget* window)
-{
-    for (QWidget* child : window->findChildren<QWidget*>())
-        if (qstrcmp(child->metaObject()->className(), "Overlay") == 0)
-            return child->isVisible();
-    return false;
-}
-
-class ShareFlickrEndToEnd : public ::testing::Test {
+class ShareFlickrEndToEnd : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-        m_guard = holdProgramLock(kProgramKey);
-        ASSERT_NE(m_guard, nullptr) << "another process holds the program's lock";
-    }
     void TearDown() override { m_run.reset(); }
 
     QAction* flickrEntry() const
@@ -78,8 +52,6 @@ protected:
         return nullptr;
     }
 
-    std::unique_ptr<SingleApplicationMonkey> m_guard;
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     shell::MainWindow* m_window = nullptr;
 };
 
@@ -118,7 +90,7 @@ TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInO
     dialogdriver::savePicture(menu, kSuite, "0-share-menu.png");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
     QPointer<QMainWindow> window;
-    ASSERT_TRUE(pump([&] { return (window = shownShareWindow()) != nullptr; }, 30s));
+    ASSERT_TRUE(pump([&] { return (window = shownShareWindow("ShareFlickr")) != nullptr; }, 30s));
 
     // 1. Login: the service's sign-in page, typed into.
     ASSERT_TRUE(pump([&] { return pageShows(window, "#user") && !overlayShown(window); }, 30s))

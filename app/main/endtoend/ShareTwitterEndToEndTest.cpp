@@ -5,6 +5,7 @@
 
 #include "ProgramRun.h"
 #include "ProgramSetUp.h"
+#include "ShareWindows.h"
 
 #include "OpenedUrls.h"
 #include "TwitterLoginPage.h"
@@ -34,22 +35,8 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 
-const QString kProgramKey = QStringLiteral("5B1C0E7A-22D4-4F09-9E61-3A7C2B8D4E15");
-
-// The module's share window (its class lives in the module's own library).
-QMainWindow* shareWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qstrcmp(widget->metaObject()->className(), "ShareTwitter") == 0 && widget->isVisible())
-            return qobject_cast<QMainWindow*>(widget);
-    return nullptr;
-}
-
-int pageOf(QWidget* window)
-{
-    auto* pages = window ? window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
-    return pages ? pages->currentIndex() : -1;
-}
+// This test runs the program under a key of its own.
+const QString kRunKey = QStringLiteral("5B1C0E7A-22D4-4F09-9E61-3A7C2B8D4E15");
 
 void picture(QWidget* widget, const char* name)
 {
@@ -62,7 +49,7 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
 {
     if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
         GTEST_SKIP() << why;
-    const auto guard = holdProgramLock(kProgramKey);
+    const auto guard = holdProgramLock(kRunKey);
     ASSERT_NE(guard, nullptr) << "another process holds the program's lock";
 
     // The module as the build lays it out, with the application's
@@ -72,7 +59,7 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     ASSERT_FALSE(module.isEmpty()) << "the module was not copied";
     ASSERT_TRUE(TwitterService::writeCredentials(module));
     ProgramRun run;
-    ASSERT_EQ(run.start(kProgramKey), std::string());
+    ASSERT_EQ(run.start(kRunKey), std::string());
     // The stand-in listens on the program's event loop, which exists now.
     TwitterService service;
     ASSERT_TRUE(service.start());
@@ -96,7 +83,7 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     ASSERT_TRUE(pump([&] { return entry->isEnabled(); })) << "the Twitter entry stays disabled";
     entry->trigger();
     QPointer<QMainWindow> share;
-    ASSERT_TRUE(pump([&] { return (share = shareWindow()) != nullptr; }, 30s));
+    ASSERT_TRUE(pump([&] { return (share = shownShareWindow("ShareTwitter")) != nullptr; }, 30s));
     ASSERT_TRUE(TwitterLoginPage::shown(share)) << service.calls().join(", ").toStdString();
     picture(share, "1-login.png");
     ASSERT_TRUE(TwitterLoginPage::typeLogin(share, TwitterService::kUser, TwitterService::kPassword));
