@@ -5,6 +5,7 @@
 
 #include "DialogDriver.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 #include "WindowInput.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
@@ -21,9 +22,6 @@
 #include "scans/viewer/ScanViewer.h"
 #include "testsupport/TestOutput.h"
 #include "veneer/ConfigUi.h"
-
-#include <recordsession/SimulatedScanner.h>
-#include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
 #include <QApplication>
@@ -45,10 +43,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace endtoend;
-
-// The program's own key: a later start of the real program finds this
-// process through it.
-const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
 
 void savePicture(QWidget* widget, const char* name)
 {
@@ -78,19 +72,13 @@ QString buttonText(PluginItem* row, const char* name)
     return button && button->isVisible() ? button->text() : QString();
 }
 
-class ExtensionsEndToEnd : public ::testing::Test {
+class ExtensionsEndToEnd : public ProgramTest {
 protected:
     void SetUp() override
     {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-        // The single-instance lock is this process's, as the program's own
-        // start takes it; the program then runs under its own key.
-        static char program[] = "quillpad";
-        static char* argv[] = {program, nullptr};
-        m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
-        ASSERT_FALSE(m_guard->isRunning());
-        m_guard->releaseApplication();
+        ProgramTest::SetUp();
+        if (!setUpDone())
+            return;
         m_output = QString::fromStdString(testsupport::testOutputFolder("ExtensionsEndToEnd").string());
         setenv("QP_EXTENSION_FIXTURE_OUTPUT", QFile::encodeName(m_output).constData(), 1);
     }
@@ -141,28 +129,6 @@ protected:
         EXPECT_TRUE(pump([&] { return ran && !shownTopLevel<PluginManagerUi>(); }));
     }
 
-    // A scan from the scanner's button, accepted in edit mode.
-    void scanOnePage()
-    {
-        ASSERT_TRUE(m_run->waitUntilReady());
-        recordsession::SimulatedScanner& scanner = m_run->scanner();
-        Ui::ScanViewer* live = nullptr;
-        ASSERT_TRUE(m_run->pressScanButton([&] {
-            return (live = m_run->viewerShowing(Ui::EMode::EMode_Scan)) != nullptr
-                && scanner.simulator().videoOn();
-        }));
-        const std::uint32_t atStart = scanner.simulator().framesSent();
-        ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
-        ASSERT_TRUE(m_run->pressScanButton(
-            [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-        Ui::ScanViewer* editing = nullptr;
-        ASSERT_TRUE(
-            pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-        ASSERT_TRUE(m_run->acceptEdit(editing));
-    }
-
-    std::unique_ptr<SingleApplicationMonkey> m_guard;
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     shell::MainWindow* m_window = nullptr;
     QString m_output;
 };
@@ -209,7 +175,7 @@ TEST_F(ExtensionsEndToEnd, APackageHandedOverIsInstalledRunsOnTheScanStaysOffAcr
 
     // Its entry in the Apps menu runs on the scan: the extension receives
     // the page's selection and says so in the notification strip.
-    scanOnePage();
+    ASSERT_EQ(m_run->scanOnePage(), std::string());
     const QImage selection = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
     ASSERT_FALSE(selection.isNull());
     const QString executed = QDir(m_output).filePath(QStringLiteral("Notes-executed.png"));

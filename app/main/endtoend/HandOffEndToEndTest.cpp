@@ -5,6 +5,7 @@
 
 #include "DialogDriver.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 #include "WindowInput.h"
 #include "support/DialogInput.h"
 #include "ui_DialogSettings.h"
@@ -26,9 +27,6 @@
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
 
-#include <recordsession/SimulatedScanner.h>
-#include <scannersim/ScannerSimulator.h>
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -47,8 +45,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 using Kind = handoff::RecordingCommandRunner::Kind;
-
-const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
 const QString kText = QStringLiteral("Recognised words");
 
 // The extensions the build installs: each module folder it lays out, and
@@ -92,17 +88,6 @@ void configureImageSearch(const testsupport::LoopbackHttpsServer& service)
     ASSERT_TRUE(platform::settings::commit(*machine));
 }
 
-bool copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files)) {
-        QFile::remove(QDir(to).filePath(file.fileName()));
-        if (!QFile::copy(file.absoluteFilePath(), QDir(to).filePath(file.fileName())))
-            return false;
-    }
-    return true;
-}
-
 // Every file below the folder, as paths relative to it.
 QStringList filesBelow(const QString& folder)
 {
@@ -113,20 +98,16 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
-class HandOffEndToEnd : public ::testing::Test {
+class HandOffEndToEnd : public ProgramTest {
 protected:
     void SetUp() override
     {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
+        ProgramTest::SetUp();
+        if (!setUpDone())
+            return;
         // The all-users folders of this run: nothing installed on the machine
         // is read.
         setenv("QP_ALL_USERS_ROOT", (m_allUsers.path() / "all-users").c_str(), 1);
-        static char program[] = "quillpad";
-        static char* argv[] = {program, nullptr};
-        m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
-        ASSERT_FALSE(m_guard->isRunning());
-        m_guard->releaseApplication();
 
         auto runner = std::make_unique<handoff::RecordingCommandRunner>();
         m_runner = runner.get();
@@ -170,23 +151,6 @@ protected:
         return titles;
     }
 
-    void scanOnePage()
-    {
-        ASSERT_TRUE(m_run->waitUntilReady());
-        recordsession::SimulatedScanner& scanner = m_run->scanner();
-        ASSERT_TRUE(m_run->pressScanButton([&] {
-            return m_run->viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
-        }));
-        const std::uint32_t atStart = scanner.simulator().framesSent();
-        ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
-        ASSERT_TRUE(m_run->pressScanButton(
-            [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-        Ui::ScanViewer* editing = nullptr;
-        ASSERT_TRUE(
-            pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-        ASSERT_TRUE(m_run->acceptEdit(editing));
-    }
-
     // Runs the menu entry and waits until `reached` holds.
     void runEntry(const QString& title, const std::function<bool()>& reached)
     {
@@ -208,8 +172,6 @@ protected:
     }
 
     testsupport::TempDir m_allUsers{"qp-handoff-all-users"};
-    std::unique_ptr<SingleApplicationMonkey> m_guard;
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     shell::MainWindow* m_window = nullptr;
     handoff::RecordingCommandRunner* m_runner = nullptr;
     ScriptedOcrDispatcher* m_ocr = nullptr;
@@ -221,17 +183,14 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
 {
     // The modules as the build installs them, for all users (of this run),
     // and the Dropbox client's folder.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-    pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
+    for (const InstalledModule& module : kInstalled) {
+        ASSERT_FALSE(
+            installBuiltModule(QLatin1String(module.folder), pb_utilities::Paths::EScope_Global).isEmpty())
+            << module.folder;
+    }
     const QString extensions
         = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->extensionsDir(
             pb_utilities::Paths::EScope_Global);
-    for (const InstalledModule& module : kInstalled) {
-        ASSERT_TRUE(copyFolder(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/") + QLatin1String(module.folder),
-            QDir(extensions).filePath(QLatin1String(module.folder))))
-            << module.folder;
-    }
     const QString dropbox = QDir::homePath() + QStringLiteral("/Dropbox");
     QDir().mkpath(dropbox);
     QDir().mkpath(QDir::homePath() + QStringLiteral("/.dropbox"));
@@ -258,7 +217,7 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
                    .join(QLatin1Char(' '))
                    .toStdString()
             << "; strip: " << m_run->stripText().toStdString();
-    scanOnePage();
+    ASSERT_EQ(m_run->scanOnePage(), std::string());
     const QImage selection = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
     ASSERT_FALSE(selection.isNull());
     // The menu the entries are listed in, as the user opens it.

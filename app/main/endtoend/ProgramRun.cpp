@@ -160,7 +160,8 @@ bool ProgramRun::waitUntilReady(QStringList* shown)
             *shown << text;
         // In the session's language: a German session shows the German text.
         return text.endsWith(kReadyInstruction)
-            || text.endsWith(QCoreApplication::translate(shell::kWirelessTextContext, kReadyInstruction.toUtf8()));
+            || text.endsWith(
+                QCoreApplication::translate(shell::kWirelessTextContext, kReadyInstruction.toUtf8()));
     });
     return ready
         && pump([&] { return m_window->controlWindow()->deviceState() == EDeviceState_ReadyToScan; });
@@ -203,6 +204,27 @@ bool ProgramRun::acceptEdit(Ui::ScanViewer* editing)
     QTest::mouseClick(editing->viewport(), Qt::LeftButton, {}, editing->mapFromScene(onScene));
     return pump([&] { return !editing->isVisible(); })
         && pump([&] { return m_window->form().preview->state() == shell::ImagePreview::EPreviewState_Scan; });
+}
+
+std::string ProgramRun::scanOnePage()
+{
+    if (!waitUntilReady())
+        return "the device never became ready; strip: " + stripText().toStdString();
+    scannersim::ScannerSimulator& simulator = m_scanner->simulator();
+    if (!pressScanButton(
+            [&] { return viewerShowing(Ui::EMode::EMode_Scan) != nullptr && simulator.videoOn(); }))
+        return "the scan did not start";
+    const std::uint32_t atStart = simulator.framesSent();
+    if (!pump([&] { return simulator.framesSent() >= atStart + 30; }))
+        return "the scanner sent no 30 frames";
+    if (!pressScanButton([&] { return !simulator.videoOn() || viewerShowing(Ui::EMode::EMode_Edit); }))
+        return "the scan did not stop";
+    Ui::ScanViewer* editing = nullptr;
+    if (!pump([&] { return (editing = viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s))
+        return "edit mode never showed";
+    if (!acceptEdit(editing))
+        return "the scan was not accepted";
+    return {};
 }
 
 } // namespace endtoend

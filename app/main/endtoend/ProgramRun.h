@@ -93,6 +93,10 @@ public:
     // Clicks the OK button of edit mode's panel; true once the viewer has
     // closed and the main window's preview shows the scan.
     bool acceptEdit(Ui::ScanViewer* editing);
+    // One page scanned with the scanner's button (started, 30 frames sent,
+    // stopped) and accepted in edit mode, from a ready device; empty on
+    // success, otherwise the step that failed.
+    std::string scanOnePage();
 
 private:
     std::unique_ptr<recordsession::SimulatedScanner> m_scanner;

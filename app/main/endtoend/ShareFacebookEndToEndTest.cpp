@@ -9,6 +9,8 @@
 #include "FacebookLoginPage.h"
 #include "OpenedUrls.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
+#include "ShareWindows.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -16,9 +18,6 @@
 #include "logbook/PathsPool.h"
 #include "settings/TypedSettings.h"
 #include "testsupport/TestOutput.h"
-
-#include <recordsession/SimulatedScanner.h>
-#include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
 #include <QApplication>
@@ -41,30 +40,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 
-const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
-
-// The share window of the extension, once it shows.
-QMainWindow* shareWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qstrcmp(widget->metaObject()->className(), "ShareFacebook") == 0 && widget->isVisible())
-            return static_cast<QMainWindow*>(widget);
-    return nullptr;
-}
-
-int pageOf(QMainWindow* window)
-{
-    return window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget"))->currentIndex();
-}
-
-bool coverShown(QMainWindow* window)
-{
-    for (QWidget* child : window->findChildren<QWidget*>())
-        if (qstrcmp(child->metaObject()->className(), "Overlay") == 0)
-            return child->isVisible();
-    return false;
-}
-
 // The PNG the program wrote of the accepted scan, once it is whole.
 QImage savedScan()
 {
@@ -74,25 +49,15 @@ QImage savedScan()
     return it.hasNext() ? QImageReader(it.next()).read() : QImage();
 }
 
-class ShareFacebookEndToEnd : public ::testing::Test {
+class ShareFacebookEndToEnd : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-        static char program[] = "quillpad";
-        static char* argv[] = {program, nullptr};
-        m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
-        ASSERT_FALSE(m_guard->isRunning());
-        m_guard->releaseApplication();
-    }
     void TearDown() override
     {
         // The service goes before the program's application object; the
         // module leaves the user's extensions for the tests after this one.
         m_service.reset();
         if (!m_module.isEmpty())
-            QFile::remove(m_module);
+            QDir(m_module).removeRecursively();
     }
 
     void picture(QWidget* widget, const char* name)
@@ -101,8 +66,6 @@ protected:
         EXPECT_TRUE(widget->grab().save(QString::fromStdString(path.string())));
     }
 
-    std::unique_ptr<SingleApplicationMonkey> m_guard;
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     // Made once the program's application object runs the event loop it
     // listens in.
     std::unique_ptr<FacebookFixture> m_service;
@@ -115,14 +78,8 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
 {
     // The extension as the build lays it out, in the user's extensions
     // folder; the service's hosts and its certificate in the machine settings.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-    auto* paths = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
-    paths->reInit();
-    const QString extensions = paths->extensionsDir(pb_utilities::Paths::EScope_User);
-    ASSERT_TRUE(QDir().mkpath(extensions));
-    m_module = QDir(extensions).filePath(QStringLiteral("ShareFacebook"));
-    ASSERT_TRUE(QFile::link(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareFacebook"), m_module));
+    m_module = installBuiltModule(QStringLiteral("ShareFacebook"), pb_utilities::Paths::EScope_User);
+    ASSERT_FALSE(m_module.isEmpty()) << "the module was not copied";
     ASSERT_EQ(m_run->start(kProgramKey), std::string());
     m_service = std::make_unique<FacebookFixture>();
     ASSERT_TRUE(m_service->listen());
@@ -148,19 +105,7 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
     })) << "the share menu does not list Facebook";
 
     // One page scanned with the scanner's button and accepted.
-    ASSERT_TRUE(m_run->waitUntilReady());
-    recordsession::SimulatedScanner& scanner = m_run->scanner();
-    ASSERT_TRUE(m_run->pressScanButton([&] {
-        return m_run->viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
-    }));
-    const std::uint32_t atStart = scanner.simulator().framesSent();
-    ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
-    ASSERT_TRUE(m_run->pressScanButton(
-        [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-    Ui::ScanViewer* editing = nullptr;
-    ASSERT_TRUE(
-        pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-    ASSERT_TRUE(m_run->acceptEdit(editing));
+    ASSERT_EQ(m_run->scanOnePage(), std::string());
     ASSERT_TRUE(pump([&] { return entry->isEnabled(); })) << "the entry stays disabled";
 
     // The share button's menu, and Facebook in it.
@@ -178,8 +123,8 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
     QPointer<QMainWindow> facebook;
     ASSERT_TRUE(pump(
         [&] {
-            facebook = shareWindow();
-            return facebook && FacebookLoginPage::showsForm(facebook) && !coverShown(facebook);
+            facebook = shownShareWindow("ShareFacebook");
+            return facebook && FacebookLoginPage::showsForm(facebook) && !overlayShown(facebook);
         },
         30s))
         << "no login page; the service had " << m_service->server().requests().size() << " requests";
@@ -190,7 +135,7 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
     ASSERT_TRUE(FacebookLoginPage::submit(facebook));
 
     // 2: the post step with the account's name; the message typed.
-    ASSERT_TRUE(pump([&] { return facebook && pageOf(facebook) == 2 && !coverShown(facebook); }, 30s));
+    ASSERT_TRUE(pump([&] { return facebook && pageOf(facebook) == 2 && !overlayShown(facebook); }, 30s));
     EXPECT_EQ(
         facebook->findChild<QPushButton*>(QStringLiteral("accountName"))->text(), FacebookFixture::kAccount);
     auto* message = facebook->findChild<QPlainTextEdit*>(QStringLiteral("postMessage"));
@@ -200,7 +145,7 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
 
     // 3: posted; the view step opens the photo's page in the browser.
     QTest::mouseClick(facebook->findChild<QPushButton*>(QStringLiteral("postButton")), Qt::LeftButton);
-    ASSERT_TRUE(pump([&] { return facebook && pageOf(facebook) == 3 && !coverShown(facebook); }, 30s));
+    ASSERT_TRUE(pump([&] { return facebook && pageOf(facebook) == 3 && !overlayShown(facebook); }, 30s));
     picture(facebook, "4-view.png");
     QTest::mouseClick(facebook->findChild<QPushButton*>(QStringLiteral("link")), Qt::LeftButton);
     ASSERT_EQ(browser.urls.size(), 1);

@@ -6,7 +6,10 @@
 #include "DialogDriver.h"
 #include "FlickrFixture.h"
 #include "LoginPageInput.h"
+#include "OpenedUrls.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
+#include "ShareWindows.h"
 
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -14,9 +17,6 @@
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
 #include "sharebase/ShareStore.h"
-
-#include <recordsession/SimulatedScanner.h>
-#include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
 #include <QApplication>
@@ -37,40 +37,10 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 using namespace flickrfixture;
-
-const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025BD61E1A");
 const char* const kSuite = "ShareFlickrEndToEnd";
 
-// The share window shown, found by its class name: the extension carries
-// its own copy of the class.
-QMainWindow* shownShareWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qstrcmp(widget->metaObject()->className(), "ShareFlickr") == 0 && widget->isVisible())
-            return qobject_cast<QMainWindow*>(widget);
-    return nullptr;
-}
-
-bool overlayShown(QWidget* window)
-{
-    for (QWidget* child : window->findChildren<QWidget*>())
-        if (qstrcmp(child->metaObject()->className(), "Overlay") == 0)
-            return child->isVisible();
-    return false;
-}
-
-class ShareFlickrEndToEnd : public ::testing::Test {
+class ShareFlickrEndToEnd : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-        static char program[] = "quillpad";
-        static char* argv[] = {program, nullptr};
-        m_guard = std::make_unique<SingleApplicationMonkey>(kProgramKey, 1, argv);
-        ASSERT_FALSE(m_guard->isRunning());
-        m_guard->releaseApplication();
-    }
     void TearDown() override { m_run.reset(); }
 
     QAction* flickrEntry() const
@@ -82,25 +52,6 @@ protected:
         return nullptr;
     }
 
-    void scanOnePage()
-    {
-        ASSERT_TRUE(m_run->waitUntilReady());
-        recordsession::SimulatedScanner& scanner = m_run->scanner();
-        ASSERT_TRUE(m_run->pressScanButton([&] {
-            return m_run->viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
-        }));
-        const std::uint32_t atStart = scanner.simulator().framesSent();
-        ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
-        ASSERT_TRUE(m_run->pressScanButton(
-            [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-        Ui::ScanViewer* editing = nullptr;
-        ASSERT_TRUE(
-            pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-        ASSERT_TRUE(m_run->acceptEdit(editing));
-    }
-
-    std::unique_ptr<SingleApplicationMonkey> m_guard;
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
     shell::MainWindow* m_window = nullptr;
 };
 
@@ -110,16 +61,10 @@ TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInO
 {
     // The module as the build lays it out in the folder the program looks in;
     // the service's credentials beside it and its hosts pointing here.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-    auto* paths = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
-    paths->reInit();
-    const QDir module(
-        paths->extensionsDir(pb_utilities::Paths::EScope_User) + QStringLiteral("/ShareFlickr"));
-    QDir().mkpath(module.path());
-    const QDir built(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareFlickr"));
-    for (const QString& file : built.entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(built.filePath(file), module.filePath(file))) << file.toStdString();
+    const QString folder
+        = installBuiltModule(QStringLiteral("ShareFlickr"), pb_utilities::Paths::EScope_User);
+    ASSERT_FALSE(folder.isEmpty()) << "the module was not copied";
+    const QDir module(folder);
 
     ASSERT_EQ(m_run->start(kProgramKey), std::string());
     m_window = m_run->window();
@@ -132,7 +77,7 @@ TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInO
     OpenedUrls opened;
     ASSERT_TRUE(pump([&] { return flickrEntry() != nullptr; }))
         << "Flickr is not listed; strip: " << m_run->stripText().toStdString();
-    scanOnePage();
+    ASSERT_EQ(m_run->scanOnePage(), std::string());
     const QImage selection = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
     ASSERT_FALSE(selection.isNull());
 
@@ -145,7 +90,7 @@ TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInO
     dialogdriver::savePicture(menu, kSuite, "0-share-menu.png");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
     QPointer<QMainWindow> window;
-    ASSERT_TRUE(pump([&] { return (window = shownShareWindow()) != nullptr; }, 30s));
+    ASSERT_TRUE(pump([&] { return (window = shownShareWindow("ShareFlickr")) != nullptr; }, 30s));
 
     // 1. Login: the service's sign-in page, typed into.
     ASSERT_TRUE(pump([&] { return pageShows(window, "#user") && !overlayShown(window); }, 30s))

@@ -4,8 +4,10 @@
 // posted link opened, against the loopback stand-in of the service.
 
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
+#include "ShareWindows.h"
 
-#include "RecordedBrowser.h"
+#include "OpenedUrls.h"
 #include "TwitterLoginPage.h"
 #include "TwitterService.h"
 
@@ -15,9 +17,6 @@
 #include "DialogDriver.h"
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
-
-#include <recordsession/SimulatedScanner.h>
-#include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
 #include <QDir>
@@ -36,22 +35,8 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 
-const QString kProgramKey = QStringLiteral("5B1C0E7A-22D4-4F09-9E61-3A7C2B8D4E15");
-
-// The module's share window (its class lives in the module's own library).
-QMainWindow* shareWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qstrcmp(widget->metaObject()->className(), "ShareTwitter") == 0 && widget->isVisible())
-            return qobject_cast<QMainWindow*>(widget);
-    return nullptr;
-}
-
-int pageOf(QWidget* window)
-{
-    auto* pages = window ? window->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")) : nullptr;
-    return pages ? pages->currentIndex() : -1;
-}
+// This test runs the program under a key of its own.
+const QString kRunKey = QStringLiteral("5B1C0E7A-22D4-4F09-9E61-3A7C2B8D4E15");
 
 void picture(QWidget* widget, const char* name)
 {
@@ -64,33 +49,21 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
 {
     if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
         GTEST_SKIP() << why;
-    static char program[] = "quillpad";
-    static char* argv[] = {program, nullptr};
-    SingleApplicationMonkey guard(kProgramKey, 1, argv);
-    ASSERT_FALSE(guard.isRunning());
-    guard.releaseApplication();
+    const auto guard = holdProgramLock(kRunKey);
+    ASSERT_NE(guard, nullptr) << "another process holds the program's lock";
 
     // The module as the build lays it out, with the application's
     // credentials file, in the user's extensions folder.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-    auto* paths = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
-    paths->reInit();
-    const QString module = QDir(paths->extensionsDir(pb_utilities::Paths::EScope_User))
-                               .filePath(QStringLiteral("ShareTwitter"));
-    ASSERT_TRUE(QDir().mkpath(module));
-    const QDir built(QStringLiteral(QP_EXTENSIONS_BUILD_DIR "/ShareTwitter"));
-    for (const QFileInfo& file : built.entryInfoList(QDir::Files)) {
-        QFile::remove(QDir(module).filePath(file.fileName()));
-        ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), QDir(module).filePath(file.fileName())));
-    }
+    const QString module
+        = installBuiltModule(QStringLiteral("ShareTwitter"), pb_utilities::Paths::EScope_User);
+    ASSERT_FALSE(module.isEmpty()) << "the module was not copied";
     ASSERT_TRUE(TwitterService::writeCredentials(module));
     ProgramRun run;
-    ASSERT_EQ(run.start(kProgramKey), std::string());
+    ASSERT_EQ(run.start(kRunKey), std::string());
     // The stand-in listens on the program's event loop, which exists now.
     TwitterService service;
     ASSERT_TRUE(service.start());
-    RecordedBrowser opened;
+    OpenedUrls opened;
     shell::MainWindow* window = run.window();
     ASSERT_NE(window, nullptr);
     QAction* entry = nullptr;
@@ -102,18 +75,7 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     })) << "the share menu lists no Twitter";
 
     // A page swept and accepted.
-    ASSERT_TRUE(run.waitUntilReady());
-    recordsession::SimulatedScanner& scanner = run.scanner();
-    ASSERT_TRUE(run.pressScanButton([&] {
-        return run.viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
-    }));
-    const std::uint32_t atStart = scanner.simulator().framesSent();
-    ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 30; }));
-    ASSERT_TRUE(run.pressScanButton(
-        [&] { return !scanner.simulator().videoOn() || run.viewerShowing(Ui::EMode::EMode_Edit); }));
-    Ui::ScanViewer* editing = nullptr;
-    ASSERT_TRUE(pump([&] { return (editing = run.viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-    ASSERT_TRUE(run.acceptEdit(editing));
+    ASSERT_EQ(run.scanOnePage(), std::string());
     const QImage accepted = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageSelection();
     ASSERT_FALSE(accepted.isNull());
 
@@ -121,7 +83,7 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     ASSERT_TRUE(pump([&] { return entry->isEnabled(); })) << "the Twitter entry stays disabled";
     entry->trigger();
     QPointer<QMainWindow> share;
-    ASSERT_TRUE(pump([&] { return (share = shareWindow()) != nullptr; }, 30s));
+    ASSERT_TRUE(pump([&] { return (share = shownShareWindow("ShareTwitter")) != nullptr; }, 30s));
     ASSERT_TRUE(TwitterLoginPage::shown(share)) << service.calls().join(", ").toStdString();
     picture(share, "1-login.png");
     ASSERT_TRUE(TwitterLoginPage::typeLogin(share, TwitterService::kUser, TwitterService::kPassword));

@@ -43,23 +43,16 @@ protected:
 } // namespace
 
 LoginPageGate::LoginPageGate(std::function<bool(const QUrl&)> allowed, QObject* parent)
-    : QNetworkAccessManager(parent)
+    : PageNetworkManager(parent)
     , m_allowed(std::move(allowed))
 {
-    connect(this, &QNetworkAccessManager::sslErrors, this,
-        [](QNetworkReply*, const QList<QSslError>& errors) { ShareRequests::logSslErrors(errors); });
 }
 
 QNetworkReply* LoginPageGate::createRequest(Operation op, const QNetworkRequest& request, QIODevice* data)
 {
     // The empty page the window starts from is the browser's own.
-    if (request.url() == QUrl(QStringLiteral("about:blank")))
-        return QNetworkAccessManager::createRequest(op, request, data);
-    if (m_allowed(request.url())) {
-        QNetworkRequest checked(request);
-        checked.setSslConfiguration(ShareRequests::tlsConfiguration());
-        return QNetworkAccessManager::createRequest(op, checked, data);
-    }
+    if (request.url() == QUrl(QStringLiteral("about:blank")) || m_allowed(request.url()))
+        return PageNetworkManager::createRequest(op, request, data);
     m_lastRefused = request.url().host();
     qWarning() << "Facebook login: refused a page outside the login hosts:"
                << ShareRequests::loggable(request.url());

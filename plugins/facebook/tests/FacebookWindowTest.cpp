@@ -7,6 +7,7 @@
 #include "FacebookFixture.h"
 #include "FacebookLoginPage.h"
 #include "OpenedUrls.h"
+#include "QtLogCapture.h"
 
 #include "facebook/ShareFacebookPlugin.h"
 #include "framework/GenericLazySingleton.h"
@@ -33,8 +34,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <mutex>
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -42,32 +41,6 @@ using namespace std::chrono_literals;
 constexpr int kLoginPage = 0;
 constexpr int kPostPage = 2;
 constexpr int kViewPage = 3;
-
-// Every Qt message while it lives.
-class QtLog {
-public:
-    QtLog() { s_current = this, m_previous = qInstallMessageHandler(&QtLog::handle); }
-    ~QtLog() { qInstallMessageHandler(m_previous), s_current = nullptr; }
-    QStringList lines() const
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_lines;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (s_current) {
-            std::lock_guard<std::mutex> lock(s_current->m_lock);
-            s_current->m_lines << message;
-        }
-    }
-    static QtLog* s_current;
-    mutable std::mutex m_lock;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-QtLog* QtLog::s_current = nullptr;
 
 QImage scan()
 {
@@ -164,7 +137,7 @@ protected:
 
 TEST_F(FacebookWindowTest, LogsInInTheBrowserPostsTheScanAndOpensThePostedPhoto)
 {
-    QtLog log;
+    QtLogCapture log;
     OpenedUrls browser;
     openAtLoginForm();
     picture("1-login.png");

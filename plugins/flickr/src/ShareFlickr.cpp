@@ -1,9 +1,9 @@
 #include "flickr/ShareFlickr.h"
 
 #include "flickr/FlickrSigning.h"
-#include "flickr/LoginBrowserNetwork.h"
 #include "flickr/NetworkCookieJar.h"
 #include "sharebase/Overlay.h"
+#include "sharebase/PageNetworkManager.h"
 #include "sharebase/ShareRequests.h"
 #include "sharebase/ShareWebView.h"
 #include "sharebase/StoredLogins.h"
@@ -53,7 +53,7 @@ QDomElement firstElement(const QDomDocument& document, const QString& tag)
 ShareFlickr::ShareFlickr(QWidget* parent)
     : ShareBase(parent, EApp_Flickr, tr("Flickr"))
     , m_webHostName(m_hosts.webHostName())
-    , m_browserNetwork(new LoginBrowserNetwork(this))
+    , m_browserNetwork(new PageNetworkManager(this))
 {
     setLogo(QStringLiteral(":/flickr.png"));
     const QString invitation

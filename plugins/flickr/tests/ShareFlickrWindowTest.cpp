@@ -4,6 +4,8 @@
 
 #include "FlickrFixture.h"
 #include "LoginPageInput.h"
+#include "OpenedUrls.h"
+#include "QtLogCapture.h"
 #include "flickr/ShareFlickr.h"
 
 #include "DialogDriver.h"
@@ -48,31 +50,6 @@ QImage scan()
             image.setPixel(x, y, qRgb(30, 30, 60 + y % 50));
     return image;
 }
-
-// The Qt messages of the process while it lives (the window's diagnostics).
-class QtMessages {
-public:
-    QtMessages()
-    {
-        s_lines = &lines;
-        m_previous = qInstallMessageHandler(&QtMessages::keep);
-    }
-    ~QtMessages()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& text)
-    {
-        if (s_lines)
-            *s_lines << text;
-    }
-    static inline QStringList* s_lines = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // Typed key by key, letters beyond ASCII included.
 void typeText(QWidget* widget, const QString& text)
@@ -155,7 +132,7 @@ protected:
 TEST_F(ShareFlickrWindow, SignsInWithATicketPostsTheScanWithItsTitleAndMessageAndLinksToThePhoto)
 {
     OpenedUrls opened;
-    QtMessages messages;
+    QtLogCapture messages;
     const QImage image = scan();
     ASSERT_EQ(window->share(image, kService), 0);
     signInAndApprove();
@@ -191,11 +168,11 @@ TEST_F(ShareFlickrWindow, SignsInWithATicketPostsTheScanWithItsTitleAndMessageAn
     EXPECT_FALSE(window->isVisible());
 
     // Neither the credentials nor the ticket, the token or a signature went to the log.
-    ASSERT_FALSE(messages.lines.isEmpty());
+    ASSERT_FALSE(messages.lines().isEmpty());
     const QString signature = QString::fromUtf8(upload.fields.value("api_sig"));
     for (const QString& secret :
         {kKey, kSecret, QStringLiteral("72157-frob-1"), fixture.issuedToken(), signature})
-        for (const QString& line : messages.lines)
+        for (const QString& line : messages.lines())
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
 }
 

@@ -2,8 +2,16 @@
 
 #include "sharebase/ShareRequests.h"
 
+#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+
+PageNetworkManager::PageNetworkManager(QObject* parent)
+    : QNetworkAccessManager(parent)
+{
+    connect(this, &QNetworkAccessManager::sslErrors, this,
+        [](QNetworkReply*, const QList<QSslError>& errors) { ShareRequests::logSslErrors(errors); });
+}
 
 QNetworkReply* PageNetworkManager::createRequest(
     Operation operation, const QNetworkRequest& request, QIODevice* outgoingData)

@@ -56,8 +56,6 @@ ShareBase::ShareBase(QWidget* parent, EApp app, const QString& windowTitle)
 
     m_webView = m_ui->webView;
     m_webView->setNetworkManager(m_pageNetworkManager);
-    connect(m_pageNetworkManager, &QNetworkAccessManager::sslErrors, this,
-        [](QNetworkReply*, const QList<QSslError>& errors) { ShareRequests::logSslErrors(errors); });
 
     connect(this, &ShareBase::imageIsReady, this, &ShareBase::handleLoginScreen);
     connect(m_ui->postButton, &QPushButton::clicked, this, &ShareBase::handleUpload);

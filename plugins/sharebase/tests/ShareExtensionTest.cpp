@@ -3,6 +3,7 @@
 // loopback service, every log line of the run looked through.
 
 #include "FixtureSecrets.h"
+#include "QtLogCapture.h"
 #include "hubline/PluginAbstract.h"
 
 #include "hubline/ComponentConnection.h"
@@ -32,44 +33,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <mutex>
-
 namespace {
 
 // Every Qt message of the process while it lives.
-class QtLogCapture {
-public:
-    QtLogCapture()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&QtLogCapture::handle);
-    }
-    ~QtLogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList lines() const
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        return m_lines;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (s_current) {
-            std::lock_guard<std::mutex> lock(s_current->m_lock);
-            s_current->m_lines << message;
-        }
-    }
-    static QtLogCapture* s_current;
-    mutable std::mutex m_lock;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-QtLogCapture* QtLogCapture::s_current = nullptr;
-
 void picture(QWidget* widget, const char* name)
 {
     const auto path = testsupport::testOutputFolder("ShareExtension") / name;

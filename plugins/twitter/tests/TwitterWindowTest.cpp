@@ -3,7 +3,8 @@
 // the posted link opened, against the loopback stand-in of the service,
 // which checks every signature on its own.
 
-#include "RecordedBrowser.h"
+#include "OpenedUrls.h"
+#include "QtLogCapture.h"
 #include "TwitterLoginPage.h"
 #include "TwitterService.h"
 #include "twitter/ShareTwitter.h"
@@ -35,6 +36,8 @@
 #include <QTimer>
 #include <QWebView>
 
+#include <memory>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -50,13 +53,6 @@ QImage scan()
         for (int x = 30; x < 290; ++x)
             image.setPixel(x, y, qRgb(30, 30, 60 + y));
     return image;
-}
-
-// Every Qt message while a test keeps it installed.
-QStringList g_messages;
-void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    g_messages << message;
 }
 
 // Typed key by key; letters beyond ASCII as a keyboard layout gives them.
@@ -142,7 +138,7 @@ protected:
     platform::keychain::InMemoryKeychain keychain;
     platform::keychain::ScopedKeychain useKeychain{keychain};
     TwitterService service;
-    RecordedBrowser opened;
+    OpenedUrls opened;
     ShareTwitterPlugin plugin{QStringLiteral("Twitter"), kService};
     QPointer<ShareTwitter> window;
     QStringList boxes;
@@ -151,8 +147,7 @@ protected:
 
 TEST_F(TwitterWindowTest, ALoginTypedIntoThePageLeadsToAPostWhoseLinkOpens)
 {
-    g_messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(&keepMessage);
+    auto log = std::make_unique<QtLogCapture>();
     ShareStore::open(kService)->setValue(ShareStore::kKeepLoginInfos, true);
     plugin.execute(scan());
     ASSERT_TRUE(window);
@@ -223,11 +218,12 @@ TEST_F(TwitterWindowTest, ALoginTypedIntoThePageLeadsToAPostWhoseLinkOpens)
     EXPECT_TRUE(service.rejected().isEmpty());
 
     // No token, secret, verifier or password reached the log.
-    qInstallMessageHandler(previous);
-    ASSERT_GT(g_messages.size(), 10);
+    const QStringList messages = log->lines();
+    log.reset();
+    ASSERT_GT(messages.size(), 10);
     const QString verifier
         = QString::fromLatin1(service.authorizationOf("/oauth/access_token").value("oauth_verifier"));
-    for (const QString& message : g_messages)
+    for (const QString& message : messages)
         for (const QString& secret :
             {TwitterService::kAccessToken, TwitterService::kAccessSecret, TwitterService::kConsumerSecret,
                 TwitterService::kPassword, verifier, QStringLiteral("rt1-")})

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QNetworkAccessManager>
+#include "sharebase/PageNetworkManager.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -9,9 +10,8 @@
 // to the login hosts over HTTPS (hosts compared exactly, as parsed from the
 // address) and answers every other one with a refusal, so no page of
 // another site, and nothing in the clear, reaches the browser that holds
-// the login. TLS is checked against the share extensions' trusted
-// authorities.
-class LoginPageGate : public QNetworkAccessManager {
+// the login. What it lets through is fetched as any login browser page.
+class LoginPageGate : public PageNetworkManager {
     Q_OBJECT
 
 public:

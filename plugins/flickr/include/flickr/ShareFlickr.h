@@ -8,7 +8,7 @@
 #include <QPair>
 #include <QString>
 
-class LoginBrowserNetwork;
+class PageNetworkManager;
 class NetworkCookieJar;
 class QNetworkReply;
 
@@ -77,7 +77,7 @@ private:
 
     FlickrHosts m_hosts;
     QString m_webHostName;
-    LoginBrowserNetwork* m_browserNetwork;
+    PageNetworkManager* m_browserNetwork;
     NetworkCookieJar* m_cookieJar = nullptr;
     QHash<QNetworkReply*, Call> m_pending;
     int m_accountAsks = 0;

@@ -4,12 +4,13 @@
 
 // The network manager of the login browser: its pages are fetched with the
 // same TLS trust as the service requests (the system's authorities and those
-// of the machine setting "trustedCertificates").
+// of the machine setting "trustedCertificates"), and their TLS errors are
+// logged as the service requests' are.
 class PageNetworkManager : public QNetworkAccessManager {
     Q_OBJECT
 
 public:
-    using QNetworkAccessManager::QNetworkAccessManager;
+    explicit PageNetworkManager(QObject* parent = nullptr);
 
 protected:
     QNetworkReply* createRequest(

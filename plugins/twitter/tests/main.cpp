@@ -1,6 +1,0 @@
-#include "ShareTestMain.h"
-
-int main(int argc, char** argv)
-{
-    return shareTestMain(argc, argv);
-}
