@@ -146,6 +146,24 @@ TEST_F(RecorderManagerDatasetTest, ReadsARecordedFolderAtEitherHalGate)
     }
 }
 
+// A scan recorded during the replay of a folder is what the next replay
+// plays, not the folder.
+TEST_F(RecorderManagerDatasetTest, ARecordingTakenForReplayReplacesTheFolder)
+{
+    const auto userData = factorytest::makeUserData();
+    factorytest::writeDataset(folder(), DatasetLayout{}, *userData);
+    RecorderManager manager(folderName(), Core::ERecorderGate_ImageBouncer, true);
+    ASSERT_TRUE(manager.recording());
+    auto recorder = std::make_shared<FakeRecorder>();
+    recorder->frames.push_back(factorytest::makeFrame(8, 8, 1, 0.0));
+    manager.addRecorder(recorder, Core::ERecorderGate_ImageBouncer);
+    manager.takeRecordingForReplay();
+    EXPECT_FALSE(manager.recording());
+    EXPECT_EQ(manager.frames(), recorder->frames);
+    manager.addReplayer(std::make_shared<FakeReplayer>(), Core::ERecorderGate_ImageBouncer, -1);
+    EXPECT_EQ(manager.frameCount(), 1);
+}
+
 // What the device layer writes for the tools that record folders outside
 // the engine is what the engine reads back.
 TEST_F(RecorderManagerDatasetTest, ReadsTheEngineFilesTheDeviceLayerWrites)

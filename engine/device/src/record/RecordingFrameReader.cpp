@@ -39,14 +39,16 @@ RecordingFrameReader::RecordingFrameReader(std::string folder, const std::string
     }
 }
 
-Utilities::PoseImage RecordingFrameReader::readFrame(std::size_t index, cv::Mat& decoded) const
+Utilities::PoseImage RecordingFrameReader::readFrame(std::size_t index, cv::Mat& decoded, Pixels pixels) const
 {
     if (index >= m_poses.size())
         throw std::out_of_range("No recorded frame " + std::to_string(index));
     RecordedImage::read(io::join(m_folder, numberedImageName(index)),
         m_colour ? cv::IMREAD_ANYCOLOR : cv::IMREAD_GRAYSCALE, decoded);
-    SharedIplImage image = Utilities::ImagePool::instance().getImage(
-        decoded.cols, decoded.rows, IPL_DEPTH_8U, RecordedImage::frameChannels(decoded));
+    const int channels = RecordedImage::frameChannels(decoded);
+    SharedIplImage image = pixels == Pixels::Pooled
+        ? Utilities::ImagePool::instance().getImage(decoded.cols, decoded.rows, IPL_DEPTH_8U, channels)
+        : SharedIplImage::create(decoded.cols, decoded.rows, IPL_DEPTH_8U, channels);
     cv::Mat target = image.mat();
     RecordedImage::toFrame(decoded, target);
     return makePoseImage(

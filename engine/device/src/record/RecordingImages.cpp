@@ -1,6 +1,7 @@
 #include "device/record/RecordingFolder.h"
 
 #include "device/hal/FrameLabels.h"
+#include "device/record/RecordingFrameReader.h"
 #include "record/RecordedImage.h"
 #include "record/RecordingIO.h"
 
@@ -54,28 +55,14 @@ void writeImage(const std::string& path, const cv::Mat& image)
 void loadImageSequence(
     const std::string& folder, const std::string& poseFile, PoseImageList& images, bool colour)
 {
-    const std::string path = io::join(folder, poseFile);
-    std::istringstream in;
-    if (!io::openForReading(path, in))
-        throw std::runtime_error("cov pose file " + folder + "/" + poseFile + " does not exist");
-    if (!io::readHeader(in, "cov_poses"))
-        throw std::runtime_error("Invalid cov pose file!");
-    const std::uint64_t count = io::readBoundedCount(in, io::kMinPoseLineBytes, path);
-
+    const RecordingFrameReader reader(folder, poseFile, colour);
     // Filled aside and swapped in, so that a failure leaves the caller's list as it was.
     PoseImageList loaded;
-    loaded.reserve(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const SharedIplImage image = readFrameImage(
-            io::join(folder, numberedImageName(i)), colour ? cv::IMREAD_ANYCOLOR : cv::IMREAD_GRAYSCALE);
-        CovPose pose;
-        std::uint64_t timestamp = 0;
-        readCovPoseLine(in, pose, timestamp);
-        if (timestamp == 0)
-            timestamp = i;
-        loaded.push_back(std::make_shared<PoseImage>(
-            makePoseImage(image, pose, static_cast<std::int32_t>(i), timestamp, FrameLabels(), nullptr)));
-    }
+    loaded.reserve(reader.frameCount());
+    cv::Mat decoded;
+    for (std::size_t i = 0; i < reader.frameCount(); ++i)
+        loaded.push_back(
+            std::make_shared<PoseImage>(reader.readFrame(i, decoded, RecordingFrameReader::Pixels::Owned)));
     images.swap(loaded);
 }
 

@@ -24,11 +24,14 @@ public:
     std::size_t frameCount() const { return m_poses.size(); }
     const std::string& folder() const { return m_folder; }
 
-    // Frame `index` (below frameCount), its pixels in an image of the image
-    // pool; `decoded` is the caller's room for the decoded picture (one per
-    // thread). A missing or unreadable image throws
-    // std::runtime_error "Cannot read the recorded image <path>".
-    Utilities::PoseImage readFrame(std::size_t index, cv::Mat& decoded) const;
+    // Where a frame's pixels go: an image of the image pool for a frame on
+    // its way, an image of its own for a frame kept in a list.
+    enum class Pixels { Pooled, Owned };
+
+    // Frame `index` (below frameCount); `decoded` is the caller's room for
+    // the decoded picture (one per thread). A missing or unreadable image
+    // throws std::runtime_error "Cannot read the recorded image <path>".
+    Utilities::PoseImage readFrame(std::size_t index, cv::Mat& decoded, Pixels pixels = Pixels::Pooled) const;
 
 private:
     std::string m_folder;
