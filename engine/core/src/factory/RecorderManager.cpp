@@ -7,6 +7,7 @@
 #include <device/hwdata/HardwareDataSerializer.h>
 #include <device/hwdata/UserData.h>
 #include <device/record/RecordingFolder.h>
+#include <device/record/RecordingFrameReader.h>
 #include <foundation/exceptions/EngineExceptions.h>
 
 #include <QFileInfo>
@@ -86,10 +87,16 @@ void RecorderManager::readDataset(const QString& folder, bool colour)
         throw Utilities::Exceptions::InvalidSettingException(
             "Only ERecorderGate_Driver and ERecorderGate_ImageBouncer are supported!");
 
-    Hal::PoseImageList images;
-    Hal::loadImageSequence(folder.toStdString(), frameList, images, colour);
-    m_frames.assign(images.begin(), images.end());
-    m_frameCount = static_cast<std::int32_t>(m_frames.size());
+    // A recording is read frame by frame as the replay goes: loaded whole,
+    // a page's frames would all be held at once for the scan's whole length.
+    m_recording = std::make_shared<Hal::RecordingFrameReader>(folder.toStdString(), frameList, colour);
+    m_frames.clear();
+    m_frameCount = datasetFrameCount();
+}
+
+std::int32_t RecorderManager::datasetFrameCount() const
+{
+    return static_cast<std::int32_t>(m_recording ? m_recording->frameCount() : m_frames.size());
 }
 
 void RecorderManager::addRecorder(const RecorderPtr& recorder, std::int32_t gate)
@@ -106,7 +113,7 @@ void RecorderManager::addReplayer(const ReplayerPtr& replayer, std::int32_t gate
     if (gate != m_replayGate)
         return;
     m_activeReplayer = replayer;
-    m_frameCount = count < 0 ? static_cast<std::int32_t>(m_frames.size()) : count;
+    m_frameCount = count < 0 ? datasetFrameCount() : count;
 }
 
 void RecorderManager::setRecordingEnabled(bool enabled)
@@ -120,6 +127,7 @@ void RecorderManager::takeRecordingForReplay()
 {
     if (m_activeRecorder) {
         m_frames = m_activeRecorder->getImages();
+        m_recording.reset();
         m_replayGate = m_recorderGate;
     }
     clear();
@@ -136,6 +144,7 @@ void RecorderManager::clear()
 void RecorderManager::clearFrames()
 {
     m_frames.clear();
+    m_recording.reset();
 }
 
 } // namespace Core

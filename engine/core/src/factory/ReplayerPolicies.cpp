@@ -22,7 +22,8 @@ HalPtr replayAtGate(const HalPtr& hal, const RecorderManagerPtr& manager, std::i
 {
     if (manager->replayGate() != gate)
         return hal;
-    auto replayer = std::make_shared<Hal::HalReplayer>(hal, manager->frames());
+    auto replayer = manager->recording() ? std::make_shared<Hal::HalReplayer>(hal, manager->recording())
+                                         : std::make_shared<Hal::HalReplayer>(hal, manager->frames());
     manager->addReplayer(replayer, gate, -1);
     return replayer;
 }

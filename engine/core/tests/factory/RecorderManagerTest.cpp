@@ -134,14 +134,34 @@ TEST_F(RecorderManagerDatasetTest, ReadsARecordedFolderAtEitherHalGate)
         EXPECT_EQ(manager.replayGate(), gate);
         EXPECT_EQ(manager.mouseModel(), 7);
         EXPECT_EQ(manager.frameCount(), 4);
-        ASSERT_EQ(manager.frames().size(), 4u);
+        EXPECT_TRUE(manager.frames().empty()) << "the images are read as the replay reaches them";
+        ASSERT_TRUE(manager.recording());
+        ASSERT_EQ(manager.recording()->frameCount(), 4u);
         ASSERT_TRUE(manager.userData());
         EXPECT_EQ(*manager.userData(), *userData);
-        const auto last = std::dynamic_pointer_cast<Utilities::PoseImage>(manager.frames().back());
-        ASSERT_TRUE(last);
-        EXPECT_NEAR(last->pose().pose.x, 0.003, 1e-12);
-        EXPECT_GT(last->getImage().image().mat().channels(), 1); // read in colour
+        cv::Mat decoded;
+        Utilities::PoseImage last = manager.recording()->readFrame(3, decoded);
+        EXPECT_NEAR(last.pose().pose.x, 0.003, 1e-12);
+        EXPECT_GT(last.getImage().image().mat().channels(), 1); // read in colour
     }
+}
+
+// A scan recorded during the replay of a folder is what the next replay
+// plays, not the folder.
+TEST_F(RecorderManagerDatasetTest, ARecordingTakenForReplayReplacesTheFolder)
+{
+    const auto userData = factorytest::makeUserData();
+    factorytest::writeDataset(folder(), DatasetLayout{}, *userData);
+    RecorderManager manager(folderName(), Core::ERecorderGate_ImageBouncer, true);
+    ASSERT_TRUE(manager.recording());
+    auto recorder = std::make_shared<FakeRecorder>();
+    recorder->frames.push_back(factorytest::makeFrame(8, 8, 1, 0.0));
+    manager.addRecorder(recorder, Core::ERecorderGate_ImageBouncer);
+    manager.takeRecordingForReplay();
+    EXPECT_FALSE(manager.recording());
+    EXPECT_EQ(manager.frames(), recorder->frames);
+    manager.addReplayer(std::make_shared<FakeReplayer>(), Core::ERecorderGate_ImageBouncer, -1);
+    EXPECT_EQ(manager.frameCount(), 1);
 }
 
 // What the device layer writes for the tools that record folders outside
@@ -226,11 +246,17 @@ TEST_F(RecorderManagerDatasetTest, DamagedFilesAreReportedByTheirReaders)
     }
     EXPECT_ANY_THROW(RecorderManager(folderName(), 0, false));
 
-    // A frame list naming more frames than there are images.
+    // A frame list naming more frames than there are images: the missing
+    // image is reported when the replay reaches it.
     nextFolder();
     factorytest::writeDataset(folder(), DatasetLayout{}, *userData);
     std::filesystem::remove(folder() / Hal::numberedImageName(2));
-    EXPECT_ANY_THROW(RecorderManager(folderName(), 0, false));
+    {
+        RecorderManager manager(folderName(), 0, false);
+        cv::Mat decoded;
+        EXPECT_NO_THROW(manager.recording()->readFrame(1, decoded));
+        EXPECT_THROW(manager.recording()->readFrame(2, decoded), std::runtime_error);
+    }
 
     // No frame list for the recorded gate.
     std::filesystem::remove(folder() / Hal::RecordingFiles::kDriverPoses);

@@ -1,14 +1,14 @@
 #include "device/record/RecordingFolder.h"
 
 #include "device/hal/FrameLabels.h"
+#include "device/record/RecordingFrameReader.h"
+#include "record/RecordedImage.h"
 #include "record/RecordingIO.h"
 
-#include <foundation/io/RegularFile.h>
 #include <foundation/logging/BaseLogger.h>
 
 #include <boost/filesystem.hpp>
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <iostream>
 #include <regex>
@@ -27,40 +27,11 @@ namespace {
 
 const char* const kTag = "./desktop/hal/RecordingFolder";
 
-cv::Mat readImage(const std::string& path, int flags)
+SharedIplImage readFrameImage(const std::string& path, int flags)
 {
-    cv::Mat image;
-    try {
-        image = oal::readRegularImage(path, flags);
-    } catch (const cv::Exception&) {
-        image.release();
-    }
-    if (image.empty() || image.depth() != CV_8U)
-        throw std::runtime_error("Cannot read the recorded image " + path);
-    return image;
-}
-
-// An owned image: single-channel pictures as they are, every other one as
-// four-channel BGRA with alpha 255.
-SharedIplImage toFrameImage(const cv::Mat& loaded)
-{
-    const int channels = loaded.channels() == 1 ? 1 : 4;
-    SharedIplImage image = SharedIplImage::create(loaded.cols, loaded.rows, IPL_DEPTH_8U, channels);
-    cv::Mat target = image.mat();
-    switch (loaded.channels()) {
-    case 1:
-        loaded.copyTo(target);
-        break;
-    case 3:
-        cv::cvtColor(loaded, target, cv::COLOR_BGR2BGRA);
-        break;
-    case 4:
-        loaded.copyTo(target);
-        break;
-    default:
-        throw std::runtime_error("Unsupported channel count of a recorded image");
-    }
-    return image;
+    cv::Mat decoded;
+    RecordedImage::read(path, flags, decoded);
+    return RecordedImage::toOwnedFrame(decoded);
 }
 
 // A failed write is not an error of the recording as a whole: the remaining
@@ -84,28 +55,14 @@ void writeImage(const std::string& path, const cv::Mat& image)
 void loadImageSequence(
     const std::string& folder, const std::string& poseFile, PoseImageList& images, bool colour)
 {
-    const std::string path = io::join(folder, poseFile);
-    std::istringstream in;
-    if (!io::openForReading(path, in))
-        throw std::runtime_error("cov pose file " + folder + "/" + poseFile + " does not exist");
-    if (!io::readHeader(in, "cov_poses"))
-        throw std::runtime_error("Invalid cov pose file!");
-    const std::uint64_t count = io::readBoundedCount(in, io::kMinPoseLineBytes, path);
-
+    const RecordingFrameReader reader(folder, poseFile, colour);
     // Filled aside and swapped in, so that a failure leaves the caller's list as it was.
     PoseImageList loaded;
-    loaded.reserve(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        const SharedIplImage image = toFrameImage(readImage(
-            io::join(folder, numberedImageName(i)), colour ? cv::IMREAD_ANYCOLOR : cv::IMREAD_GRAYSCALE));
-        CovPose pose;
-        std::uint64_t timestamp = 0;
-        readCovPoseLine(in, pose, timestamp);
-        if (timestamp == 0)
-            timestamp = i;
-        loaded.push_back(std::make_shared<PoseImage>(
-            makePoseImage(image, pose, static_cast<std::int32_t>(i), timestamp, FrameLabels(), nullptr)));
-    }
+    loaded.reserve(reader.frameCount());
+    cv::Mat decoded;
+    for (std::size_t i = 0; i < reader.frameCount(); ++i)
+        loaded.push_back(
+            std::make_shared<PoseImage>(reader.readFrame(i, decoded, RecordingFrameReader::Pixels::Owned)));
     images.swap(loaded);
 }
 
@@ -159,8 +116,7 @@ void loadFeatureImageSequence(const std::string& folder, const std::string& pose
     FeatureImageList loaded;
     loaded.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
-        const SharedIplImage image
-            = toFrameImage(readImage(io::join(folder, numberedImageName(i)), cv::IMREAD_COLOR));
+        const SharedIplImage image = readFrameImage(io::join(folder, numberedImageName(i)), cv::IMREAD_COLOR);
         // Nine reals per pose; these files carry no timestamps.
         double values[9] = {};
         for (double& value : values)
@@ -197,7 +153,7 @@ void loadPatternImageFolder(const std::string& folder, PoseImageList& images)
         if (!boost::filesystem::is_regular_file(entry.status()) || !std::regex_search(path, pattern))
             continue;
         std::cout << "reading image" << path << std::endl;
-        const SharedIplImage image = toFrameImage(readImage(path, cv::IMREAD_COLOR));
+        const SharedIplImage image = readFrameImage(path, cv::IMREAD_COLOR);
         images.push_back(std::make_shared<PoseImage>(
             makePoseImage(image, pose, index, static_cast<std::uint64_t>(index), FrameLabels(), nullptr)));
     }

@@ -2,6 +2,7 @@
 
 #include "core/core/CoreRecorderManagerAbstract.h"
 
+#include <device/record/RecordingFrameReader.h>
 #include <foundation/replay/RecorderAbstract.h>
 
 #include <QString>
@@ -30,7 +31,8 @@ public:
     explicit RecorderManager(std::int32_t gate);
     RecorderManager(std::int32_t recorderGate, std::int32_t replayGate);
     // Reads the dataset folder (user data, information file, frame list of
-    // the recorded gate) for replay, frames in colour when `colour`. Throws
+    // the recorded gate) for replay, frames in colour when `colour`; the
+    // images are read only as the replay reaches them (recording()). Throws
     // Utilities::Exceptions::FileNotFoundException when the user data or the
     // information file is missing, InvalidSettingException when the
     // information file names no usable gate or model, and the readers' own
@@ -62,17 +64,23 @@ public:
     void clearFrames() override;
     std::shared_ptr<PoseList> poses() const override { return m_poses; }
 
-    // The frames to replay, in order.
+    // The frames to replay, in order, when they are held in memory (a
+    // recording taken for replay).
     const FrameList& frames() const { return m_frames; }
+    // The dataset folder's frames, read as the replay reaches them; null
+    // unless a folder was read and no recording was taken since.
+    const std::shared_ptr<const Hal::RecordingFrameReader>& recording() const { return m_recording; }
 
 private:
     void readDataset(const QString& folder, bool colour);
+    std::int32_t datasetFrameCount() const;
 
     std::int32_t m_recorderGate;
     std::int32_t m_replayGate;
     std::int32_t m_mouseModel = kUndefinedMouseModel;
     std::vector<RecorderPtr> m_recorders;
     FrameList m_frames;
+    std::shared_ptr<const Hal::RecordingFrameReader> m_recording;
     RecorderPtr m_activeRecorder;
     ReplayerPtr m_activeReplayer;
     std::int32_t m_frameCount = 0;

@@ -2,13 +2,17 @@
 
 #include "device/hal/HalAdapter.h"
 #include "device/record/RecordingFolder.h"
+#include "device/record/RecordingFrameReader.h"
 
 #include <foundation/replay/RecorderAbstract.h>
 #include <foundation/replay/ReplayerAbstract.h>
 
 #include <cstddef>
+#include <memory>
 
 namespace Hal {
+
+class FrameReadAhead;
 
 // Hands out a fixed list of recorded frames instead of the wrapped HAL's,
 // one per request, paced like a running scanner: 100 ms before each frame
@@ -19,6 +23,12 @@ namespace Hal {
 // paused: it returns HAL_STOP_REQUESTED with no frame, and so does every
 // request after it until clearImageQueue or startVideo. Play, pause, step and
 // speed come from any thread; requests and clearImageQueue from one thread.
+//
+// Made from a recording folder, it reads each frame only when it is about to
+// be handed out (a few frames ahead, on a thread of its own) and rewinds by
+// reading again from the first frame; the frames, their order and their
+// pace are those of the loaded list. A frame that cannot be read throws
+// that read's std::runtime_error from getFrontImage when it is reached.
 class HalReplayer : public HalAdapter, public Utilities::ReplayerAbstract {
 public:
     static constexpr std::int32_t kDelayMs = 100;
@@ -31,6 +41,9 @@ public:
     // The frames as loadImageSequence gives them.
     HalReplayer(std::shared_ptr<HalAbstract> hal, const PoseImageList& frames,
         Utilities::WallClock& clock = Utilities::WallClock::system());
+    // The frames of a recording folder, read as they are reached.
+    HalReplayer(std::shared_ptr<HalAbstract> hal, std::shared_ptr<const RecordingFrameReader> recording,
+        Utilities::WallClock& clock = Utilities::WallClock::system());
     ~HalReplayer() override;
 
     // Rewinds to the first frame.
@@ -41,10 +54,13 @@ public:
     int requestStop() override;
     int startVideo() override;
 
-    std::size_t frameCount() const { return m_frames.size(); }
+    std::size_t frameCount() const;
 
 private:
+    void setPacing();
+
     PoseImageList m_frames;
+    std::unique_ptr<FrameReadAhead> m_readAhead;
     std::size_t m_cursor = 0;
 };
 
