@@ -1,6 +1,8 @@
-#include "ShareTestMain.h"
+#include "GuiTestMain.h"
 
+// The share windows are windows: the tests of every share service run in a
+// GUI application with a throw-away home and keyring.
 int main(int argc, char** argv)
 {
-    return shareTestMain(argc, argv);
+    return testsupport::guiTestMain(argc, argv);
 }

@@ -1,4 +1,4 @@
-#pragma once
+#include "GuiTestMain.h"
 
 #include "keychain/InMemoryKeychain.h"
 #include "testsupport/TempDir.h"
@@ -12,17 +12,16 @@
 
 #include <cstdlib>
 
-// The main of a share extension's tests. The share window is a window: a
-// GUI application (offscreen without a display). A throw-away home keeps the
-// user's settings, keyring and extension folders out of reach.
-inline int shareTestMain(int argc, char** argv)
+namespace testsupport {
+
+int guiTestMain(int argc, char** argv)
 {
-    // The extension host, which loads modules in the tests, logs through
-    // log4cplus.
+    // The extension host, which loads modules in some of the tests, logs
+    // through log4cplus.
     log4cplus::Initializer initializer;
     log4cplus::Logger::getRoot().addAppender(log4cplus::SharedAppenderPtr(new log4cplus::NullAppender));
     testing::InitGoogleTest(&argc, argv);
-    testsupport::TempHome home;
+    TempHome home;
     platform::keychain::InMemoryKeychain keychain;
     platform::keychain::ScopedKeychain useKeychain(keychain);
     if (!std::getenv("DISPLAY"))
@@ -32,3 +31,5 @@ inline int shareTestMain(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
     return RUN_ALL_TESTS();
 }
+
+} // namespace testsupport
