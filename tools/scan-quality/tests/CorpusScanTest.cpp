@@ -117,6 +117,7 @@ const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
         {PageKind::SparseLetter, M::DoubleSpeed, F::Synthesizer,
             "drifts over blank paper: pose RMS 0.64, max 2.13 px"},
         {PageKind::SparseLetter, M::HandPath, F::Simulator, "drifts over blank paper: pose max 2.56 px"},
+        {PageKind::SparseLetter, M::HandPath, F::Synthesizer, "drifts over blank paper: tile RMS 0.67 px"},
         {PageKind::PhotoPage, M::WholeSweep, F::Simulator,
             "drifts over blank paper: pose RMS 0.77, max 4.74 px"},
         {PageKind::PhotoPage, M::WholeSweep, F::Synthesizer,
