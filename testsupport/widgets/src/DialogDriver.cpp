@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -37,16 +38,31 @@ void whenShown(const std::function<QWidget*()>& find, const std::function<void(Q
     });
 }
 
+namespace {
+
+void replaceByTyping(QWidget* lineEdit, const QString& text)
+{
+    lineEdit->setFocus();
+    QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(lineEdit, Qt::Key_Delete);
+    QTest::keyClicks(lineEdit, text);
+}
+
+void closeCompletionList(QLineEdit* edit)
+{
+    if (QCompleter* completer = edit->completer(); completer != nullptr && completer->popup()->isVisible())
+        QTest::keyClick(completer->popup(), Qt::Key_Escape);
+}
+
+} // namespace
+
 void typeInto(QWidget* lineEdit, const QString& text)
 {
     if (lineEdit == nullptr) {
         ADD_FAILURE() << "no line edit";
         return;
     }
-    lineEdit->setFocus();
-    QTest::keyClick(lineEdit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(lineEdit, Qt::Key_Delete);
-    QTest::keyClicks(lineEdit, text);
+    replaceByTyping(lineEdit, text);
     if (auto* edit = qobject_cast<QLineEdit*>(lineEdit)) {
         EXPECT_EQ(edit->text(), text);
     }
@@ -57,7 +73,16 @@ void saveAs(QFileDialog* dialog, const QString& path)
     ASSERT_NE(dialog, nullptr);
     auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(nameEdit, nullptr) << "Qt's own file dialog";
-    typeInto(nameEdit, path);
+    // The completion list opens under the name field and puts the entry under
+    // the pointer into the field, so the pointer rests where the list never
+    // opens. Should the list still overwrite the typed path, the user types it
+    // again, as one would.
+    QCursor::setPos(dialog->mapToGlobal(QPoint(2, 2)));
+    for (int attempt = 0; attempt < 3 && nameEdit->text() != path; ++attempt) {
+        replaceByTyping(nameEdit, path);
+        closeCompletionList(nameEdit);
+    }
+    EXPECT_EQ(nameEdit->text(), path);
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
     QAbstractButton* confirm = nullptr;
@@ -67,8 +92,7 @@ void saveAs(QFileDialog* dialog, const QString& path)
     ASSERT_NE(confirm, nullptr);
     EXPECT_TRUE(testsupport::eventually([&] { return confirm->isEnabled(); }, std::chrono::seconds(10)));
     for (int attempt = 0; attempt < 3 && dialog->isVisible(); ++attempt) {
-        if (QCompleter* completer = nameEdit->completer(); completer != nullptr && completer->popup()->isVisible())
-            QTest::keyClick(completer->popup(), Qt::Key_Escape);
+        closeCompletionList(nameEdit);
         QTest::keyClick(nameEdit, Qt::Key_Return);
         testsupport::eventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(2));
     }
