@@ -88,6 +88,9 @@ bool ShareRequests::performPostRequest(const QMap<QString, QString>& params, con
 
 void ShareRequests::requestFinished(QNetworkReply* reply)
 {
+    // A finished reply still holds what was sent with it (the whole upload):
+    // it goes once every handler of this event has seen it.
+    reply->deleteLater();
     const QByteArray body = reply->readAll();
     const int end = body.indexOf('\0');
     const QString text = QString::fromUtf8(end < 0 ? body : body.left(end)).trimmed();

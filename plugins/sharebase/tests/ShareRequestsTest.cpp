@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -63,6 +65,9 @@ TEST_F(ShareRequestsTest, PostsTheFormWithTheScanAndHandsOnTheTrimmedReply)
             {{"title", "T"}, {"message", "Hi"}}, "photo", requests.lastImageBytes(), "scan.png")
             .body);
     EXPECT_EQ(QImage::fromData(requests.lastImageBytes(), "PNG"), scan.convertToFormat(QImage::Format_RGB32));
+    // The answered reply, which holds the upload, does not outlive the answer.
+    EXPECT_TRUE(testsupport::eventually(
+        [this] { return requests.getNetworkManager()->findChildren<QNetworkReply*>().isEmpty(); }));
 }
 
 TEST_F(ShareRequestsTest, AServiceErrorAndAnEmptyReplyAreToldApart)
