@@ -1,3 +1,4 @@
+#include "ProgramRun.h"
 #include "ThrowAwayUser.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,17 @@
 int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
-    // A test that starts the program twice gives each run a private system
-    // bus of its own, while Qt keeps its system bus connection (and its
-    // network bearer's) for the life of the process: the second run's calls
-    // on the first run's closed bus are refused by libdbus, which by default
-    // aborts on such a refusal instead of failing the call.
+    // The runs share one private system bus (SharedSystemBus), since Qt
+    // keeps its system bus connection (and its network bearer's) for the
+    // life of the process. A call that still meets an ended connection is
+    // refused by libdbus, which by default aborts on such a refusal instead
+    // of failing the call.
     setenv("DBUS_FATAL_WARNINGS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
     int result = 0;
     {
-        endtoend::ThrowAwayUser user;
+        const endtoend::SharedSystemBus bus;
+        const endtoend::ThrowAwayUser user;
         result = RUN_ALL_TESTS();
     }
     return result;
