@@ -6,13 +6,6 @@
 
 #include "logbook/Paths.h"
 
-namespace dialogs {
-class DialogSettings;
-}
-namespace shell {
-class MainWindow;
-}
-
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +15,16 @@ class MainWindow;
 #include <memory>
 #include <string>
 
-// The steps the end-to-end tests take before the program starts: the
-// program's single-instance lock, and the extensions installed as a user
-// installs them.
+namespace dialogs {
+class DialogSettings;
+}
+namespace shell {
+class MainWindow;
+}
+
+// The steps the end-to-end tests share: the program's single-instance lock,
+// the extensions installed as a user installs them, and the fixture that
+// starts the program and saves and changes settings through its dialogs.
 namespace endtoend {
 
 // Takes the single-instance lock under `key` for this process, as the

@@ -5,9 +5,26 @@
 #include <log4cplus/initializer.h>
 
 #include <cstdlib>
+#include <memory>
 
-// The program runs in this process as a throw-away user; the application
-// object is the test's own (the program's).
+namespace {
+
+// Each test runs the program as a throw-away user of its own, so that every
+// start is a first start, whatever the tests before it in this process left
+// in their settings and folders.
+class ThrowAwayUserPerTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        m_user = std::make_unique<endtoend::ThrowAwayUser>();
+    }
+    void OnTestEnd(const testing::TestInfo&) override { m_user.reset(); }
+
+    std::unique_ptr<endtoend::ThrowAwayUser> m_user;
+};
+
+} // namespace
+
+// The application object is the test's own (the program's).
 int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
@@ -18,11 +35,7 @@ int main(int argc, char** argv)
     // of failing the call.
     setenv("DBUS_FATAL_WARNINGS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
-    int result = 0;
-    {
-        const endtoend::SharedSystemBus bus;
-        const endtoend::ThrowAwayUser user;
-        result = RUN_ALL_TESTS();
-    }
-    return result;
+    const endtoend::SharedSystemBus bus;
+    testing::UnitTest::GetInstance()->listeners().Append(new ThrowAwayUserPerTest);
+    return RUN_ALL_TESTS();
 }
