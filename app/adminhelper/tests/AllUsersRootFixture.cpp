@@ -1,5 +1,6 @@
 #include "AllUsersRootFixture.h"
 
+#include "elevation/HelperProtocol.h"
 #include "logbook/PathsPool.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ namespace elevationtest {
 
 void AllUsersRootFixture::SetUp()
 {
-    const QString work = QString::fromStdString(m_work.path().string());
+    const QString work = workFolder();
     m_root = work + QStringLiteral("/all-users");
     m_user = work + QStringLiteral("/user");
     ASSERT_TRUE(
@@ -44,6 +45,19 @@ HelperRun AllUsersRootFixture::runHelper(const QStringList& arguments) const
     run.output = QString::fromLocal8Bit(helper.readAllStandardOutput());
     run.error = QString::fromLocal8Bit(helper.readAllStandardError());
     return run;
+}
+
+void AllUsersRootFixture::expectEachRefused(const std::vector<RefusedRequest>& requests) const
+{
+    const QStringList before = listing(workFolder());
+    for (const RefusedRequest& request : requests) {
+        const HelperRun run = runHelper(request.arguments);
+        EXPECT_EQ(run.exitCode, platform::elevation::protocol::kExitRefused)
+            << request.what << ": " << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains(QStringLiteral("refused:")))
+            << request.what << ": " << run.error.toStdString();
+        EXPECT_EQ(listing(workFolder()), before) << request.what;
+    }
 }
 
 QStringList AllUsersRootFixture::listing(const QString& folder)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace elevationtest {
 
 // How a run of the helper ended.
@@ -15,6 +17,12 @@ struct HelperRun {
     int exitCode = -1;
     QString output;
     QString error;
+};
+
+// A request the helper must refuse: what it stands for, and its arguments.
+struct RefusedRequest {
+    const char* what;
+    QStringList arguments;
 };
 
 // A temporary all-users root and machine-wide settings folder
@@ -28,8 +36,14 @@ protected:
 
     // Runs the helper without elevation with exactly these arguments.
     HelperRun runHelper(const QStringList& arguments) const;
+    // Runs the helper with each request: each is refused, with a "refused:"
+    // message, and leaves everything below the work folder as it was.
+    void expectEachRefused(const std::vector<RefusedRequest>& requests) const;
 
     QString root() const { return m_root; }
+    // The folder that holds the root, the machine-wide settings and the
+    // user's files.
+    QString workFolder() const { return QString::fromStdString(m_work.path().string()); }
     QString user() const { return m_user; }
     // The registry's all-users extensions folder and skins folder.
     QString extensions() const { return m_extensions; }

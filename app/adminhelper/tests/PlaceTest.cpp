@@ -110,10 +110,7 @@ TEST_F(PlaceTest, RefusesEveryUnsafeRequestAndLeavesTheRootUnchanged)
     ASSERT_TRUE(QFile::link(elsewhere, skins()));
     const QString ext = extensions();
 
-    const struct {
-        const char* what;
-        QStringList arguments;
-    } cases[] = {
+    expectEachRefused({
         {"outside the folders", {protocol::kPlace, module, root() + QStringLiteral("/Quillpad/module")}},
         {"the folder itself", {protocol::kPlace, module, ext}},
         {"below a child", {protocol::kPlace, module, ext + QStringLiteral("/a/b")}},
@@ -145,16 +142,7 @@ TEST_F(PlaceTest, RefusesEveryUnsafeRequestAndLeavesTheRootUnchanged)
         {"an over-long value",
             {protocol::kSetSetting, QStringLiteral("Ui.skinName"), QString(257, QLatin1Char('a'))}},
         {"a link to a module", {protocol::kLinkActiveSkin, ext + QStringLiteral("/module")}},
-    };
-    const QString work = QFileInfo(root()).absolutePath();
-    const QStringList before = listing(work);
-    for (const auto& c : cases) {
-        const elevationtest::HelperRun run = runHelper(c.arguments);
-        EXPECT_EQ(run.exitCode, protocol::kExitRefused) << c.what << ": " << run.error.toStdString();
-        EXPECT_TRUE(run.error.contains(QStringLiteral("refused:")))
-            << c.what << ": " << run.error.toStdString();
-        EXPECT_EQ(listing(work), before) << c.what;
-    }
+    });
 }
 
 TEST_F(PlaceTest, AFailedCopyLeavesNoTemporaryCopyAndTheOldDestination)

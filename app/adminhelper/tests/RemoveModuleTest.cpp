@@ -82,12 +82,9 @@ TEST_F(RemoveModuleTest, RefusesEveryIdThatIsNotAModuleFolderNameAndRemovesNothi
     writeFile(extensions() + QStringLiteral("/pending.xpak"), "pending package");
     writeFile(root() + QStringLiteral("/Quillpad/skins/blue/skin.xml"), "<skin/>");
     writeFile(user() + QStringLiteral("/precious/keep.txt"), "mine");
-    const QString work = QFileInfo(root()).absolutePath();
+    const QStringList before = listing(workFolder());
 
-    const struct {
-        const char* what;
-        QStringList arguments;
-    } cases[] = {
+    expectEachRefused({
         {"the folder above", {protocol::kRemoveModule, QStringLiteral("..")}},
         {"the folder itself", {protocol::kRemoveModule, QStringLiteral(".")}},
         {"an empty id", {protocol::kRemoveModule, QString()}},
@@ -104,20 +101,12 @@ TEST_F(RemoveModuleTest, RefusesEveryIdThatIsNotAModuleFolderNameAndRemovesNothi
         {"a file, not a module folder", {protocol::kRemoveModule, QStringLiteral("pending.xpak")}},
         {"a missing id", {protocol::kRemoveModule}},
         {"two ids", {protocol::kRemoveModule, QStringLiteral("com.example.notes"), QStringLiteral("x")}},
-    };
-    const QStringList before = listing(work);
-    for (const auto& c : cases) {
-        const elevationtest::HelperRun run = runHelper(c.arguments);
-        EXPECT_EQ(run.exitCode, protocol::kExitRefused) << c.what << ": " << run.error.toStdString();
-        EXPECT_TRUE(run.error.contains(QStringLiteral("refused:")))
-            << c.what << ": " << run.error.toStdString();
-        EXPECT_EQ(listing(work), before) << c.what;
-    }
+    });
     // The client passes the id on as it is, and reads the refusal as a failure.
     const auto refused = m_commands.removeModule(QStringLiteral("../skins"));
     EXPECT_EQ(refused.outcome, Outcome::Failed);
     EXPECT_EQ(refused.exitCode, protocol::kExitRefused);
-    EXPECT_EQ(listing(work), before);
+    EXPECT_EQ(listing(workFolder()), before);
 }
 
 TEST_F(RemoveModuleTest, AnExtensionsFolderReachedThroughALinkIsRefused)

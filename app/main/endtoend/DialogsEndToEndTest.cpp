@@ -4,6 +4,7 @@
 #include "DialogDriver.h"
 #include "PageWords.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 #include "WindowInput.h"
 #include "support/DialogInput.h"
 
@@ -28,7 +29,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QProcess>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -45,39 +45,20 @@ using dialogstest::clickRow;
 using dialogstest::closedPort;
 using dialogstest::tickLanguage;
 
-QString toolOutput(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-class DialogsEndToEnd : public ::testing::Test {
+class DialogsEndToEnd : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-    }
-    void TearDown() override { m_run.reset(); }
-
     void picture(QWidget* widget, const std::string& name)
     {
         dialogdriver::savePicture(widget, "DialogsEndToEnd", name.c_str());
     }
-
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
 };
 
 } // namespace
 
 TEST_F(DialogsEndToEnd, SettingsFromTheMenuHoldForTheNextScanAndAboutShowsTheVersion)
 {
-    ASSERT_EQ(m_run->start(), std::string());
-    shell::MainWindow* window = m_run->window();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(m_run->waitUntilReady());
+    ASSERT_NO_FATAL_FAILURE(startReady());
+    shell::MainWindow* window = m_window;
     const shell::Ui_MainWindow& menus = window->form();
     // The proxy test of the dialog goes to a loopback proxy where nothing
     // listens, never to the internet.
@@ -91,55 +72,35 @@ TEST_F(DialogsEndToEnd, SettingsFromTheMenuHoldForTheNextScanAndAboutShowsTheVer
 
     // Preferences from the Options menu: a new file-name prefix on the Save
     // page, German instead of English on the Text Recognition page.
-    auto* settings = qobject_cast<dialogs::DialogSettings*>(window->settingsDialog());
-    ASSERT_NE(settings, nullptr) << "the program's own settings dialog";
     const QString prefix = QStringLiteral("LETTER0001");
-    bool driven = false;
-    // Set once the menu is open: the dialog runs its own loop when chosen.
-    auto driveSettings = [&] {
-        dialogdriver::whenShown([settings] { return settings; },
-            [&](QWidget*) {
-                Ui_DialogSettings& form = settings->form();
-                for (int page = 0; page < 6; ++page) {
-                    clickRow(form.mainMenu, page);
-                    EXPECT_EQ(form.stackedWidget->currentIndex(), page);
-                    if (page == 4)
-                        pump(
-                            [&] {
-                                return form.proxy_label_Animation->text() != QLatin1String("Checking...");
-                            },
-                            20s);
-                    picture(settings, "settings-page-" + std::to_string(page) + ".png");
-                }
-                clickRow(form.mainMenu, 1);
-                dialogdriver::typeInto(form.filenamePrefix, prefix);
-                clickRow(form.mainMenu, 3);
-                tickLanguage(form.ocrLanguages, QStringLiteral("German"));
-                tickLanguage(form.ocrLanguages, QStringLiteral("English"));
-                picture(settings, "settings-changed-language.png");
-                QTest::mouseClick(form.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-                driven = true;
-            });
-    };
-    chooseFromMenu(menus.menubar, menus.menuOptions, menus.actionOptions, driveSettings);
-    ASSERT_TRUE(pump([&] { return driven && !settings->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(changeSettings(*window, [&](dialogs::DialogSettings& settings) {
+        Ui_DialogSettings& form = settings.form();
+        for (int page = 0; page < 6; ++page) {
+            clickRow(form.mainMenu, page);
+            EXPECT_EQ(form.stackedWidget->currentIndex(), page);
+            if (page == 4)
+                pump([&] { return form.proxy_label_Animation->text() != QLatin1String("Checking..."); }, 20s);
+            picture(&settings, "settings-page-" + std::to_string(page) + ".png");
+        }
+        clickRow(form.mainMenu, 1);
+        dialogdriver::typeInto(form.filenamePrefix, prefix);
+        clickRow(form.mainMenu, 3);
+        tickLanguage(form.ocrLanguages, QStringLiteral("German"));
+        tickLanguage(form.ocrLanguages, QStringLiteral("English"));
+        picture(&settings, "settings-changed-language.png");
+    }));
     EXPECT_EQ(pb_utilities::ConfigUi().filenamePrefix(), prefix);
     EXPECT_EQ(OcrDispatcher::getInstance()->getLanguages(), QStringList{"German"});
 
     // The next scan, from the scanner's button.
     recordsession::SimulatedScanner& scanner = m_run->scanner();
     std::pair<std::uint32_t, std::uint32_t> frames{scanner.simulator().framesSent(), 0};
-    ASSERT_TRUE(m_run->pressScanButton([&] {
-        return m_run->viewerShowing(Ui::EMode::EMode_Scan) != nullptr && scanner.simulator().videoOn();
-    }));
+    ASSERT_NE(m_run->startScan(), nullptr) << "the program never saw the press";
     const std::uint32_t atStart = scanner.simulator().framesSent();
     ASSERT_TRUE(pump([&] { return scanner.simulator().framesSent() >= atStart + 40; }));
     frames.second = scanner.simulator().framesSent();
-    ASSERT_TRUE(m_run->pressScanButton(
-        [&] { return !scanner.simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-    Ui::ScanViewer* editing = nullptr;
-    ASSERT_TRUE(
-        pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
+    Ui::ScanViewer* editing = m_run->stopScan();
+    ASSERT_NE(editing, nullptr) << "the scan did not end in edit mode";
     ASSERT_TRUE(m_run->acceptEdit(editing));
 
     // Saved under the name the settings gave: each scan takes the next
@@ -171,9 +132,9 @@ TEST_F(DialogsEndToEnd, SettingsFromTheMenuHoldForTheNextScanAndAboutShowsTheVer
     const QString truthPicture = QDir(QDir::tempPath()).filePath(QStringLiteral("swept-letter.png"));
     ASSERT_TRUE(writeSweptPage(scanner.simulator(), frames, truthPicture));
     const QStringList expected
-        = wordsOf(toolOutput(QStringLiteral("tesseract"), {truthPicture, QStringLiteral("-"), "-l", "deu"}));
+        = wordsOf(runTool(QStringLiteral("tesseract"), {truthPicture, QStringLiteral("-"), "-l", "deu"}));
     QFile::remove(truthPicture);
-    const QStringList found = wordsOf(toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    const QStringList found = wordsOf(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
     ASSERT_GE(expected.size(), 20);
     EXPECT_GE(foundShare(expected, found), 0.85)
         << "expected: " << expected.join(QLatin1Char(' ')).toStdString()

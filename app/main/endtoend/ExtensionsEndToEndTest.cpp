@@ -89,19 +89,16 @@ protected:
         unsetenv("QP_EXTENSION_FIXTURE_OUTPUT");
     }
 
-    void start()
-    {
-        const std::string failure = m_run->start(kProgramKey);
-        ASSERT_EQ(failure, std::string());
-        m_window = m_run->window();
-    }
-
+    // Quit from the menu and started again, on a scanner of its own; the
+    // run before puts its simulator's settings back before the next one
+    // takes its own.
     void restart()
     {
         ASSERT_EQ(m_run->quit(), 0);
         m_window = nullptr;
+        m_run.reset();
         m_run = std::make_unique<ProgramRun>();
-        start();
+        ASSERT_NO_FATAL_FAILURE(startReady());
     }
 
     QString moduleFolder() const
@@ -129,7 +126,6 @@ protected:
         EXPECT_TRUE(pump([&] { return ran && !shownTopLevel<PluginManagerUi>(); }));
     }
 
-    shell::MainWindow* m_window = nullptr;
     QString m_output;
 };
 
@@ -137,8 +133,7 @@ protected:
 
 TEST_F(ExtensionsEndToEnd, APackageHandedOverIsInstalledRunsOnTheScanStaysOffAcrossARestartAndIsUninstalled)
 {
-    start();
-    ASSERT_NE(m_window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(start());
     const QString package = QStringLiteral(QP_FIXTURE_NOTES_XPAK);
     ASSERT_TRUE(QFileInfo::exists(package));
     QDir(moduleFolder()).removeRecursively();
@@ -203,8 +198,9 @@ TEST_F(ExtensionsEndToEnd, APackageHandedOverIsInstalledRunsOnTheScanStaysOffAcr
     });
     EXPECT_EQ(entryOf(m_window->appsMenu(), QStringLiteral("Notes")), nullptr);
 
-    // It stays off after a restart, listed but without its menu entry.
-    restart();
+    // It stays off after a restart, listed but without its menu entry; the
+    // restarted program reaches the scanner again.
+    ASSERT_NO_FATAL_FAILURE(restart());
     EXPECT_EQ(entryOf(m_window->appsMenu(), QStringLiteral("Notes")), nullptr);
     withManagerDialog([this](PluginManagerUi* dialog) {
         PluginItem* row = rowOf(dialog, QStringLiteral("Notes"));

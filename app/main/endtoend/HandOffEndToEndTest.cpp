@@ -172,7 +172,6 @@ protected:
     }
 
     testsupport::TempDir m_allUsers{"qp-handoff-all-users"};
-    shell::MainWindow* m_window = nullptr;
     handoff::RecordingCommandRunner* m_runner = nullptr;
     ScriptedOcrDispatcher* m_ocr = nullptr;
 };
@@ -201,9 +200,7 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
     const QString sharedTemp = QDir::tempPath();
     const QStringList tempBefore = filesBelow(sharedTemp);
 
-    ASSERT_EQ(m_run->start(kProgramKey), std::string());
-    m_window = m_run->window();
-    ASSERT_NE(m_window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(start());
     QStringList titles;
     for (const InstalledModule& module : kInstalled)
         titles.append(QString::fromUtf8(module.title));
@@ -290,23 +287,13 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
 
     // The settings the user saves reach the loaded extensions: a lower image
     // quality chosen on the Save page is what the mail extension keeps.
-    auto* settings = qobject_cast<dialogs::DialogSettings*>(m_window->settingsDialog());
-    ASSERT_NE(settings, nullptr) << "the program's own settings dialog";
-    bool driven = false;
-    const shell::Ui_MainWindow& menus = m_window->form();
-    chooseFromMenu(menus.menubar, menus.menuOptions, menus.actionOptions, [&] {
-        dialogdriver::whenShown([settings] { return settings; },
-            [&](QWidget*) {
-                Ui_DialogSettings& form = settings->form();
-                dialogstest::clickRow(form.mainMenu, 1);
-                form.jpegQuality->setFocus();
-                QTest::keyClick(form.jpegQuality, Qt::Key_Home); // "Low", the first
-                EXPECT_EQ(form.jpegQuality->currentData().toInt(), 50);
-                QTest::mouseClick(form.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-                driven = true;
-            });
-    });
-    ASSERT_TRUE(pump([&] { return driven && !settings->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(changeSettings(*m_window, [](dialogs::DialogSettings& settings) {
+        Ui_DialogSettings& form = settings.form();
+        dialogstest::clickRow(form.mainMenu, 1);
+        form.jpegQuality->setFocus();
+        QTest::keyClick(form.jpegQuality, Qt::Key_Home); // "Low", the first
+        EXPECT_EQ(form.jpegQuality->currentData().toInt(), 50);
+    }));
     auto mailSettings = platform::settings::openStore(QSettings::UserScope,
         QString::fromUtf8(Definitions::organizationName), QStringLiteral("extensions/MacMail"));
     EXPECT_EQ(mailSettings->value(QStringLiteral("PROPOSED_IMG_QUALITY")).toUInt(), 50u);

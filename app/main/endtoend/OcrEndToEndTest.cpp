@@ -11,6 +11,7 @@
 #include "DialogDriver.h"
 #include "PageWords.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 #include "WindowInput.h"
 
 #include "shell/controller/ControlWindow.h"
@@ -19,7 +20,6 @@
 #include "shell/previews/FileView.h"
 
 #include "scans/output/ConfigIO.h"
-#include "scans/output/SaveDialog.h"
 #include "scans/viewer/ScanViewer.h"
 
 #include "testsupport/TestOutput.h"
@@ -44,12 +44,10 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
-#include <QToolButton>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -95,16 +93,6 @@ void savePicture(QWidget* widget, const char* name)
 QString outputPath(const char* name)
 {
     return QString::fromStdString((testsupport::testOutputFolder("OcrEndToEnd") / name).string());
-}
-
-QString runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(120000);
-    if (exitCode)
-        *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QString readText(const QString& path)
@@ -210,25 +198,21 @@ private:
 // The program scanning the simulator's page, with the steps of these tests.
 // Each test is a process of its own, as CTest runs them: a first start of
 // the program with a throw-away user.
-class OcrEndToEnd : public ::testing::Test {
+class OcrEndToEnd : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-    }
-    void TearDown() override { m_run.reset(); }
-
+    // Started with the simulator's settings changed by `adjustScanner`
+    // first, and ready to scan.
     void start(const std::function<void(scannersim::SimulatorConfig&)>& adjustScanner = {})
     {
-        m_run = std::make_unique<ProgramRun>(adjustScanner);
-        const std::string failure = m_run->start();
-        ASSERT_EQ(failure, std::string());
-        m_window = m_run->window();
-        ASSERT_NE(m_window, nullptr);
+        if (adjustScanner) {
+            // The run made first puts its simulator's settings back before
+            // the adjusted one takes its own.
+            m_run.reset();
+            m_run = std::make_unique<ProgramRun>(adjustScanner);
+        }
+        ASSERT_NO_FATAL_FAILURE(startReady());
         m_strip = m_window->findChild<shell::FileView*>();
         ASSERT_NE(m_strip, nullptr);
-        ASSERT_TRUE(m_run->waitUntilReady());
     }
 
     scannersim::ScannerSimulator& simulator() const { return m_run->scanner().simulator(); }
@@ -238,19 +222,12 @@ protected:
     void scanAndAccept(const std::function<bool(std::uint32_t framesSinceStart)>& enough)
     {
         m_scanFrames.first = simulator().framesSent();
-        Ui::ScanViewer* live = nullptr;
-        ASSERT_TRUE(m_run->pressScanButton([&] {
-            return (live = m_run->viewerShowing(Ui::EMode::EMode_Scan)) != nullptr && simulator().videoOn();
-        })) << "the program never saw the press";
+        ASSERT_NE(m_run->startScan(), nullptr) << "the program never saw the press";
         const std::uint32_t atStart = simulator().framesSent();
         ASSERT_TRUE(pump([&] { return enough(simulator().framesSent() - atStart); }, 120s));
         m_scanFrames.second = simulator().framesSent();
-        ASSERT_TRUE(m_run->pressScanButton(
-            [&] { return !simulator().videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-        Ui::ScanViewer* editing = nullptr;
-        ASSERT_TRUE(
-            pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(editing));
+        Ui::ScanViewer* editing = m_run->stopScan();
+        ASSERT_NE(editing, nullptr) << "the scan did not end in edit mode";
         ASSERT_TRUE(m_run->acceptEdit(editing));
     }
 
@@ -277,29 +254,6 @@ protected:
         return wordsOf(runTool(QStringLiteral("tesseract"), {truth, QStringLiteral("-")}));
     }
 
-    // Saves through the save dialog of the toolbar's Save button; the
-    // dialog's file types are handed to `offered` first.
-    void saveAs(const QString& path, QStringList* offered = nullptr)
-    {
-        auto* dialog = m_window->findChild<SaveDialog*>();
-        ASSERT_NE(dialog, nullptr);
-        QToolButton* save = toolButtonOf(*m_window, m_window->form().actionSave);
-        ASSERT_NE(save, nullptr);
-        ASSERT_TRUE(pump([&] { return save->isEnabled(); }));
-        dialogdriver::whenShown([dialog] { return dialog->fileDialog(); },
-            [path, offered](QWidget* widget) {
-                auto* files = qobject_cast<QFileDialog*>(widget);
-                ASSERT_NE(files, nullptr);
-                if (offered)
-                    *offered = files->nameFilters();
-                dialogdriver::saveAs(files, QFileInfo(path).absoluteFilePath());
-            });
-        QTest::mouseClick(save, Qt::LeftButton);
-        EXPECT_TRUE(pump([&] { return QFileInfo(path).size() > 0 && dialog->fileDialog() == nullptr; }));
-    }
-
-    std::unique_ptr<ProgramRun> m_run;
-    shell::MainWindow* m_window = nullptr;
     shell::FileView* m_strip = nullptr;
     std::pair<std::uint32_t, std::uint32_t> m_scanFrames{0, 0};
 };
@@ -308,7 +262,7 @@ protected:
 
 TEST_F(OcrEndToEnd, TheStripShowsEachSavedFormatWhoseFileDragsOutAndTheRecognisedTextIsCopiedAndSaved)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     // Before a scan the strip presents nothing.
     for (int r = RowJpeg; r <= RowPng; ++r)
         EXPECT_TRUE(producedFile(r).isEmpty()) << "row " << r;
@@ -422,16 +376,16 @@ TEST_F(OcrEndToEnd, TheStripShowsEachSavedFormatWhoseFileDragsOutAndTheRecognise
     ASSERT_TRUE(ConfigIO().setSavePath(folder));
     QStringList filters;
     const QString textFile = QDir(folder).filePath(QStringLiteral("recognised.txt"));
-    saveAs(textFile, &filters);
+    saveThroughTheDialog(textFile, &filters);
     for (const char* offered : {"TXT (*.txt)", "HTML (*.html)", "Excel (*.xml)", "PDF (*.pdf)"})
         EXPECT_TRUE(filters.contains(QLatin1String(offered)))
             << offered << " in " << filters.join(", ").toStdString();
     judge(QStringLiteral("the saved text"), readText(textFile));
     const QString htmlFile = QDir(folder).filePath(QStringLiteral("webpage.html"));
-    saveAs(htmlFile);
+    saveThroughTheDialog(htmlFile);
     judge(QStringLiteral("the saved HTML"), htmlText(htmlFile));
     const QString xmlFile = QDir(folder).filePath(QStringLiteral("layout.xml"));
-    saveAs(xmlFile);
+    saveThroughTheDialog(xmlFile);
     int xmllintCode = -1;
     runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlFile}, &xmllintCode);
     EXPECT_EQ(xmllintCode, 0) << "well-formed XML";
@@ -451,10 +405,10 @@ TEST_F(OcrEndToEnd, AGermanPageOnAGermanSystemIsReadWithTheGermanData)
     // The system's language: German, whatever this machine's is.
     const SystemLanguage german("de");
 
-    start([&](scannersim::SimulatorConfig& config) {
+    ASSERT_NO_FATAL_FAILURE(start([&](scannersim::SimulatorConfig& config) {
         config.page = page;
         config.pageDotsPerInch = kGermanPageDpi;
-    });
+    }));
     EXPECT_EQ(pb_utilities::ConfigUi().ocrLanguages(),
         (QStringList{QStringLiteral("German"), QStringLiteral("English")}));
 

@@ -1,6 +1,7 @@
 #include "DialogDriver.h"
 #include "PageWords.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 #include "WindowInput.h"
 
 #include "shell/controller/ControlWindow.h"
@@ -10,7 +11,6 @@
 #include "scans/edit/EditMode.h"
 #include "scans/output/ConfigIO.h"
 #include "scans/output/PrintDialog.h"
-#include "scans/output/SaveDialog.h"
 #include "scans/scanmode/ScanMode.h"
 #include "scans/store/ScanManager.h"
 #include "scans/viewer/ScanViewer.h"
@@ -25,14 +25,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -67,16 +64,6 @@ void savePicture(QWidget* widget, const char* name)
     EXPECT_TRUE(widget->grab().save(QString::fromStdString(path.string()))) << path;
 }
 
-QString runTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    const bool finished = process.waitForFinished(120000);
-    if (exitCode)
-        *exitCode = finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // Files under `folder`, except those under `except`.
 QStringList filesUnder(const QString& folder, const QString& except)
 {
@@ -93,49 +80,10 @@ QStringList filesUnder(const QString& folder, const QString& except)
 
 // The program as a user meets it (see ProgramRun), with the steps of this
 // test's scenario.
-class ProgramEndToEnd : public ::testing::Test {
+class ProgramEndToEnd : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-    }
-
-    // After a failed step: the program ends as it would, before the bus
-    // and the simulator it talks to.
-    void TearDown() override { m_run.reset(); }
-
-    void start()
-    {
-        const std::string failure = m_run->start();
-        ASSERT_EQ(failure, std::string());
-        m_window = m_run->window();
-        m_scanner = &m_run->scanner();
-    }
-
-    void pressScanButton(const std::function<bool()>& seen)
-    {
-        EXPECT_TRUE(m_run->pressScanButton(seen)) << "the program never saw the press";
-    }
-
     Ui::ScanViewer* viewerShowing(Ui::EMode mode) const { return m_run->viewerShowing(mode); }
     QString stripText() const { return m_run->stripText(); }
-
-    void saveAs(const QString& path)
-    {
-        auto* dialog = m_window->findChild<SaveDialog*>();
-        ASSERT_NE(dialog, nullptr);
-        QToolButton* save = toolButtonOf(*m_window, m_window->form().actionSave);
-        ASSERT_NE(save, nullptr);
-        ASSERT_TRUE(pump([&] { return save->isEnabled(); }));
-        dialogdriver::whenShown([dialog] { return dialog->fileDialog(); },
-            [path](QWidget* widget) {
-                const QFileInfo file(path);
-                dialogdriver::saveAs(qobject_cast<QFileDialog*>(widget), file.absoluteFilePath());
-            });
-        QTest::mouseClick(save, Qt::LeftButton);
-        EXPECT_TRUE(pump([&] { return QFileInfo(path).size() > 0 && dialog->fileDialog() == nullptr; }));
-    }
 
     // Printed through the print dialog, opened from the File menu.
     void printTo(const QString& pdf)
@@ -145,10 +93,11 @@ protected:
         ASSERT_TRUE(pump([&] { return m_window->form().actionPrint->isEnabled(); }));
         const shell::Ui_MainWindow& form = m_window->form();
         chooseFromMenu(form.menubar, form.menuFile, form.actionPrint, [print, pdf] {
-            dialogdriver::whenShown([print] { return print->printDialog(); }, [pdf](QWidget* dialog) {
-                dialogdriver::typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("filename")), pdf);
-                EXPECT_TRUE(dialogdriver::clickButton(dialog, QStringLiteral("Print")));
-            });
+            dialogdriver::whenShown([print] { return print->printDialog(); },
+                [pdf](QWidget* dialog) {
+                    dialogdriver::typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("filename")), pdf);
+                    EXPECT_TRUE(dialogdriver::clickButton(dialog, QStringLiteral("Print")));
+                });
         });
         EXPECT_TRUE(pump([&] { return QFileInfo(pdf).size() > 0 && print->printDialog() == nullptr; }));
     }
@@ -160,9 +109,7 @@ protected:
         return code;
     }
 
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
-    shell::MainWindow* m_window = nullptr;
-    recordsession::SimulatedScanner* m_scanner = nullptr;
+    recordsession::SimulatedScanner* m_scanner = &m_run->scanner();
     // The simulator's numbers of the frames sent while the scan ran.
     std::pair<std::uint32_t, std::uint32_t> m_scanFrames{0, 0};
 };
@@ -171,28 +118,23 @@ protected:
 
 TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProgramQuitsClean)
 {
-    start();
-    ASSERT_NE(m_window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(start());
     const QString home = QDir::homePath();
     const QString temporary = QDir::tempPath();
 
     // The connection states up to ready, as the main window shows them.
     QStringList shown;
     ASSERT_TRUE(m_run->waitUntilReady(&shown)) << shown.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_GE(shown.size(), 2) << "a connecting state before ready: " << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_GE(shown.size(), 2) << "a connecting state before ready: "
+                               << shown.join(QStringLiteral(" | ")).toStdString();
     savePicture(m_window, "main-window-ready.png");
 
     // The scanner's button starts the scan: the live view comes up and its
     // pixels change while frames arrive.
     m_scanFrames.first = m_scanner->simulator().framesSent();
-    Ui::ScanViewer* live = nullptr;
-    // Held until the scan's video runs, so its frames carry the press too.
-    pressScanButton([&] {
-        return (live = viewerShowing(Ui::EMode::EMode_Scan)) != nullptr && m_scanner->simulator().videoOn();
-    });
+    Ui::ScanViewer* live = m_run->startScan();
     ASSERT_NE(live, nullptr) << "device state " << m_window->controlWindow()->deviceState() << ", strip "
                              << stripText().toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(live));
     const std::uint32_t atStart = m_scanner->simulator().framesSent();
     ASSERT_TRUE(pump([&] { return m_scanner->simulator().framesSent() >= atStart + 10; }));
     const QImage early = live->grab().toImage();
@@ -204,9 +146,8 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
 
     // A second press ends it; edit mode opens with the finished page.
     m_scanFrames.second = m_scanner->simulator().framesSent();
-    pressScanButton([&] { return !m_scanner->simulator().videoOn() || viewerShowing(Ui::EMode::EMode_Edit); });
-    Ui::ScanViewer* editing = nullptr;
-    ASSERT_TRUE(pump([&] { return (editing = viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
+    Ui::ScanViewer* editing = m_run->stopScan();
+    ASSERT_NE(editing, nullptr) << "the scan did not end in edit mode";
     auto* edit = qobject_cast<Ui::EditMode*>(editing->findMode(Ui::EMode::EMode_Edit));
     ASSERT_NE(edit, nullptr);
     ScanManager& store = *pb_utilities::GenericLazySingleton<ScanManager>::instance();
@@ -217,7 +158,6 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
     EXPECT_GT(page.width(), 100);
     EXPECT_GT(page.height(), 100);
     ASSERT_NE(edit->previewItem(), nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editing));
     savePicture(editing, "edit-mode.png");
 
     // Accept with a click on the panel's OK button.
@@ -236,14 +176,14 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
     for (const char* name : {"image.png", "photo.jpg"}) {
         SCOPED_TRACE(name);
         const QString path = QDir(folder).filePath(QLatin1String(name));
-        saveAs(path);
+        saveThroughTheDialog(path);
         QImageReader reader(path);
         const QImage saved = reader.read();
         EXPECT_FALSE(saved.isNull()) << reader.errorString().toStdString();
         EXPECT_GT(saved.width(), 100);
     }
     const QString pdf = QDir(folder).filePath(QStringLiteral("document.pdf"));
-    saveAs(pdf);
+    saveThroughTheDialog(pdf);
     int pdfinfoCode = -1;
     const QString info = runTool(QStringLiteral("pdfinfo"), {pdf}, &pdfinfoCode);
     EXPECT_EQ(pdfinfoCode, 0) << info.toStdString();
@@ -258,7 +198,8 @@ TEST_F(ProgramEndToEnd, AScanFromTheScannersButtonIsEditedSavedPrintedAndTheProg
     // simulator's page that the scan swept are found in it.
     const QString truthPicture = QDir(temporary).filePath(QStringLiteral("swept-page.png"));
     ASSERT_TRUE(writeSweptPage(m_scanner->simulator(), m_scanFrames, truthPicture));
-    const QStringList expected = wordsOf(runTool(QStringLiteral("tesseract"), {truthPicture, QStringLiteral("-")}));
+    const QStringList expected
+        = wordsOf(runTool(QStringLiteral("tesseract"), {truthPicture, QStringLiteral("-")}));
     QFile::remove(truthPicture);
     const QStringList found = wordsOf(runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
     ASSERT_GE(expected.size(), 20) << "the swept part of the page carries words";

@@ -23,6 +23,7 @@
 #include <scannersim/ScannerSimulator.h>
 
 #include <QAction>
+#include <QDBusConnectionInterface>
 #include <QGraphicsProxyWidget>
 #include <QLabel>
 #include <QTest>
@@ -58,15 +59,40 @@ QToolButton* toolButtonOf(shell::MainWindow& window, QAction* action)
     return nullptr;
 }
 
+namespace {
+
+testsupport::PrivateBus* s_sharedBus = nullptr;
+
+} // namespace
+
+SharedSystemBus::SharedSystemBus()
+    : m_bus(std::make_unique<testsupport::PrivateBus>())
+{
+    s_sharedBus = m_bus.get();
+}
+
+SharedSystemBus::~SharedSystemBus()
+{
+    s_sharedBus = nullptr;
+}
+
+testsupport::PrivateBus* SharedSystemBus::current()
+{
+    return s_sharedBus;
+}
+
 ProgramRun::ProgramRun(const std::function<void(scannersim::SimulatorConfig&)>& adjustScanner)
     : m_scanner(std::make_unique<recordsession::SimulatedScanner>(adjustScanner))
-    , m_bus(std::make_unique<testsupport::PrivateBus>())
+    , m_ownBus(SharedSystemBus::current() ? nullptr : std::make_unique<testsupport::PrivateBus>())
+    , m_bus(m_ownBus ? m_ownBus.get() : SharedSystemBus::current())
 {
 }
 
 ProgramRun::~ProgramRun()
 {
     finish();
+    // A shared bus stays for the next run, without this run's services.
+    m_bus->stopTemplates();
     unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
 
@@ -93,12 +119,22 @@ std::string ProgramRun::start(const QString& key)
         key, m_argc, m_argv.data(), nullptr, shell::StartupParts::defaults());
     pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
 
-    if (!m_bus->start())
+    // A shared bus is started by its first run.
+    if (m_bus->address().isEmpty() && !m_bus->start())
         return m_bus->errorString().toStdString();
-    platform::presence::mocks::BluezMock bluez(*m_bus);
+    // An earlier run's services have left a shared bus before this run's come.
+    using platform::presence::mocks::BluezMock;
+    using platform::presence::mocks::NetworkManagerMock;
+    if (!pump([this] {
+            QDBusConnectionInterface* names = m_bus->connection().interface();
+            return !names->isServiceRegistered(BluezMock::service()).value()
+                && !names->isServiceRegistered(NetworkManagerMock::service()).value();
+        }))
+        return "an earlier run's services stay on the bus";
+    BluezMock bluez(*m_bus);
     if (!bluez.start())
         return m_bus->errorString().toStdString();
-    platform::presence::mocks::NetworkManagerMock network(*m_bus);
+    NetworkManagerMock network(*m_bus);
     if (!network.start())
         return m_bus->errorString().toStdString();
     bluez.addAdapter(QStringLiteral("hci0"));
@@ -206,22 +242,46 @@ bool ProgramRun::acceptEdit(Ui::ScanViewer* editing)
         && pump([&] { return m_window->form().preview->state() == shell::ImagePreview::EPreviewState_Scan; });
 }
 
+Ui::ScanViewer* ProgramRun::startScan()
+{
+    scannersim::ScannerSimulator& simulator = m_scanner->simulator();
+    Ui::ScanViewer* live = nullptr;
+    // Held until the scan's video runs, so its frames carry the press too.
+    if (!pressScanButton(
+            [&] { return (live = viewerShowing(Ui::EMode::EMode_Scan)) != nullptr && simulator.videoOn(); }))
+        return nullptr;
+    return QTest::qWaitForWindowExposed(live) ? live : nullptr;
+}
+
+Ui::ScanViewer* ProgramRun::stopScan()
+{
+    scannersim::ScannerSimulator& simulator = m_scanner->simulator();
+    if (!pressScanButton([&] { return !simulator.videoOn() || viewerShowing(Ui::EMode::EMode_Edit); }))
+        return nullptr;
+    return waitForEditMode();
+}
+
+Ui::ScanViewer* ProgramRun::waitForEditMode()
+{
+    Ui::ScanViewer* editing = nullptr;
+    if (!pump([&] { return (editing = viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s))
+        return nullptr;
+    return QTest::qWaitForWindowExposed(editing) ? editing : nullptr;
+}
+
 std::string ProgramRun::scanOnePage()
 {
     if (!waitUntilReady())
         return "the device never became ready; strip: " + stripText().toStdString();
-    scannersim::ScannerSimulator& simulator = m_scanner->simulator();
-    if (!pressScanButton(
-            [&] { return viewerShowing(Ui::EMode::EMode_Scan) != nullptr && simulator.videoOn(); }))
+    if (!startScan())
         return "the scan did not start";
+    scannersim::ScannerSimulator& simulator = m_scanner->simulator();
     const std::uint32_t atStart = simulator.framesSent();
     if (!pump([&] { return simulator.framesSent() >= atStart + 30; }))
         return "the scanner sent no 30 frames";
-    if (!pressScanButton([&] { return !simulator.videoOn() || viewerShowing(Ui::EMode::EMode_Edit); }))
-        return "the scan did not stop";
-    Ui::ScanViewer* editing = nullptr;
-    if (!pump([&] { return (editing = viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s))
-        return "edit mode never showed";
+    Ui::ScanViewer* editing = stopScan();
+    if (!editing)
+        return "the scan did not stop in edit mode";
     if (!acceptEdit(editing))
         return "the scan was not accepted";
     return {};

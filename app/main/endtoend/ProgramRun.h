@@ -50,9 +50,32 @@ template <typename Widget> Widget* shownTopLevel()
 // The tool button of the main window's toolbar that stands for the action.
 QToolButton* toolButtonOf(shell::MainWindow& window, QAction* action);
 
+// While it lives, every program run of this process runs on this one
+// private system bus. Qt connects a process to the system bus at its first
+// use and keeps that connection for the process's life, so a later run on
+// a bus of its own would leave the program asking the first run's ended
+// bus (no adapter, no scanner: never ready). Each run starts the services'
+// mocks on it afresh and stops them at its end. Make it before the
+// throw-away user: the bus's folder is then none of the files a run leaves
+// in its temporary folder.
+class SharedSystemBus {
+public:
+    SharedSystemBus();
+    ~SharedSystemBus();
+    SharedSystemBus(const SharedSystemBus&) = delete;
+    SharedSystemBus& operator=(const SharedSystemBus&) = delete;
+
+    // The bus of the one that lives; null while none does.
+    static testsupport::PrivateBus* current();
+
+private:
+    std::unique_ptr<testsupport::PrivateBus> m_bus;
+};
+
 class ProgramRun {
 public:
-    // Makes the simulator and the private bus (the program is not started);
+    // Makes the simulator and, without a shared system bus, a private bus
+    // of its own (the program is not started);
     // `adjustScanner` changes the simulator's settings first (its page, say).
     explicit ProgramRun(const std::function<void(scannersim::SimulatorConfig&)>& adjustScanner = {});
     // Ends the program if it still runs, before the bus and the simulator.
@@ -93,6 +116,15 @@ public:
     // Clicks the OK button of edit mode's panel; true once the viewer has
     // closed and the main window's preview shows the scan.
     bool acceptEdit(Ui::ScanViewer* editing);
+    // Starts a scan with the scanner's button from a ready device: the live
+    // view once it shows on screen with the video running, otherwise null.
+    Ui::ScanViewer* startScan();
+    // Ends the running scan with the button: the viewer once it shows edit
+    // mode on screen, otherwise null.
+    Ui::ScanViewer* stopScan();
+    // The viewer once it shows edit mode on screen (the scan ended), null
+    // when it never did.
+    Ui::ScanViewer* waitForEditMode();
     // One page scanned with the scanner's button (started, 30 frames sent,
     // stopped) and accepted in edit mode, from a ready device; empty on
     // success, otherwise the step that failed.
@@ -100,7 +132,8 @@ public:
 
 private:
     std::unique_ptr<recordsession::SimulatedScanner> m_scanner;
-    std::unique_ptr<testsupport::PrivateBus> m_bus;
+    std::unique_ptr<testsupport::PrivateBus> m_ownBus;
+    testsupport::PrivateBus* m_bus = nullptr;
     std::string m_program = "quillpad";
     int m_argc = 1;
     std::vector<char*> m_argv;

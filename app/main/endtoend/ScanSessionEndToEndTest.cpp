@@ -5,6 +5,7 @@
 
 #include "DialogDriver.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 
 #include "shell/controller/ControlWindow.h"
 #include "shell/mainwindow/MainWindow.h"
@@ -35,7 +36,6 @@
 #include <QGraphicsProxyWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -119,35 +119,17 @@ QStringList emptyFilesUnder(const QString& folder)
     return found;
 }
 
-class ScanSession : public ::testing::Test {
+class ScanSession : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (const std::string why = ProgramRun::whyItCannotRun(); !why.empty())
-            GTEST_SKIP() << why;
-    }
-
-    void TearDown() override { m_run.reset(); }
-
-    void start()
-    {
-        ASSERT_EQ(m_run->start(), std::string());
-        m_window = m_run->window();
-        ASSERT_TRUE(m_run->waitUntilReady());
-    }
-
     // Starts a scan with the scanner's button; the live view once it shows
     // and frames arrive.
     Ui::ScanViewer* startScan()
     {
-        scannersim::ScannerSimulator& simulator = m_run->scanner().simulator();
-        Ui::ScanViewer* live = nullptr;
-        const bool started = m_run->pressScanButton([&] {
-            return (live = m_run->viewerShowing(Ui::EMode::EMode_Scan)) != nullptr && simulator.videoOn();
-        });
-        EXPECT_TRUE(started) << "no live view";
-        if (!started || !QTest::qWaitForWindowExposed(live))
+        Ui::ScanViewer* live = m_run->startScan();
+        EXPECT_NE(live, nullptr) << "no live view";
+        if (!live)
             return nullptr;
+        scannersim::ScannerSimulator& simulator = m_run->scanner().simulator();
         const std::uint32_t atStart = simulator.framesSent();
         EXPECT_TRUE(pump([&] { return simulator.framesSent() >= atStart + 30; }));
         return live;
@@ -156,24 +138,10 @@ protected:
     // Ends the scan with the button; the viewer in edit mode.
     Ui::ScanViewer* stopScan()
     {
-        scannersim::ScannerSimulator& simulator = m_run->scanner().simulator();
-        EXPECT_TRUE(m_run->pressScanButton(
-            [&] { return !simulator.videoOn() || m_run->viewerShowing(Ui::EMode::EMode_Edit); }));
-        return editMode();
-    }
-
-    Ui::ScanViewer* editMode()
-    {
-        Ui::ScanViewer* editing = nullptr;
-        EXPECT_TRUE(
-            pump([&] { return (editing = m_run->viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s));
-        if (editing)
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(editing));
+        Ui::ScanViewer* editing = m_run->stopScan();
+        EXPECT_NE(editing, nullptr) << "the scan did not end in edit mode";
         return editing;
     }
-
-    std::unique_ptr<ProgramRun> m_run = std::make_unique<ProgramRun>();
-    shell::MainWindow* m_window = nullptr;
 };
 
 } // namespace
@@ -196,7 +164,7 @@ TEST_F(ScanSession, WhatTheProgramWritesIsTheUsersAloneAndAKilledRunsLeftoversGo
         leftover.write(QByteArray(4096, 'x'));
     }
 
-    start();
+    ASSERT_NO_FATAL_FAILURE(startReady());
     EXPECT_EQ(
         QDir(temporary).entryList({QStringLiteral("manager*.bin")}, QDir::Files).join(' ').toStdString(), "");
 
@@ -215,7 +183,7 @@ TEST_F(ScanSession, WhatTheProgramWritesIsTheUsersAloneAndAKilledRunsLeftoversGo
 // the searchable file comes once recognition has ended.
 TEST_F(ScanSession, SavingAsPdfWhileRecognitionRunsNeitherHoldsTheDialogNorTheWindow)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(startReady());
     ASSERT_NE(startScan(), nullptr);
     Ui::ScanViewer* editing = stopScan();
     ASSERT_NE(editing, nullptr);
@@ -270,14 +238,10 @@ TEST_F(ScanSession, SavingAsPdfWhileRecognitionRunsNeitherHoldsTheDialogNorTheWi
                    return message.value(0).toString() == QStringLiteral("Saving successful");
                });
     })) << m_run->stripText().toStdString();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {target, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    EXPECT_EQ(text.exitCode(), 0);
-    EXPECT_GE(QString::fromUtf8(text.readAllStandardOutput())
-                  .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
-                  .size(),
-        10)
+    int pdftotextCode = -1;
+    const QString text = runTool(QStringLiteral("pdftotext"), {target, QStringLiteral("-")}, &pdftotextCode);
+    EXPECT_EQ(pdftotextCode, 0);
+    EXPECT_GE(text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size(), 10)
         << "the saved PDF carries the recognised text";
 }
 
@@ -286,7 +250,7 @@ TEST_F(ScanSession, SavingAsPdfWhileRecognitionRunsNeitherHoldsTheDialogNorTheWi
 // sideways.
 TEST_F(ScanSession, ThePreviewAfterAScanIsFittedToItsArea)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(startReady());
     ASSERT_NE(startScan(), nullptr);
     Ui::ScanViewer* editing = stopScan();
     ASSERT_NE(editing, nullptr);
@@ -323,13 +287,13 @@ TEST_F(ScanSession, ThePreviewAfterAScanIsFittedToItsArea)
 // live views and edit modes after it draw.
 TEST_F(ScanSession, ClosingTheLiveViewStopsTheScanAndTheViewsAfterItDraw)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(startReady());
     Ui::ScanViewer* live = startScan();
     ASSERT_NE(live, nullptr);
     savePicture(live, "live-view-before-close.png");
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
         live->windowHandle());
-    Ui::ScanViewer* editing = editMode();
+    Ui::ScanViewer* editing = m_run->waitForEditMode();
     ASSERT_NE(editing, nullptr) << "the scan goes on unseen";
     EXPECT_FALSE(m_run->scanner().simulator().videoOn());
     savePicture(editing, "edit-mode-after-close.png");

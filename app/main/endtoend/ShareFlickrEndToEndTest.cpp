@@ -41,8 +41,6 @@ const char* const kSuite = "ShareFlickrEndToEnd";
 
 class ShareFlickrEndToEnd : public ProgramTest {
 protected:
-    void TearDown() override { m_run.reset(); }
-
     QAction* flickrEntry() const
     {
         if (QMenu* menu = m_window->shareMenu())
@@ -51,8 +49,6 @@ protected:
                     return action;
         return nullptr;
     }
-
-    shell::MainWindow* m_window = nullptr;
 };
 
 } // namespace
@@ -66,9 +62,7 @@ TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInO
     ASSERT_FALSE(folder.isEmpty()) << "the module was not copied";
     const QDir module(folder);
 
-    ASSERT_EQ(m_run->start(kProgramKey), std::string());
-    m_window = m_run->window();
-    ASSERT_NE(m_window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(start());
     // The service serves from the program's event loop, once there is one.
     FlickrFixture service;
     ASSERT_TRUE(service.listen());

@@ -8,6 +8,7 @@
 
 #include "DialogDriver.h"
 #include "ProgramRun.h"
+#include "ProgramSetUp.h"
 #include "WindowInput.h"
 #include "skins/SkinFolder.h"
 #include "support/DialogInput.h"
@@ -442,29 +443,19 @@ TEST_F(UpdateEndToEnd, TheBetaProgrammeHearsOfInitialisedScannersAndFollowsTheSe
         << questionnaireChecks(m_server).join(' ').toStdString();
 
     // The beta box of the settings' Advanced page, saved with OK.
-    auto* settings = qobject_cast<dialogs::DialogSettings*>(m_window->settingsDialog());
-    ASSERT_NE(settings, nullptr);
     const auto saveBetaChoice = [&](bool on, const char* pictureName) {
-        bool saved = false;
-        const shell::Ui_MainWindow& form = m_window->form();
-        chooseFromMenu(form.menubar, form.menuOptions, form.actionOptions, [&] {
-            dialogdriver::whenShown([settings] { return settings; },
-                [&](QWidget*) {
-                    Ui_DialogSettings& page = settings->form();
-                    dialogstest::clickRow(page.mainMenu, 5);
-                    if (!page.advancedScanPerformanceSettings->isChecked())
-                        QTest::mouseClick(page.advancedScanPerformanceSettings, Qt::LeftButton, {},
-                            QPoint(8, page.advancedScanPerformanceSettings->height() / 2));
-                    if (page.betaVersions->isChecked() != on)
-                        QTest::mouseClick(page.betaVersions, Qt::LeftButton, {},
-                            QPoint(8, page.betaVersions->height() / 2));
-                    EXPECT_EQ(page.betaVersions->isChecked(), on);
-                    picture(settings, pictureName);
-                    QTest::mouseClick(page.buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
-                    saved = true;
-                });
-        });
-        ASSERT_TRUE(pump([&] { return saved && !settings->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(changeSettings(*m_window, [&](dialogs::DialogSettings& settings) {
+            Ui_DialogSettings& page = settings.form();
+            dialogstest::clickRow(page.mainMenu, 5);
+            if (!page.advancedScanPerformanceSettings->isChecked())
+                QTest::mouseClick(page.advancedScanPerformanceSettings, Qt::LeftButton, {},
+                    QPoint(8, page.advancedScanPerformanceSettings->height() / 2));
+            if (page.betaVersions->isChecked() != on)
+                QTest::mouseClick(
+                    page.betaVersions, Qt::LeftButton, {}, QPoint(8, page.betaVersions->height() / 2));
+            EXPECT_EQ(page.betaVersions->isChecked(), on);
+            picture(&settings, pictureName);
+        }));
     };
 
     // Off: the usage log stops.

@@ -1,26 +1,41 @@
+#include "ProgramRun.h"
 #include "ThrowAwayUser.h"
 
 #include <gtest/gtest.h>
 #include <log4cplus/initializer.h>
 
 #include <cstdlib>
+#include <memory>
 
-// The program runs in this process as a throw-away user; the application
-// object is the test's own (the program's).
+namespace {
+
+// Each test runs the program as a throw-away user of its own, so that every
+// start is a first start, whatever the tests before it in this process left
+// in their settings and folders.
+class ThrowAwayUserPerTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        m_user = std::make_unique<endtoend::ThrowAwayUser>();
+    }
+    void OnTestEnd(const testing::TestInfo&) override { m_user.reset(); }
+
+    std::unique_ptr<endtoend::ThrowAwayUser> m_user;
+};
+
+} // namespace
+
+// The application object is the test's own (the program's).
 int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
-    // A test that starts the program twice gives each run a private system
-    // bus of its own, while Qt keeps its system bus connection (and its
-    // network bearer's) for the life of the process: the second run's calls
-    // on the first run's closed bus are refused by libdbus, which by default
-    // aborts on such a refusal instead of failing the call.
+    // The runs share one private system bus (SharedSystemBus), since Qt
+    // keeps its system bus connection (and its network bearer's) for the
+    // life of the process. A call that still meets an ended connection is
+    // refused by libdbus, which by default aborts on such a refusal instead
+    // of failing the call.
     setenv("DBUS_FATAL_WARNINGS", "0", 0);
     testing::InitGoogleTest(&argc, argv);
-    int result = 0;
-    {
-        endtoend::ThrowAwayUser user;
-        result = RUN_ALL_TESTS();
-    }
-    return result;
+    const endtoend::SharedSystemBus bus;
+    testing::UnitTest::GetInstance()->listeners().Append(new ThrowAwayUserPerTest);
+    return RUN_ALL_TESTS();
 }

@@ -48,8 +48,7 @@ PrivateBus::~PrivateBus()
 {
     if (m_connection.isConnected())
         QDBusConnection::disconnectFromBus(m_connectionName);
-    for (auto& mock : m_mocks)
-        stopProcess(*mock);
+    stopTemplates();
     stopProcess(m_daemon);
 }
 
@@ -125,6 +124,13 @@ bool PrivateBus::startTemplate(const QString& templateName, const QString& servi
                                                                   : QStringLiteral(" (python3-dbusmock ended)")));
     }
     return true;
+}
+
+void PrivateBus::stopTemplates()
+{
+    for (auto& mock : m_mocks)
+        stopProcess(*mock);
+    m_mocks.clear();
 }
 
 QDBusMessage PrivateBus::callMock(const QString& service, const QString& path, const QString& method,

@@ -58,6 +58,9 @@ public:
     // parameters (for example {"DaemonVersion": "5.66"} for bluez5).
     bool startTemplate(const QString& templateName, const QString& service,
                        const QVariantMap& parameters = {});
+    // Stops every template started on the bus, which stays up; a template
+    // started afterwards begins from its first state.
+    void stopTemplates();
 
     // The bus's address, for DBUS_SYSTEM_BUS_ADDRESS of a child process.
     QString address() const { return m_address; }
