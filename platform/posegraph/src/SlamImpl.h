@@ -21,6 +21,8 @@ struct NodeRecord {
     // Records of the factors attached to the node.
     std::vector<int> factors;
     bool alive = true;
+    // Listed in Impl::moved since the journal was last taken.
+    bool moved = false;
 };
 
 // Whitened residual R·e and Jacobian blocks R·J of one factor.
@@ -78,6 +80,8 @@ struct Slam::Impl {
     // only a batch step can go on.
     bool step(bool solve, UpdateStats& stats);
     void writeEstimates(const std::vector<int>& blocks);
+    // Sets a node's estimate and notes it in the journal of moved nodes.
+    void place(int n, const Pose2d& value);
     // Brings the factorisation up to date outside the update schedule.
     void refresh();
 
@@ -99,6 +103,8 @@ struct Slam::Impl {
     unsigned stamp = 0;
     bool solvePending = false;
     int stepCount = 0;
+    // Nodes whose estimate was written since takeMovedNodes last ran.
+    std::vector<Node*> moved;
 
     CholeskySystem system;
     // Per position: the node record and the linearisation point.

@@ -143,7 +143,8 @@ void QTMatchingStrategy::addHotspotUnlessCovered(int id)
                 covered = candidate.overlap > static_cast<double>(0.2f) && candidate.image
                     && byId.count(static_cast<int>(GraphOptimization::fields::id(*candidate.image)));
                 return !covered;
-            });
+            },
+            [&](unsigned candidate) { return byId.count(static_cast<int>(candidate)) > 0; });
         if (covered)
             return;
     }
