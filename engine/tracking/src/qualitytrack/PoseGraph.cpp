@@ -81,6 +81,8 @@ PoseGraph::PoseGraph(std::shared_ptr<rendering::BlenderAbstract> blender,
     , m_tagFilter(tagFilter)
     , m_index(0.5 * (m_overlapEstimator ? m_overlapEstimator->reach() : 1.0))
 {
+    m_frameOfNode.set_empty_key(nullptr);
+    m_frameOfNode.set_deleted_key(reinterpret_cast<const isam::Node*>(~std::uintptr_t(0)));
 }
 
 PoseGraph::~PoseGraph()

@@ -8,6 +8,7 @@
 
 #include <Eigen/Core>
 #include <QString>
+#include <sparsehash/dense_hash_map>
 #include <sparsehash/sparsetable>
 
 #include "tracking/qualitytrack/NodeIndex.h"
@@ -17,7 +18,6 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace rendering {
@@ -192,7 +192,8 @@ private:
     // Frames to look at again, by follower; each listed once (SeenValue::listed).
     std::vector<unsigned> m_unsent;
     std::vector<unsigned> m_unfiled;
-    std::unordered_map<const isam::Node*, unsigned> m_frameOfNode;
+    // Open addressing: looked up for every node each optimisation moved.
+    google::dense_hash_map<const isam::Node*, unsigned> m_frameOfNode;
     std::vector<isam::Node*> m_movedNodes;
     std::vector<unsigned> m_sending;
     NodeIndex m_index;
