@@ -192,7 +192,7 @@ void Slam::Impl::place(int n, const Pose2d& value)
 
 bool Slam::Impl::step(bool solve, UpdateStats& stats)
 {
-    const int result = needRefactor ? EStep_Reorder : incremental(solve);
+    const int result = needRefactor ? EStep_Reorder : incremental(solve, properties.relinearizeThreshold);
     if (result == EStep_Reorder) {
         // A new order (room for new nodes, against fill, or to relinearise
         // many nodes at once): relinearise and refactor without iterating.
@@ -303,6 +303,11 @@ UpdateStats Slam::update()
     stats.step = ++d.stepCount;
     const Properties& p = d.properties;
     const bool batchDue = p.modBatch > 0 && d.stepCount % p.modBatch == 0;
+    if (batchDue && !d.needBatch && d.system.hasFactor() && p.batchRelinearizeThreshold > 0.0) {
+        if (d.relinearizeDrifted(stats))
+            return stats;
+        return d.batch(stats);
+    }
     if (batchDue || d.needBatch || !d.system.hasFactor())
         return d.batch(stats);
     if (d.stepCount % std::max(1, p.modUpdate) != 0)

@@ -75,7 +75,10 @@ struct Slam::Impl {
     // (no room for the new nodes, or relinearising costs more than
     // refactoring); EStep_Failed: the modified factor is no longer usable, a
     // batch step must run.
-    int incremental(bool solve);
+    int incremental(bool solve, double threshold);
+    // The batch step of batchRelinearizeThreshold; false when only a full
+    // batch step can go on.
+    bool relinearizeDrifted(UpdateStats& stats);
     // An ordinary update: incremental, reordering where it must; false when
     // only a batch step can go on.
     bool step(bool solve, UpdateStats& stats);

@@ -64,6 +64,8 @@ isam::Properties graphProperties()
     p.modUpdate = 1;
     p.modBatch = PoseGraph::kSlamBatchInterval;
     p.modSolve = 1;
+    // The periodic batch step relinearises what drifted, not the whole scan.
+    p.batchRelinearizeThreshold = 1e-3;
     return p;
 }
 
