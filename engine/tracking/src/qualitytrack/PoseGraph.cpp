@@ -218,6 +218,10 @@ void PoseGraph::optimize(bool forceBatch)
         isam::Properties properties = m_slam->properties();
         isam::Properties batch = properties;
         batch.modBatch = 1;
+        // Asked for (the scan's end, a frame placed after a lift-off): the
+        // whole graph relinearised; the periodic one only what drifted.
+        if (forceBatch)
+            batch.batchRelinearizeThreshold = 0.0;
         m_slam->setProperties(batch);
         stats = m_slam->update();
         properties.modBatch = kSlamBatchInterval;
