@@ -655,8 +655,8 @@ TEST_F(PoseGraphTest, BlenderNeverHoldsAStalePlacementAndTheFinalPublicationIsEx
     for (int i = 1; i < n; ++i) {
         graph->insertNode(graphImage(i, offsetX(i), offsetY(i)), drifting(i), 1, 0);
         if (i == 25)
-            graph->insertEdge(0, 25, CovPose(relative(truth[0], truth[25]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)),
-                {0.1, 0.05});
+            graph->insertEdge(0, 25,
+                CovPose(relative(truth[0], truth[25]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.1, 0.05});
         if (i == 30) {
             ASSERT_EQ(graph->rollback(4), 4);
             for (int j = 27; j <= 30; ++j)
@@ -665,8 +665,8 @@ TEST_F(PoseGraphTest, BlenderNeverHoldsAStalePlacementAndTheFinalPublicationIsEx
         graph->sendPoseUpdates();
         check("after a publication", translation, angle);
     }
-    graph->insertEdge(
-        0, n - 1, CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.1, 0.05});
+    graph->insertEdge(0, n - 1,
+        CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.1, 0.05});
     graph->optimizeNow();
     graph->sendPoseUpdates(true);
     testing::internal::GetCapturedStdout();
