@@ -4,9 +4,11 @@
 // tracking's motion carries a little noise, and every fifth frame from the
 // second row on closes a loop to the frame beside it in the row before, as
 // BRIEF edges would. Per frame: insertNode; sendPoseUpdates (optimisation,
-// incremental with a batch step every 50 frames, plus the whole trajectory
+// incremental with a batch step every 50 frames, plus the poses that moved
 // for the blender); collectCandidates for the new frame. Printed per block of
-// 1000 frames: mean and worst time of each, and heap allocations per frame.
+// 1000 frames: mean and worst time of each, and heap allocations per frame;
+// the loop closures here move most of the sweep each time, so what is sent
+// grows with it.
 #include "AllocationCounter.h"
 #include "render/blend/BlenderNull.h"
 #include "tracking/qualitytrack/OverlapEstimator.h"

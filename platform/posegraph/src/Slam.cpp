@@ -113,10 +113,10 @@ void Slam::Impl::placeFrom(int start)
             NodeT<Pose2d>* first = nodes[static_cast<size_t>(rec.nodes[0])].node;
             NodeT<Pose2d>* second = nodes[static_cast<size_t>(rec.nodes[1])].node;
             if (first->initialized() && !second->initialized()) {
-                second->init(first->value().oplus(edge->measurement()));
+                place(rec.nodes[1], first->value().oplus(edge->measurement()));
                 queue.push_back(rec.nodes[1]);
             } else if (second->initialized() && !first->initialized()) {
-                first->init(second->value().oplus(edge->measurement().inverse()));
+                place(rec.nodes[0], second->value().oplus(edge->measurement().inverse()));
                 queue.push_back(rec.nodes[0]);
             }
         }
@@ -128,7 +128,7 @@ void Slam::Impl::ensurePlaced(int f)
     for (int n : factors[static_cast<size_t>(f)].nodes)
         if (n >= 0 && !nodes[static_cast<size_t>(n)].node->initialized()) {
             // Nothing placed reaches this part of the graph: start it at the origin.
-            nodes[static_cast<size_t>(n)].node->init(Pose2d());
+            place(n, Pose2d());
             placeFrom(n);
         }
 }
@@ -177,12 +177,22 @@ Pose2d Slam::Impl::estimate(int position) const
 void Slam::Impl::writeEstimates(const std::vector<int>& blocks)
 {
     for (int p : blocks)
-        positionPose[static_cast<size_t>(p)]->init(estimate(p));
+        place(positionNode[static_cast<size_t>(p)], estimate(p));
+}
+
+void Slam::Impl::place(int n, const Pose2d& value)
+{
+    NodeRecord& rec = nodes[static_cast<size_t>(n)];
+    rec.node->init(value);
+    if (!rec.moved) {
+        rec.moved = true;
+        moved.push_back(rec.node);
+    }
 }
 
 bool Slam::Impl::step(bool solve, UpdateStats& stats)
 {
-    const int result = needRefactor ? EStep_Reorder : incremental(solve);
+    const int result = needRefactor ? EStep_Reorder : incremental(solve, properties.relinearizeThreshold);
     if (result == EStep_Reorder) {
         // A new order (room for new nodes, against fill, or to relinearise
         // many nodes at once): relinearise and refactor without iterating.
@@ -254,7 +264,7 @@ void Slam::addFactor(Factor* factor)
     if (factor->numNodes() == 1) {
         NodeT<Pose2d>* node = factor->node(0);
         if (!node->initialized()) {
-            node->init(static_cast<const Pose2d_Factor*>(factor)->prior());
+            d.place(rec.nodes[0], static_cast<const Pose2d_Factor*>(factor)->prior());
             d.placeFrom(rec.nodes[0]);
         }
     } else if (factor->node(0)->initialized() != factor->node(1)->initialized()) {
@@ -293,6 +303,11 @@ UpdateStats Slam::update()
     stats.step = ++d.stepCount;
     const Properties& p = d.properties;
     const bool batchDue = p.modBatch > 0 && d.stepCount % p.modBatch == 0;
+    if (batchDue && !d.needBatch && d.system.hasFactor() && p.batchRelinearizeThreshold > 0.0) {
+        if (d.relinearizeDrifted(stats))
+            return stats;
+        return d.batch(stats);
+    }
     if (batchDue || d.needBatch || !d.system.hasFactor())
         return d.batch(stats);
     if (d.stepCount % std::max(1, p.modUpdate) != 0)
@@ -419,6 +434,18 @@ Eigen::Matrix3d Slam::marginalCovariance(Node* node)
     if (position < 0)
         throw std::invalid_argument("covariance of a node that no factor constrains");
     return d.system.inverseEntries({3 * position, 3 * position + 1, 3 * position + 2});
+}
+
+void Slam::takeMovedNodes(std::vector<Node*>& out)
+{
+    Impl& d = *m_impl;
+    for (Node* node : d.moved) {
+        out.push_back(node);
+        const int n = d.nodeRecord(node);
+        if (n >= 0)
+            d.nodes[static_cast<size_t>(n)].moved = false;
+    }
+    d.moved.clear();
 }
 
 double Slam::chi2() const

@@ -21,6 +21,8 @@ struct NodeRecord {
     // Records of the factors attached to the node.
     std::vector<int> factors;
     bool alive = true;
+    // Listed in Impl::moved since the journal was last taken.
+    bool moved = false;
 };
 
 // Whitened residual R·e and Jacobian blocks R·J of one factor.
@@ -73,11 +75,16 @@ struct Slam::Impl {
     // (no room for the new nodes, or relinearising costs more than
     // refactoring); EStep_Failed: the modified factor is no longer usable, a
     // batch step must run.
-    int incremental(bool solve);
+    int incremental(bool solve, double threshold);
+    // The batch step of batchRelinearizeThreshold; false when only a full
+    // batch step can go on.
+    bool relinearizeDrifted(UpdateStats& stats);
     // An ordinary update: incremental, reordering where it must; false when
     // only a batch step can go on.
     bool step(bool solve, UpdateStats& stats);
     void writeEstimates(const std::vector<int>& blocks);
+    // Sets a node's estimate and notes it in the journal of moved nodes.
+    void place(int n, const Pose2d& value);
     // Brings the factorisation up to date outside the update schedule.
     void refresh();
 
@@ -99,6 +106,8 @@ struct Slam::Impl {
     unsigned stamp = 0;
     bool solvePending = false;
     int stepCount = 0;
+    // Nodes whose estimate was written since takeMovedNodes last ran.
+    std::vector<Node*> moved;
 
     CholeskySystem system;
     // Per position: the node record and the linearisation point.

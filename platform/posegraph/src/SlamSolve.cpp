@@ -282,7 +282,7 @@ bool Slam::Impl::refactor()
     return true;
 }
 
-int Slam::Impl::incremental(bool solve)
+int Slam::Impl::incremental(bool solve, double threshold)
 {
     ++stamp;
     // Which nodes join: unplaced parts are placed, new nodes get free blocks.
@@ -325,7 +325,7 @@ int Slam::Impl::incremental(bool solve)
     relinearized.clear();
     double updateCost = 0.0;
     for (int p : drifting) {
-        if (std::abs(delta[3 * static_cast<size_t>(p) + 2]) <= properties.relinearizeThreshold)
+        if (std::abs(delta[3 * static_cast<size_t>(p) + 2]) <= threshold)
             continue;
         relinearizedNodes.push_back(p);
         for (int f : nodes[static_cast<size_t>(positionNode[static_cast<size_t>(p)])].factors) {
@@ -446,7 +446,7 @@ int Slam::Impl::incremental(bool solve)
             const double* d = delta.data() + 3 * p;
             if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(d[2]))
                 return EStep_Failed;
-            if (std::abs(d[2]) > properties.relinearizeThreshold)
+            if (std::abs(d[2]) > threshold)
                 drifting.push_back(p);
         }
         writeEstimates(changedBlocks);
@@ -454,6 +454,40 @@ int Slam::Impl::incremental(bool solve)
     if (system.factorEntries() > fillLimit)
         needRefactor = true;
     return EStep_Done;
+}
+
+bool Slam::Impl::relinearizeDrifted(UpdateStats& stats)
+{
+    stats.batch = true;
+    // New factors first, then Gauss-Newton steps on the nodes that drifted:
+    // each relinearises them at the current estimate and solves again.
+    if (!step(true, stats))
+        return false;
+    // A few steps: the first relinearisation takes out nearly all of it.
+    const int maxIterations = std::min(std::max(1, properties.maxIterations), 4);
+    while (stats.iterations < maxIterations) {
+        drifting.clear();
+        const std::vector<double>& delta = system.delta();
+        for (int p = 0; p < system.activeBlocks(); ++p)
+            if (std::abs(delta[3 * static_cast<size_t>(p) + 2]) > properties.batchRelinearizeThreshold)
+                drifting.push_back(p);
+        if (drifting.empty()) {
+            stats.converged = true;
+            return true;
+        }
+        ++stats.iterations;
+        const int result = incremental(true, properties.batchRelinearizeThreshold);
+        if (result == EStep_Failed)
+            return false;
+        if (result == EStep_Reorder) {
+            // Relinearising that many costs more than refactoring at the
+            // current estimate, which relinearises everything at once.
+            stats.reordered = true;
+            if (!refactor())
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace isam

@@ -332,3 +332,37 @@ TEST(Slam, RefusesMisuse)
     slam.removeNode(&outside); // not part of the graph: nothing happens
     EXPECT_EQ(slam.numNodes(), 1);
 }
+
+TEST(Slam, BatchStepsOnTheDriftedNodesReachTheBatchSolution)
+{
+    // A batch step every 25 updates that relinearises only the nodes whose
+    // heading drifted must end where relinearising everything does, and
+    // report each of its steps as a batch step.
+    const isam::G2oGraph data = testgraph::synthetic(300, 11);
+    isam::LoadedGraph drifted(data);
+    isam::LoadedGraph batch(data);
+    isam::Properties p = quietProperties();
+    p.modBatch = 25;
+    p.batchRelinearizeThreshold = 1e-3;
+    isam::Slam a;
+    a.setProperties(p);
+    int batchSteps = 0;
+    for (int i = 0; i < drifted.numNodes(); ++i) {
+        drifted.addStep(a, i);
+        batchSteps += a.update().batch;
+    }
+    EXPECT_EQ(batchSteps, drifted.numNodes() / 25 + 1);
+    // One more scheduled batch step at the end, as the scan's end asks.
+    p.modBatch = 1;
+    a.setProperties(p);
+    const isam::UpdateStats last = a.update();
+    EXPECT_TRUE(last.batch);
+    EXPECT_TRUE(last.converged);
+
+    isam::Slam b;
+    b.setProperties(quietProperties());
+    batch.addTo(b);
+    ASSERT_TRUE(b.update().converged);
+    EXPECT_LT(largestDifference(drifted, batch), 1e-4);
+    EXPECT_NEAR(drifted.chi2(), batch.chi2(), 1e-4 * batch.chi2());
+}

@@ -38,10 +38,15 @@ void NodeIndex::place(unsigned id, double x, double y)
     if (id >= m_places.size())
         m_places.resize(std::size_t(id) + 1);
     Place& place = m_places[id];
-    if (place.placed && place.cell == cell)
+    if (place.placed && place.cell == cell) {
+        place.x = x;
+        place.y = y;
         return;
+    }
     remove(id);
     place.cell = cell;
+    place.x = x;
+    place.y = y;
     place.placed = true;
     m_cells[cell].push_back(id);
 }
@@ -77,15 +82,37 @@ void NodeIndex::near(double x, double y, double radius, std::vector<unsigned>& o
     // are frames: then every frame is listed.
     if ((lastColumn - firstColumn + 1) * (lastRow - firstRow + 1) > std::int64_t(m_cells.size())) {
         for (const auto& [cell, ids] : m_cells)
-            out.insert(out.end(), ids.begin(), ids.end());
+            appendWithin(ids, x, y, radius, out);
         return;
     }
-    for (std::int64_t column = firstColumn; column <= lastColumn; ++column)
+    for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+        // The cell's nearest point to (x, y), to skip cells the circle misses.
+        const double left = double(column) * m_cellSize;
+        const double dx = std::max({left - x, 0.0, x - (left + m_cellSize)});
         for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+            const double bottom = double(row) * m_cellSize;
+            const double dy = std::max({bottom - y, 0.0, y - (bottom + m_cellSize)});
+            // The outermost cells also hold the places clamped into them.
+            const bool clamped = std::abs(column) == kMaxColumn || std::abs(row) == kMaxColumn;
+            if (!clamped && dx * dx + dy * dy > radius * radius)
+                continue;
             const auto found = m_cells.find(cellOf(column, row));
             if (found != m_cells.end())
-                out.insert(out.end(), found->second.begin(), found->second.end());
+                appendWithin(found->second, x, y, radius, out);
         }
+    }
+}
+
+void NodeIndex::appendWithin(
+    const std::vector<unsigned>& ids, double x, double y, double radius, std::vector<unsigned>& out) const
+{
+    for (const unsigned id : ids) {
+        const Place& place = m_places[id];
+        const double dx = place.x - x;
+        const double dy = place.y - y;
+        if (dx * dx + dy * dy <= radius * radius)
+            out.push_back(id);
+    }
 }
 
 } // namespace Core::Registration::QualityTrack::GraphOptimization

@@ -64,6 +64,8 @@ isam::Properties graphProperties()
     p.modUpdate = 1;
     p.modBatch = PoseGraph::kSlamBatchInterval;
     p.modSolve = 1;
+    // The periodic batch step relinearises what drifted, not the whole scan.
+    p.batchRelinearizeThreshold = 1e-3;
     return p;
 }
 
@@ -79,8 +81,10 @@ PoseGraph::PoseGraph(std::shared_ptr<rendering::BlenderAbstract> blender,
     , m_slamFactory(slamFactory ? std::move(slamFactory) : [] { return std::make_unique<isam::Slam>(); })
     , m_useTagFilter(useTagFilter)
     , m_tagFilter(tagFilter)
-    , m_index(m_overlapEstimator ? m_overlapEstimator->reach() : 1.0)
+    , m_index(0.5 * (m_overlapEstimator ? m_overlapEstimator->reach() : 1.0))
 {
+    m_frameOfNode.set_empty_key(nullptr);
+    m_frameOfNode.set_deleted_key(reinterpret_cast<const isam::Node*>(~std::uintptr_t(0)));
 }
 
 PoseGraph::~PoseGraph()
@@ -214,6 +218,10 @@ void PoseGraph::optimize(bool forceBatch)
         isam::Properties properties = m_slam->properties();
         isam::Properties batch = properties;
         batch.modBatch = 1;
+        // Asked for (the scan's end, a frame placed after a lift-off): the
+        // whole graph relinearised; the periodic one only what drifted.
+        if (forceBatch)
+            batch.batchRelinearizeThreshold = 0.0;
         m_slam->setProperties(batch);
         stats = m_slam->update();
         properties.modBatch = kSlamBatchInterval;
@@ -224,7 +232,6 @@ void PoseGraph::optimize(bool forceBatch)
     if (stats.batch)
         m_nodesSinceBatch = 0;
     m_dirty = false;
-    ++m_estimates;
 }
 
 void PoseGraph::optimizeNow()
@@ -243,6 +250,36 @@ bool PoseGraph::SeenValue::update(const isam::Pose2d& value, double translation,
     t = value.t();
     valid = true;
     return true;
+}
+
+void PoseGraph::noteMoved(unsigned id)
+{
+    if (m_sent.size() <= id)
+        m_sent.resize(std::size_t(id) + 1);
+    if (m_filed.size() <= id)
+        m_filed.resize(std::size_t(id) + 1);
+    if (!m_sent[id].listed) {
+        m_sent[id].listed = true;
+        m_unsent.push_back(id);
+    }
+    if (!m_filed[id].listed) {
+        m_filed[id].listed = true;
+        m_unfiled.push_back(id);
+    }
+}
+
+void PoseGraph::takeMoved()
+{
+    if (!m_slam)
+        return;
+    m_movedNodes.clear();
+    m_slam->takeMovedNodes(m_movedNodes);
+    for (const isam::Node* moved : m_movedNodes) {
+        // Loop anchors are no frames; a removed node is no longer listed.
+        const auto found = m_frameOfNode.find(moved);
+        if (found != m_frameOfNode.end())
+            noteMoved(found->second);
+    }
 }
 
 void PoseGraph::forgetSeen(unsigned id)
@@ -268,19 +305,50 @@ constexpr double kFiledAngle = 0.01;
 void PoseGraph::sendPoseUpdates(bool everyFrame)
 {
     optimize(false);
-    const double translation = everyFrame ? -1.0 : kSentPixels * m_pixelSize;
-    const double angle = everyFrame ? -1.0 : kSentAngle;
-    if (m_sent.size() < m_nodes.size())
-        m_sent.resize(m_nodes.size());
-    auto updates = boost::make_shared<rendering::Command::PoseUpdates>();
+    takeMoved();
     const int newest = newestId(false, 0);
-    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
-        const unsigned id = fields::id(*it->image);
-        // Unmoved frames are a comparison each; only moved ones are sent.
-        if (!m_sent[id].update(it->node->value(), translation, angle) && static_cast<int>(id) != newest)
-            continue;
+    m_sending.clear();
+    if (everyFrame) {
+        // The scan's end: every frame, however little it moved.
+        for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
+            const unsigned id = fields::id(*it->image);
+            if (m_sent.size() <= id)
+                m_sent.resize(std::size_t(id) + 1);
+            m_sent[id].update(it->node->value(), -1.0, -1.0);
+            m_sending.push_back(id);
+        }
+        for (const unsigned id : m_unsent)
+            if (id < m_sent.size())
+                m_sent[id].listed = false;
+        m_unsent.clear();
+    } else {
+        // Only frames the optimiser wrote can have moved since they were
+        // last sent; of those, the ones that moved noticeably go.
+        const double translation = kSentPixels * m_pixelSize;
+        bool newestSeen = false;
+        for (const unsigned id : m_unsent) {
+            m_sent[id].listed = false;
+            if (!hasNode(id))
+                continue;
+            newestSeen |= static_cast<int>(id) == newest;
+            if (m_sent[id].update(m_nodes.get(id).node->value(), translation, kSentAngle)
+                || static_cast<int>(id) == newest)
+                m_sending.push_back(id);
+        }
+        m_unsent.clear();
+        // The newest frame always goes: the blender chains the frames after it.
+        if (newest >= 0 && !newestSeen) {
+            m_sent[static_cast<unsigned>(newest)].update(
+                m_nodes.get(static_cast<unsigned>(newest)).node->value(), translation, kSentAngle);
+            m_sending.push_back(static_cast<unsigned>(newest));
+        }
+        std::sort(m_sending.begin(), m_sending.end());
+    }
+    auto updates = boost::make_shared<rendering::Command::PoseUpdates>();
+    updates->reserve(m_sending.size());
+    for (const unsigned id : m_sending) {
         const isam::Pose2d pose = framePose(id);
-        updates->push_back({id, pose.x(), pose.y(), pose.t(), fields::tag(*it->image)});
+        updates->push_back({id, pose.x(), pose.y(), pose.t(), fields::tag(*m_nodes.get(id).image)});
     }
     if (m_blender)
         m_blender->pushCommand(rendering::Command::poseUpdateBatch(updates));
@@ -288,21 +356,17 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
 
 void PoseGraph::refreshIndex()
 {
-    // Nothing moved, and no frame came, since the last filing.
-    if (m_filedEstimates == m_estimates)
-        return;
-    m_filedEstimates = m_estimates;
-    if (m_filed.size() < m_nodes.size())
-        m_filed.resize(m_nodes.size());
+    takeMoved();
     const double translation = kFiledReach * (m_overlapEstimator ? m_overlapEstimator->reach() : 1.0);
-    for (auto it = m_nodes.nonempty_begin(); it != m_nodes.nonempty_end(); ++it) {
-        const unsigned id = fields::id(*it->image);
-        if (!m_filed[id].update(it->node->value(), translation, kFiledAngle))
+    for (const unsigned id : m_unfiled) {
+        m_filed[id].listed = false;
+        if (!hasNode(id) || !m_filed[id].update(m_nodes.get(id).node->value(), translation, kFiledAngle))
             continue;
         m_largestOffset = std::max(m_largestOffset, offsetOf(id).norm());
         const isam::Pose2d pose = framePose(id);
         m_index.place(id, pose.x(), pose.y());
     }
+    m_unfiled.clear();
 }
 
 void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out)
@@ -314,8 +378,8 @@ void PoseGraph::collectCandidates(unsigned id, int maxId, std::list<OverlapCandi
     });
 }
 
-void PoseGraph::visitCandidates(
-    unsigned id, int maxId, const std::function<bool(const OverlapCandidate&)>& visit)
+void PoseGraph::visitCandidates(unsigned id, int maxId,
+    const std::function<bool(const OverlapCandidate&)>& visit, const std::function<bool(unsigned)>& accept)
 {
     if (!m_slam || !hasNode(id))
         return;
@@ -348,6 +412,8 @@ void PoseGraph::visitCandidates(
         const PrincipalNode& principal = m_nodes.get(candidate);
         if (m_useTagFilter && fields::tag(*principal.image) != m_tagFilter)
             continue;
+        if (accept && !accept(candidate))
+            continue;
         const isam::Pose2d c = framePose(candidate);
         const Eigen::Vector2d xy = rotation(-c.t()) * Eigen::Vector2d(query.x() - c.x(), query.y() - c.y());
         const Utilities::Types::Basic::pose2 relative{xy.x(), xy.y(), query.t() - c.t()};
@@ -379,6 +445,7 @@ int PoseGraph::rollback(int count)
         doomed.insert(principal.node.get());
         doomedFrames.push_back(principal.node);
         m_nodes.erase(index);
+        m_frameOfNode.erase(principal.node.get());
         forgetSeen(static_cast<unsigned>(index));
 
         const auto anchors = m_anchorNodes.equal_range(static_cast<int>(index));
@@ -417,9 +484,11 @@ void PoseGraph::clear()
     m_dirty = false;
     m_sent.clear();
     m_filed.clear();
+    m_unsent.clear();
+    m_unfiled.clear();
+    m_frameOfNode.clear();
     m_index.clear();
     m_largestOffset = 0.0;
-    ++m_estimates;
 }
 
 bool PoseGraph::hasNode(unsigned id) const
@@ -568,6 +637,8 @@ void PoseGraph::storeNode(const GraphImage& image, const std::shared_ptr<PoseNod
     if (id >= m_nodes.size())
         m_nodes.resize(id + 1);
     m_nodes.set(id, PrincipalNode{std::make_shared<GraphImage>(image), poseNode});
+    m_frameOfNode[poseNode.get()] = id;
+    noteMoved(id);
 }
 
 void PoseGraph::addFactor(std::unique_ptr<Factor> factor)

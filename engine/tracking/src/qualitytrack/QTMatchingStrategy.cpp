@@ -138,12 +138,14 @@ void QTMatchingStrategy::addHotspotUnlessCovered(int id)
         // first hotspot that covers the frame.
         const auto& byId = m_hotspots.get<ById>();
         bool covered = false;
-        m_poseGraph->visitCandidates(static_cast<unsigned>(id), static_cast<int>(m_poseGraph->lastNodeId()),
+        m_poseGraph->visitCandidates(
+            static_cast<unsigned>(id), static_cast<int>(m_poseGraph->lastNodeId()),
             [&](const GraphOptimization::OverlapCandidate& candidate) {
                 covered = candidate.overlap > static_cast<double>(0.2f) && candidate.image
                     && byId.count(static_cast<int>(GraphOptimization::fields::id(*candidate.image)));
                 return !covered;
-            });
+            },
+            [&](unsigned candidate) { return byId.count(static_cast<int>(candidate)) > 0; });
         if (covered)
             return;
     }

@@ -601,3 +601,75 @@ TEST_F(PoseGraphTest, CandidatesFromThePositionGridAreThoseOfAWalkOverEveryFrame
     for (const int id : {20, 33, 47, 59})
         EXPECT_EQ(collected(id, id), walk(id, id)) << "frame " << id << " after the loop closed";
 }
+
+TEST_F(PoseGraphTest, BlenderNeverHoldsAStalePlacementAndTheFinalPublicationIsExact)
+{
+    // Frame by frame with a batch step every 10 frames, a loop closure and a
+    // roll-back in between: the blender's newest placement of every frame
+    // stays within the sending tolerance of the graph's own poses (read from
+    // its node dump, which walks every frame), and the scan's end sends them
+    // exactly.
+    const int n = 40;
+    const std::vector<pose2> truth = circle(n);
+    auto graph = makeGraph(10);
+    testsupport::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
+    std::map<unsigned, pose2> placed;
+    const auto check = [&](const char* when, double translation, double angle) {
+        for (const auto& command : blender->commands)
+            if (command.poseUpdates)
+                for (const auto& u : *command.poseUpdates)
+                    placed[u.id] = {u.x, u.y, u.phi};
+        blender->commands.clear();
+        graph->dumpGraph(folder);
+        QFile file(folder + "/graphNodes.txt");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        std::set<unsigned> present;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+            const QStringList f = line.split(' ');
+            ASSERT_EQ(f.size(), 4);
+            const unsigned id = f[0].toUInt();
+            present.insert(id);
+            ASSERT_EQ(placed.count(id), 1u) << when << ": frame " << id << " never sent";
+            EXPECT_NEAR(placed[id].x, f[1].toDouble(), translation) << when << ": frame " << id;
+            EXPECT_NEAR(placed[id].y, f[2].toDouble(), translation) << when << ": frame " << id;
+            EXPECT_NEAR(placed[id].phi, f[3].toDouble(), angle) << when << ": frame " << id;
+        }
+        // Frames rolled back are forgotten by the check too.
+        for (auto it = placed.begin(); it != placed.end();)
+            it = present.count(it->first) ? std::next(it) : placed.erase(it);
+    };
+    // A hundredth of a pixel (0.001 here) and 1e-5 rad, which turns the
+    // reference-point offsets by far less; the dump rounds to 12 digits.
+    const double translation = 1.2e-5;
+    const double angle = 1.2e-5;
+    const auto drifting = [&](int i) {
+        pose2 measured = relative(truth[i - 1], truth[i]);
+        measured.phi += 0.01;
+        return motion(measured);
+    };
+
+    testing::internal::CaptureStdout();
+    graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
+    graph->sendPoseUpdates();
+    for (int i = 1; i < n; ++i) {
+        graph->insertNode(graphImage(i, offsetX(i), offsetY(i)), drifting(i), 1, 0);
+        if (i == 25)
+            graph->insertEdge(0, 25,
+                CovPose(relative(truth[0], truth[25]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.1, 0.05});
+        if (i == 30) {
+            ASSERT_EQ(graph->rollback(4), 4);
+            for (int j = 27; j <= 30; ++j)
+                graph->insertNode(graphImage(j, offsetX(j), offsetY(j)), drifting(j), 1, 0);
+        }
+        graph->sendPoseUpdates();
+        check("after a publication", translation, angle);
+    }
+    graph->insertEdge(0, n - 1,
+        CovPose(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.1, 0.05});
+    graph->optimizeNow();
+    graph->sendPoseUpdates(true);
+    testing::internal::GetCapturedStdout();
+    check("after the final publication", 1e-11, 1e-11);
+    EXPECT_EQ(placed.size(), static_cast<std::size_t>(n));
+}

@@ -23,6 +23,11 @@ struct Properties {
     // An incremental heading correction (radians) beyond this, counted from the
     // point where the factors were linearised, makes the step relinearise all.
     double relinearizeThreshold = 0.05;
+    // When positive, a batch step due by modBatch relinearises (by the
+    // incremental path, iterating) only the nodes whose heading correction
+    // exceeds this, instead of every factor, as long as the factorisation is
+    // sound; its cost then follows the nodes that moved, not the whole graph.
+    double batchRelinearizeThreshold = 0.0;
     // The back substitution of an incremental step stops at variables whose
     // correction changes by less than this (0: exact).
     double backSubstitutionTolerance = 1e-7;
@@ -32,7 +37,8 @@ struct Properties {
 struct UpdateStats {
     // Number of this update (1 for the first).
     int step = 0;
-    // A batch step ran: everything relinearised, reordered and refactored.
+    // A batch step ran: everything relinearised, reordered and refactored
+    // (with batchRelinearizeThreshold: every node that had drifted beyond it).
     bool batch = false;
     // The factorisation was rebuilt in a new order at the current estimate
     // (room for new nodes, or fill), without iterating.

@@ -67,6 +67,12 @@ public:
     // The marginal covariance of a node's (x, y, t) in the global frame.
     Eigen::Matrix3d marginalCovariance(Node* node);
 
+    // Appends every node whose estimate the optimiser wrote (placed it, or
+    // moved it by a step) since the last call, each once, and forgets them:
+    // a caller that follows the estimates looks at these, not at every node.
+    // A node removed in between may still be listed.
+    void takeMovedNodes(std::vector<Node*>& out);
+
     // χ² = Σ ||R·e||² over all factors at the current estimates.
     double chi2() const;
     int numNodes() const;

@@ -12,8 +12,9 @@ namespace Core::Registration::QualityTrack::GraphOptimization {
 // its start. Ids are the frames' ids; a frame placed again moves. One thread.
 class NodeIndex {
 public:
-    // A cell as wide as the reach of the searches keeps a search to 3 x 3
-    // cells. A size that is not positive and finite is taken as 1.
+    // Cells about half as wide as the reach of the searches keep a search to
+    // the few cells its circle touches. A size that is not positive and
+    // finite is taken as 1.
     explicit NodeIndex(double cellSize);
 
     void place(unsigned id, double x, double y);
@@ -21,15 +22,18 @@ public:
     void clear();
     bool contains(unsigned id) const { return id < m_places.size() && m_places[id].placed; }
 
-    // Appends, unsorted, every frame placed within `radius` of (x, y), and
-    // some a little farther (those sharing their cells).
+    // Appends, unsorted, every frame placed within `radius` of (x, y).
     void near(double x, double y, double radius, std::vector<unsigned>& out) const;
 
 private:
     struct Place {
         std::int64_t cell = 0;
+        double x = 0.0;
+        double y = 0.0;
         bool placed = false;
     };
+    void appendWithin(const std::vector<unsigned>& ids, double x, double y, double radius,
+        std::vector<unsigned>& out) const;
     std::int64_t cellOf(std::int64_t column, std::int64_t row) const;
     std::int64_t columnOf(double value) const;
 

@@ -8,6 +8,7 @@
 
 #include <Eigen/Core>
 #include <QString>
+#include <sparsehash/dense_hash_map>
 #include <sparsehash/sparsetable>
 
 #include "tracking/qualitytrack/NodeIndex.h"
@@ -100,8 +101,11 @@ public:
     // walking the whole scan.
     void collectCandidates(unsigned id, int maxId, std::list<OverlapCandidate>& out);
     // The same frames in the same order, each handed to visit as it is found,
-    // without a list to build; visit returns false to end the walk.
-    void visitCandidates(unsigned id, int maxId, const std::function<bool(const OverlapCandidate&)>& visit);
+    // without a list to build; visit returns false to end the walk. With
+    // `accept`, only the frames whose id it accepts are looked at (before any
+    // pose or overlap is computed for them).
+    void visitCandidates(unsigned id, int maxId, const std::function<bool(const OverlapCandidate&)>& visit,
+        const std::function<bool(unsigned)>& accept = {});
 
     // Removes the `count` newest frames with their loop anchors and factors;
     // returns how many were removed.
@@ -153,14 +157,20 @@ private:
         double y = 0.0;
         double t = 0.0;
         bool valid = false;
+        // Waiting in the follower's list of frames to look at again.
+        bool listed = false;
         // True, and the value taken, when `value` is farther from it than
         // the tolerances (in translation, in angle).
         bool update(const isam::Pose2d& value, double translation, double angle);
     };
-    // Files every frame whose optimiser value changed since it was filed
-    // again in the position grid.
+    // Files again in the position grid every frame whose optimiser value
+    // moved far enough since it was last filed.
     void refreshIndex();
     void forgetSeen(unsigned id);
+    // Lists the frames whose estimate the optimiser wrote since the last
+    // look, for both followers: only those can have moved.
+    void takeMoved();
+    void noteMoved(unsigned id);
 
     std::shared_ptr<rendering::BlenderAbstract> m_blender;
     std::shared_ptr<Utilities::OverlapEstimator> m_overlapEstimator;
@@ -179,14 +189,17 @@ private:
     // the position grid.
     std::vector<SeenValue> m_sent;
     std::vector<SeenValue> m_filed;
+    // Frames to look at again, by follower; each listed once (SeenValue::listed).
+    std::vector<unsigned> m_unsent;
+    std::vector<unsigned> m_unfiled;
+    // Open addressing: looked up for every node each optimisation moved.
+    google::dense_hash_map<const isam::Node*, unsigned> m_frameOfNode;
+    std::vector<isam::Node*> m_movedNodes;
+    std::vector<unsigned> m_sending;
     NodeIndex m_index;
     // The largest reference-point offset filed: how far an angle change
     // moves a frame's place.
     double m_largestOffset = 0.0;
-    // Counts the optimiser's estimates (each optimisation step makes new
-    // ones), and which of them the grid was last filed from.
-    std::uint64_t m_estimates = 0;
-    std::uint64_t m_filedEstimates = ~std::uint64_t(0);
     std::vector<unsigned> m_nearby;
 };
 
