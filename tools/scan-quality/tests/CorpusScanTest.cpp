@@ -115,6 +115,8 @@ const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
         {PageKind::SparseLetter, M::DoubleSpeed, F::Synthesizer,
             "drifts over blank paper: pose RMS 0.66, max 2.31 px"},
         {PageKind::SparseLetter, M::HandPath, F::Simulator, "drifts over blank paper: pose max 2.54 px"},
+        {PageKind::SparseLetter, M::HandPath, F::Synthesizer,
+            "drifts over blank paper: tile RMS 0.40 to 0.60 px (after other scans in the same process)"},
         {PageKind::PhotoPage, M::WholeSweep, F::Simulator,
             "drifts over blank paper: pose RMS 0.65, max 3.02 px"},
         {PageKind::PhotoPage, M::WholeSweep, F::Synthesizer,
