@@ -52,6 +52,9 @@ public:
 
     bool turnsInput() const override { return true; }
     void undistortMat(const cv::Mat& in, cv::Mat& out) override;
+    // With four channels and a gray image of out's size, each band's gray
+    // rows are made right after its colour rows, on the band's own thread.
+    bool undistortMatWithGray(const cv::Mat& in, cv::Mat& out, cv::Mat& gray) override;
     std::shared_ptr<RollingShutterExtensionAbstract> rollingShutterExtension() override;
     void releaseGl() override;
 
@@ -59,6 +62,7 @@ private:
     struct HelperBand {
         const cv::Mat* in = nullptr;
         cv::Mat* out = nullptr;
+        cv::Mat* gray = nullptr;
         int first = 0;
         int last = 0;
     };
@@ -66,8 +70,11 @@ private:
 
     void buildMaps();
     void correctRows(cv::Mat& rows, int firstRow) const;
-    // Remaps and colour-corrects the output rows first to last (exclusive).
-    void undistortRows(const cv::Mat& in, cv::Mat& out, int first, int last) const;
+    // Both halves of a frame, gray made or not (null).
+    void undistortBands(const cv::Mat& in, cv::Mat& out, cv::Mat* gray);
+    // Remaps and colour-corrects the output rows first to last (exclusive),
+    // and converts them into gray's rows unless gray is null.
+    void undistortRows(const cv::Mat& in, cv::Mat& out, cv::Mat* gray, int first, int last) const;
 
     int m_rotationCode;
     int m_outputColumns = 0;
