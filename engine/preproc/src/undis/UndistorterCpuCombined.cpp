@@ -219,21 +219,30 @@ void UndistorterCpuCombined::undistortBands(const cv::Mat& in, cv::Mat& out, cv:
         CV_Error(cv::Error::StsUnmatchedSizes,
             "UndistorterCpuCombined: the input is not the device's input region");
     out.create(m_outputRows, m_outputColumns, in.type());
-    // The lower half on the helper thread, the upper one here: the frame
-    // takes half the time, at the price of two hand-overs.
-    if (!m_helper)
-        m_helper = std::make_unique<Helper>([this](const HelperBand& band) {
+    // The lower bands on the helper threads, the top one here: the frame
+    // takes a third of the time, at the price of two hand-overs a helper.
+    // The undistortion is most of the preprocessing thread's frame, and
+    // the road runs at that thread's pace.
+    constexpr int kBands = 3;
+    while (m_helpers.size() < std::size_t(kBands - 1))
+        m_helpers.push_back(std::make_unique<Helper>([this](const HelperBand& band) {
             undistortRows(*band.in, *band.out, band.gray, band.first, band.last);
-        });
-    const int middle = m_outputRows / 2;
-    m_helper->run(HelperBand{&in, &out, gray, middle, m_outputRows});
+        }));
+    const auto bandStart = [this](int band) { return m_outputRows * band / kBands; };
+    for (int band = 1; band < kBands; ++band)
+        m_helpers[std::size_t(band - 1)]->run(
+            HelperBand{&in, &out, gray, bandStart(band), bandStart(band + 1)});
+    const auto waitForHelpers = [this] {
+        for (const auto& helper : m_helpers)
+            helper->wait();
+    };
     try {
-        undistortRows(in, out, gray, 0, middle);
+        undistortRows(in, out, gray, 0, bandStart(1));
     } catch (...) {
-        m_helper->wait();
+        waitForHelpers();
         throw;
     }
-    m_helper->wait();
+    waitForHelpers();
 }
 
 void UndistorterCpuCombined::undistortRows(

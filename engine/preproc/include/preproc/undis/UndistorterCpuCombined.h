@@ -29,8 +29,9 @@ template <class Band, class Work> class BandWorker;
 // of the undistorter's frame into out (reallocated only when its size or type
 // differ). No rolling-shutter correction: rollingShutterExtension() is empty.
 // Immutable after construction but for setColorCorrectionMaps; a frame runs
-// half on the calling thread, half on a helper thread of its own that sleeps
-// between frames (OpenCV's pool as the caller has set it).
+// in three bands of rows, the top one on the calling thread, the others on
+// two helper threads of its own that sleep between frames (OpenCV's pool as
+// the caller has set it).
 class UndistorterCpuCombined : public UndistorterJson {
 public:
     // The arguments of UndistorterCvBase's parameter constructor, and the
@@ -92,8 +93,9 @@ private:
     // the rounding) the GPU undistorter's eight-bit textures give there.
     std::vector<std::uint16_t> m_slopes;
     std::vector<std::int16_t> m_intercepts;
-    // Made by the first frame.
-    std::unique_ptr<Helper> m_helper;
+    // Made by the first frame: the bands below the calling thread's, one
+    // each.
+    std::vector<std::unique_ptr<Helper>> m_helpers;
 };
 
 } // namespace imgproc
