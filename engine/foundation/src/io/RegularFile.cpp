@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,6 +41,12 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     if (fd < 0)
         return std::nullopt;
     std::string contents;
+    // Sized once from the file's length (recorded frames are read one file
+    // each), not grown and copied chunk by chunk; the loop still reads to
+    // the end, whatever the length was.
+    struct stat st { };
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        contents.reserve(std::min<std::size_t>(std::size_t(st.st_size), maxBytes));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);

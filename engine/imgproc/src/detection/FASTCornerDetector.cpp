@@ -115,30 +115,43 @@ void FASTCornerDetector::suppressNonMaxima()
     const int height = static_cast<int>(m_rowStart.size());
     const std::size_t count = m_corners.size();
     m_keep.assign(count, 1);
+    // Per window row, the first corner not left of the window. Corners come
+    // in raster order, so along one row of centres the window only moves
+    // right and the cursors only forward: each row is walked once, not once
+    // per corner.
+    constexpr int kWindowRows = 2 * kSuppressionRadius + 1;
+    std::array<std::int32_t, kWindowRows> cursor{};
+    int cursorRow = -1;
     for (std::size_t i = 0; i < count; ++i) {
         const int x = m_corners[i].x;
         const int y = m_corners[i].y;
         const int score = m_scores[i];
-        const int firstRow = std::max(0, y - kSuppressionRadius);
-        const int lastRow = std::min(height - 1, y + kSuppressionRadius);
+        if (y != cursorRow) {
+            for (int k = 0; k < kWindowRows; ++k) {
+                const int row = y - kSuppressionRadius + k;
+                cursor[std::size_t(k)] = row >= 0 && row < height ? m_rowStart[std::size_t(row)] : -1;
+            }
+            cursorRow = y;
+        }
         bool dominated = false;
-        for (int row = firstRow; row <= lastRow && !dominated; ++row) {
-            std::int32_t j = m_rowStart[static_cast<std::size_t>(row)];
-            if (j < 0)
+        for (int k = 0; k < kWindowRows && !dominated; ++k) {
+            std::int32_t& first = cursor[std::size_t(k)];
+            if (first < 0)
                 continue;
-            // Corners of a row are ordered by x: skip those left of the
-            // window and stop at the first one right of it.
-            for (; static_cast<std::size_t>(j) < count && m_corners[j].y == row; ++j) {
+            const int row = y - kSuppressionRadius + k;
+            // Skip those left of the window for good; stop at the first one
+            // right of it.
+            while (static_cast<std::size_t>(first) < count && m_corners[std::size_t(first)].y == row
+                && m_corners[std::size_t(first)].x - x < -kSuppressionRadius)
+                ++first;
+            for (std::size_t j = std::size_t(first); j < count && m_corners[j].y == row; ++j) {
                 const int dx = m_corners[j].x - x;
-                if (dx < -kSuppressionRadius)
-                    continue;
                 if (dx > kSuppressionRadius)
                     break;
-                const std::size_t other = static_cast<std::size_t>(j);
-                if (other == i)
+                if (j == i)
                     continue;
                 // Equal scores go to the corner that comes first in raster order.
-                if (m_scores[other] > score || (m_scores[other] == score && other < i)) {
+                if (m_scores[j] > score || (m_scores[j] == score && j < i)) {
                     dominated = true;
                     break;
                 }

@@ -126,7 +126,16 @@ std::shared_ptr<FeatureImage> PreprocessorModular::process(Utilities::PoseImage 
         = ImagePool::instance().getImage(m_cropRegion.height(), m_cropRegion.width(), m_depth, m_channels);
 
     passMotion(frame);
-    m_undistorter->undistort(turnsInput ? input : m_rotatedImage, output);
+    // A four-channel frame's gray image comes out of the undistorter's pass
+    // where it makes it, else from a conversion of its own below.
+    SharedIplImage gray;
+    bool grayMade = false;
+    if (m_channels == 4) {
+        gray = packedGrayImage(output.width(), output.height());
+        grayMade = m_undistorter->undistortWithGray(turnsInput ? input : m_rotatedImage, output, gray);
+    } else {
+        m_undistorter->undistort(turnsInput ? input : m_rotatedImage, output);
+    }
 
     // The crop's lower edge becomes the rotated frame's left edge.
     const double fromBottom = double(input.height()) - m_cropRegion.y1;
@@ -139,16 +148,16 @@ std::shared_ptr<FeatureImage> PreprocessorModular::process(Utilities::PoseImage 
 
     undistortedImageSignal(output);
 
-    const ImageWithTransform gray = makeGray(frameImage);
+    const ImageWithTransform grayImage = makeGray(frameImage, gray, grayMade);
     auto features = std::make_shared<PointFeatureList>();
     if (m_featureDetector)
-        detectFeatures(gray, *features);
+        detectFeatures(grayImage, *features);
 
     if (m_gammaEnhancementEnabled && m_gammaEnhancer)
         m_gammaEnhancer->enhanceInPlace(output);
 
     return std::make_shared<FeatureImage>(frameImage, frame.pose(), 0, frame.frameNumber(), frame.timestamp(),
-        frame.getAuxLabel(), frame.getHintKind(), features, gray);
+        frame.getAuxLabel(), frame.getHintKind(), features, grayImage);
 }
 
 void PreprocessorModular::passMotion(const Utilities::PoseImage& frame)
@@ -170,13 +179,14 @@ void PreprocessorModular::passMotion(const Utilities::PoseImage& frame)
         extension->apply(motion);
 }
 
-ImageWithTransform PreprocessorModular::makeGray(const ImageWithTransform& frame) const
+ImageWithTransform PreprocessorModular::makeGray(
+    const ImageWithTransform& frame, const SharedIplImage& gray, bool grayMade) const
 {
     const SharedIplImage& colour = frame.image();
     if (m_channels == 4) {
-        SharedIplImage gray = packedGrayImage(colour.width(), colour.height());
-        imgproc::convertRgbaToGray(colour.data(), colour.bytesPerLine(), gray.data(), gray.bytesPerLine(),
-            colour.width(), colour.height(), imgproc::EPixelOrder_BGRA);
+        if (!grayMade)
+            imgproc::convertRgbaToGray(colour.data(), colour.bytesPerLine(), gray.data(), gray.bytesPerLine(),
+                colour.width(), colour.height(), imgproc::EPixelOrder_BGRA);
         return ImageWithTransform(gray, frame.transform(), frame.tagA(), 0);
     }
     // Other frames are used as they are, in a copy of their own: the frame

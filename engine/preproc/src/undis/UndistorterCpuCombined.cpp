@@ -2,6 +2,8 @@
 
 #include "BandWorker.h"
 
+#include "preproc/undis/ColourCorrectionRow.h"
+
 #include "foundation/exceptions/EngineExceptions.h"
 
 #include <imgproc/processing/Conversions.h>
@@ -168,8 +170,7 @@ void UndistorterCpuCombined::setColorCorrectionMaps(const cv::Mat& slope, const 
 
 // value = in * slope + intercept per byte, with one bit of fraction: the
 // product's high half (in * 256 times the slope in Q9, over 65536) is in *
-// slope * 2, the intercept in Q1 carries the rounding. Written in the forms
-// the compiler turns into 16-bit vector multiplies.
+// slope * 2, the intercept in Q1 carries the rounding (correctColourRow).
 void UndistorterCpuCombined::correctRows(cv::Mat& rows, int firstRow) const
 {
     const int channels = rows.channels();
@@ -178,29 +179,38 @@ void UndistorterCpuCombined::correctRows(cv::Mat& rows, int firstRow) const
         const std::size_t first = std::size_t(firstRow + y) * std::size_t(m_outputColumns) * 4;
         const std::uint16_t* __restrict slopes = m_slopes.data() + first;
         const std::int16_t* __restrict intercepts = m_intercepts.data() + first;
-        const int step = channels == 4 ? 1 : 4;
-        const int count = channels == 4 ? m_outputColumns * 4 : m_outputColumns;
-        if (step == 1) {
-            for (int i = 0; i < count; ++i) {
-                const std::uint16_t product
-                    = std::uint16_t((std::uint32_t(std::uint16_t(pixels[i] << 8)) * slopes[i]) >> 16);
-                std::int16_t value = std::int16_t((std::int16_t(product) + intercepts[i]) >> 1);
-                value = value < 0 ? 0 : value > 255 ? 255 : value;
-                pixels[i] = std::uint8_t(value);
-            }
-        } else {
-            for (int i = 0; i < count; ++i) {
-                const std::uint16_t product
-                    = std::uint16_t((std::uint32_t(std::uint16_t(pixels[i] << 8)) * slopes[i * 4]) >> 16);
-                std::int16_t value = std::int16_t((std::int16_t(product) + intercepts[i * 4]) >> 1);
-                value = value < 0 ? 0 : value > 255 ? 255 : value;
-                pixels[i] = std::uint8_t(value);
-            }
+        if (channels == 4) {
+            correctColourRow(pixels, slopes, intercepts, std::size_t(m_outputColumns) * 4);
+            continue;
+        }
+        // One channel: the first channel's tables of each pixel.
+        for (int i = 0; i < m_outputColumns; ++i) {
+            const std::uint16_t product
+                = std::uint16_t((std::uint32_t(std::uint16_t(pixels[i] << 8)) * slopes[i * 4]) >> 16);
+            std::int16_t value = std::int16_t((std::int16_t(product) + intercepts[i * 4]) >> 1);
+            value = value < 0 ? 0 : value > 255 ? 255 : value;
+            pixels[i] = std::uint8_t(value);
         }
     }
 }
 
 void UndistorterCpuCombined::undistortMat(const cv::Mat& in, cv::Mat& out)
+{
+    undistortBands(in, out, nullptr);
+}
+
+bool UndistorterCpuCombined::undistortMatWithGray(const cv::Mat& in, cv::Mat& out, cv::Mat& gray)
+{
+    if (in.type() != CV_8UC4 || gray.type() != CV_8UC1 || gray.rows != m_outputRows
+        || gray.cols != m_outputColumns) {
+        undistortMat(in, out);
+        return false;
+    }
+    undistortBands(in, out, &gray);
+    return true;
+}
+
+void UndistorterCpuCombined::undistortBands(const cv::Mat& in, cv::Mat& out, cv::Mat* gray)
 {
     if (in.depth() != CV_8U || (in.channels() != 1 && in.channels() != 4))
         CV_Error(cv::Error::StsUnsupportedFormat,
@@ -209,23 +219,34 @@ void UndistorterCpuCombined::undistortMat(const cv::Mat& in, cv::Mat& out)
         CV_Error(cv::Error::StsUnmatchedSizes,
             "UndistorterCpuCombined: the input is not the device's input region");
     out.create(m_outputRows, m_outputColumns, in.type());
-    // The lower half on the helper thread, the upper one here: the frame
-    // takes half the time, at the price of two hand-overs.
-    if (!m_helper)
-        m_helper = std::make_unique<Helper>(
-            [this](const HelperBand& band) { undistortRows(*band.in, *band.out, band.first, band.last); });
-    const int middle = m_outputRows / 2;
-    m_helper->run(HelperBand{&in, &out, middle, m_outputRows});
+    // The lower bands on the helper threads, the top one here: the frame
+    // takes a third of the time, at the price of two hand-overs a helper.
+    // The undistortion is most of the preprocessing thread's frame, and
+    // the road runs at that thread's pace.
+    constexpr int kBands = 3;
+    while (m_helpers.size() < std::size_t(kBands - 1))
+        m_helpers.push_back(std::make_unique<Helper>([this](const HelperBand& band) {
+            undistortRows(*band.in, *band.out, band.gray, band.first, band.last);
+        }));
+    const auto bandStart = [this](int band) { return m_outputRows * band / kBands; };
+    for (int band = 1; band < kBands; ++band)
+        m_helpers[std::size_t(band - 1)]->run(
+            HelperBand{&in, &out, gray, bandStart(band), bandStart(band + 1)});
+    const auto waitForHelpers = [this] {
+        for (const auto& helper : m_helpers)
+            helper->wait();
+    };
     try {
-        undistortRows(in, out, 0, middle);
+        undistortRows(in, out, gray, 0, bandStart(1));
     } catch (...) {
-        m_helper->wait();
+        waitForHelpers();
         throw;
     }
-    m_helper->wait();
+    waitForHelpers();
 }
 
-void UndistorterCpuCombined::undistortRows(const cv::Mat& in, cv::Mat& out, int first, int last) const
+void UndistorterCpuCombined::undistortRows(
+    const cv::Mat& in, cv::Mat& out, cv::Mat* gray, int first, int last) const
 {
     if (first >= last)
         return;
@@ -235,6 +256,12 @@ void UndistorterCpuCombined::undistortRows(const cv::Mat& in, cv::Mat& out, int 
     cv::remap(in, band, m_map1.rowRange(rows), m_map2.rowRange(rows), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     if (!m_slopes.empty())
         correctRows(band, first);
+    if (gray) {
+        // Pixel by pixel, so a band's gray rows are those of the whole
+        // frame; converted while the band's colour rows are still cached.
+        cv::Mat grayBand = gray->rowRange(rows);
+        cv::cvtColor(band, grayBand, cv::COLOR_BGRA2GRAY);
+    }
 }
 
 std::shared_ptr<RollingShutterExtensionAbstract> UndistorterCpuCombined::rollingShutterExtension()

@@ -130,21 +130,49 @@ void UndistorterJson::generateMapFromParams(const Homography& tiltH,
 void UndistorterJson::undistort(
     const Utilities::Types::Basic::SharedIplImage& in, const Utilities::Types::Basic::SharedIplImage& out)
 {
+    undistortInto(in, out, nullptr);
+}
+
+bool UndistorterJson::undistortWithGray(const Utilities::Types::Basic::SharedIplImage& in,
+    const Utilities::Types::Basic::SharedIplImage& out, const Utilities::Types::Basic::SharedIplImage& gray)
+{
+    if (!gray)
+        return undistortInto(in, out, nullptr);
+    cv::Mat grayMat = gray.roiMat();
+    return undistortInto(in, out, &grayMat);
+}
+
+bool UndistorterJson::undistortMatWithGray(const cv::Mat& in, cv::Mat& out, cv::Mat& /*gray*/)
+{
+    undistortMat(in, out);
+    return false;
+}
+
+bool UndistorterJson::undistortInto(const Utilities::Types::Basic::SharedIplImage& in,
+    const Utilities::Types::Basic::SharedIplImage& out, cv::Mat* gray)
+{
     if (!in || !out) {
         LoggerSingleton::instance().logError(kTag, "undistort: %s image missing", !in ? "input" : "output");
-        return;
+        return false;
     }
     const cv::Mat input = in.roiMat();
     const cv::Mat target = out.roiMat();
     cv::Mat result = target;
-    undistortMat(input, result);
+    bool grayMade = false;
+    if (gray)
+        grayMade = undistortMatWithGray(input, result, *gray);
+    else
+        undistortMat(input, result);
     // A result of another size or type went into a buffer of its own; an
     // empty result means the undistorter reported its failure itself.
-    if (!result.empty() && result.data != target.data)
+    if (!result.empty() && result.data != target.data) {
         LoggerSingleton::instance().logError(kTag,
             "undistort: output image %d x %d (type %d) does not fit the undistorted frame %d x %d (type %d);"
             " left unchanged",
             target.cols, target.rows, target.type(), result.cols, result.rows, result.type());
+        return false;
+    }
+    return grayMade;
 }
 
 ImageRegion UndistorterJson::outputRegion(const ImageRegion& /*region*/) const

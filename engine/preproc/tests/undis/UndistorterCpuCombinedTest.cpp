@@ -3,6 +3,8 @@
 // come for the CPU one, must come out alike.
 #include "preproc/undis/UndistorterCpuCombined.h"
 
+#include "preproc/undis/ColourCorrectionRow.h"
+
 #include "preproc/undis/UndistorterFactory.h"
 #include "preproc/undis/UndistorterGpu.h"
 #include "preproc/undis/UndistorterGpuInstall.h"
@@ -19,7 +21,10 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +147,80 @@ TEST(UndistorterCpuCombined, RefusesWhatItCannotUndistort)
     EXPECT_THROW(cpu.undistortMat(cv::Mat(kWidth, kHeight, CV_8UC3, cv::Scalar::all(0)), out), cv::Exception);
     EXPECT_FALSE(cpu.rollingShutterExtension());
     EXPECT_TRUE(cpu.turnsInput());
+}
+
+// The gray rows made band by band in the undistorter's pass are the
+// conversion of the whole colour frame; frames it cannot make them for leave
+// the gray image alone.
+TEST(UndistorterCpuCombined, GrayMadeInThePassIsTheConversionOfTheFrame)
+{
+    cv::Mat slope(kHeight, kWidth, CV_32FC4, cv::Scalar(1.3, 0.8, 1.1, 1.0));
+    cv::Mat intercept(kHeight, kWidth, CV_32FC4, cv::Scalar(-12.0, 7.0, 3.0, 0.0));
+    for (const bool corrected : {false, true}) {
+        SCOPED_TRACE(corrected ? "colour-corrected" : "uncorrected");
+        UndistorterCpuCombined cpu(kWidth, kHeight, kIncomingValid, kTilt, kLens, kFocalLength, kCentreX,
+            kCentreY, imgproc::ERotationCode_QuarterClockwise);
+        if (corrected)
+            cpu.setColorCorrectionMaps(slope, intercept);
+        const cv::Mat device = deviceFrame(4);
+        cv::Mat colour;
+        cpu.undistortMat(device, colour);
+        cv::Mat expected;
+        cv::cvtColor(colour, expected, cv::COLOR_BGRA2GRAY);
+
+        cv::Mat fusedColour;
+        cv::Mat gray(colour.rows, colour.cols, CV_8UC1, cv::Scalar::all(7));
+        const std::uint8_t* const grayData = gray.data;
+        ASSERT_TRUE(cpu.undistortMatWithGray(device, fusedColour, gray));
+        EXPECT_EQ(gray.data, grayData);
+        EXPECT_EQ(cv::norm(colour, fusedColour, cv::NORM_INF), 0.0);
+        EXPECT_EQ(cv::norm(expected, gray, cv::NORM_INF), 0.0);
+    }
+    UndistorterCpuCombined cpu(kWidth, kHeight, kIncomingValid, kTilt, kLens, kFocalLength, kCentreX,
+        kCentreY, imgproc::ERotationCode_QuarterClockwise);
+    cv::Mat out;
+    cpu.undistortMat(deviceFrame(1), out);
+    const cv::Mat untouched(out.rows, out.cols, CV_8UC1, cv::Scalar::all(7));
+    cv::Mat gray = untouched.clone();
+    EXPECT_FALSE(cpu.undistortMatWithGray(deviceFrame(1), out, gray));
+    EXPECT_EQ(cv::norm(untouched, gray, cv::NORM_INF), 0.0);
+    // A gray image of another size is not written either.
+    cv::Mat small(4, 4, CV_8UC1, cv::Scalar::all(7));
+    EXPECT_FALSE(cpu.undistortMatWithGray(deviceFrame(4), out, small));
+    EXPECT_EQ(cv::countNonZero(small != 7), 0);
+}
+
+// The vector colour loop against the arithmetic it stands for, over every
+// byte and the ends of the slope and intercept ranges, on rows whose length
+// leaves a tail for the byte-by-byte loop.
+TEST(UndistorterCpuCombined, ColourCorrectionRowIsItsArithmeticForEveryByteAndRangeEnd)
+{
+    const std::uint16_t slopes[] = {0, 1, 255, 511, 512, 513, 1000, 20000, 30720};
+    const std::int16_t intercepts[] = {-16001, -15999, -512, -2, -1, 0, 1, 2, 511, 512, 8000, 16001};
+    for (const std::size_t length : {std::size_t(256), std::size_t(256 + 13)})
+        for (const std::uint16_t slope : slopes)
+            for (const std::int16_t intercept : intercepts) {
+                std::vector<std::uint8_t> pixels(length);
+                // The slopes and intercepts vary along the row too, so that a
+                // lane mix-up shows.
+                std::vector<std::uint16_t> rowSlopes(length);
+                std::vector<std::int16_t> rowIntercepts(length);
+                for (std::size_t i = 0; i < length; ++i) {
+                    pixels[i] = std::uint8_t(i * 7);
+                    rowSlopes[i] = i % 3 == 0 ? slope : std::uint16_t(slope / 2);
+                    rowIntercepts[i] = i % 5 == 0 ? intercept : std::int16_t(intercept / 2);
+                }
+                std::vector<std::uint8_t> corrected = pixels;
+                imgproc::correctColourRow(corrected.data(), rowSlopes.data(), rowIntercepts.data(), length);
+                for (std::size_t i = 0; i < length; ++i) {
+                    const double product = std::floor(double(pixels[i]) * 256.0 * rowSlopes[i] / 65536.0);
+                    const double value = std::floor((product + rowIntercepts[i]) / 2.0);
+                    const int expected = int(std::clamp(value, 0.0, 255.0));
+                    ASSERT_EQ(int(corrected[i]), expected)
+                        << "byte " << int(pixels[i]) << ", slope " << rowSlopes[i] << ", intercept "
+                        << rowIntercepts[i] << " at " << i << " of " << length;
+                }
+            }
 }
 
 TEST(UndistorterPlacement, SettingForcesEitherSideAndSoftwareRenderingPicksTheCpu)

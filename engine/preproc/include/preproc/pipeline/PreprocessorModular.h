@@ -24,7 +24,9 @@ namespace pipeline {
 //      motion rate since the previous frame;
 //   5. the undistorter writes the output image, placed in the scan frame by
 //      the frame transform, and undistortedImageSignal is emitted with it;
-//   6. a gray copy is made, corners are detected under the threshold
+//   6. a gray copy is made (of a four-channel frame by the undistorter in its
+//      own pass where it can, before the signal, whose slots only look),
+//      corners are detected under the threshold
 //      controller (up to three passes) and thinned to the reference count;
 //   7. the gamma enhancer, if any and enabled, works on the output image.
 // Output and gray images come from the image pool. One thread; no locks.
@@ -62,8 +64,11 @@ public:
 private:
     void checkInput(const Utilities::Types::Basic::SharedIplImage& input) const;
     void passMotion(const Utilities::PoseImage& frame);
+    // The frame's gray image; with four channels in gray, which the
+    // undistorter has filled already when grayMade.
     Utilities::Types::Basic::ImageWithTransform makeGray(
-        const Utilities::Types::Basic::ImageWithTransform& frame) const;
+        const Utilities::Types::Basic::ImageWithTransform& frame,
+        const Utilities::Types::Basic::SharedIplImage& gray, bool grayMade) const;
     void detectFeatures(
         const Utilities::Types::Basic::ImageWithTransform& gray, Core::CoreTypes::PointFeatureList& features);
 

@@ -37,6 +37,18 @@ public:
     virtual void undistort(
         const Utilities::Types::Basic::SharedIplImage& in, const Utilities::Types::Basic::SharedIplImage& out)
         = 0;
+    // As undistort(), and where this undistorter makes it in the same pass,
+    // while the rows are at hand, gray receives the output's gray image
+    // (8 bits, out's size, from four-channel BGRA): true then. False, with
+    // gray untouched, from undistorters that do not.
+    virtual bool undistortWithGray(const Utilities::Types::Basic::SharedIplImage& in,
+        const Utilities::Types::Basic::SharedIplImage& out,
+        const Utilities::Types::Basic::SharedIplImage& gray)
+    {
+        (void)gray;
+        undistort(in, out);
+        return false;
+    }
     // Given the region of the device image the output is to show, the region
     // of the device image this undistorter reads as its input.
     virtual ImageRegion outputRegion(const ImageRegion& region) const = 0;

@@ -29,8 +29,9 @@ template <class Band, class Work> class BandWorker;
 // of the undistorter's frame into out (reallocated only when its size or type
 // differ). No rolling-shutter correction: rollingShutterExtension() is empty.
 // Immutable after construction but for setColorCorrectionMaps; a frame runs
-// half on the calling thread, half on a helper thread of its own that sleeps
-// between frames (OpenCV's pool as the caller has set it).
+// in three bands of rows, the top one on the calling thread, the others on
+// two helper threads of its own that sleep between frames (OpenCV's pool as
+// the caller has set it).
 class UndistorterCpuCombined : public UndistorterJson {
 public:
     // The arguments of UndistorterCvBase's parameter constructor, and the
@@ -52,6 +53,9 @@ public:
 
     bool turnsInput() const override { return true; }
     void undistortMat(const cv::Mat& in, cv::Mat& out) override;
+    // With four channels and a gray image of out's size, each band's gray
+    // rows are made right after its colour rows, on the band's own thread.
+    bool undistortMatWithGray(const cv::Mat& in, cv::Mat& out, cv::Mat& gray) override;
     std::shared_ptr<RollingShutterExtensionAbstract> rollingShutterExtension() override;
     void releaseGl() override;
 
@@ -59,6 +63,7 @@ private:
     struct HelperBand {
         const cv::Mat* in = nullptr;
         cv::Mat* out = nullptr;
+        cv::Mat* gray = nullptr;
         int first = 0;
         int last = 0;
     };
@@ -66,8 +71,11 @@ private:
 
     void buildMaps();
     void correctRows(cv::Mat& rows, int firstRow) const;
-    // Remaps and colour-corrects the output rows first to last (exclusive).
-    void undistortRows(const cv::Mat& in, cv::Mat& out, int first, int last) const;
+    // Both halves of a frame, gray made or not (null).
+    void undistortBands(const cv::Mat& in, cv::Mat& out, cv::Mat* gray);
+    // Remaps and colour-corrects the output rows first to last (exclusive),
+    // and converts them into gray's rows unless gray is null.
+    void undistortRows(const cv::Mat& in, cv::Mat& out, cv::Mat* gray, int first, int last) const;
 
     int m_rotationCode;
     int m_outputColumns = 0;
@@ -85,8 +93,9 @@ private:
     // the rounding) the GPU undistorter's eight-bit textures give there.
     std::vector<std::uint16_t> m_slopes;
     std::vector<std::int16_t> m_intercepts;
-    // Made by the first frame.
-    std::unique_ptr<Helper> m_helper;
+    // Made by the first frame: the bands below the calling thread's, one
+    // each.
+    std::vector<std::unique_ptr<Helper>> m_helpers;
 };
 
 } // namespace imgproc

@@ -58,11 +58,19 @@ public:
     // is left as it was and an error is logged.
     void undistort(const Utilities::Types::Basic::SharedIplImage& in,
         const Utilities::Types::Basic::SharedIplImage& out) override;
+    // As undistort(), through undistortMatWithGray with gray's matrix.
+    bool undistortWithGray(const Utilities::Types::Basic::SharedIplImage& in,
+        const Utilities::Types::Basic::SharedIplImage& out,
+        const Utilities::Types::Basic::SharedIplImage& gray) override;
     // The whole calibrated area of the device image, (0, 0, height, width):
     // the argument plays no part.
     ImageRegion outputRegion(const ImageRegion& region) const override;
 
     virtual void undistortMat(const cv::Mat& in, cv::Mat& out) = 0;
+    // undistortMat, and the gray image of out written into gray (which is
+    // never reallocated) where the undistorter makes it in the same pass:
+    // true then. Here: undistortMat alone, false.
+    virtual bool undistortMatWithGray(const cv::Mat& in, cv::Mat& out, cv::Mat& gray);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -102,6 +110,9 @@ protected:
 
 private:
     void readCalibrationFile(const std::string& path);
+    // undistort and undistortWithGray (gray null for the former).
+    bool undistortInto(const Utilities::Types::Basic::SharedIplImage& in,
+        const Utilities::Types::Basic::SharedIplImage& out, cv::Mat* gray);
 
     std::int32_t m_width;
     std::int32_t m_height;
