@@ -28,12 +28,6 @@ namespace {
 const char* const kTag = "./track/deskqt/Core.Registration.QualityTrack.QTBackEnd";
 // Pixels kept clear of the image border by the coverage check.
 constexpr int kCoverageBorder = 15;
-// Associations a loop edge to an older node needs at the least. Its search
-// window is the graph's whole uncertainty between the two frames, which over
-// sparse ink or blank paper holds so few features that a handful of chance
-// pairs pass the checks and pull the frame pixels away from its place; fast
-// tracking asks as much of a match searched around a sensor's hint.
-constexpr int kLoopEdgeAssociationsMin = 15;
 
 using Utilities::Types::Basic::CovMatrix3;
 using Utilities::Types::Basic::CovPose;
@@ -102,8 +96,7 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
     const bool existingNode = id >= 0 && m_poseGraph->hasNode(static_cast<unsigned>(id));
     m_edgeParams = existingNode ? EdgeCreationParams::forExistingNode() : EdgeCreationParams::forHotspot();
     const int attempts = existingNode ? 1 : 2;
-    const int minAssociations
-        = existingNode ? std::max(m_nAssociationsMin, kLoopEdgeAssociationsMin) : m_nAssociationsMinHotspot;
+    const int minAssociations = existingNode ? m_nAssociationsMin : m_nAssociationsMinHotspot;
 
     std::list<OverlapCandidate> candidates;
     GraphOptimization::PoseGraph::CovarianceList covariances;
