@@ -219,7 +219,13 @@ TEST_F(HalVantorSim, LinkLossMidStreamReachesTheEngineAndNothingHangs)
     ASSERT_EQ(next(*hal, image), 0);
 
     loseTheLink();
-    ASSERT_TRUE(eventually([&] { return lost.load() == 1; }));
+    // Data still under way when the link went silent restarts the silence
+    // for the stream thread, which reports the loss only once the clock has
+    // run past the limit again.
+    ASSERT_TRUE(eventually([&] {
+        clock.advance(std::chrono::seconds(1));
+        return lost.load() == 1;
+    }));
     EXPECT_EQ(lostId, kSimulatorId);
 
     // The engine stops as it does after a lost link, and lets the HAL go.
