@@ -9,6 +9,9 @@
 // registered frame. Goal: a peak of at most 2 GiB at every resolution.
 // --out writes the baked page; with --deterministic the quality track
 // registers in its deterministic mode, so two runs bake the same page.
+#include "ThreadTimes.h"
+#include "WorkFolder.h"
+
 #include <config/ConfigCore.h>
 #include <scannersim/PagePicture.h>
 #include <scannersim/PageTruth.h>
@@ -18,17 +21,17 @@
 
 #include <QString>
 
+#include <boost/program_options.hpp>
+
 #include <opencv2/imgcodecs.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <malloc.h>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -44,44 +47,24 @@ struct Arguments {
 
 bool parse(int argc, char** argv, Arguments& arguments)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--work" && hasValue)
-            arguments.work = argv[++i];
-        else if (argument == "--recording" && hasValue)
-            arguments.recording = argv[++i];
-        else if (argument == "--out" && hasValue)
-            arguments.out = argv[++i];
-        else if (argument == "--resolution" && hasValue)
-            arguments.resolution = std::atoi(argv[++i]);
-        else if (argument == "--deterministic")
-            arguments.deterministic = true;
-        else
-            return false;
+    namespace po = boost::program_options;
+    po::options_description options("bench_replaymemory options");
+    options.add_options()("work", po::value<fs::path>(&arguments.work),
+        "work folder (a temporary one when not given)")("recording",
+        po::value<fs::path>(&arguments.recording),
+        "recording folder to replay instead of a new one")("resolution",
+        po::value<int>(&arguments.resolution)->default_value(1), "1 to 4: 400, 300, 200 or 100 dpi")(
+        "out", po::value<fs::path>(&arguments.out), "write the baked page to this picture file")(
+        "deterministic", po::bool_switch(&arguments.deterministic), "register in the deterministic mode");
+    try {
+        po::variables_map values;
+        po::store(po::parse_command_line(argc, argv, options), values);
+        po::notify(values);
+    } catch (const po::error& error) {
+        std::fprintf(stderr, "bench_replaymemory: %s\n", error.what());
+        return false;
     }
     return arguments.resolution >= 1 && arguments.resolution <= 4;
-}
-
-// A figure of /proc/self/status ("VmRSS:", "VmHWM:"), bytes; 0 when absent.
-long long statusBytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atoll(line.c_str() + std::string(key).size()) * 1024;
-    return 0;
-}
-
-// Starts the peak over from the memory resident now; false where the
-// kernel does not offer it.
-bool resetPeakResident()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
 }
 
 void synthesizeWholeSweep(const fs::path& folder)
@@ -118,18 +101,9 @@ int main(int argc, char** argv)
             "[--out PAGE.png] [--deterministic]\n");
         return 2;
     }
-    bool temporary = false;
-    if (arguments.work.empty()) {
-        char pattern[] = "/tmp/qp-bench-replaymemory-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::fprintf(stderr, "bench_replaymemory: cannot make a work folder\n");
-            return 1;
-        }
-        arguments.work = pattern;
-        temporary = true;
-    }
-    int status = 0;
     try {
+        const benchsupport::WorkFolder folder(arguments.work, "bench-replaymemory");
+        arguments.work = folder.path();
         if (arguments.deterministic) {
             // The setting goes into a settings store of the work folder's own.
             const fs::path home = arguments.work / "home";
@@ -156,10 +130,11 @@ int main(int argc, char** argv)
         fs::remove_all(replay.engineFolder);
         replay.scanTimeout = std::chrono::minutes(10);
 
-        const long long before = statusBytes("VmRSS:");
-        const bool peakReset = resetPeakResident();
+        // Just after the reset the peak is what is resident now.
+        const bool peakReset = roadbench::resetPeakResident();
+        const long long before = roadbench::peakResident();
         const scanquality::EngineScan scan = scanquality::runEngineScan(replay);
-        const long long peak = statusBytes("VmHWM:");
+        const long long peak = roadbench::peakResident();
         std::printf("replay at %d dpi: %d frames registered, page %d x %d\n", scan.dpi, scan.registeredFrames,
             scan.page.cols, scan.page.rows);
         std::printf("resident before the replay: %.0f MiB\n", mib(before));
@@ -176,11 +151,7 @@ int main(int argc, char** argv)
             throw std::runtime_error("cannot write " + arguments.out.string());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_replaymemory: %s\n", error.what());
-        status = 1;
+        return 1;
     }
-    if (temporary) {
-        std::error_code ignored;
-        fs::remove_all(arguments.work, ignored);
-    }
-    return status;
+    return 0;
 }
