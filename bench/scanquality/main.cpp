@@ -14,6 +14,8 @@
 // and without mouse noise, on whole A4 pages: every figure of each case, the
 // peak resident memory of each (a synthesized whole-page sweep is a
 // whole-page replay), and a table of them all.
+#include "WorkFolder.h"
+
 #include <scanquality/CorpusCheck.h>
 #include <scanquality/EngineScan.h>
 #include <scanquality/PageComparison.h>
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -183,25 +186,17 @@ int main(int argc, char** argv)
             "[--resolution 1..4]\n");
         return 2;
     }
-    bool temporary = false;
-    if (arguments.work.empty()) {
-        char pattern[] = "/tmp/qp-bench-scanquality-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::fprintf(stderr, "bench_scanquality: cannot make a work folder\n");
-            return 1;
-        }
-        arguments.work = pattern;
-        temporary = true;
+    std::unique_ptr<benchsupport::WorkFolder> folder;
+    try {
+        folder = std::make_unique<benchsupport::WorkFolder>(arguments.work, "bench-scanquality");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
     }
+    arguments.work = folder->path();
 
-    if (arguments.corpus) {
-        const int status = runCorpus(arguments);
-        if (temporary) {
-            std::error_code ignored;
-            fs::remove_all(arguments.work, ignored);
-        }
-        return status;
-    }
+    if (arguments.corpus)
+        return runCorpus(arguments);
 
     scanquality::QualityCheckOptions options;
     options.workFolder = arguments.work;
@@ -272,10 +267,6 @@ int main(int argc, char** argv)
                     "%-22s %12.3f %12.3f\n", "tile shift max px", engine.tileShiftMax, figures.tileShiftMax);
             }
         }
-    }
-    if (temporary) {
-        std::error_code ignored;
-        fs::remove_all(arguments.work, ignored);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace rendering {
@@ -73,9 +74,10 @@ void BakerQt::setUpFromFirstFrame(const Utilities::Types::Basic::ImageWithTransf
     m_frameToKept = QTransform(inverse.m11(), inverse.m12(), inverse.m21(), inverse.m22(), 0.0, 0.0);
     m_frameToKept.scale(1.0 / m_scale, 1.0 / m_scale);
 
+    // The colour bytes a kept frame holds; the shared alpha is not its own.
     const int width = frame.image().width();
     const int height = frame.image().height();
-    m_frameBytes = int(float(width) * float(height) * 4.0f / (m_scale * m_scale));
+    m_frameBytes = int(float(width) * float(height) * 3.0f / (m_scale * m_scale));
     m_firstFrame = false;
 }
 
@@ -105,21 +107,42 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
     // with the first frame's geometry; nothing happens while it is unchanged.
     m_resizer->configure(width, height, m_scale);
 
-    QImage kept(m_resizer->outputWidth(), m_resizer->outputHeight(), QImage::Format_ARGB32);
-    if (kept.isNull()) {
+    KeptFrame kept;
+    try {
+        m_shrunk.create(m_resizer->outputHeight(), m_resizer->outputWidth(), CV_8UC4);
+        if (channels == 4) {
+            m_resizer->resize(pixels.data(), pixels.bytesPerLine(), m_shrunk.data, int(m_shrunk.step), 4);
+        } else {
+            cv::Mat withAlpha;
+            cv::cvtColor(pixels.mat(), withAlpha, cv::COLOR_BGR2BGRA);
+            m_resizer->resize(withAlpha.data, int(withAlpha.step), m_shrunk.data, int(m_shrunk.step), 4);
+        }
+        cv::cvtColor(m_shrunk, kept.colour, cv::COLOR_BGRA2BGR);
+        cv::extractChannel(m_shrunk, m_shrunkAlpha, 3);
+        kept.alpha = sharedAlpha(m_shrunkAlpha);
+    } catch (const std::exception&) {
         logger().logError(kTag, "Frame %d not kept: no memory for its copy", frame.tagA());
         return;
     }
-    if (channels == 4) {
-        m_resizer->resize(pixels.data(), pixels.bytesPerLine(), kept.bits(), int(kept.bytesPerLine()), 4);
-    } else {
-        cv::Mat withAlpha;
-        cv::cvtColor(pixels.mat(), withAlpha, cv::COLOR_BGR2BGRA);
-        m_resizer->resize(withAlpha.data, int(withAlpha.step), kept.bits(), int(kept.bytesPerLine()), 4);
-    }
     const QPointF origin = m_frameToKept.map(QPointF(frame.transform().tx, frame.transform().ty));
-    m_frames.emplace(frame.tagA(), KeptFrame{std::move(kept), origin});
+    kept.origin = origin;
+    m_frames.emplace(frame.tagA(), std::move(kept));
     updateCounters();
+}
+
+std::shared_ptr<const cv::Mat> BakerQt::sharedAlpha(const cv::Mat& alpha)
+{
+    // Frames come with the mask of their size, so comparing with the last
+    // plane finds the match; a frame of another alpha starts a new plane.
+    if (m_lastAlpha && m_lastAlpha->size() == alpha.size()) {
+        bool same = true;
+        for (int y = 0; y < alpha.rows && same; ++y)
+            same = std::memcmp(m_lastAlpha->ptr(y), alpha.ptr(y), std::size_t(alpha.cols)) == 0;
+        if (same)
+            return m_lastAlpha;
+    }
+    m_lastAlpha = std::make_shared<const cv::Mat>(alpha.clone());
+    return m_lastAlpha;
 }
 
 void BakerQt::reset()
@@ -130,6 +153,7 @@ void BakerQt::reset()
     m_resolution = -1;
     m_scale = 1.0f;
     m_resizer = imgproc::createResizerOpenCV();
+    m_lastAlpha.reset();
     updateCounters();
 }
 
@@ -191,6 +215,8 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
         // the frame's pixel origin; the frame is rotated about its origin and
         // moved to its pose, relative to the box's corner.
         const QPointF m = m_frameToKept.map(QPointF(box.minX, box.minY));
+        // One frame at a time in its four channels, as the resizer made it.
+        cv::Mat composed;
         for (const auto& [id, pose] : poses) {
             const auto kept = m_frames.find(id);
             if (kept == m_frames.end())
@@ -201,7 +227,14 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
             painter.translate(p - m);
             painter.rotate(pose.phi * 180.0 / kPi);
             painter.translate(kept->second.origin);
-            painter.drawImage(QPointF(0.0, 0.0), kept->second.image);
+            const KeptFrame& frame = kept->second;
+            composed.create(frame.colour.size(), CV_8UC4);
+            const cv::Mat sources[] = {frame.colour, *frame.alpha};
+            const int pairs[] = {0, 0, 1, 1, 2, 2, 3, 3};
+            cv::mixChannels(sources, 2, &composed, 1, pairs, 4);
+            const QImage image(
+                composed.data, composed.cols, composed.rows, int(composed.step), QImage::Format_ARGB32);
+            painter.drawImage(QPointF(0.0, 0.0), image);
         }
     }
     cleanAlpha(target);

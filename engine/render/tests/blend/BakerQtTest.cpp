@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST(BakerQt, NativeResolutionIsTakenFromTheFirstFrame)
     EXPECT_TRUE(log.has(BaseLogger::ELevel_Warning, kBakerTag, "use native camera resolution: 254.0"));
     EXPECT_EQ(baker.resolution(), 254);
     EXPECT_FLOAT_EQ(baker.scale(), 1.0f);
-    EXPECT_EQ(baker.frameBytes(), 20 * 10 * 4);
+    EXPECT_EQ(baker.frameBytes(), 20 * 10 * 3) << "three colour bytes a pixel; the alpha is shared";
     EXPECT_EQ(baker.frameCount(), 1);
 }
 
@@ -59,7 +62,7 @@ TEST(BakerQt, LowerResolutionKeepsShrunkFrames)
     const double pixel600 = 0.0254 / 600.0;
     baker.addFrame(frame(40, 20, Bgra{9, 9, 9, 255}, pixel600, 1));
     EXPECT_NEAR(baker.scale(), 2.0f, 1e-4);
-    EXPECT_EQ(baker.frameBytes(), 40 * 20 * 4 / 4);
+    EXPECT_EQ(baker.frameBytes(), 40 * 20 * 3 / 4);
     // A second frame is shrunk by the same factor, whatever its size.
     baker.addFrame(frame(60, 30, Bgra{9, 9, 9, 255}, pixel600, 2));
     EXPECT_EQ(baker.frameCount(), 2);
@@ -159,6 +162,41 @@ TEST(BakerQt, AlphaIsCleanedToOpaqueOrTransparent)
             EXPECT_GT(int(p.z), 0) << "alpha " << int(c.alpha);
         } else {
             EXPECT_EQ(int(p.x) + int(p.y) + int(p.z), 0) << "alpha " << int(c.alpha);
+        }
+    }
+}
+
+TEST(BakerQt, EveryFrameBakesWithItsOwnAlphaWhereFramesShareOrDifferInIt)
+{
+    // Frames side by side, each 10 px wide with 10 px between them; their
+    // alpha alternates, and the last is transparent on its left half only.
+    struct Case {
+        std::uint8_t left; // alpha of the frame's left half
+        std::uint8_t right;
+    };
+    const Case cases[] = {{255, 255}, {255, 255}, {3, 3}, {255, 255}, {3, 255}};
+    BakerQt baker;
+    baker.setResolution(254);
+    std::map<std::int32_t, pose2> poses;
+    std::vector<pose2> centres;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto f = frame(10, 10, Bgra{10, 20, 30, cases[i].left}, kPixel, std::int32_t(i + 1));
+        for (int y = 0; y < 10; ++y)
+            for (int x = 5; x < 10; ++x)
+                f.image().data()[y * f.image().bytesPerLine() + 4 * x + 3] = cases[i].right;
+        baker.addFrame(f);
+        const pose2 at{0.002 * double(i), 0.0, 0.0};
+        poses[std::int32_t(i + 1)] = at;
+        centres.push_back(at);
+    }
+    const auto image = baker.bake(poses, 0, boxAround({centres.front(), centres.back()}, 10, 10));
+    ASSERT_TRUE(image);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int x0 = 20 * int(i);
+        EXPECT_EQ(int(pixelAt(*image, x0 + 2, 5).w), cases[i].left == 255 ? 255 : 0) << "frame " << i + 1;
+        EXPECT_EQ(int(pixelAt(*image, x0 + 7, 5).w), cases[i].right == 255 ? 255 : 0) << "frame " << i + 1;
+        if (cases[i].right == 255) {
+            EXPECT_EQ(int(pixelAt(*image, x0 + 7, 5).z), 30) << "frame " << i + 1 << " keeps its colour";
         }
     }
 }

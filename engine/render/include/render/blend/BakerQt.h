@@ -7,8 +7,11 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <opencv2/core/mat.hpp>
+
 #include <atomic>
 #include <map>
+#include <memory>
 
 namespace imgproc {
 class Resizer;
@@ -21,6 +24,11 @@ namespace rendering {
 // kept pixels (native camera resolution / output resolution, never below 1)
 // and the map from frame units (metres) to kept pixels; later frames are
 // shrunk by the same factor.
+//
+// A kept frame holds its three colour bytes per pixel; its alpha, the
+// blender's border mask and so the same for every frame of a size, is one
+// plane shared by the frames that have it. The frame's four channels are put
+// together again only while it is painted.
 //
 //     BakerQt baker;
 //     baker.setResolution(300);
@@ -59,14 +67,22 @@ private:
     // pixels (from the frame's own transform, so frames of another size
     // than the first are placed right too).
     struct KeptFrame {
-        QImage image;
+        cv::Mat colour; // 8-bit blue, green, red
+        std::shared_ptr<const cv::Mat> alpha; // 8-bit, shared with frames of the same alpha
         QPointF origin;
     };
+
+    // The plane equal to alpha: the last one kept when it is, else a new one.
+    std::shared_ptr<const cv::Mat> sharedAlpha(const cv::Mat& alpha);
 
     std::map<std::int32_t, KeptFrame> m_frames;
     std::atomic<int> m_frameBytes{0};
     std::atomic<int> m_frameCount{0};
     boost::shared_ptr<imgproc::Resizer> m_resizer;
+    // The shrunk four-channel frame and its alpha before they are kept.
+    cv::Mat m_shrunk;
+    cv::Mat m_shrunkAlpha;
+    std::shared_ptr<const cv::Mat> m_lastAlpha;
 };
 
 } // namespace rendering
