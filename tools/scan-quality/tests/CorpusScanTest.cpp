@@ -106,28 +106,21 @@ const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
         FrameSource source;
         const char* measured;
     } known[] = {
-        {PageKind::SparseLetter, M::WholeSweep, F::Simulator,
-            "drifts over blank paper: pose RMS 0.68, max 2.51 px"},
         {PageKind::SparseLetter, M::WobblySerpentine, F::Simulator,
-            "drifts over blank paper: pose RMS 0.74, max 4.77 px"},
+            "drifts over blank paper: pose RMS 0.72, max 4.83 px"},
         {PageKind::SparseLetter, M::WobblySerpentine, F::Synthesizer,
-            "drifts over blank paper: pose max 2.08 px"},
+            "drifts over blank paper: pose max 2.02 px"},
         {PageKind::SparseLetter, M::DoubleSpeed, F::Simulator,
-            "drifts over blank paper: pose RMS 1.06, max 6.89 px"},
+            "drifts over blank paper: pose RMS 0.99, max 6.54 px"},
         {PageKind::SparseLetter, M::DoubleSpeed, F::Synthesizer,
-            "drifts over blank paper: pose RMS 0.64, max 2.13 px"},
-        {PageKind::SparseLetter, M::HandPath, F::Simulator, "drifts over blank paper: pose max 2.56 px"},
-        {PageKind::SparseLetter, M::HandPath, F::Synthesizer, "drifts over blank paper: tile RMS 0.67 px"},
+            "drifts over blank paper: pose RMS 0.65, max 2.27 px"},
+        {PageKind::SparseLetter, M::HandPath, F::Simulator,
+            "drifts over blank paper: pose max 2.35 to 3.06 px"},
         {PageKind::PhotoPage, M::WholeSweep, F::Simulator,
-            "drifts over blank paper: pose RMS 0.77, max 4.74 px"},
-        {PageKind::PhotoPage, M::WholeSweep, F::Synthesizer,
-            "drifts over blank paper: pose max 2.32 px, tile RMS 0.60 px"},
-        {PageKind::PhotoPage, M::WobblySerpentine, F::Synthesizer, "tile RMS 0.70 px"},
+            "drifts over blank paper: pose RMS 0.68, max 3.41 px"},
+        {PageKind::PhotoPage, M::WholeSweep, F::Synthesizer, "drifts over blank paper: pose max 2.04 px"},
         {PageKind::PhotoPage, M::DoubleSpeed, F::Simulator,
-            "drifts over blank paper: pose RMS 0.83, max 3.98 px"},
-        {PageKind::PhotoPage, M::DoubleSpeed, F::Synthesizer,
-            "drifts over blank paper: pose RMS 0.62, max 3.53 px"},
-        {PageKind::PhotoPage, M::HandPath, F::Synthesizer, "tile RMS 0.42 to 0.57 px"},
+            "drifts over blank paper: pose RMS 0.90, max 3.89 px"},
     };
     for (const auto& k : known)
         if (k.page == page && k.motion == motion && k.source == source)

@@ -9,6 +9,7 @@
 #include "tracking/qualitytrack/PoseGraph.h"
 #include "tracking/qualitytrack/QTBackEnd.h"
 #include "tracking/qualitytrack/QTMatchingStrategy.h"
+#include "tracking/qualitytrack/WeakLoopEdge.h"
 
 #include <foundation/logging/BaseLogger.h>
 
@@ -218,6 +219,19 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
                     if (!featuresCentre(m_associations, secondFeatures, centre, radius)) {
                         LoggerSingleton::instance().logWarning(kTag, "Computing features centroid failed!");
                         centre = cv::Point2d(0.0, 0.0);
+                    }
+                    // A few chance pairs over sparse ink: only where the graph
+                        // already puts the frame, and with less weight.
+                    if (existingNode && WeakLoopEdge::isWeak(found)) {
+                        const double disagreement = WeakLoopEdge::distance(
+                            CovPose(working.relativePose, covariance), CovPose(solved, solvedCovariance));
+                        if (!(disagreement <= WeakLoopEdge::kLimit)) {
+                            LoggerSingleton::instance().logInfo(kTag,
+                                "Refused a weak edge %d -> %d: %d associations, %.1f from the graph's pose",
+                                candidateId, id, found, disagreement);
+                            break;
+                        }
+                        solvedCovariance = WeakLoopEdge::widened(solvedCovariance, found);
                     }
                     const CovPose edge(solved, solvedCovariance);
                     if (existingNode) {
