@@ -221,7 +221,7 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
                         centre = cv::Point2d(0.0, 0.0);
                     }
                     // A few chance pairs over sparse ink: only where the graph
-                        // already puts the frame, and with less weight.
+                    // already puts the frame, and with less weight.
                     if (existingNode && WeakLoopEdge::isWeak(found)) {
                         const double disagreement = WeakLoopEdge::distance(
                             CovPose(working.relativePose, covariance), CovPose(solved, solvedCovariance));
