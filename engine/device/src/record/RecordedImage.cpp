@@ -92,7 +92,8 @@ std::optional<BitmapLayout> uncompressedBitmap(const std::vector<char>& bytes)
     layout.height = height < 0 ? -height : height;
     layout.bytesPerPixel = bits / 8;
     // Rows are padded to four bytes.
-    const std::size_t rowBytes = (std::size_t(width) * std::size_t(layout.bytesPerPixel) + 3) & ~std::size_t(3);
+    const std::size_t rowBytes
+        = (std::size_t(width) * std::size_t(layout.bytesPerPixel) + 3) & ~std::size_t(3);
     if (std::size_t(pixelsAt) + rowBytes * std::size_t(layout.height) > bytes.size())
         return std::nullopt;
     // Rows run bottom-up unless the height is negative.

@@ -32,7 +32,8 @@ std::optional<std::string> readRegularFile(
 // for the next file), so that reading one file after another allocates only
 // when a file is larger than any before. False, with `bytes` empty, where
 // the other returns nothing.
-bool readRegularFile(const std::string& path, std::vector<char>& bytes, std::size_t maxBytes = std::size_t(1) << 30);
+bool readRegularFile(
+    const std::string& path, std::vector<char>& bytes, std::size_t maxBytes = std::size_t(1) << 30);
 
 // cv::imread of a plain file (decoded from its bytes): an empty image
 // otherwise.
