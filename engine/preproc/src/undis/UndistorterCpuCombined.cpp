@@ -3,6 +3,7 @@
 #include "BandWorker.h"
 
 #include "preproc/undis/ColourCorrectionRow.h"
+#include "preproc/undis/GrayRow.h"
 
 #include "foundation/exceptions/EngineExceptions.h"
 
@@ -254,13 +255,19 @@ void UndistorterCpuCombined::undistortRows(
     cv::Mat band = out.rowRange(rows);
     // The maps never leave the region; the border mode only guards.
     cv::remap(in, band, m_map1.rowRange(rows), m_map2.rowRange(rows), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-    if (!m_slopes.empty())
-        correctRows(band, first);
-    if (gray) {
-        // Pixel by pixel, so a band's gray rows are those of the whole
-        // frame; converted while the band's colour rows are still cached.
-        cv::Mat grayBand = gray->rowRange(rows);
-        cv::cvtColor(band, grayBand, cv::COLOR_BGRA2GRAY);
+    if (!gray) {
+        if (!m_slopes.empty())
+            correctRows(band, first);
+        return;
+    }
+    // Row by row, each row's gray made right after its colour is corrected,
+    // while the row is still in the cache. Pixel by pixel, so a band's gray
+    // rows are those of the whole frame.
+    for (int y = first; y < last; ++y) {
+        cv::Mat row = out.row(y);
+        if (!m_slopes.empty())
+            correctRows(row, y);
+        grayRowFromBgra(row.ptr<std::uint8_t>(), gray->ptr<std::uint8_t>(y), std::size_t(m_outputColumns));
     }
 }
 
