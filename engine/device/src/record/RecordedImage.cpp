@@ -9,6 +9,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Hal::RecordedImage {
 
 using Utilities::Types::Basic::SharedIplImage;
@@ -113,7 +117,14 @@ void bitmapToFrame(const std::vector<char>& bytes, const BitmapLayout& layout, c
         const std::uint8_t* __restrict from = top + std::ptrdiff_t(y) * layout.rowStep;
         std::uint8_t* __restrict to = target.ptr<std::uint8_t>(y);
         if (layout.bytesPerPixel == 4) {
-            for (int x = 0; x < layout.width; ++x) {
+            int x = 0;
+#if defined(__SSE2__)
+            const __m128i opaque = _mm_set1_epi32(int(kOpaque));
+            for (; x + 4 <= layout.width; x += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * x),
+                    _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * x)), opaque));
+#endif
+            for (; x < layout.width; ++x) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, from + 4 * x, 4);
                 pixel |= kOpaque;
