@@ -226,16 +226,28 @@ void UndistorterCpuCombined::undistortBands(const cv::Mat& in, cv::Mat& out, cv:
     // the road runs at that thread's pace.
     constexpr int kBands = 3;
     while (m_helpers.size() < std::size_t(kBands - 1))
-        m_helpers.push_back(std::make_unique<Helper>([this](const HelperBand& band) {
-            undistortRows(*band.in, *band.out, band.gray, band.first, band.last);
-        }));
+        m_helpers.push_back(std::make_unique<Helper>(
+            [this](const HelperBand& band) {
+                undistortRows(*band.in, *band.out, band.gray, band.first, band.last);
+            },
+            "qp-undistort"));
     const auto bandStart = [this](int band) { return m_outputRows * band / kBands; };
     for (int band = 1; band < kBands; ++band)
         m_helpers[std::size_t(band - 1)]->run(
             HelperBand{&in, &out, gray, bandStart(band), bandStart(band + 1)});
+    // Every helper is waited for, whatever a band threw, before the frame's
+    // images are left to the caller; the first failure is then thrown.
     const auto waitForHelpers = [this] {
-        for (const auto& helper : m_helpers)
-            helper->wait();
+        std::exception_ptr failure;
+        for (const auto& helper : m_helpers) {
+            try {
+                helper->wait();
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        return failure;
     };
     try {
         undistortRows(in, out, gray, 0, bandStart(1));
@@ -243,7 +255,8 @@ void UndistorterCpuCombined::undistortBands(const cv::Mat& in, cv::Mat& out, cv:
         waitForHelpers();
         throw;
     }
-    waitForHelpers();
+    if (const std::exception_ptr failure = waitForHelpers())
+        std::rethrow_exception(failure);
 }
 
 void UndistorterCpuCombined::undistortRows(
