@@ -16,8 +16,9 @@ namespace imgproc {
 // caller at a time. Band is copyable; Work is called as work(band). What
 // a band throws is thrown by the wait() for it, on the caller's thread
 // (thrown on the band's own thread it would end the program). The thread
-// bears `name` (at most 15 characters), so that profiles and per-thread
-// figures tell it from its caller.
+// bears `name` (at most 15 characters) rather than that of whichever thread
+// happened to make it, so that profiles and per-thread figures count it
+// where its work belongs.
 template <class Band, class Work> class BandWorker {
 public:
     explicit BandWorker(Work work, const char* name = "qp-band")

@@ -230,7 +230,8 @@ void UndistorterCpuCombined::undistortBands(const cv::Mat& in, cv::Mat& out, cv:
             [this](const HelperBand& band) {
                 undistortRows(*band.in, *band.out, band.gray, band.first, band.last);
             },
-            "qp-undistort"));
+            // Preprocessing's own threads, whichever thread made them.
+            "qp-preprocess"));
     const auto bandStart = [this](int band) { return m_outputRows * band / kBands; };
     for (int band = 1; band < kBands; ++band)
         m_helpers[std::size_t(band - 1)]->run(
