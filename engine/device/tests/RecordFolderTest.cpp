@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -353,4 +355,93 @@ TEST_F(RecordFolder, AFrameThatDoesNotDecodeIsSkippedAndTheOthersAreWritten)
     saveImageSequence(folder(), images);
     EXPECT_FALSE(std::filesystem::exists(file("0000.bmp")));
     EXPECT_TRUE(std::filesystem::exists(file("0001.bmp")));
+}
+
+TEST_F(RecordFolder, RecordedPicturesBecomeTheFramesTheImageDecoderGives)
+{
+    // Uncompressed bitmaps are read straight into the frame; everything else
+    // is decoded. Either way the frame is the picture as the image library
+    // reads it, turned into BGRA with opaque alpha.
+    struct Case {
+        const char* name;
+        int width;
+        int channels;
+        const char* format;
+        bool topDown;
+    };
+    const Case cases[] = {
+        {"24-bit, rows padded", 5, 3, ".bmp", false},
+        {"24-bit, one column", 1, 3, ".bmp", false},
+        {"32-bit, alpha not opaque", 7, 4, ".bmp", false},
+        {"32-bit, rows top-down", 6, 4, ".bmp", true},
+        {"a PNG picture in the numbered file", 5, 4, ".png", false},
+    };
+    cv::RNG random(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        cv::Mat picture(4, c.width, CV_8UC(c.channels));
+        random.fill(picture, cv::RNG::UNIFORM, 0, 256);
+        std::vector<uchar> encoded;
+        ASSERT_TRUE(cv::imencode(c.format, picture, encoded));
+        if (c.topDown) {
+            // A negative height: the same rows stored top row first.
+            const std::int32_t height = picture.rows;
+            const std::int32_t negative = -height;
+            std::memcpy(encoded.data() + 22, &negative, 4);
+            const std::size_t rowBytes = std::size_t(c.width) * 4;
+            const std::size_t offset = encoded.size() - rowBytes * std::size_t(height);
+            for (int y = 0; y < height / 2; ++y)
+                std::swap_ranges(encoded.begin() + std::ptrdiff_t(offset + rowBytes * std::size_t(y)),
+                    encoded.begin() + std::ptrdiff_t(offset + rowBytes * std::size_t(y + 1)),
+                    encoded.begin() + std::ptrdiff_t(offset + rowBytes * std::size_t(height - 1 - y)));
+        }
+        const std::filesystem::path image = dir / "0000.bmp";
+        writeFile(image, std::string(encoded.begin(), encoded.end()));
+        writeFile(dir / "poses.txt", "cov_poses\n1\n0 0 0 0 0 0 0 0 0\n");
+
+        const cv::Mat truth = cv::imread(image.string(), cv::IMREAD_ANYCOLOR);
+        ASSERT_FALSE(truth.empty());
+        cv::Mat expected = truth;
+        if (truth.channels() == 3)
+            cv::cvtColor(truth, expected, cv::COLOR_BGR2BGRA);
+        if (c.topDown) {
+            // The turned-round rows read as the picture's own.
+            cv::Mat colours;
+            cv::cvtColor(picture, colours, cv::COLOR_BGRA2BGR);
+            cv::Mat truthColours;
+            cv::cvtColor(expected, truthColours, cv::COLOR_BGRA2BGR);
+            ASSERT_EQ(cv::norm(truthColours, colours, cv::NORM_INF), 0.0);
+        }
+
+        PoseImageList loaded;
+        loadImageSequence(dir.path().string(), "poses.txt", loaded, true);
+        ASSERT_EQ(loaded.size(), 1u);
+        const cv::Mat frame = loaded[0]->image().image().mat();
+        ASSERT_EQ(frame.type(), CV_8UC4);
+        ASSERT_EQ(frame.size(), expected.size());
+        EXPECT_EQ(cv::norm(frame, expected, cv::NORM_INF), 0.0);
+    }
+}
+
+TEST_F(RecordFolder, ACutOffBitmapIsRefusedOrDecodedAsTheImageDecoderDoes)
+{
+    const cv::Mat picture(8, 8, CV_8UC4, cv::Scalar(1, 2, 3, 4));
+    std::vector<uchar> encoded;
+    ASSERT_TRUE(cv::imencode(".bmp", picture, encoded));
+    for (const std::size_t kept : {std::size_t(10), std::size_t(54), encoded.size() - 5}) {
+        SCOPED_TRACE(kept);
+        testsupport::TempDir dir;
+        writeFile(dir / "0000.bmp", std::string(encoded.begin(), encoded.begin() + std::ptrdiff_t(kept)));
+        writeFile(dir / "poses.txt", "cov_poses\n1\n0 0 0 0 0 0 0 0 0\n");
+        const cv::Mat truth = cv::imread((dir / "0000.bmp").string(), cv::IMREAD_ANYCOLOR);
+        PoseImageList loaded;
+        if (truth.empty()) {
+            EXPECT_THROW(loadImageSequence(dir.path().string(), "poses.txt", loaded, true), std::runtime_error);
+            continue;
+        }
+        loadImageSequence(dir.path().string(), "poses.txt", loaded, true);
+        ASSERT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded[0]->image().image().mat().size(), truth.size());
+    }
 }

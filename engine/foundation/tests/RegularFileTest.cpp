@@ -15,6 +15,7 @@
 #include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,10 @@ TEST(RegularFile, OnlyPlainFilesAreReadAndNothingElseMakesTheReadWait)
         if (c.read) {
             EXPECT_EQ(*contents, std::string("a\0b", 3));
         }
+        // Into a buffer that held a longer file before: its bytes are gone.
+        std::vector<char> bytes(10000, 'x');
+        EXPECT_EQ(withinBound(fifo, [&] { return oal::readRegularFile(c.path.string(), bytes); }), c.read);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.read ? std::string("a\0b", 3) : std::string());
         QFile file;
         QString error;
         EXPECT_EQ(
@@ -88,6 +93,16 @@ TEST(RegularFile, OnlyPlainFilesAreReadAndNothingElseMakesTheReadWait)
     // Larger than allowed: refused rather than cut short.
     EXPECT_FALSE(oal::readRegularFile(plain.string(), 2).has_value());
     EXPECT_TRUE(oal::readRegularFile(plain.string(), 3).has_value());
+    std::vector<char> bytes;
+    EXPECT_FALSE(oal::readRegularFile(plain.string(), bytes, 2));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_TRUE(oal::readRegularFile(plain.string(), bytes, 3));
+    // A file far larger than the one the buffer held before.
+    const fs::path large = dir / "large.bin";
+    const std::string many(100000, 'q');
+    std::ofstream(large, std::ios::binary) << many;
+    EXPECT_TRUE(oal::readRegularFile(large.string(), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), many);
 }
 
 TEST(RegularFile, ImagesDecodeFromPlainFilesOnly)

@@ -90,11 +90,15 @@ TEST(SmoothBinomial, MatchesTheDirectSumInPlaceAndOutOfPlace)
 
 TEST(SmoothBinomial, ConstantImageStaysConstant)
 {
-    Gray g(20, 10, 0);
-    std::fill(g.pixels.begin(), g.pixels.end(), 173);
-    smooth(5, g, g);
-    smooth(3, g, g);
-    EXPECT_TRUE(std::all_of(g.pixels.begin(), g.pixels.end(), [](std::uint8_t p) { return p == 173; }));
+    // White too: its sums are the largest the 16-bit sums hold.
+    for (const std::uint8_t value : {std::uint8_t(173), std::uint8_t(255)}) {
+        Gray g(20, 10, 0);
+        std::fill(g.pixels.begin(), g.pixels.end(), value);
+        smooth(5, g, g);
+        smooth(3, g, g);
+        EXPECT_TRUE(std::all_of(g.pixels.begin(), g.pixels.end(), [&](std::uint8_t p) { return p == value; }))
+            << int(value);
+    }
 }
 
 TEST(SmoothBinomial, SpotAndEdgeExamples)

@@ -8,6 +8,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -43,14 +44,30 @@ Utilities::PoseImage RecordingFrameReader::readFrame(std::size_t index, cv::Mat&
 {
     if (index >= m_poses.size())
         throw std::out_of_range("No recorded frame " + std::to_string(index));
-    RecordedImage::read(io::join(m_folder, numberedImageName(index)),
-        m_colour ? cv::IMREAD_ANYCOLOR : cv::IMREAD_GRAYSCALE, decoded);
-    const int channels = RecordedImage::frameChannels(decoded);
-    SharedIplImage image = pixels == Pixels::Pooled
-        ? Utilities::ImagePool::instance().getImage(decoded.cols, decoded.rows, IPL_DEPTH_8U, channels)
-        : SharedIplImage::create(decoded.cols, decoded.rows, IPL_DEPTH_8U, channels);
-    cv::Mat target = image.mat();
-    RecordedImage::toFrame(decoded, target);
+    const auto frameImage = [pixels](int width, int height, int channels) {
+        return pixels == Pixels::Pooled
+            ? Utilities::ImagePool::instance().getImage(width, height, IPL_DEPTH_8U, channels)
+            : SharedIplImage::create(width, height, IPL_DEPTH_8U, channels);
+    };
+    const std::string path = io::join(m_folder, numberedImageName(index));
+    // The file's bytes stay in a buffer of the reading thread, so a frame
+    // read costs no allocation.
+    thread_local std::vector<char> bytes;
+    RecordedImage::readBytes(path, bytes);
+    SharedIplImage image;
+    const std::optional<RecordedImage::BitmapLayout> bitmap
+        = m_colour ? RecordedImage::uncompressedBitmap(bytes) : std::nullopt;
+    if (bitmap) {
+        // What the recorder writes goes straight into the frame.
+        image = frameImage(bitmap->width, bitmap->height, 4);
+        cv::Mat target = image.mat();
+        RecordedImage::bitmapToFrame(bytes, *bitmap, target);
+    } else {
+        RecordedImage::decode(bytes, path, m_colour ? cv::IMREAD_ANYCOLOR : cv::IMREAD_GRAYSCALE, decoded);
+        image = frameImage(decoded.cols, decoded.rows, RecordedImage::frameChannels(decoded));
+        cv::Mat target = image.mat();
+        RecordedImage::toFrame(decoded, target);
+    }
     return makePoseImage(
         image, m_poses[index], static_cast<std::int32_t>(index), m_timestamps[index], FrameLabels(), nullptr);
 }

@@ -64,6 +64,49 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
     return contents;
 }
 
+bool readRegularFile(const std::string& path, std::vector<char>& bytes, std::size_t maxBytes)
+{
+    const int fd = openRegularFile(path);
+    if (fd < 0) {
+        bytes.clear();
+        return false;
+    }
+    // Read straight into the buffer, sized from the file's length; the loop
+    // still reads to the end, whatever the length was.
+    struct stat st { };
+    std::size_t expected = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        expected = std::size_t(st.st_size);
+    // Not cleared first: resizing within what the last file left costs no
+    // filling of the bytes that are read over anyway.
+    bytes.resize(std::min(std::max<std::size_t>(expected + 1, 4096), maxBytes + 1));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > maxBytes)
+                break;
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            filled = maxBytes + 1;
+            break;
+        }
+        if (got == 0)
+            break;
+        filled += std::size_t(got);
+    }
+    ::close(fd);
+    if (filled > maxBytes) {
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(filled);
+    return true;
+}
+
 cv::Mat readRegularImage(const std::string& path, int flags)
 {
     const std::optional<std::string> bytes = readRegularFile(path);

@@ -1,20 +1,32 @@
 #pragma once
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
+
+#include <pthread.h>
 
 namespace imgproc {
 
 // A second thread for one band of a frame: run() hands it the band and
 // returns at once, wait() returns when the band is done. It sleeps between
 // frames (no spinning, unlike a thread pool waiting for its next task); one
-// caller at a time. Band is copyable; Work is called as work(band).
+// caller at a time. Band is copyable; Work is called as work(band). What
+// a band throws is thrown by the wait() for it, on the caller's thread
+// (thrown on the band's own thread it would end the program). The thread
+// bears `name` (at most 15 characters) rather than that of whichever thread
+// happened to make it, so that profiles and per-thread figures count it
+// where its work belongs.
 template <class Band, class Work> class BandWorker {
 public:
-    explicit BandWorker(Work work)
+    explicit BandWorker(Work work, const char* name = "qp-band")
         : m_work(std::move(work))
-        , m_thread([this] { loop(); })
+        , m_thread([this, name] {
+            pthread_setname_np(pthread_self(), name);
+            loop();
+        })
     {
     }
     ~BandWorker()
@@ -42,6 +54,8 @@ public:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_pending; });
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
     }
 
 private:
@@ -54,8 +68,14 @@ private:
                 return;
             const Band band = m_band;
             lock.unlock();
-            m_work(band);
+            std::exception_ptr failure;
+            try {
+                m_work(band);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             lock.lock();
+            m_failure = failure;
             m_pending = false;
             m_changed.notify_all();
         }
@@ -67,6 +87,7 @@ private:
     Band m_band{};
     bool m_pending = false;
     bool m_stop = false;
+    std::exception_ptr m_failure;
     std::thread m_thread;
 };
 

@@ -3,6 +3,7 @@
 #include "BandWorker.h"
 
 #include "preproc/undis/ColourCorrectionRow.h"
+#include "preproc/undis/GrayRow.h"
 
 #include "foundation/exceptions/EngineExceptions.h"
 
@@ -225,16 +226,29 @@ void UndistorterCpuCombined::undistortBands(const cv::Mat& in, cv::Mat& out, cv:
     // the road runs at that thread's pace.
     constexpr int kBands = 3;
     while (m_helpers.size() < std::size_t(kBands - 1))
-        m_helpers.push_back(std::make_unique<Helper>([this](const HelperBand& band) {
-            undistortRows(*band.in, *band.out, band.gray, band.first, band.last);
-        }));
+        m_helpers.push_back(std::make_unique<Helper>(
+            [this](const HelperBand& band) {
+                undistortRows(*band.in, *band.out, band.gray, band.first, band.last);
+            },
+            // Preprocessing's own threads, whichever thread made them.
+            "qp-preprocess"));
     const auto bandStart = [this](int band) { return m_outputRows * band / kBands; };
     for (int band = 1; band < kBands; ++band)
         m_helpers[std::size_t(band - 1)]->run(
             HelperBand{&in, &out, gray, bandStart(band), bandStart(band + 1)});
+    // Every helper is waited for, whatever a band threw, before the frame's
+    // images are left to the caller; the first failure is then thrown.
     const auto waitForHelpers = [this] {
-        for (const auto& helper : m_helpers)
-            helper->wait();
+        std::exception_ptr failure;
+        for (const auto& helper : m_helpers) {
+            try {
+                helper->wait();
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        return failure;
     };
     try {
         undistortRows(in, out, gray, 0, bandStart(1));
@@ -242,7 +256,8 @@ void UndistorterCpuCombined::undistortBands(const cv::Mat& in, cv::Mat& out, cv:
         waitForHelpers();
         throw;
     }
-    waitForHelpers();
+    if (const std::exception_ptr failure = waitForHelpers())
+        std::rethrow_exception(failure);
 }
 
 void UndistorterCpuCombined::undistortRows(
@@ -254,13 +269,19 @@ void UndistorterCpuCombined::undistortRows(
     cv::Mat band = out.rowRange(rows);
     // The maps never leave the region; the border mode only guards.
     cv::remap(in, band, m_map1.rowRange(rows), m_map2.rowRange(rows), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-    if (!m_slopes.empty())
-        correctRows(band, first);
-    if (gray) {
-        // Pixel by pixel, so a band's gray rows are those of the whole
-        // frame; converted while the band's colour rows are still cached.
-        cv::Mat grayBand = gray->rowRange(rows);
-        cv::cvtColor(band, grayBand, cv::COLOR_BGRA2GRAY);
+    if (!gray) {
+        if (!m_slopes.empty())
+            correctRows(band, first);
+        return;
+    }
+    // Row by row, each row's gray made right after its colour is corrected,
+    // while the row is still in the cache. Pixel by pixel, so a band's gray
+    // rows are those of the whole frame.
+    for (int y = first; y < last; ++y) {
+        cv::Mat row = out.row(y);
+        if (!m_slopes.empty())
+            correctRows(row, y);
+        grayRowFromBgra(row.ptr<std::uint8_t>(), gray->ptr<std::uint8_t>(y), std::size_t(m_outputColumns));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "preproc/undis/UndistorterCpuCombined.h"
 
 #include "preproc/undis/ColourCorrectionRow.h"
+#include "preproc/undis/GrayRow.h"
 
 #include "preproc/undis/UndistorterFactory.h"
 #include "preproc/undis/UndistorterGpu.h"
@@ -221,6 +222,38 @@ TEST(UndistorterCpuCombined, ColourCorrectionRowIsItsArithmeticForEveryByteAndRa
                         << rowIntercepts[i] << " at " << i << " of " << length;
                 }
             }
+}
+
+// The vector gray loop against the image library's conversion: every green
+// and red with a few blues, and random rows whose lengths leave tails for
+// the pixel loop.
+TEST(UndistorterCpuCombined, GrayRowIsTheLibrarysConversion)
+{
+    const auto expectLibrarysGray = [](const cv::Mat& colour) {
+        cv::Mat expected;
+        cv::cvtColor(colour, expected, cv::COLOR_BGRA2GRAY);
+        cv::Mat gray(colour.rows, colour.cols, CV_8UC1, cv::Scalar::all(7));
+        for (int y = 0; y < colour.rows; ++y)
+            imgproc::grayRowFromBgra(
+                colour.ptr<std::uint8_t>(y), gray.ptr<std::uint8_t>(y), std::size_t(colour.cols));
+        EXPECT_EQ(cv::norm(expected, gray, cv::NORM_INF), 0.0);
+    };
+    for (const int blue : {0, 77, 255}) {
+        SCOPED_TRACE(blue);
+        cv::Mat colour(256, 256, CV_8UC4);
+        for (int green = 0; green < 256; ++green)
+            for (int red = 0; red < 256; ++red)
+                colour.at<cv::Vec4b>(green, red) = cv::Vec4b(
+                    std::uint8_t(blue), std::uint8_t(green), std::uint8_t(red), std::uint8_t(red * 3));
+        expectLibrarysGray(colour);
+    }
+    cv::RNG random(3);
+    for (const int length : {1, 3, 4, 5, 301}) {
+        SCOPED_TRACE(length);
+        cv::Mat colour(16, length, CV_8UC4);
+        random.fill(colour, cv::RNG::UNIFORM, 0, 256);
+        expectLibrarysGray(colour);
+    }
 }
 
 TEST(UndistorterPlacement, SettingForcesEitherSideAndSoftwareRenderingPicksTheCpu)

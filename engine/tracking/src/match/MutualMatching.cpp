@@ -29,9 +29,16 @@ int bound(double value)
     return int(value);
 }
 
+// Inlined into each of the matching's two compilations (see matchTables).
+#if defined(__GNUC__)
+#define QP_MATCH_INLINE inline __attribute__((always_inline))
+#else
+#define QP_MATCH_INLINE inline
+#endif
+
 template <class Table, class Descriptor>
-BestMatch findBest(const Descriptor& query, int queryScore, bool queryPolarity, const Table& table,
-    const FeatureList& features, double x, double y, double hx, double hy)
+QP_MATCH_INLINE BestMatch findBest(const Descriptor& query, int queryScore, bool queryPolarity,
+    const Table& table, const FeatureList& features, double x, double y, double hx, double hy)
 {
     BestMatch match;
     const int rowMin = bound(y - hy + 0.5);
@@ -66,9 +73,10 @@ BestMatch findBest(const Descriptor& query, int queryScore, bool queryPolarity, 
 }
 
 template <class Table>
-void matchTables(const Table& firstTable, const Table& secondTable, const FeatureList& firstFeatures,
-    const FeatureList& secondFeatures, AssociationList& associations, const MatchWindow& window, float ratio,
-    const pose2& pose, const CovMatrix3& covariance, const affine2& transform, int margin, int maxDistance)
+QP_MATCH_INLINE void matchTables(const Table& firstTable, const Table& secondTable,
+    const FeatureList& firstFeatures, const FeatureList& secondFeatures, AssociationList& associations,
+    const MatchWindow& window, float ratio, const pose2& pose, const CovMatrix3& covariance,
+    const affine2& transform, int margin, int maxDistance)
 {
     const double c00 = covariance.element(0);
     const double c10 = covariance.element(1);
@@ -146,6 +154,48 @@ void matchTables(const Table& firstTable, const Table& secondTable, const Featur
     }
 }
 
+// The count of a distance's bits is a library call on the baseline
+// instruction set; on processors with the population-count instruction the
+// matching runs as a second compilation of the same code that uses it (the
+// same distances, so the same matches).
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+bool hasPopcount()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("popcnt") != 0;
+    }();
+    return has;
+}
+
+template <class Table>
+__attribute__((target("popcnt"))) void matchTablesWithPopcount(const Table& firstTable,
+    const Table& secondTable, const FeatureList& firstFeatures, const FeatureList& secondFeatures,
+    AssociationList& associations, const MatchWindow& window, float ratio, const pose2& pose,
+    const CovMatrix3& covariance, const affine2& transform, int margin, int maxDistance)
+{
+    matchTables(firstTable, secondTable, firstFeatures, secondFeatures, associations, window, ratio, pose,
+        covariance, transform, margin, maxDistance);
+}
+#endif
+
+template <class Table>
+void matchTablesOnThisProcessor(const Table& firstTable, const Table& secondTable,
+    const FeatureList& firstFeatures, const FeatureList& secondFeatures, AssociationList& associations,
+    const MatchWindow& window, float ratio, const pose2& pose, const CovMatrix3& covariance,
+    const affine2& transform, int margin, int maxDistance)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (hasPopcount()) {
+        matchTablesWithPopcount(firstTable, secondTable, firstFeatures, secondFeatures, associations, window,
+            ratio, pose, covariance, transform, margin, maxDistance);
+        return;
+    }
+#endif
+    matchTables(firstTable, secondTable, firstFeatures, secondFeatures, associations, window, ratio, pose,
+        covariance, transform, margin, maxDistance);
+}
+
 } // namespace
 
 BestMatch findBestMatch(BriefDescriptor64 query, int queryScore, bool queryPolarity,
@@ -165,8 +215,8 @@ void matchMutually(const DescriptorTable64& firstTable, const DescriptorTable64&
     const MatchWindow& window, float ratio, const pose2& pose, const CovMatrix3& covariance,
     const affine2& transform, int margin, int maxDistance)
 {
-    matchTables(firstTable, secondTable, firstFeatures, secondFeatures, associations, window, ratio, pose,
-        covariance, transform, margin, maxDistance);
+    matchTablesOnThisProcessor(firstTable, secondTable, firstFeatures, secondFeatures, associations, window,
+        ratio, pose, covariance, transform, margin, maxDistance);
 }
 
 void matchMutually(const DescriptorTable& firstTable, const DescriptorTable& secondTable,
@@ -174,8 +224,8 @@ void matchMutually(const DescriptorTable& firstTable, const DescriptorTable& sec
     const MatchWindow& window, float ratio, const pose2& pose, const CovMatrix3& covariance,
     const affine2& transform, int margin, int maxDistance)
 {
-    matchTables(firstTable, secondTable, firstFeatures, secondFeatures, associations, window, ratio, pose,
-        covariance, transform, margin, maxDistance);
+    matchTablesOnThisProcessor(firstTable, secondTable, firstFeatures, secondFeatures, associations, window,
+        ratio, pose, covariance, transform, margin, maxDistance);
 }
 
 } // namespace Core::Registration::Matching::FeatureBased

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <bitset>
 #include <random>
 #include <stdexcept>
 
@@ -205,6 +206,17 @@ TEST(BriefDescriptor, HammingDistanceCountsDifferingBits)
     EXPECT_EQ(hammingDistance(a, b), 9);
     EXPECT_EQ(hammingDistance(a, a), 0);
     EXPECT_EQ(hammingDistance(BriefDescriptor128{0, 0}, BriefDescriptor128{~0ull, ~0ull}), 128);
+
+    // Random descriptors against a count bit by bit.
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 2000; ++i) {
+        const BriefDescriptor128 x{random(), random()};
+        const BriefDescriptor128 y{random(), random() & random()};
+        const auto differing
+            = [](std::uint64_t u, std::uint64_t v) { return int(std::bitset<64>(u ^ v).count()); };
+        ASSERT_EQ(hammingDistance(x[0], y[0]), differing(x[0], y[0]));
+        ASSERT_EQ(hammingDistance(x, y), differing(x[0], y[0]) + differing(x[1], y[1]));
+    }
 
     // A metric: the triangle inequality holds over real descriptors.
     DescriptorTable table = makeDescriptorTable<BriefDescriptor128>();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QFile;
 
@@ -26,6 +27,13 @@ int openRegularFile(const std::string& path);
 // larger than maxBytes.
 std::optional<std::string> readRegularFile(
     const std::string& path, std::size_t maxBytes = std::size_t(1) << 30);
+
+// The same into `bytes` (resized to the file's length, its capacity kept
+// for the next file), so that reading one file after another allocates only
+// when a file is larger than any before. False, with `bytes` empty, where
+// the other returns nothing.
+bool readRegularFile(
+    const std::string& path, std::vector<char>& bytes, std::size_t maxBytes = std::size_t(1) << 30);
 
 // cv::imread of a plain file (decoded from its bytes): an empty image
 // otherwise.
