@@ -20,7 +20,9 @@
 #include <veneer/ErrorCodes.h>
 
 #include <boost/exception/diagnostic_information.hpp>
+#include <opencv2/core/utility.hpp>
 
+#include <mutex>
 
 // Last: inside namespace Core the class Core hides the namespace for the
 // headers that name Core::... types.
@@ -41,6 +43,17 @@ Utilities::ConfigManager& configManager()
     return *Utilities::ConfigManager::instance();
 }
 
+// OpenCV's pool spins between the road's small calls, costing more than it
+// gives, so the engine runs OpenCV on the calling thread. The thread count is
+// one setting for the whole process, and each change rebuilds the pool under
+// any thread inside it (a crash in the pool's scheduler): it is set once, as
+// the first engine starts, before any of its threads run.
+void runOpenCvOnCallingThreads()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { cv::setNumThreads(1); });
+}
+
 } // namespace
 
 Core::Core(std::shared_ptr<core::Configuration> configuration,
@@ -50,6 +63,7 @@ Core::Core(std::shared_ptr<core::Configuration> configuration,
     , m_keepAwake(std::make_shared<KeepAwakeNone>())
     , m_clock(&oal::systemMonotonicClock())
 {
+    runOpenCvOnCallingThreads();
     m_scanState = std::make_shared<OffState>(static_cast<ScanStateHost*>(this));
     m_configCore = configManager().getConfigCore();
     m_configVis = configManager().getConfigVis();
@@ -216,7 +230,8 @@ int Core::setPainterType(int painterType)
     // The quality track and the time machine hold the blender: they are
     // built again with it, aside, so that a failure keeps the old ones.
     try {
-        std::shared_ptr<rendering::BlenderAbstract> blender = m_coreFactory->createBlender(m_userData, painterType);
+        std::shared_ptr<rendering::BlenderAbstract> blender
+            = m_coreFactory->createBlender(m_userData, painterType);
         if (!blender) {
             throw std::runtime_error("the factory built no blender");
         }

@@ -19,9 +19,6 @@
 #include <tracking/qualitytrack/QualityTrackAbstract.h>
 #include <veneer/ErrorCodes.h>
 
-#include <opencv2/core.hpp>
-#include <opencv2/core/core_c.h>
-
 #include <pthread.h>
 
 #include <algorithm>
@@ -193,11 +190,6 @@ void Core::scanLoop()
     }
     m_loopStarted.notify_one();
 
-    // OpenCV's pool spins between the small calls of the road, costing more
-    // than it gives: the road runs on its own threads, one for OpenCV; the
-    // pool is back for what follows the scan (the bake).
-    const int cvThreads = cv::getNumThreads();
-    cv::setNumThreads(1);
     try {
         runPasses();
     } catch (const std::exception& e) {
@@ -212,7 +204,6 @@ void Core::scanLoop()
         notifyScanState(ScanState::EScanState_Error);
     }
 
-    cv::setNumThreads(cvThreads);
     if (m_lastError != 0) {
         coreLog().logError(kCoreLogTag, "scanLoop stopped. Error %d", m_lastError.load());
     }

@@ -1,7 +1,5 @@
 #include "core/core/PreprocessingStage.h"
 
-#include <opencv2/core.hpp>
-
 #include <pthread.h>
 
 namespace Core {
@@ -26,8 +24,6 @@ PreprocessingStage::~PreprocessingStage()
 void PreprocessingStage::run()
 {
     pthread_setname_np(pthread_self(), "qp-preprocess");
-    // OpenCV's pool stays off the road here too.
-    cv::setNumThreads(1);
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stop || (m_frame && m_working); });

@@ -4,6 +4,9 @@
 #include <device/record/HalReplayer.h>
 #include <testsupport/RecordingLog.h>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
 namespace {
 
 using namespace coretest;
@@ -191,6 +194,35 @@ TEST_F(CoreTest, aRunningScanKeepsTheComputerAwake)
     ASSERT_EQ(core.start(false), 0);
     EXPECT_TRUE(testsupport::eventually([&] { return keepAwake->nudges >= 2; }));
     EXPECT_EQ(core.stop(), 0);
+}
+
+// OpenCV's thread count is one setting of the whole process, and changing it
+// while another thread is inside OpenCV's pool crashes the pool: scans must
+// leave it alone while the rest of the program (the views, the output) goes
+// on using OpenCV.
+TEST_F(CoreTest, scansStartAndStopWhileOtherThreadsWorkInOpenCv)
+{
+    struct Other {
+        std::atomic<bool> done{false};
+        std::thread thread{[this] {
+            const cv::Mat source(1024, 1024, CV_8UC4, cv::Scalar(10, 20, 30, 255));
+            cv::Mat shrunk;
+            while (!done)
+                cv::resize(source, shrunk, cv::Size(700, 700));
+        }};
+        ~Other()
+        {
+            done = true;
+            thread.join();
+        }
+    } other;
+    ASSERT_EQ(initializeScripted(), 0);
+    for (int scan = 0; scan < 200; ++scan) {
+        ASSERT_EQ(core.start(false), 0);
+        ASSERT_TRUE(factory->blender->waitForInserted(1));
+        ASSERT_EQ(core.stop(), 0);
+        ASSERT_EQ(core.reset(true), 0);
+    }
 }
 
 } // namespace
