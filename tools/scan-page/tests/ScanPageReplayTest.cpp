@@ -1,5 +1,7 @@
 // The same recording replayed twice in the engine's deterministic mode gives
-// the same page, pixel for pixel: the page is judged as files read back.
+// the same page, pixel for pixel, and whatever the process scanned before,
+// the same page as a process of its own: the pages are judged as files read
+// back.
 #include <scanpage/ScanPage.h>
 
 #include <config/ConfigCore.h>
@@ -10,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -28,21 +32,38 @@ scanpage::ScanSummary replay(const fs::path& recording, const fs::path& folder)
     return scanpage::scanPage(options);
 }
 
+recordsession::SessionSummary record(int frames, const fs::path& out)
+{
+    recordsession::SimulatedScanner scanner;
+    recordsession::SessionOptions session;
+    session.address = scanner.address();
+    session.frames = frames;
+    session.out = out;
+    return recordsession::recordSession(session);
+}
+
+// How many pixels of the two page files differ; -1 when one is missing or
+// their sizes differ.
+long differingPixels(const fs::path& first, const fs::path& second)
+{
+    const QImage a(QString::fromStdString(first.string()));
+    const QImage b(QString::fromStdString(second.string()));
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return -1;
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return differing;
+}
+
 TEST(ScanPageReplayTest, DeterministicRegistrationReplaysARecordingToTheSamePageTwice)
 {
     // The setting goes into a settings store of this test's own.
     testsupport::TempHome home;
     testsupport::TempDir dir;
 
-    recordsession::SessionSummary recorded;
-    {
-        recordsession::SimulatedScanner scanner;
-        recordsession::SessionOptions session;
-        session.address = scanner.address();
-        session.frames = 150;
-        session.out = dir / "session";
-        recorded = recordsession::recordSession(session);
-    }
+    const recordsession::SessionSummary recorded = record(150, dir / "session");
     ASSERT_EQ(recorded.framesRecorded, 150U);
 
     Utilities::ConfigCore core{QString()};
@@ -53,16 +74,46 @@ TEST(ScanPageReplayTest, DeterministicRegistrationReplaysARecordingToTheSamePage
     ASSERT_GT(first.registeredFrames, 100);
     EXPECT_EQ(second.registeredFrames, first.registeredFrames);
 
-    const QImage a(QString::fromStdString((dir / "first/page.png").string()));
-    const QImage b(QString::fromStdString((dir / "second/page.png").string()));
-    ASSERT_FALSE(a.isNull());
-    ASSERT_FALSE(b.isNull());
-    ASSERT_EQ(a.size(), b.size());
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    EXPECT_EQ(differing, 0) << "of " << a.width() << " x " << a.height() << " pixels";
+    EXPECT_EQ(differingPixels(dir / "first/page.png", dir / "second/page.png"), 0);
+}
+
+TEST(ScanPageReplayTest, DeterministicReplayAfterOtherScansGivesThePageOfAProcessOfItsOwn)
+{
+    testsupport::TempDir dir;
+    recordsession::SessionSummary other;
+    recordsession::SessionSummary recorded;
+    {
+        // Before: another home, whose settings leave the registration
+        // as it is in a live scan.
+        testsupport::TempHome before;
+        other = record(90, dir / "other");
+        recorded = record(150, dir / "session");
+        ASSERT_EQ(recorded.framesRecorded, 150U);
+        ASSERT_GT(replay(other.folder, dir / "before").registeredFrames, 0);
+    }
+
+    testsupport::TempHome home;
+    Utilities::ConfigCore core{QString()};
+    core.set(Utilities::ConfigCore::keys().deterministicRegistration, true, false);
+    const scanpage::ScanSummary here = replay(recorded.folder, dir / "here");
+    ASSERT_GT(here.registeredFrames, 100);
+
+    // The same replay in a process that scanned nothing before, under the
+    // same settings (it takes this process's home).
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(QP_SCAN_PAGE_PROGRAM),
+        QStringList{QStringLiteral("--replay"), QString::fromStdString(recorded.folder.string()),
+            QStringLiteral("--resolution"), QStringLiteral("4"), QStringLiteral("--timeout"),
+            QStringLiteral("120"), QStringLiteral("--engine-folder"),
+            QString::fromStdString((dir / "alone/engine").string()), QStringLiteral("--out"),
+            QString::fromStdString((dir / "alone/page.png").string())});
+    ASSERT_TRUE(program.waitForFinished(400000)) << program.readAll().toStdString();
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
+
+    EXPECT_EQ(differingPixels(dir / "here/page.png", dir / "alone/page.png"), 0)
+        << "the page replayed after other scans against the page of a process of its own";
 }
 
 } // namespace

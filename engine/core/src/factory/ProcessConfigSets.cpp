@@ -7,18 +7,18 @@
 
 namespace Core {
 
+// A set opened afresh for each chain: a set kept for the process would stay
+// bound to the settings file it first opened, and a chain built after the
+// settings folder moved (a test's home of its own) would read a file no
+// longer there, and so the keys' defaults.
 std::shared_ptr<Utilities::ConfigCore> processCoreSet()
 {
-    static const std::shared_ptr<Utilities::ConfigCore> set
-        = std::make_shared<Utilities::ConfigCore>(QString());
-    return set;
+    return std::make_shared<Utilities::ConfigCore>(QString());
 }
 
 std::shared_ptr<Utilities::ConfigVis> processVisSet()
 {
-    static const std::shared_ptr<Utilities::ConfigVis> set
-        = std::make_shared<Utilities::ConfigVis>(QString());
-    return set;
+    return std::make_shared<Utilities::ConfigVis>(QString());
 }
 
 } // namespace Core

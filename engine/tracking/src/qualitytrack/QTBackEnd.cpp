@@ -314,8 +314,10 @@ void QTBackEnd::resetScan()
 {
     // A scan registered frame by frame starts its draws over with it, so the
     // same frames make the same graph in every scan of the process.
-    if (m_oneRequestPerPass)
+    if (m_oneRequestPerPass) {
         Utilities::seedDefaultGenerator();
+        m_strategy->restartDraws();
+    }
     m_firstImage = true;
     m_poseGraph->clear();
     m_edgeLog.clear();

@@ -111,6 +111,14 @@ void QTMatchingStrategy::reset()
     m_hotspots.clear();
 }
 
+void QTMatchingStrategy::restartDraws()
+{
+    m_pendingFilled = false;
+    m_pending.clear();
+    m_randomCountdown = 0;
+    std::srand(1);
+}
+
 void QTMatchingStrategy::insertFrame(int id, int poseLabel)
 {
     m_tip = id;

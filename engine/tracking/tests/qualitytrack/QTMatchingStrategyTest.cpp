@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 using Core::Registration::QualityTrack::QTMatchingStrategy;
 using Core::Registration::QualityTrack::GraphOptimization::PoseGraph;
@@ -167,6 +169,29 @@ TEST_F(QTMatchingStrategyTest, RandomTargetEveryThirdCallAfterALongStretch)
         }
     }
     EXPECT_EQ(offered, (std::vector<bool>{true, false, false, true, false, false}));
+}
+
+TEST_F(QTMatchingStrategyTest, RestartedDrawsOfferWhatANewStrategyOffers)
+{
+    // A scan of 31 untracked frames, then `calls` targets asked for.
+    const auto scan = [](QTMatchingStrategy& s, int calls) {
+        s.reset();
+        for (int id = 0; id <= 30; ++id)
+            s.insertFrame(id, 0);
+        std::vector<std::optional<Target>> targets;
+        for (int call = 0; call < calls; ++call)
+            targets.push_back(s.nextMatchingTarget());
+        return targets;
+    };
+    std::srand(1);
+    auto fresh = strategy(2, 3);
+    const auto expected = scan(fresh, 7);
+
+    // An earlier scan left the countdown and the generator part way.
+    auto used = strategy(2, 3);
+    scan(used, 5);
+    used.restartDraws();
+    EXPECT_EQ(scan(used, 7), expected);
 }
 
 TEST_F(QTMatchingStrategyTest, RollbackCutsSectorsLoopAndHotspots)

@@ -9,10 +9,10 @@ class ConfigVis;
 
 namespace Core {
 
-// The program's own Core and Visualizer sets: made on first use with an
-// empty profile name, so every read comes from the base settings store (or
-// the key's default), whatever profile the configuration manager has
-// selected. The chain's components are configured from these.
+// The program's own Core and Visualizer sets, opened on each call with an
+// empty profile name, so every read comes from the base settings store as it
+// is then (or the key's default), whatever profile the configuration manager
+// has selected. The chain's components are configured from these.
 std::shared_ptr<Utilities::ConfigCore> processCoreSet();
 std::shared_ptr<Utilities::ConfigVis> processVisSet();
 

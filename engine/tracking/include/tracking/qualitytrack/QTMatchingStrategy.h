@@ -73,6 +73,11 @@ public:
         HotspotLimit hotspotLimit = HotspotLimit());
 
     void reset();
+    // Starts over what reset keeps (the hotspots not handed out yet, the
+    // countdown of random targets) and the C library generator the random
+    // targets come from, at its start seed: a scan that must register the
+    // same way whatever the process did before starts here.
+    void restartDraws();
     // Called once per frame after it entered the pose graph. Pose labels
     // other than -1, 0, 1 and 3 throw std::runtime_error.
     void insertFrame(int id, int poseLabel);
