@@ -131,6 +131,7 @@ private:
     std::vector<double> m_updateX;
     std::vector<int> m_seeds;
     std::vector<int> m_pathMark;
+    std::vector<int> m_path;
     std::vector<double> m_work;
 
     // Back substitution state, per scalar variable.
