@@ -253,19 +253,33 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
     for (size_t s = 0; s < path.size(); ++s)
         m_pathMark[static_cast<size_t>(path[s])] = static_cast<int>(s) + 1;
 
-    // Row s of the work holds the m right-hand sides at path slot s.
+    // Row s of the work holds the m right-hand sides at path slot s, the
+    // columns in the order of their variables' slots: y = L⁻¹·e_t is zero
+    // below t's slot, so the forward pass at slot s runs over the columns
+    // that have started by then only.
     const size_t m = variables.size();
+    std::vector<int>& column = m_columnOrder; // work column -> listed variable
+    column.resize(m);
+    for (size_t k = 0; k < m; ++k)
+        column[k] = static_cast<int>(k);
+    const auto slotOf = [this, &variables](int k) {
+        return static_cast<size_t>(m_pathMark[static_cast<size_t>(variables[static_cast<size_t>(k)])]) - 1;
+    };
+    std::stable_sort(column.begin(), column.end(), [&](int a, int b) { return slotOf(a) < slotOf(b); });
     m_work.assign(path.size() * m, 0.0);
     double* w = m_work.data();
-    for (size_t k = 0; k < m; ++k)
-        w[(static_cast<size_t>(m_pathMark[static_cast<size_t>(variables[k])]) - 1) * m + k] = 1.0;
+    for (size_t c = 0; c < m; ++c)
+        w[slotOf(column[c]) * m + c] = 1.0;
+    size_t started = 0;
     for (size_t s = 0; s < path.size(); ++s) {
+        while (started < m && slotOf(column[started]) <= s)
+            ++started;
         const int j = path[s];
         const double* ws = w + s * m;
         for (int q = p[j] + 1; q < p[j] + nz[j]; ++q) {
             double* wr = w + (static_cast<size_t>(m_pathMark[static_cast<size_t>(i[q])]) - 1) * m;
             const double l = x[q];
-            for (size_t k = 0; k < m; ++k)
+            for (size_t k = 0; k < started; ++k)
                 wr[k] -= l * ws[k];
         }
     }
@@ -287,9 +301,9 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
     }
     Eigen::MatrixXd result(m, m);
     for (size_t r = 0; r < m; ++r) {
-        const double* wr = w + (static_cast<size_t>(m_pathMark[static_cast<size_t>(variables[r])]) - 1) * m;
-        for (size_t k = 0; k < m; ++k)
-            result(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(k)) = wr[k];
+        const double* wr = w + slotOf(static_cast<int>(r)) * m;
+        for (size_t c = 0; c < m; ++c)
+            result(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(column[c])) = wr[c];
     }
     for (int j : path)
         m_pathMark[static_cast<size_t>(j)] = 0;
