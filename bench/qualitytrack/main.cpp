@@ -5,7 +5,9 @@
 // second row on closes a loop to the frame beside it in the row before, as
 // BRIEF edges would. Per frame: insertNode; sendPoseUpdates (optimisation,
 // incremental with a batch step every 50 frames, plus the poses that moved
-// for the blender); collectCandidates for the new frame. Printed per block of
+// for the blender); collectCandidates for the new frame; the new frame's
+// covariances in the frames of up to five candidates before the ten newest,
+// as descriptor edges ask for their search windows. Printed per block of
 // 1000 frames: mean and worst time of each, and heap allocations per frame;
 // the loop closures here move most of the sweep each time, so what is sent
 // grows with it.
@@ -117,11 +119,13 @@ int main(int argc, char** argv)
 
     std::printf(
         "frames       insert ms (mean/worst)   optimise+send ms (mean/worst)   candidates ms (mean/worst)"
-        "   allocations/frame\n");
+        "   covariances ms (mean/worst)   allocations/frame\n");
     graph.initialize(image(0));
     graph.sendPoseUpdates();
     std::list<OverlapCandidate> candidates;
-    Series insert, update, collect;
+    std::list<OverlapCandidate> older;
+    PoseGraph::CovarianceList covariances;
+    Series insert, update, collect, covariance;
     std::uint64_t allocationCount = 0;
     int blockStart = 1;
     for (int frame = 1; frame < frames; ++frame) {
@@ -146,15 +150,22 @@ int main(int argc, char** argv)
         start = Clock::now();
         graph.collectCandidates(static_cast<unsigned>(frame), frame, candidates);
         collect.add(msSince(start));
+        older.clear();
+        for (const OverlapCandidate& candidate : candidates)
+            if (candidate.image->getId() < frame - 10 && older.size() < 5)
+                older.push_back(candidate);
+        start = Clock::now();
+        graph.relativeCovariancesOf(static_cast<unsigned>(frame), older, covariances);
+        covariance.add(msSince(start));
         allocationCount += allocations::stop();
 
         if (frame % 1000 == 999 || frame == frames - 1) {
             const double n = frame - blockStart + 1;
             std::printf("%5d-%-5d  %8.4f / %-8.3f         %8.3f / %-8.2f              %8.4f / %-8.3f         "
-                        "    %8.1f\n",
+                        "%8.4f / %-8.3f            %8.1f\n",
                 blockStart, frame, insert.sum / n, insert.worst, update.sum / n, update.worst,
-                collect.sum / n, collect.worst, allocationCount / n);
-            insert = update = collect = Series();
+                collect.sum / n, collect.worst, covariance.sum / n, covariance.worst, allocationCount / n);
+            insert = update = collect = covariance = Series();
             allocationCount = 0;
             blockStart = frame + 1;
         }

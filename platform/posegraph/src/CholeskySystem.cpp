@@ -233,45 +233,77 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
 {
     // x = H⁻¹·e_t on the ancestors of the listed variables needs only those
     // ancestors: y = L⁻¹·e_t lives on the path from t, and each x_i of the
-    // back substitution reads x of i's ancestors alone.
+    // back substitution reads x of i's ancestors alone. All listed columns
+    // go through the paths together, so that each column of L is read once.
     const int* p = lp();
     const int* i = li();
     const int* nz = lnz();
     const double* x = lx();
     const size_t n = m_L->n;
+    // Slot + 1 of a variable on the paths, 0 off them.
     m_pathMark.resize(n, 0);
-    m_work.resize(n, 0.0);
-    std::vector<int> path;
+    std::vector<int>& path = m_path;
+    path.clear();
     for (int t : variables)
         for (int j = t; j >= 0 && !m_pathMark[static_cast<size_t>(j)]; j = nz[j] > 1 ? i[p[j] + 1] : -1) {
             m_pathMark[static_cast<size_t>(j)] = 1;
             path.push_back(j);
         }
     std::sort(path.begin(), path.end());
+    for (size_t s = 0; s < path.size(); ++s)
+        m_pathMark[static_cast<size_t>(path[s])] = static_cast<int>(s) + 1;
+
+    // Row s of the work holds the m right-hand sides at path slot s, the
+    // columns in the order of their variables' slots: y = L⁻¹·e_t is zero
+    // below t's slot, so the forward pass at slot s runs over the columns
+    // that have started by then only.
     const size_t m = variables.size();
+    std::vector<int>& column = m_columnOrder; // work column -> listed variable
+    column.resize(m);
+    for (size_t k = 0; k < m; ++k)
+        column[k] = static_cast<int>(k);
+    const auto slotOf = [this, &variables](int k) {
+        return static_cast<size_t>(m_pathMark[static_cast<size_t>(variables[static_cast<size_t>(k)])]) - 1;
+    };
+    std::stable_sort(column.begin(), column.end(), [&](int a, int b) { return slotOf(a) < slotOf(b); });
+    m_work.assign(path.size() * m, 0.0);
+    double* w = m_work.data();
+    for (size_t c = 0; c < m; ++c)
+        w[slotOf(column[c]) * m + c] = 1.0;
+    size_t started = 0;
+    for (size_t s = 0; s < path.size(); ++s) {
+        while (started < m && slotOf(column[started]) <= s)
+            ++started;
+        const int j = path[s];
+        const double* ws = w + s * m;
+        for (int q = p[j] + 1; q < p[j] + nz[j]; ++q) {
+            double* wr = w + (static_cast<size_t>(m_pathMark[static_cast<size_t>(i[q])]) - 1) * m;
+            const double l = x[q];
+            for (size_t k = 0; k < started; ++k)
+                wr[k] -= l * ws[k];
+        }
+    }
+    for (size_t s = 0; s < path.size(); ++s) {
+        const double d = x[p[path[s]]];
+        double* ws = w + s * m;
+        for (size_t k = 0; k < m; ++k)
+            ws[k] /= d;
+    }
+    for (size_t s = path.size(); s-- > 0;) {
+        const int j = path[s];
+        double* ws = w + s * m;
+        for (int q = p[j] + 1; q < p[j] + nz[j]; ++q) {
+            const double* wr = w + (static_cast<size_t>(m_pathMark[static_cast<size_t>(i[q])]) - 1) * m;
+            const double l = x[q];
+            for (size_t k = 0; k < m; ++k)
+                ws[k] -= l * wr[k];
+        }
+    }
     Eigen::MatrixXd result(m, m);
-    for (size_t k = 0; k < m; ++k) {
-        double* w = m_work.data();
-        w[variables[k]] = 1.0;
-        for (int j : path) {
-            const double yj = w[j];
-            if (yj != 0.0)
-                for (int q = p[j] + 1; q < p[j] + nz[j]; ++q)
-                    w[i[q]] -= x[q] * yj;
-        }
-        for (int j : path)
-            w[j] /= x[p[j]];
-        for (auto it = path.rbegin(); it != path.rend(); ++it) {
-            const int j = *it;
-            double s = w[j];
-            for (int q = p[j] + 1; q < p[j] + nz[j]; ++q)
-                s -= x[q] * w[i[q]];
-            w[j] = s;
-        }
-        for (size_t r = 0; r < m; ++r)
-            result(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(k)) = w[variables[r]];
-        for (int j : path)
-            w[j] = 0.0;
+    for (size_t r = 0; r < m; ++r) {
+        const double* wr = w + slotOf(static_cast<int>(r)) * m;
+        for (size_t c = 0; c < m; ++c)
+            result(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(column[c])) = wr[c];
     }
     for (int j : path)
         m_pathMark[static_cast<size_t>(j)] = 0;

@@ -131,6 +131,8 @@ private:
     std::vector<double> m_updateX;
     std::vector<int> m_seeds;
     std::vector<int> m_pathMark;
+    std::vector<int> m_path;
+    std::vector<int> m_columnOrder;
     std::vector<double> m_work;
 
     // Back substitution state, per scalar variable.

@@ -28,19 +28,29 @@ void PoseRecord::insert(int id, std::uint64_t timestamp, const pose2& relative,
         entry.absolute = early->second;
         m_early.erase(early);
     }
+    m_ascending = m_ascending && (m_entries.empty() || m_entries.back().id < id);
     m_entries.push_back(entry);
 }
 
 void PoseRecord::update(int id, const pose2& absolute)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    // Updates name recent frames: search from the end.
-    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry) {
-        if (entry->id == id) {
-            entry->placed = true;
-            entry->absolute = absolute;
-            return;
-        }
+    // A loop closure updates most of the scan: with ids in order, search;
+    // else updates name recent frames: walk from the end.
+    Entry* entry = nullptr;
+    if (m_ascending) {
+        const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+            [](const Entry& e, int value) { return e.id < value; });
+        entry = it != m_entries.end() && it->id == id ? &*it : nullptr;
+    } else {
+        const auto it
+            = std::find_if(m_entries.rbegin(), m_entries.rend(), [id](const Entry& e) { return e.id == id; });
+        entry = it != m_entries.rend() ? &*it : nullptr;
+    }
+    if (entry) {
+        entry->placed = true;
+        entry->absolute = absolute;
+        return;
     }
     m_early[id] = absolute;
 }
@@ -109,6 +119,7 @@ void PoseRecord::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();
+    m_ascending = true;
     m_early.clear();
 }
 

@@ -43,6 +43,7 @@ private:
     };
     mutable std::mutex m_mutex;
     std::vector<Entry> m_entries; // in insertion order
+    bool m_ascending = true; // ids of m_entries strictly ascending
     std::map<int, Utilities::Types::Basic::pose2> m_early; // absolute poses of frames not inserted yet
     Utilities::Types::Basic::affine2 m_pixelToFrame;
     int m_width = 0;

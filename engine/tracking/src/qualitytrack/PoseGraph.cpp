@@ -288,6 +288,8 @@ void PoseGraph::forgetSeen(unsigned id)
         m_sent[id].valid = false;
     if (id < m_filed.size())
         m_filed[id].valid = false;
+    if (id < m_frames.size())
+        m_frames[id] = FrameSlot();
     m_index.remove(id);
 }
 
@@ -328,10 +330,11 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
         bool newestSeen = false;
         for (const unsigned id : m_unsent) {
             m_sent[id].listed = false;
-            if (!hasNode(id))
+            const FrameSlot* frame = frameSlot(id);
+            if (!frame)
                 continue;
             newestSeen |= static_cast<int>(id) == newest;
-            if (m_sent[id].update(m_nodes.get(id).node->value(), translation, kSentAngle)
+            if (m_sent[id].update(frame->node->value(), translation, kSentAngle)
                 || static_cast<int>(id) == newest)
                 m_sending.push_back(id);
         }
@@ -348,7 +351,7 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
     updates->reserve(m_sending.size());
     for (const unsigned id : m_sending) {
         const isam::Pose2d pose = framePose(id);
-        updates->push_back({id, pose.x(), pose.y(), pose.t(), fields::tag(*m_nodes.get(id).image)});
+        updates->push_back({id, pose.x(), pose.y(), pose.t(), m_frames[id].tag});
     }
     if (m_blender)
         m_blender->pushCommand(rendering::Command::poseUpdateBatch(updates));
@@ -360,9 +363,10 @@ void PoseGraph::refreshIndex()
     const double translation = kFiledReach * (m_overlapEstimator ? m_overlapEstimator->reach() : 1.0);
     for (const unsigned id : m_unfiled) {
         m_filed[id].listed = false;
-        if (!hasNode(id) || !m_filed[id].update(m_nodes.get(id).node->value(), translation, kFiledAngle))
+        const FrameSlot* frame = frameSlot(id);
+        if (!frame || !m_filed[id].update(frame->node->value(), translation, kFiledAngle))
             continue;
-        m_largestOffset = std::max(m_largestOffset, offsetOf(id).norm());
+        m_largestOffset = std::max(m_largestOffset, frame->offset.norm());
         const isam::Pose2d pose = framePose(id);
         m_index.place(id, pose.x(), pose.y());
     }
@@ -487,6 +491,7 @@ void PoseGraph::clear()
     m_unsent.clear();
     m_unfiled.clear();
     m_frameOfNode.clear();
+    m_frames.clear();
     m_index.clear();
     m_largestOffset = 0.0;
 }
@@ -621,13 +626,14 @@ int PoseGraph::newestId(bool filterByTag, int tag) const
 
 Eigen::Vector2d PoseGraph::offsetOf(unsigned id) const
 {
-    return fields::offset(*m_nodes.get(id).image);
+    return m_frames[id].offset;
 }
 
 isam::Pose2d PoseGraph::framePose(unsigned id) const
 {
-    const isam::Pose2d& n = m_nodes.get(id).node->value();
-    const Eigen::Vector2d xy = Eigen::Vector2d(n.x(), n.y()) + rotation(n.t()) * offsetOf(id);
+    const FrameSlot& frame = m_frames[id];
+    const isam::Pose2d& n = frame.node->value();
+    const Eigen::Vector2d xy = Eigen::Vector2d(n.x(), n.y()) + rotation(n.t()) * frame.offset;
     return isam::Pose2d(xy.x(), xy.y(), n.t());
 }
 
@@ -637,6 +643,9 @@ void PoseGraph::storeNode(const GraphImage& image, const std::shared_ptr<PoseNod
     if (id >= m_nodes.size())
         m_nodes.resize(id + 1);
     m_nodes.set(id, PrincipalNode{std::make_shared<GraphImage>(image), poseNode});
+    if (m_frames.size() <= id)
+        m_frames.resize(std::size_t(id) + 1);
+    m_frames[id] = FrameSlot{poseNode.get(), fields::offset(image), fields::tag(image)};
     m_frameOfNode[poseNode.get()] = id;
     noteMoved(id);
 }

@@ -22,8 +22,7 @@ using HotspotStore = QTMatchingStrategy::HotspotStore;
 void markAround(Sector& sector, int centre, int width)
 {
     const int half = width / 2;
-    for (int i = std::max(sector.first, centre - half); i < centre + half; ++i)
-        sector.processed.insert(i);
+    sector.processed.insert(std::max(sector.first, centre - half), centre + half);
 }
 
 void markUpTo(Sector& sector, int bound)
@@ -31,16 +30,12 @@ void markUpTo(Sector& sector, int bound)
     if (bound < sector.first)
         return;
     const int hi = std::min(sector.last, bound);
-    for (int i = sector.first; i <= hi; ++i)
-        sector.processed.insert(i);
+    sector.processed.insert(sector.first, hi + 1);
 }
 
 std::optional<int> highestUnprocessed(const Sector& sector)
 {
-    for (int i = sector.last - 1; i >= sector.first; --i)
-        if (!sector.processed.count(i))
-            return i;
-    return std::nullopt;
+    return sector.processed.highestMissing(sector.first, sector.last);
 }
 
 void grow(std::vector<Sector>& sectors, int id)
@@ -58,7 +53,7 @@ void truncate(std::vector<Sector>& sectors, int id)
         sectors.end());
     for (Sector& sector : sectors) {
         sector.last = std::min(sector.last, id + 1);
-        sector.processed.erase(sector.processed.lower_bound(sector.last), sector.processed.end());
+        sector.processed.eraseFrom(sector.last);
     }
 }
 
@@ -76,7 +71,7 @@ void printSectors(std::ostream& out, const std::vector<Sector>& sectors)
 {
     for (const Sector& sector : sectors) {
         out << "Sector: [" << sector.first << ", " << sector.last << "), processed: ";
-        for (int id : sector.processed)
+        for (int id : sector.processed.ids())
             out << id << ", ";
         out << "\n";
     }

@@ -20,9 +20,9 @@ using Utilities::Types::Basic::CovPose;
 
 namespace {
 
-std::vector<int> ids(const std::set<int>& set)
+std::vector<int> ids(const Core::Registration::QualityTrack::IdIntervals& set)
 {
-    return {set.begin(), set.end()};
+    return set.ids();
 }
 
 class QTMatchingStrategyTest : public testing::Test {

@@ -195,6 +195,18 @@ private:
     // Open addressing: looked up for every node each optimisation moved.
     google::dense_hash_map<const isam::Node*, unsigned> m_frameOfNode;
     std::vector<isam::Node*> m_movedNodes;
+    // By frame id, what following the optimiser's moves reads of a frame,
+    // flat: no table lookup nor a visit to the frame's image per move.
+    struct FrameSlot {
+        const PoseNode* node = nullptr;
+        Eigen::Vector2d offset = Eigen::Vector2d::Zero();
+        int tag = 0;
+    };
+    std::vector<FrameSlot> m_frames;
+    const FrameSlot* frameSlot(unsigned id) const
+    {
+        return id < m_frames.size() && m_frames[id].node ? &m_frames[id] : nullptr;
+    }
     std::vector<unsigned> m_sending;
     NodeIndex m_index;
     // The largest reference-point offset filed: how far an angle change

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tracking/qualitytrack/IdIntervals.h"
+
 #include <boost/multi_index/member.hpp>
 #include <boost/multi_index/ordered_index.hpp>
 #include <boost/multi_index/tag.hpp>
@@ -9,7 +11,6 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -32,11 +33,12 @@ class PoseGraph;
 // the whole process, which runs one strategy at a time.
 class QTMatchingStrategy {
 public:
-    // The ids [first, last) and those of them (or around them) already tried.
+    // The ids [first, last) and those of them (or around them) already
+    // tried; a closed loop marks whole stretches at once.
     struct Sector {
         int first;
         int last;
-        std::set<int> processed;
+        IdIntervals processed;
 
         explicit Sector(int id)
             : first(id)
