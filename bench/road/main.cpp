@@ -15,6 +15,7 @@
 #include "ThreadTimes.h"
 
 #include <AllocationCounter.h>
+#include <WorkFolder.h>
 
 #include <config/ConfigCore.h>
 #include <scanquality/QualityCheck.h>
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -291,16 +293,14 @@ int main(int argc, char** argv)
             "usage: bench_road [--work FOLDER] [--rounds N] [--resolution 1..4] [--roads both|old|new]\n");
         return 2;
     }
-    bool temporary = false;
-    if (arguments.work.empty()) {
-        char pattern[] = "/tmp/qp-bench-road-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::fprintf(stderr, "bench_road: cannot make a work folder\n");
-            return 1;
-        }
-        arguments.work = pattern;
-        temporary = true;
+    std::optional<benchsupport::WorkFolder> work;
+    try {
+        work.emplace(arguments.work, "bench-road");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_road: %s\n", error.what());
+        return 1;
     }
+    arguments.work = work->path();
     // The road settings go into a settings folder of the benchmark's own.
     const fs::path settings = arguments.work / "settings";
     fs::create_directories(settings);
@@ -355,10 +355,6 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_road: %s\n", error.what());
         return 1;
-    }
-    if (temporary) {
-        std::error_code ignored;
-        fs::remove_all(arguments.work, ignored);
     }
     return 0;
 }

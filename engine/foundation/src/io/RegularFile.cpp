@@ -37,31 +37,10 @@ int openRegularFile(const std::string& path)
 
 std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes)
 {
-    const int fd = openRegularFile(path);
-    if (fd < 0)
+    std::vector<char> bytes;
+    if (!readRegularFile(path, bytes, maxBytes))
         return std::nullopt;
-    std::string contents;
-    // Sized once from the file's length (recorded frames are read one file
-    // each), not grown and copied chunk by chunk; the loop still reads to
-    // the end, whatever the length was.
-    struct stat st { };
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        contents.reserve(std::min<std::size_t>(std::size_t(st.st_size), maxBytes));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 || contents.size() + std::size_t(got) > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0)
-            break;
-        contents.append(buffer, std::size_t(got));
-    }
-    ::close(fd);
-    return contents;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 bool readRegularFile(const std::string& path, std::vector<char>& bytes, std::size_t maxBytes)
