@@ -4,9 +4,10 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
-#include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -28,6 +29,138 @@ cv::Mat grayView(const ImageWithTransform& image)
     return cv::cvarrToMat(ipl);
 }
 
+// The fixed-point grid of the library's bilinear affine warp: coordinates in
+// 1/1024 pixel, rounded to 1/32 pixel for the interpolation table.
+constexpr int kCoordinateBits = 10;
+constexpr int kCoordinateScale = 1 << kCoordinateBits;
+constexpr int kTableBits = 5;
+constexpr int kTableSize = 1 << kTableBits;
+constexpr int kRoundDelta = kCoordinateScale / kTableSize / 2;
+
+// The first-image pixels that the second image can reach: the bounding box
+// of the second image's outline, widened by the pixel the interpolation
+// blends in at its border and one more for rounding, clipped to the first
+// image. Empty when the map is not finite or the outline misses the image.
+cv::Rect reachedRegion(const float m[6], const cv::Size& first, const cv::Size& second)
+{
+    const double corners[4][2] = {{-2.0, -2.0}, {second.width + 1.0, -2.0}, {-2.0, second.height + 1.0},
+        {second.width + 1.0, second.height + 1.0}};
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = minX;
+    double maxX = -minX;
+    double maxY = -minX;
+    for (const auto& corner : corners) {
+        const double x = double(m[0]) * corner[0] + double(m[1]) * corner[1] + double(m[2]);
+        const double y = double(m[3]) * corner[0] + double(m[4]) * corner[1] + double(m[5]);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return {};
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const double left = std::max(0.0, std::floor(minX) - 1.0);
+    const double top = std::max(0.0, std::floor(minY) - 1.0);
+    const double right = std::min(double(first.width), std::ceil(maxX) + 2.0);
+    const double bottom = std::min(double(first.height), std::ceil(maxY) + 2.0);
+    if (!(left < right && top < bottom))
+        return {};
+    return {int(left), int(top), int(right - left), int(bottom - top)};
+}
+
+// The library's bilinear table for 8-bit images holds, for the fractions fx
+// and fy in 1/32 pixel, the weights (32 - fx)(32 - fy), fx(32 - fy),
+// (32 - fx)fy and fx fy, times 32 in 1/32768; rounding the sum to 1/1024
+// instead gives the same pixel.
+constexpr int kWeightBits = 2 * kTableBits;
+constexpr int kWeightHalf = 1 << (kWeightBits - 1);
+
+// Sums of the check over the first-image pixels of region: the second image
+// resampled there as the library's bilinear affine warp of the whole image
+// through m (second-image pixels to first-image pixels, 0 outside) gives it,
+// pixel for pixel: the library's inverse of m, its fixed-point source
+// positions from the whole image's pixel coordinates and its interpolation
+// weights. Each pixel is compared as it is made; none is stored.
+void compareRegion(AlignmentWorkspace& workspace, const cv::Mat& first, const cv::Mat& second,
+    const float m[6], const cv::Rect& region, std::int64_t& squares, std::int64_t& shared)
+{
+    double M[6] = {m[0], m[1], m[2], m[3], m[4], m[5]};
+    double D = M[0] * M[4] - M[1] * M[3];
+    D = D != 0 ? 1. / D : 0;
+    const double A11 = M[4] * D;
+    const double A22 = M[0] * D;
+    M[0] = A11;
+    M[1] *= -D;
+    M[3] *= -D;
+    M[4] = A22;
+    const double b1 = -M[0] * M[2] - M[1] * M[5];
+    const double b2 = -M[3] * M[2] - M[4] * M[5];
+    M[2] = b1;
+    M[5] = b2;
+
+    workspace.columnSteps.resize(std::size_t(region.width) * 2);
+    int* adelta = workspace.columnSteps.data();
+    int* bdelta = adelta + region.width;
+    for (int i = 0; i < region.width; ++i) {
+        const int x = region.x + i;
+        adelta[i] = cv::saturate_cast<int>(M[0] * x * kCoordinateScale);
+        bdelta[i] = cv::saturate_cast<int>(M[3] * x * kCoordinateScale);
+    }
+
+    const int width = second.cols;
+    const int height = second.rows;
+    const std::size_t step = second.step[0];
+    const uchar* source = second.data;
+    // A source pixel, 0 outside the image.
+    const auto at = [&](int x, int y) -> int {
+        return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height)
+            ? source[std::size_t(y) * step + x]
+            : 0;
+    };
+    for (int row = 0; row < region.height; ++row) {
+        const int y = region.y + row;
+        const int X0 = cv::saturate_cast<int>((M[1] * y + M[2]) * kCoordinateScale) + kRoundDelta;
+        const int Y0 = cv::saturate_cast<int>((M[4] * y + M[5]) * kCoordinateScale) + kRoundDelta;
+        const uchar* target = first.ptr<uchar>(y) + region.x;
+        std::int64_t rowSquares = 0;
+        std::int64_t rowShared = 0;
+        for (int i = 0; i < region.width; ++i) {
+            const int X = (X0 + adelta[i]) >> (kCoordinateBits - kTableBits);
+            const int Y = (Y0 + bdelta[i]) >> (kCoordinateBits - kTableBits);
+            const int sx = X >> kTableBits;
+            const int sy = Y >> kTableBits;
+            const int fx = X & (kTableSize - 1);
+            const int fy = Y & (kTableSize - 1);
+            int p00, p01, p10, p11;
+            if (unsigned(sx) < unsigned(width - 1) && unsigned(sy) < unsigned(height - 1)) {
+                const uchar* p = source + std::size_t(sy) * step + sx;
+                p00 = p[0];
+                p01 = p[1];
+                p10 = p[step];
+                p11 = p[step + 1];
+            } else {
+                if (sx >= width || sx < -1 || sy >= height || sy < -1)
+                    continue;
+                p00 = at(sx, sy);
+                p01 = at(sx + 1, sy);
+                p10 = at(sx, sy + 1);
+                p11 = at(sx + 1, sy + 1);
+            }
+            const int gx = kTableSize - fx;
+            const int gy = kTableSize - fy;
+            const int value = (p00 * gx * gy + p01 * fx * gy + p10 * gx * fy + p11 * fx * fy + kWeightHalf)
+                >> kWeightBits;
+            if (value > 0) {
+                const int difference = int(target[i]) - value;
+                rowSquares += difference * difference;
+                ++rowShared;
+            }
+        }
+        squares += rowSquares;
+        shared += rowShared;
+    }
+}
+
 } // namespace
 
 AlignmentError computeAlignmentError(AlignmentWorkspace& workspace, const ImageWithTransform& firstGray,
@@ -35,9 +168,6 @@ AlignmentError computeAlignmentError(AlignmentWorkspace& workspace, const ImageW
 {
     const cv::Mat first = grayView(firstGray);
     const cv::Mat second = grayView(secondGray);
-    workspace.warped.create(first.size(), CV_8UC1);
-    workspace.mask.create(first.size(), CV_8UC1);
-    workspace.affine.create(2, 3, CV_32FC1);
 
     // M = T^-1 o P o T with T the transform's scales and offsets: pixels of
     // the second image to pixels of the first.
@@ -49,24 +179,19 @@ AlignmentError computeAlignmentError(AlignmentWorkspace& workspace, const ImageW
     const double s = std::sin(pose.phi);
     const double offsetX = (c * ox - s * oy + pose.x - ox) / sx;
     const double offsetY = (s * ox + c * oy + pose.y - oy) / sy;
-    auto* m = workspace.affine.ptr<float>();
-    m[0] = float(c);
-    m[1] = float(-s);
-    m[2] = float(offsetX);
-    m[3] = float(s);
-    m[4] = float(c);
-    m[5] = float(offsetY);
+    const float m[6] = {float(c), float(-s), float(offsetX), float(s), float(c), float(offsetY)};
 
-    workspace.warped.setTo(0);
-    cv::warpAffine(second, workspace.warped, workspace.affine, first.size(), cv::INTER_LINEAR,
-        cv::BORDER_CONSTANT, cv::Scalar(0));
-    cv::compare(workspace.warped, 0, workspace.mask, cv::CMP_GT);
-
-    const double norm = cv::norm(first, workspace.warped, cv::NORM_L2, workspace.mask);
-    const int shared = cv::countNonZero(workspace.mask);
+    // Only the pixels the second image reaches can be shared; the warp and
+    // the sums run over those alone.
+    std::int64_t squares = 0;
+    std::int64_t shared = 0;
+    const cv::Rect region = reachedRegion(m, first.size(), second.size());
+    if (!region.empty())
+        compareRegion(workspace, first, second, m, region, squares, shared);
     AlignmentError result;
     result.normaliser = std::sqrt(double(shared));
-    result.error = shared > 0 ? norm / result.normaliser : std::numeric_limits<double>::infinity();
+    result.error = shared > 0 ? std::sqrt(double(squares)) / result.normaliser
+                              : std::numeric_limits<double>::infinity();
     return result;
 }
 
