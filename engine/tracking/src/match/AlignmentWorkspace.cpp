@@ -75,6 +75,83 @@ cv::Rect reachedRegion(const float m[6], const cv::Size& first, const cv::Size& 
 constexpr int kWeightBits = 2 * kTableBits;
 constexpr int kWeightHalf = 1 << (kWeightBits - 1);
 
+// A source pixel's bilinear value from its four neighbours and the
+// fractions of its position, in 1/32 pixel.
+inline int interpolate(int p00, int p01, int p10, int p11, int fx, int fy)
+{
+    const int gx = kTableSize - fx;
+    const int gy = kTableSize - fy;
+    return ((p00 * gx + p01 * fx) * gy + (p10 * gx + p11 * fx) * fy + kWeightHalf) >> kWeightBits;
+}
+
+// The sums over one row of first-image pixels, target[0 .. count); pixel i
+// comes from the position (X0 + adelta[i], Y0 + bdelta[i]) of second, in
+// 1/1024 pixel.
+void compareRow(const cv::Mat& second, int X0, int Y0, const int* adelta, const int* bdelta,
+    const uchar* target, int count, std::int64_t& squares, std::int64_t& shared)
+{
+    const int width = second.cols;
+    const int height = second.rows;
+    const std::size_t step = second.step[0];
+    const uchar* source = second.data;
+    constexpr int kShift = kCoordinateBits - kTableBits;
+    const auto positionX = [&](int i) { return (X0 + adelta[i]) >> kShift; };
+    const auto positionY = [&](int i) { return (Y0 + bdelta[i]) >> kShift; };
+    // All four neighbours inside the image.
+    const auto inside = [&](int i) {
+        return unsigned(positionX(i) >> kTableBits) < unsigned(width - 1)
+            && unsigned(positionY(i) >> kTableBits) < unsigned(height - 1);
+    };
+    // A pixel at or beyond the image's border: the neighbours outside are 0.
+    const auto border = [&](int i) {
+        const int X = positionX(i);
+        const int Y = positionY(i);
+        const int sx = X >> kTableBits;
+        const int sy = Y >> kTableBits;
+        const auto at = [&](int x, int y) -> int {
+            return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height)
+                ? source[std::size_t(y) * step + std::size_t(x)]
+                : 0;
+        };
+        const int value = interpolate(at(sx, sy), at(sx + 1, sy), at(sx, sy + 1), at(sx + 1, sy + 1),
+            X & (kTableSize - 1), Y & (kTableSize - 1));
+        if (value > 0) {
+            const int difference = int(target[i]) - value;
+            squares += difference * difference;
+            ++shared;
+        }
+    };
+    // The positions move monotonically along the row, so the pixels with
+    // all neighbours inside form one run between border pixels.
+    int begin = 0;
+    while (begin < count && !inside(begin))
+        border(begin++);
+    int end = count;
+    while (end > begin && !inside(end - 1))
+        border(--end);
+
+    // 32-bit sums over stretches short enough not to overflow them.
+    constexpr int kStretch = 1 << 15;
+    for (; begin < end; begin += kStretch) {
+        const int stop = std::min(end, begin + kStretch);
+        std::uint32_t stretchSquares = 0;
+        std::uint32_t stretchShared = 0;
+        for (int i = begin; i < stop; ++i) {
+            const int X = positionX(i);
+            const int Y = positionY(i);
+            const uchar* p = source + std::size_t(Y >> kTableBits) * step + std::size_t(X >> kTableBits);
+            const int value
+                = interpolate(p[0], p[1], p[step], p[step + 1], X & (kTableSize - 1), Y & (kTableSize - 1));
+            const int difference = int(target[i]) - value;
+            const std::uint32_t covered = value > 0 ? 1U : 0U;
+            stretchSquares += covered * std::uint32_t(difference * difference);
+            stretchShared += covered;
+        }
+        squares += stretchSquares;
+        shared += stretchShared;
+    }
+}
+
 // Sums of the check over the first-image pixels of region: the second image
 // resampled there as the library's bilinear affine warp of the whole image
 // through m (second-image pixels to first-image pixels, 0 outside) gives it,
@@ -107,57 +184,12 @@ void compareRegion(AlignmentWorkspace& workspace, const cv::Mat& first, const cv
         bdelta[i] = cv::saturate_cast<int>(M[3] * x * kCoordinateScale);
     }
 
-    const int width = second.cols;
-    const int height = second.rows;
-    const std::size_t step = second.step[0];
-    const uchar* source = second.data;
-    // A source pixel, 0 outside the image.
-    const auto at = [&](int x, int y) -> int {
-        return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height)
-            ? source[std::size_t(y) * step + x]
-            : 0;
-    };
     for (int row = 0; row < region.height; ++row) {
         const int y = region.y + row;
         const int X0 = cv::saturate_cast<int>((M[1] * y + M[2]) * kCoordinateScale) + kRoundDelta;
         const int Y0 = cv::saturate_cast<int>((M[4] * y + M[5]) * kCoordinateScale) + kRoundDelta;
-        const uchar* target = first.ptr<uchar>(y) + region.x;
-        std::int64_t rowSquares = 0;
-        std::int64_t rowShared = 0;
-        for (int i = 0; i < region.width; ++i) {
-            const int X = (X0 + adelta[i]) >> (kCoordinateBits - kTableBits);
-            const int Y = (Y0 + bdelta[i]) >> (kCoordinateBits - kTableBits);
-            const int sx = X >> kTableBits;
-            const int sy = Y >> kTableBits;
-            const int fx = X & (kTableSize - 1);
-            const int fy = Y & (kTableSize - 1);
-            int p00, p01, p10, p11;
-            if (unsigned(sx) < unsigned(width - 1) && unsigned(sy) < unsigned(height - 1)) {
-                const uchar* p = source + std::size_t(sy) * step + sx;
-                p00 = p[0];
-                p01 = p[1];
-                p10 = p[step];
-                p11 = p[step + 1];
-            } else {
-                if (sx >= width || sx < -1 || sy >= height || sy < -1)
-                    continue;
-                p00 = at(sx, sy);
-                p01 = at(sx + 1, sy);
-                p10 = at(sx, sy + 1);
-                p11 = at(sx + 1, sy + 1);
-            }
-            const int gx = kTableSize - fx;
-            const int gy = kTableSize - fy;
-            const int value = (p00 * gx * gy + p01 * fx * gy + p10 * gx * fy + p11 * fx * fy + kWeightHalf)
-                >> kWeightBits;
-            if (value > 0) {
-                const int difference = int(target[i]) - value;
-                rowSquares += difference * difference;
-                ++rowShared;
-            }
-        }
-        squares += rowSquares;
-        shared += rowShared;
+        compareRow(
+            second, X0, Y0, adelta, bdelta, first.ptr<uchar>(y) + region.x, region.width, squares, shared);
     }
 }
 

@@ -255,14 +255,43 @@ TEST_F(BriefAssociators, QualityAssociatorKeepsTheSecondImagesTableForTheSameAng
     ASSERT_GT(before, 20);
 
     // Wipe the second image's pixels (shared with the graph image): the cached
-    // table still answers for the same id and angle, a new angle does not.
+    // table still answers for the same id and angle, a far angle does not (a
+    // near one keeps the comparisons its turn leaves in place).
     cv::cvarrToMat(second->getGrayImage().get()).setTo(0);
     EXPECT_EQ(associator.associate(*first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty, 0.3,
                   kSigma, inliers),
         before);
     EXPECT_EQ(associator.associate(*first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty,
-                  0.31, kSigma, inliers),
+                  -0.3, kSigma, inliers),
         0);
+}
+
+TEST_F(BriefAssociators, QualityAssociatorGivesForANearAngleWhatAFreshOneGives)
+{
+    const cv::Matx23d motion = synthetic::turned(0.3, 2, 2);
+    const Frame turnedFrame = makeFrame(texture, points, motion);
+    auto first = graphImage(reference, 1);
+    auto second = graphImage(turnedFrame, 2);
+    const pose2 pose = synthetic::poseOf(motion);
+    BriefAssociatorQuality associator(3, 0.7, 0.01);
+    AssociationList inliers;
+    for (const double angle : {0.3, 0.28, 0.33, 0.331, 0.25}) {
+        // The same draws of the consensus search for both.
+        Utilities::seedDefaultGenerator();
+        associator.associate(
+            *first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty, angle, kSigma, inliers);
+        Utilities::seedDefaultGenerator();
+        BriefAssociatorQuality fresh(3, 0.7, 0.01);
+        AssociationList expected;
+        const int found = fresh.associate(
+            *first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty, angle, kSigma, expected);
+        EXPECT_GT(found, 20) << angle;
+        ASSERT_EQ(inliers.size(), expected.size()) << angle;
+        for (std::size_t i = 0; i < inliers.size(); ++i) {
+            EXPECT_EQ(inliers[i].firstIndex, expected[i].firstIndex) << angle;
+            EXPECT_EQ(inliers[i].secondIndex, expected[i].secondIndex) << angle;
+        }
+    }
 }
 
 TEST_F(BriefAssociators, EmptyFramesGiveNothing)
