@@ -5,9 +5,14 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -84,6 +89,93 @@ inline int interpolate(int p00, int p01, int p10, int p11, int fx, int fy)
     return ((p00 * gx + p01 * fx) * gy + (p10 * gx + p11 * fx) * fy + kWeightHalf) >> kWeightBits;
 }
 
+#if defined(__SSE2__)
+// The sums over the pixels begin .. end of a row whose four neighbours all
+// lie inside the source image, eight at a time: the same integer arithmetic
+// as interpolate(), in 16-bit lanes, with the neighbours' pairs read as
+// 16-bit words. Returns where it stopped; the rest is left to the caller.
+int compareInside(const uchar* source, std::size_t step, int X0, int Y0, const int* adelta, const int* bdelta,
+    const uchar* target, int begin, int end, std::int64_t& squares, std::int64_t& shared)
+{
+    constexpr int kShift = kCoordinateBits - kTableBits;
+    const __m128i x0 = _mm_set1_epi32(X0);
+    const __m128i y0 = _mm_set1_epi32(Y0);
+    const __m128i fraction = _mm_set1_epi32(kTableSize - 1);
+    const __m128i whole = _mm_set1_epi16(kTableSize);
+    const __m128i lowByte = _mm_set1_epi16(0xff);
+    const __m128i half = _mm_set1_epi32(kWeightHalf);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    const auto load = [](const int* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    // Lane sums stay below 2^31 over this many groups of eight pixels.
+    constexpr int kGroups = 1 << 13;
+    alignas(16) std::int32_t sx[8];
+    alignas(16) std::int32_t sy[8];
+    alignas(16) std::uint16_t top[8];
+    alignas(16) std::uint16_t bottom[8];
+    while (end - begin >= 8) {
+        __m128i squareSums = zero;
+        __m128i counts = zero;
+        for (int group = 0; group < kGroups && end - begin >= 8; ++group, begin += 8) {
+            const __m128i xa = _mm_srai_epi32(_mm_add_epi32(load(adelta + begin), x0), kShift);
+            const __m128i xb = _mm_srai_epi32(_mm_add_epi32(load(adelta + begin + 4), x0), kShift);
+            const __m128i ya = _mm_srai_epi32(_mm_add_epi32(load(bdelta + begin), y0), kShift);
+            const __m128i yb = _mm_srai_epi32(_mm_add_epi32(load(bdelta + begin + 4), y0), kShift);
+            _mm_store_si128(reinterpret_cast<__m128i*>(sx), _mm_srai_epi32(xa, kTableBits));
+            _mm_store_si128(reinterpret_cast<__m128i*>(sx + 4), _mm_srai_epi32(xb, kTableBits));
+            _mm_store_si128(reinterpret_cast<__m128i*>(sy), _mm_srai_epi32(ya, kTableBits));
+            _mm_store_si128(reinterpret_cast<__m128i*>(sy + 4), _mm_srai_epi32(yb, kTableBits));
+            for (int k = 0; k < 8; ++k) {
+                const uchar* p = source + std::size_t(sy[k]) * step + std::size_t(sx[k]);
+                std::memcpy(&top[k], p, 2);
+                std::memcpy(&bottom[k], p + step, 2);
+            }
+            const __m128i fx = _mm_packs_epi32(_mm_and_si128(xa, fraction), _mm_and_si128(xb, fraction));
+            const __m128i fy = _mm_packs_epi32(_mm_and_si128(ya, fraction), _mm_and_si128(yb, fraction));
+            const __m128i gx = _mm_sub_epi16(whole, fx);
+            const __m128i gy = _mm_sub_epi16(whole, fy);
+            const __m128i xWeightsLow = _mm_unpacklo_epi16(gx, fx);
+            const __m128i xWeightsHigh = _mm_unpackhi_epi16(gx, fx);
+            // Each row of neighbours: (left, right) . (gx, fx).
+            const auto across = [&](const std::uint16_t* pairs, __m128i& low, __m128i& high) {
+                const __m128i words = _mm_load_si128(reinterpret_cast<const __m128i*>(pairs));
+                const __m128i left = _mm_and_si128(words, lowByte);
+                const __m128i right = _mm_srli_epi16(words, 8);
+                low = _mm_madd_epi16(_mm_unpacklo_epi16(left, right), xWeightsLow);
+                high = _mm_madd_epi16(_mm_unpackhi_epi16(left, right), xWeightsHigh);
+            };
+            __m128i topLow, topHigh, bottomLow, bottomHigh;
+            across(top, topLow, topHigh);
+            across(bottom, bottomLow, bottomHigh);
+            // Then down: (top, bottom) . (gy, fy), rounded to whole gray levels.
+            const __m128i tops = _mm_packs_epi32(topLow, topHigh);
+            const __m128i bottoms = _mm_packs_epi32(bottomLow, bottomHigh);
+            const __m128i valueLow = _mm_srai_epi32(
+                _mm_add_epi32(
+                    _mm_madd_epi16(_mm_unpacklo_epi16(tops, bottoms), _mm_unpacklo_epi16(gy, fy)), half),
+                kWeightBits);
+            const __m128i valueHigh = _mm_srai_epi32(
+                _mm_add_epi32(
+                    _mm_madd_epi16(_mm_unpackhi_epi16(tops, bottoms), _mm_unpackhi_epi16(gy, fy)), half),
+                kWeightBits);
+            const __m128i values = _mm_packs_epi32(valueLow, valueHigh);
+            const __m128i targets
+                = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(target + begin)), zero);
+            const __m128i covered = _mm_cmpgt_epi16(values, zero);
+            const __m128i differences = _mm_and_si128(_mm_sub_epi16(targets, values), covered);
+            squareSums = _mm_add_epi32(squareSums, _mm_madd_epi16(differences, differences));
+            counts = _mm_add_epi32(counts, _mm_madd_epi16(_mm_and_si128(covered, one), one));
+        }
+        alignas(16) std::int32_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), squareSums);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), counts);
+        squares += std::int64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+        shared += std::int64_t(lanes[4]) + lanes[5] + lanes[6] + lanes[7];
+    }
+    return begin;
+}
+#endif
+
 // The sums over one row of first-image pixels, target[0 .. count); pixel i
 // comes from the position (X0 + adelta[i], Y0 + bdelta[i]) of second, in
 // 1/1024 pixel.
@@ -130,6 +222,9 @@ void compareRow(const cv::Mat& second, int X0, int Y0, const int* adelta, const 
     while (end > begin && !inside(end - 1))
         border(--end);
 
+#if defined(__SSE2__)
+    begin = compareInside(source, step, X0, Y0, adelta, bdelta, target, begin, end, squares, shared);
+#endif
     // 32-bit sums over stretches short enough not to overflow them.
     constexpr int kStretch = 1 << 15;
     for (; begin < end; begin += kStretch) {
