@@ -8,6 +8,7 @@
 // new angle, the whole association, the alignment error at a few overlaps),
 // the mean over the rounds, with the associations found as a check that the
 // frames match.
+#include "TexturedPage.h"
 #include "tracking/match/AlignmentWorkspace.h"
 #include "tracking/match/BriefAssociatorQuality.h"
 #include "tracking/match/BriefDescriptor.h"
@@ -41,17 +42,6 @@ constexpr int kWidth = 280;
 constexpr int kHeight = 624;
 constexpr double kPixel = 0.0423;
 const affine2 kTransform{kPixel, 0, 0, kPixel, 0, 0};
-
-cv::Mat page()
-{
-    cv::Mat noise(1000, 700, CV_8UC1);
-    cv::RNG random(5);
-    random.fill(noise, cv::RNG::UNIFORM, 0, 256);
-    cv::Mat smooth;
-    cv::GaussianBlur(noise, smooth, cv::Size(0, 0), 2.0);
-    cv::normalize(smooth, smooth, 10, 245, cv::NORM_MINMAX);
-    return smooth;
-}
 
 // The view of the page placed by (x, y, phi) in page pixels, and its
 // strongest corners.
@@ -101,7 +91,7 @@ int main(int argc, char** argv)
     const int features = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 400;
     cv::setNumThreads(1);
-    const cv::Mat texture = page();
+    const cv::Mat texture = benchsupport::texturedPage(1000, 700, 5, 2.0);
     // The new frame sits 60 by 150 pixels off the older one, turned by 0.05.
     const double turn = 0.05;
     auto older = view(texture, 1, 200, 200, 0.0, features);
