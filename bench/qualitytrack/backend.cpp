@@ -7,6 +7,7 @@
 // of a pass, descriptor edges made and heap allocations per frame; then the
 // time of one edge search on the newest frame.
 #include "AllocationCounter.h"
+#include "TexturedPage.h"
 #include "render/blend/BlenderNull.h"
 #include "tracking/match/BriefAssociatorQuality.h"
 #include "tracking/match/VariableCovPoseSolver.h"
@@ -48,17 +49,6 @@ constexpr double kRadius = 50.0;
 
 // Takes the quality track's batches and drops them.
 using DiscardingBlender = rendering::BlenderNull;
-
-cv::Mat page()
-{
-    cv::Mat noise(400, 400, CV_8UC1);
-    cv::RNG random(3);
-    random.fill(noise, cv::RNG::UNIFORM, 0, 256);
-    cv::Mat smooth;
-    cv::GaussianBlur(noise, smooth, cv::Size(0, 0), 1.6);
-    cv::normalize(smooth, smooth, 10, 245, cv::NORM_MINMAX);
-    return smooth;
-}
 
 // Frame i of the circle: its view of the page, grid features clear of the
 // border, and the biased motion since frame i - 1.
@@ -106,7 +96,7 @@ std::shared_ptr<FeatureImage> frame(const cv::Mat& texture, int index)
 int main(int argc, char** argv)
 {
     const int laps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const cv::Mat texture = page();
+    const cv::Mat texture = benchsupport::texturedPage(400, 400, 3, 1.6);
 
     auto blender = std::make_shared<DiscardingBlender>();
     auto graph = std::make_shared<GraphOptimization::PoseGraph>(blender,

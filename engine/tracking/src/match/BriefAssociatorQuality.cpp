@@ -31,13 +31,29 @@ int BriefAssociatorQuality::associate(GraphImage& first, const GraphImage& secon
     const CovMatrix3& covariance, int k, double angle, double sigma, AssociationList& inliers)
 {
     inliers.clear();
-    if (!m_cachedTable || second.getId() != m_cachedImageId || angle != m_cachedAngle) {
-        auto table = std::make_shared<DescriptorTable>(makeDescriptorTable<BriefDescriptor128>());
-        if (!second.getGrayImage().isEmpty() && !featuresOf(second).empty())
-            computeBriefDescriptors(second.getGrayImage(), featuresOf(second),
-                rotateBriefPattern(m_basePattern, float(angle)), *table);
-        m_cachedTable = std::move(table);
+    const void* pixels = second.getGrayImage().get();
+    const FeatureList* features = second.getFeatures().get();
+    const bool sameImage = m_cachedTable && second.getId() == m_cachedImageId && pixels == m_cachedPixels
+        && features == m_cachedFeatures;
+    if (!sameImage || angle != m_cachedAngle) {
+        if (!m_cachedTable)
+            m_cachedTable = std::make_shared<DescriptorTable>(makeDescriptorTable<BriefDescriptor128>());
+        BriefPattern turned = rotateBriefPattern(m_basePattern, float(angle));
+        if (second.getGrayImage().isEmpty() || featuresOf(second).empty())
+            m_cachedTable->clear();
+        else if (sameImage)
+            // The candidates of one frame ask for nearby angles: most pairs
+            // of the turned pattern stay as they were.
+            updateBriefDescriptors(
+                second.getGrayImage(), featuresOf(second), m_cachedPattern, turned, *m_cachedTable);
+        else {
+            m_cachedTable->clear();
+            computeBriefDescriptors(second.getGrayImage(), featuresOf(second), turned, *m_cachedTable);
+        }
+        m_cachedPattern = std::move(turned);
         m_cachedImageId = second.getId();
+        m_cachedPixels = pixels;
+        m_cachedFeatures = features;
         m_cachedAngle = angle;
     }
     const DescriptorTable& firstTable = first.getDescriptors(m_basePattern);

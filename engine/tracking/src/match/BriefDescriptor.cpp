@@ -2,6 +2,7 @@
 
 #include <foundation/logging/BaseLogger.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Core::Registration::Matching::FeatureBased {
@@ -14,14 +15,14 @@ namespace {
 constexpr const char* kTag = "./desk/match/BriefDescriptor";
 constexpr std::size_t kMaximumPairs = 128;
 
-void setBit(BriefDescriptor64& descriptor, std::size_t bit)
+std::uint64_t& word(BriefDescriptor64& descriptor, std::size_t)
 {
-    descriptor |= BriefDescriptor64{1} << bit;
+    return descriptor;
 }
 
-void setBit(BriefDescriptor128& descriptor, std::size_t bit)
+std::uint64_t& word(BriefDescriptor128& descriptor, std::size_t w)
 {
-    descriptor[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    return descriptor[w];
 }
 
 template <class Descriptor>
@@ -48,8 +49,9 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
     const auto offsetOf = [&](std::uint16_t index) {
         return (index / pattern.side - half) * step + (index % pattern.side - half);
     };
+    const std::size_t pairs = pattern.pairs.size();
     std::array<std::pair<std::ptrdiff_t, std::ptrdiff_t>, kMaximumPairs> offsets{};
-    for (std::size_t j = 0; j < pattern.pairs.size(); ++j)
+    for (std::size_t j = 0; j < pairs; ++j)
         offsets[j] = {offsetOf(pattern.pairs[j].first), offsetOf(pattern.pairs[j].second)};
 
     const std::uint8_t* pixels = image.data();
@@ -59,14 +61,72 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
             continue;
         const std::uint8_t* centre = pixels + feature.py * step + feature.px;
         Descriptor descriptor{};
-        for (std::size_t j = 0; j < pattern.pairs.size(); ++j)
-            if (centre[offsets[j].first] < centre[offsets[j].second])
-                setBit(descriptor, j);
+        // Each comparison goes into its word without a branch: which way it
+        // falls cannot be predicted.
+        for (std::size_t first = 0, w = 0; first < pairs; first += 64, ++w) {
+            const std::size_t last = std::min(pairs, first + 64);
+            std::uint64_t bits = 0;
+            for (std::size_t j = first; j < last; ++j)
+                bits |= std::uint64_t(centre[offsets[j].first] < centre[offsets[j].second]) << (j - first);
+            word(descriptor, w) = bits;
+        }
         table[static_cast<std::int32_t>(i)] = descriptor;
     }
 }
 
+// Sets bit j of descriptor to value.
+void assignBit(BriefDescriptor128& descriptor, std::size_t j, bool value)
+{
+    const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+    descriptor[j / 64] = value ? descriptor[j / 64] | bit : descriptor[j / 64] & ~bit;
+}
+
 } // namespace
+
+void updateBriefDescriptors(const ImageWithTransform& gray, const std::vector<PointFeature>& features,
+    const BriefPattern& from, const BriefPattern& to, DescriptorTable& table)
+{
+    const auto afresh = [&] {
+        table.clear();
+        computeInto(gray, features, to, table);
+    };
+    const auto& image = gray.image();
+    if (from.pairs.size() != to.pairs.size() || from.side != to.side || !image
+        || image.depth() != IPL_DEPTH_8U || image.channels() != 1)
+        return afresh();
+    std::array<std::size_t, kMaximumPairs> changed{};
+    std::size_t changes = 0;
+    for (std::size_t j = 0; j < to.pairs.size() && j < kMaximumPairs; ++j)
+        if (from.pairs[j] != to.pairs[j])
+            changed[changes++] = j;
+    if (2 * changes > to.pairs.size())
+        return afresh();
+    const int width = image.width();
+    const int height = image.height();
+    for (const PointFeature& feature : features)
+        if (briefPatternFits(from, feature.px, feature.py, width, height)
+            != briefPatternFits(to, feature.px, feature.py, width, height))
+            return afresh();
+    if (changes == 0)
+        return;
+
+    const std::ptrdiff_t step = image.bytesPerLine();
+    const int half = to.half();
+    const auto offsetOf
+        = [&](std::uint16_t index) { return (index / to.side - half) * step + (index % to.side - half); };
+    std::array<std::pair<std::ptrdiff_t, std::ptrdiff_t>, kMaximumPairs> offsets{};
+    for (std::size_t k = 0; k < changes; ++k)
+        offsets[k] = {offsetOf(to.pairs[changed[k]].first), offsetOf(to.pairs[changed[k]].second)};
+    const std::uint8_t* pixels = image.data();
+    for (auto& [index, descriptor] : table) {
+        if (index < 0 || std::size_t(index) >= features.size())
+            continue;
+        const PointFeature& feature = features[std::size_t(index)];
+        const std::uint8_t* centre = pixels + feature.py * step + feature.px;
+        for (std::size_t k = 0; k < changes; ++k)
+            assignBit(descriptor, changed[k], centre[offsets[k].first] < centre[offsets[k].second]);
+    }
+}
 
 bool briefPatternFits(const BriefPattern& pattern, int px, int py, int width, int height)
 {

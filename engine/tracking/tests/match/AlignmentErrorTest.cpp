@@ -3,11 +3,15 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
+#include <opencv2/imgproc.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -51,7 +55,6 @@ TEST(ComputeAlignmentError, TheTruePoseAlignsTheSharedPixels)
     EXPECT_NEAR(aligned.error, 0.0, 1e-9);
     // Columns 10 .. 95 of the first image are covered.
     EXPECT_DOUBLE_EQ(aligned.normaliser, std::sqrt(double((kWidth - 10) * kHeight)));
-    ASSERT_EQ(workspace.warped.size(), cv::Size(kWidth, kHeight));
 
     const AlignmentError wrong
         = computeAlignmentError(workspace, first, kTransform, second, pose2{0.7, 0.2, 0});
@@ -90,6 +93,94 @@ TEST(ComputeAlignmentError, ImagesCarriedApartAreNeverAMatch)
         = computeAlignmentError(workspace, page(0, 0), kTransform, page(0, 0), pose2{50, 0, 0});
     EXPECT_EQ(result.normaliser, 0.0);
     EXPECT_TRUE(std::isinf(result.error));
+}
+
+// What the check measures, computed the plain way: the whole second image
+// warped into the first by the library, the covered pixels compared.
+AlignmentError wholeImageError(const ImageWithTransform& firstGray, const affine2& t,
+    const ImageWithTransform& secondGray, const pose2& pose)
+{
+    const cv::Mat first = cv::cvarrToMat(firstGray.get());
+    const cv::Mat second = cv::cvarrToMat(secondGray.get());
+    const double c = std::cos(pose.phi);
+    const double s = std::sin(pose.phi);
+    const cv::Mat affine
+        = (cv::Mat_<float>(2, 3) << float(c), float(-s), float((c * t.tx - s * t.ty + pose.x - t.tx) / t.a00),
+            float(s), float(c), float((s * t.tx + c * t.ty + pose.y - t.ty) / t.a11));
+    cv::Mat warped = cv::Mat::zeros(first.size(), CV_8UC1);
+    cv::warpAffine(
+        second, warped, affine, first.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+    const cv::Mat mask = warped > 0;
+    const int shared = cv::countNonZero(mask);
+    AlignmentError result;
+    result.normaliser = std::sqrt(double(shared));
+    result.error = shared > 0 ? cv::norm(first, warped, cv::NORM_L2, mask) / result.normaliser
+                              : std::numeric_limits<double>::infinity();
+    return result;
+}
+
+// A frame of the scanner's size: smoothed noise with a few black patches, so
+// that covered pixels of value 0 occur inside the image too.
+ImageWithTransform noisyFrame(int seed, const affine2& transform)
+{
+    constexpr int kFrameWidth = 280;
+    constexpr int kFrameHeight = 624;
+    IplImage* image = cvCreateImage(cvSize(kFrameWidth, kFrameHeight), IPL_DEPTH_8U, 1);
+    cv::Mat pixels = cv::cvarrToMat(image);
+    cv::Mat noise(pixels.size(), CV_8UC1);
+    cv::RNG random(seed);
+    random.fill(noise, cv::RNG::UNIFORM, 0, 256);
+    cv::GaussianBlur(noise, pixels, cv::Size(0, 0), 1.5);
+    cv::normalize(pixels, pixels, 0, 255, cv::NORM_MINMAX);
+    for (int patch = 0; patch < 6; ++patch)
+        cv::rectangle(pixels,
+            cv::Rect(random.uniform(0, kFrameWidth), random.uniform(0, kFrameHeight), 20, 12), cv::Scalar(0),
+            cv::FILLED);
+    return ImageWithTransform(image, transform, 0);
+}
+
+TEST(ComputeAlignmentError, EqualsTheWholeImageWarpToTheLastBit)
+{
+    // Pixels of about 0.042 scan units, the centre near the origin.
+    const affine2 transform{0.0423, 0, 0, 0.0423, -5.92, -13.2};
+    const auto first = noisyFrame(1, transform);
+    const auto second = noisyFrame(2, transform);
+    std::vector<pose2> poses = {
+        {0, 0, 0}, // full cover
+        {0.000423, -0.0001, 0}, // a hundredth of a pixel
+        {3.1, 0.7, 0.0}, // a shift: a part covered
+        {1.4, -6.0, 0.3}, // shifted and turned
+        {-2.0, 9.0, -1.2}, {0.0, 0.0, M_PI / 2}, // the long side across
+        {11.8, 26.3, 0.0}, // corners touching: a few pixels
+        {11.9, 26.5, 0.01}, // just apart
+        {-40, 3, 0.2}, // far apart
+    };
+    std::mt19937 engine(7);
+    std::uniform_real_distribution<double> shift(-10.0, 10.0);
+    std::uniform_real_distribution<double> turn(-0.6, 0.6);
+    for (int i = 0; i < 150; ++i)
+        poses.push_back({shift(engine), 2.0 * shift(engine), turn(engine)});
+
+    AlignmentWorkspace workspace;
+    for (const pose2& pose : poses) {
+        const AlignmentError expected = wholeImageError(first, transform, second, pose);
+        const AlignmentError result = computeAlignmentError(workspace, first, transform, second, pose);
+        EXPECT_EQ(result.normaliser, expected.normaliser) << pose.x << ", " << pose.y << ", " << pose.phi;
+        EXPECT_EQ(result.error, expected.error) << pose.x << ", " << pose.y << ", " << pose.phi;
+    }
+}
+
+TEST(ComputeAlignmentError, PosesThatAreNotNumbersShareNothing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = 1e300;
+    AlignmentWorkspace workspace;
+    for (const pose2& pose : {pose2{nan, 0, 0}, pose2{0, 0, nan}, pose2{huge, -huge, 0}}) {
+        const AlignmentError result
+            = computeAlignmentError(workspace, page(0, 0), kTransform, page(0, 0), pose);
+        EXPECT_EQ(result.normaliser, 0.0);
+        EXPECT_TRUE(std::isinf(result.error));
+    }
 }
 
 TEST(ComputeAlignmentError, RefusesMissingAndNonGrayImages)

@@ -241,7 +241,7 @@ TEST_F(BriefAssociators, QualityAssociatorMatchesAGraphImageTurnedToTheExpectedA
     EXPECT_LT(unturned, found / 2);
 }
 
-TEST_F(BriefAssociators, QualityAssociatorKeepsTheSecondImagesTableForTheSameAngle)
+TEST_F(BriefAssociators, QualityAssociatorKeepsTheSecondImagesTableAcrossAngles)
 {
     const cv::Matx23d motion = synthetic::turned(0.3, 2, 2);
     const Frame turnedFrame = makeFrame(texture, points, motion);
@@ -250,18 +250,36 @@ TEST_F(BriefAssociators, QualityAssociatorKeepsTheSecondImagesTableForTheSameAng
     const pose2 pose = synthetic::poseOf(motion);
     BriefAssociatorQuality associator(3, 0.7, 0.01);
     AssociationList inliers;
-    const int before = associator.associate(
-        *first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty, 0.3, kSigma, inliers);
+    // For other angles the kept table is brought to the new turn: what a
+    // fresh associator finds.
+    for (const double angle : {0.28, 0.33, 0.331, 0.25, 0.3}) {
+        // The same draws of the consensus search for both.
+        Utilities::seedDefaultGenerator();
+        associator.associate(
+            *first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty, angle, kSigma, inliers);
+        Utilities::seedDefaultGenerator();
+        BriefAssociatorQuality fresh(3, 0.7, 0.01);
+        AssociationList expected;
+        fresh.associate(
+            *first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty, angle, kSigma, expected);
+        ASSERT_EQ(inliers.size(), expected.size()) << angle;
+        for (std::size_t i = 0; i < inliers.size(); ++i) {
+            EXPECT_EQ(inliers[i].firstIndex, expected[i].firstIndex) << angle;
+            EXPECT_EQ(inliers[i].secondIndex, expected[i].secondIndex) << angle;
+        }
+    }
+    const int before = int(inliers.size());
     ASSERT_GT(before, 20);
 
     // Wipe the second image's pixels (shared with the graph image): the cached
-    // table still answers for the same id and angle, a new angle does not.
+    // table still answers for the same id and angle, a far angle does not (a
+    // near one keeps the comparisons its turn leaves in place).
     cv::cvarrToMat(second->getGrayImage().get()).setTo(0);
     EXPECT_EQ(associator.associate(*first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty, 0.3,
                   kSigma, inliers),
         before);
     EXPECT_EQ(associator.associate(*first, *second, pose, covariance(1.2, 0.0021), kSupporterUncertainty,
-                  0.31, kSigma, inliers),
+                  -0.3, kSigma, inliers),
         0);
 }
 

@@ -190,6 +190,45 @@ TEST(BriefDescriptor, TurnedPatternOnATurnedImageGivesTheSameDescriptors)
     EXPECT_GT(compared, 30u);
 }
 
+TEST(BriefDescriptor, UpdatingATurnedTableGivesTheTableOfTheNewTurn)
+{
+    // Features on a grid up to the border, so that some turns fit other
+    // features than others.
+    const ImageWithTransform gray = grayFrom(smoothNoise(120, 90, 11));
+    const std::vector<PointFeature> features = gridFeatures(120, 90, 3);
+    const BriefPattern base = seededPattern(128);
+    const std::pair<float, float> turns[] = {
+        {0.3f, 0.3f}, // no pair moves
+        {0.3f, 0.3001f},
+        {0.3f, 0.31f},
+        {0.3f, 0.36f},
+        {-0.05f, 0.05f},
+        {0.3f, -0.4f}, // most pairs move: computed afresh
+        {0.0f, 1.5707963f},
+    };
+    for (const auto& [from, to] : turns) {
+        const BriefPattern before = rotateBriefPattern(base, from);
+        const BriefPattern after = rotateBriefPattern(base, to);
+        DescriptorTable table = makeDescriptorTable<BriefDescriptor128>();
+        computeBriefDescriptors(gray, features, before, table);
+        DescriptorTable expected = makeDescriptorTable<BriefDescriptor128>();
+        computeBriefDescriptors(gray, features, after, expected);
+        ASSERT_GT(expected.size(), 300u);
+
+        updateBriefDescriptors(gray, features, before, after, table);
+        EXPECT_EQ(table, expected) << from << " to " << to;
+    }
+
+    // A table made under a base pattern is no turned one: computed afresh.
+    DescriptorTable table = makeDescriptorTable<BriefDescriptor128>();
+    computeBriefDescriptors(gray, features, base, table);
+    const BriefPattern turned = rotateBriefPattern(base, 0.2f);
+    updateBriefDescriptors(gray, features, base, turned, table);
+    DescriptorTable expected = makeDescriptorTable<BriefDescriptor128>();
+    computeBriefDescriptors(gray, features, turned, expected);
+    EXPECT_EQ(table, expected);
+}
+
 TEST(BriefDescriptor, HammingDistanceCountsDifferingBits)
 {
     struct Case64 {

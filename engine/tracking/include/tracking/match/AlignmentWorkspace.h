@@ -3,7 +3,7 @@
 #include <foundation/frame/ImageWithTransform.h>
 #include <foundation/pose/Pose.h>
 
-#include <opencv2/core/mat.hpp>
+#include <vector>
 
 namespace Core::Registration::QualityTrack::GraphOptimization {
 class GraphImage;
@@ -15,9 +15,8 @@ namespace Core::Registration::Matching::FeatureBased {
 // track's back end) so that the check allocates nothing once the images'
 // size is known. Empty until the first check.
 struct AlignmentWorkspace {
-    cv::Mat warped; // second image resampled into the first, 8-bit
-    cv::Mat mask; // pixels of warped that received image content
-    cv::Mat affine; // 2 x 3 float: second-image pixels -> first-image pixels
+    // Fixed-point source steps of the compared columns, along x then y.
+    std::vector<int> columnSteps;
 };
 
 struct AlignmentError {
@@ -28,9 +27,10 @@ struct AlignmentError {
 // How well two gray images agree where the pose lays the second over the
 // first. The pixel maps come from the first image's transform (its two scales
 // and offsets; the images share it). The second image is resampled
-// bilinearly into the first image's frame; pixels it reaches with a value
-// above 0 are the shared pixels. With none shared the error is infinite, so
-// a pose that carries the images apart is never taken for a match.
+// bilinearly into the first image's frame (cv::warpAffine's values) over the
+// first-image pixels it reaches; those with a value above 0 are the shared
+// pixels. With none shared the error is infinite, so a pose that carries the
+// images apart is never taken for a match.
 //
 // Both images must be 8-bit single-channel; a missing image or another kind
 // throws std::runtime_error. The workspace follows the first image's size.

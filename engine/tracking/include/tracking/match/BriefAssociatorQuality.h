@@ -18,7 +18,9 @@ namespace Core::Registration::Matching::FeatureBased::Associator {
 // image's reference point (an angular error moves far points more), and the
 // second image's pattern turned to the expected relative angle. The first
 // image's descriptors are cached in its graph image; the turned descriptors
-// of the last second image are cached here, keyed by its id and the angle.
+// of the last second image are cached here, keyed by its id (and its pixels
+// and feature list) and the angle; for another angle on the same image only
+// the comparisons the turn moves are made again.
 //
 // Used from the quality track's back-end thread only.
 class BriefAssociatorQuality {
@@ -48,6 +50,9 @@ private:
     int m_margin = kMargin;
     std::int32_t m_cachedImageId = -1;
     double m_cachedAngle = 0.0;
+    const void* m_cachedPixels = nullptr;
+    const QualityTrack::GraphOptimization::GraphImage::FeatureList* m_cachedFeatures = nullptr;
+    BriefPattern m_cachedPattern{BriefPattern::kRotatedSide}; // the cached table's
     std::shared_ptr<DescriptorTable> m_cachedTable;
     AssociationList m_associations; // scratch
 };

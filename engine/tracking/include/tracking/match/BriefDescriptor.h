@@ -157,4 +157,14 @@ void computeBriefDescriptors(const Utilities::Types::Basic::ImageWithTransform& 
     const std::vector<Core::CoreTypes::PointFeature>& features, const BriefPattern& pattern,
     DescriptorTable64& table);
 
+// Turns table, the descriptors of features under the pattern `from`, into
+// those under `to`, as computeBriefDescriptors would compute them afresh:
+// patterns turned by nearby angles share most pairs, and only the bits of
+// the pairs that differ are computed again. When the two patterns differ in
+// more than half their pairs, in their pair count, or in which features they
+// fit into the image, the table is computed afresh.
+void updateBriefDescriptors(const Utilities::Types::Basic::ImageWithTransform& gray,
+    const std::vector<Core::CoreTypes::PointFeature>& features, const BriefPattern& from,
+    const BriefPattern& to, DescriptorTable& table);
+
 } // namespace Core::Registration::Matching::FeatureBased
