@@ -38,6 +38,19 @@ double largestDifference(const isam::LoadedGraph& a, const isam::LoadedGraph& b)
     return worst;
 }
 
+// Nodes along `truth`, the first held by a prior, each linked to the one
+// before by its exact motion.
+std::vector<NodeT<Pose2d>*> exactChain(TestGraph& g, const std::vector<Pose2d>& truth)
+{
+    std::vector<NodeT<Pose2d>*> n;
+    for (size_t i = 0; i < truth.size(); ++i)
+        n.push_back(g.node());
+    g.prior(n[0], truth[0]);
+    for (size_t i = 1; i < truth.size(); ++i)
+        g.edge(n[i - 1], n[i], truth[i].ominus(truth[i - 1]));
+    return n;
+}
+
 } // namespace
 
 TEST(Slam, RecoversSquareLoopOfExactMeasurements)
@@ -160,13 +173,7 @@ TEST(Slam, RemovalDetachesFactorsAndTheNextUpdateIsABatchStep)
     slam.setProperties(quietProperties());
     TestGraph g(slam);
     const std::vector<Pose2d> truth = testgraph::syntheticTruth(8);
-    std::vector<NodeT<Pose2d>*> n;
-    for (int i = 0; i < 8; ++i)
-        n.push_back(g.node());
-    g.prior(n[0], truth[0]);
-    for (int i = 1; i < 8; ++i)
-        g.edge(n[static_cast<size_t>(i - 1)], n[static_cast<size_t>(i)],
-            truth[static_cast<size_t>(i)].ominus(truth[static_cast<size_t>(i - 1)]));
+    const std::vector<NodeT<Pose2d>*> n = exactChain(g, truth);
     // A wrong loop edge that the removal takes away.
     isam::Factor* wrong = g.edge(n[7], n[2], Pose2d(3.0, 0.0, 1.0));
     EXPECT_TRUE(slam.update().batch);
@@ -203,13 +210,7 @@ TEST(Slam, JournalListsTheNodesWhoseEstimateWasWrittenAcrossRemovals)
     slam.setProperties(quietProperties());
     TestGraph g(slam);
     const std::vector<Pose2d> truth = testgraph::syntheticTruth(6);
-    std::vector<NodeT<Pose2d>*> n;
-    for (int i = 0; i < 6; ++i)
-        n.push_back(g.node());
-    g.prior(n[0], truth[0]);
-    for (int i = 1; i < 6; ++i)
-        g.edge(n[static_cast<size_t>(i - 1)], n[static_cast<size_t>(i)],
-            truth[static_cast<size_t>(i)].ominus(truth[static_cast<size_t>(i - 1)]));
+    const std::vector<NodeT<Pose2d>*> n = exactChain(g, truth);
     slam.update();
     auto taken = [&slam] {
         std::vector<isam::Node*> moved;
