@@ -62,6 +62,10 @@ void Slam::Impl::detachFactor(int f)
 
 void Slam::Impl::compact()
 {
+    // Nothing was removed: records and indices are already what this would
+    // rebuild (a reorder of a growing graph, the usual case).
+    if (liveNodes == static_cast<int>(nodes.size()) && liveFactors == static_cast<int>(factors.size()))
+        return;
     std::vector<int> nodeMap(nodes.size(), -1);
     std::vector<NodeRecord> keptNodes;
     keptNodes.reserve(static_cast<size_t>(liveNodes));
@@ -96,6 +100,9 @@ void Slam::Impl::compact()
     for (int& f : pending)
         f = factorMap[static_cast<size_t>(f)];
     pending.erase(std::remove(pending.begin(), pending.end(), -1), pending.end());
+    for (int& n : moved)
+        n = nodeMap[static_cast<size_t>(n)];
+    moved.erase(std::remove(moved.begin(), moved.end(), -1), moved.end());
 }
 
 void Slam::Impl::placeFrom(int start)
@@ -186,7 +193,7 @@ void Slam::Impl::place(int n, const Pose2d& value)
     rec.node->init(value);
     if (!rec.moved) {
         rec.moved = true;
-        moved.push_back(rec.node);
+        moved.push_back(n);
     }
 }
 
@@ -439,11 +446,11 @@ Eigen::Matrix3d Slam::marginalCovariance(Node* node)
 void Slam::takeMovedNodes(std::vector<Node*>& out)
 {
     Impl& d = *m_impl;
-    for (Node* node : d.moved) {
-        out.push_back(node);
-        const int n = d.nodeRecord(node);
-        if (n >= 0)
-            d.nodes[static_cast<size_t>(n)].moved = false;
+    for (const int n : d.moved) {
+        NodeRecord& rec = d.nodes[static_cast<size_t>(n)];
+        rec.moved = false;
+        if (rec.alive)
+            out.push_back(rec.node);
     }
     d.moved.clear();
 }

@@ -106,8 +106,9 @@ struct Slam::Impl {
     unsigned stamp = 0;
     bool solvePending = false;
     int stepCount = 0;
-    // Nodes whose estimate was written since takeMovedNodes last ran.
-    std::vector<Node*> moved;
+    // Records of the nodes whose estimate was written since takeMovedNodes
+    // last ran (by record, so that taking them needs no lookup per node).
+    std::vector<int> moved;
 
     CholeskySystem system;
     // Per position: the node record and the linearisation point.

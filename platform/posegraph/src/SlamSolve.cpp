@@ -157,9 +157,12 @@ void Slam::Impl::startIncremental(const std::vector<Pose2d>& x)
         all[static_cast<size_t>(p)] = p;
     writeEstimates(all);
     // New nodes join at the end of the elimination order, so every loop
-    // closure fills the columns between its old node and the top: reordering
-    // once the factor grew by a quarter keeps those paths short.
-    fillLimit = static_cast<long>(1.25 * static_cast<double>(system.factorEntries())) + 9 * 64;
+    // closure fills the columns between its old node and the top, and every
+    // later step and covariance recovery that crosses them pays for it.
+    // Reordering once the factor grew by a tenth keeps those paths short; on
+    // whole pages that costs less in all than letting the fill grow longer
+    // between reorders (by a quarter: a third more solver time at the end).
+    fillLimit = static_cast<long>(1.1 * static_cast<double>(system.factorEntries())) + 9 * 64;
 }
 
 UpdateStats Slam::Impl::batch(UpdateStats stats)

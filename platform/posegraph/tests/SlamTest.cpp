@@ -7,6 +7,7 @@
 #include <Eigen/LU>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using isam::NodeT;
@@ -35,6 +36,19 @@ double largestDifference(const isam::LoadedGraph& a, const isam::LoadedGraph& b)
     for (int i = 0; i < a.numNodes(); ++i)
         worst = std::max(worst, difference(a.node(i)->value(), b.node(i)->value()).cwiseAbs().maxCoeff());
     return worst;
+}
+
+// Nodes along `truth`, the first held by a prior, each linked to the one
+// before by its exact motion.
+std::vector<NodeT<Pose2d>*> exactChain(TestGraph& g, const std::vector<Pose2d>& truth)
+{
+    std::vector<NodeT<Pose2d>*> n;
+    for (size_t i = 0; i < truth.size(); ++i)
+        n.push_back(g.node());
+    g.prior(n[0], truth[0]);
+    for (size_t i = 1; i < truth.size(); ++i)
+        g.edge(n[i - 1], n[i], truth[i].ominus(truth[i - 1]));
+    return n;
 }
 
 } // namespace
@@ -159,13 +173,7 @@ TEST(Slam, RemovalDetachesFactorsAndTheNextUpdateIsABatchStep)
     slam.setProperties(quietProperties());
     TestGraph g(slam);
     const std::vector<Pose2d> truth = testgraph::syntheticTruth(8);
-    std::vector<NodeT<Pose2d>*> n;
-    for (int i = 0; i < 8; ++i)
-        n.push_back(g.node());
-    g.prior(n[0], truth[0]);
-    for (int i = 1; i < 8; ++i)
-        g.edge(n[static_cast<size_t>(i - 1)], n[static_cast<size_t>(i)],
-            truth[static_cast<size_t>(i)].ominus(truth[static_cast<size_t>(i - 1)]));
+    const std::vector<NodeT<Pose2d>*> n = exactChain(g, truth);
     // A wrong loop edge that the removal takes away.
     isam::Factor* wrong = g.edge(n[7], n[2], Pose2d(3.0, 0.0, 1.0));
     EXPECT_TRUE(slam.update().batch);
@@ -194,6 +202,43 @@ TEST(Slam, RemovalDetachesFactorsAndTheNextUpdateIsABatchStep)
     slam.removeNode(extra);
     EXPECT_EQ(slam.numFactors(), 7);
     EXPECT_FALSE(slam.update().batch);
+}
+
+TEST(Slam, JournalListsTheNodesWhoseEstimateWasWrittenAcrossRemovals)
+{
+    isam::Slam slam;
+    slam.setProperties(quietProperties());
+    TestGraph g(slam);
+    const std::vector<Pose2d> truth = testgraph::syntheticTruth(6);
+    const std::vector<NodeT<Pose2d>*> n = exactChain(g, truth);
+    slam.update();
+    auto taken = [&slam] {
+        std::vector<isam::Node*> moved;
+        slam.takeMovedNodes(moved);
+        return moved;
+    };
+    auto sameNodes = [](std::vector<isam::Node*> a, std::vector<isam::Node*> b) {
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        return a == b;
+    };
+    // Placed and then moved by the batch step: each listed once.
+    EXPECT_TRUE(sameNodes(taken(), {n[0], n[1], n[2], n[3], n[4], n[5]}));
+    EXPECT_TRUE(taken().empty());
+
+    // A removal and a new node on an older one: the batch step compacts the
+    // optimiser's records, and the journal still names the right nodes.
+    slam.removeNode(n[2]);
+    g.edge(n[1], n[3], truth[3].ominus(truth[1]));
+    NodeT<Pose2d>* extra = g.node();
+    g.edge(n[1], extra, Pose2d(0.5, 0.0, 0.0));
+    EXPECT_TRUE(slam.update().batch);
+    const std::vector<isam::Node*> moved = taken();
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), n[2]), 0);
+    EXPECT_EQ(std::count(moved.begin(), moved.end(), extra), 1);
+    for (isam::Node* node : moved)
+        EXPECT_EQ(std::count(moved.begin(), moved.end(), node), 1);
+    EXPECT_TRUE(sameNodes(moved, {n[0], n[1], n[3], n[4], n[5], extra}));
 }
 
 TEST(Slam, UpdateRunsBatchStepsOnTheScheduleAndWhenNeeded)

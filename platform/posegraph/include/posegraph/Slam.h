@@ -70,7 +70,7 @@ public:
     // Appends every node whose estimate the optimiser wrote (placed it, or
     // moved it by a step) since the last call, each once, and forgets them:
     // a caller that follows the estimates looks at these, not at every node.
-    // A node removed in between may still be listed.
+    // A node removed in between is not listed.
     void takeMovedNodes(std::vector<Node*>& out);
 
     // χ² = Σ ||R·e||² over all factors at the current estimates.
