@@ -12,6 +12,7 @@
 namespace imgproc {
 
 template <class Band, class Work> class BandWorker;
+class BilinearRows;
 
 // The CPU undistorter of the scanner models, for machines whose OpenGL
 // renders in software, where the GPU undistorter's render and read-back cost
@@ -85,6 +86,10 @@ private:
     // index).
     cv::Mat m_map1;
     cv::Mat m_map2;
+    // The same maps as the row sampler of four-channel frames takes them
+    // (where it runs), made by the first frame for its row step and again
+    // when a frame comes with another.
+    std::unique_ptr<BilinearRows> m_bilinear;
     // The geometric source point of each output pixel in the undistorter's
     // frame, kept for the colour-correction lookup.
     cv::Mat m_sourceColumn;
