@@ -199,7 +199,7 @@ TEST(UndistorterCpuCombined, ColourCorrectionRowIsItsArithmeticForEveryByteAndRa
 {
     const std::uint16_t slopes[] = {0, 1, 255, 511, 512, 513, 1000, 20000, 30720};
     const std::int16_t intercepts[] = {-16001, -15999, -512, -2, -1, 0, 1, 2, 511, 512, 8000, 16001};
-    for (const std::size_t length : {std::size_t(256), std::size_t(256 + 13)})
+    for (const std::size_t length : {std::size_t(256), std::size_t(256 + 13), std::size_t(256 + 16 + 5)})
         for (const std::uint16_t slope : slopes)
             for (const std::int16_t intercept : intercepts) {
                 std::vector<std::uint8_t> pixels(length);
