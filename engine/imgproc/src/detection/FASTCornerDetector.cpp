@@ -8,6 +8,10 @@
 #include <array>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tracking {
 
 using Core::CoreTypes::PointFeature;
@@ -91,6 +95,26 @@ void FASTCornerDetector::scoreCorners(const cv::Mat& image, int threshold)
         const int c = *centre;
         int brightSum = 0;
         int darkSum = 0;
+#if defined(__SSE2__)
+        // The sixteen ring pixels side by side, without a branch per pixel:
+        // saturated differences give the excess over each bound (no pixel
+        // passes a bound beyond 0..255) and the difference to the centre,
+        // which are summed where the bound is passed.
+        alignas(16) std::uint8_t ring[16];
+        for (std::size_t k = 0; k < offsets.size(); ++k)
+            ring[k] = centre[offsets[k]];
+        const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(ring));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i centreValue = _mm_set1_epi8(static_cast<char>(c));
+        const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
+        const __m128i brighter
+            = _mm_cmpeq_epi8(_mm_subs_epu8(p, _mm_adds_epu8(centreValue, t)), zero); // not brighter
+        const __m128i darker = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_subs_epu8(centreValue, t), p), zero);
+        const __m128i bright = _mm_sad_epu8(_mm_andnot_si128(brighter, _mm_subs_epu8(p, centreValue)), zero);
+        const __m128i dark = _mm_sad_epu8(_mm_andnot_si128(darker, _mm_subs_epu8(centreValue, p)), zero);
+        brightSum = _mm_cvtsi128_si32(bright) + _mm_extract_epi16(bright, 4);
+        darkSum = _mm_cvtsi128_si32(dark) + _mm_extract_epi16(dark, 4);
+#else
         for (const auto offset : offsets) {
             const int p = centre[offset];
             if (p > c + threshold)
@@ -98,6 +122,7 @@ void FASTCornerDetector::scoreCorners(const cv::Mat& image, int threshold)
             else if (p < c - threshold)
                 darkSum += c - p;
         }
+#endif
         m_scores[i] = static_cast<std::int16_t>(std::max(brightSum, darkSum));
         m_brighterRing[i] = brightSum > darkSum ? 1 : 0;
     }
