@@ -4,6 +4,7 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +91,7 @@ private:
     // (where it runs), made by the first frame for its row step and again
     // when a frame comes with another.
     std::unique_ptr<BilinearRows> m_bilinear;
+    std::size_t m_bilinearStep = 0;
     // The geometric source point of each output pixel in the undistorter's
     // frame, kept for the colour-correction lookup.
     cv::Mat m_sourceColumn;
