@@ -51,3 +51,29 @@ TEST(MaskHandler, WritesOnlyTheChosenChannel)
     const std::string line = "./imgproc/processing//maskhandler_opencv: Channel out of bounds";
     EXPECT_EQ(testsupport::takeLogged(BaseLogger::ELevel_Warning), (std::vector<std::string>{line, line}));
 }
+
+// The ramps of a mask, into each channel of frames whose widths leave a tail
+// after the vector steps: exactly the mask there, every other byte as it was.
+TEST(MaskHandler, EveryChannelTakesTheMaskAtEveryWidth)
+{
+    for (const int width : {3, 16, 37})
+        for (int channel = 0; channel < 4; ++channel) {
+            SCOPED_TRACE(testing::Message() << width << " wide, channel " << channel);
+            const int height = 6;
+            MaskHandler handler(width, height);
+            handler.resetMask(MaskHandler::Margins{width / 3 + 1, 2, width / 4 + 1, 2});
+            const int step = width * 4 + 8;
+            std::vector<std::uint8_t> frame(std::size_t(step) * height);
+            for (std::size_t i = 0; i < frame.size(); ++i)
+                frame[i] = std::uint8_t(i * 37 % 253);
+            const auto before = frame;
+            handler.applyToChannel(frame.data(), step, channel);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < step; ++x) {
+                    const std::size_t i = std::size_t(y) * step + x;
+                    const bool masked = x < width * 4 && x % 4 == channel;
+                    ASSERT_EQ(frame[i], masked ? handler.mask().at<std::uint8_t>(y, x / 4) : before[i])
+                        << "byte " << x << " of row " << y;
+                }
+        }
+}

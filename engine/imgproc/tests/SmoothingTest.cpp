@@ -73,7 +73,9 @@ TEST(SmoothBinomial, MatchesTheDirectSumInPlaceAndOutOfPlace)
     struct Size {
         int width, height;
     };
-    const Size sizes[] = {{1, 1}, {1, 9}, {2, 2}, {3, 2}, {5, 5}, {7, 3}, {33, 17}, {64, 48}, {641, 5}};
+    // Widths whose columns fall to every vector width and to the one-by-one rest.
+    const Size sizes[]
+        = {{1, 1}, {1, 9}, {2, 2}, {3, 2}, {5, 5}, {7, 3}, {27, 4}, {33, 17}, {64, 48}, {641, 5}};
     for (int taps : {3, 5})
         for (const auto& size : sizes) {
             SCOPED_TRACE(testing::Message() << taps << " taps, " << size.width << "x" << size.height);

@@ -1,6 +1,7 @@
 #include "foundation/frame/ImagePool.h"
 
 #include "foundation/logging/BaseLogger.h"
+#include "foundation/util/PopulatePages.h"
 
 #include <opencv2/core/core_c.h>
 
@@ -74,8 +75,12 @@ Types::Basic::SharedIplImage ImagePool::getImage(int width, int height, int dept
     }
     // A new image is made outside the lock: other threads keep taking and
     // returning frames meanwhile.
-    if (!image)
+    if (!image) {
         image = cvCreateImage(cvSize(width, height), depth, channels);
+        // Images the pose graph keeps never come back, so a new one is made
+        // for each frame: its pages come in one call, not a fault apiece.
+        pb_utilities::populatePages(image->imageData, std::size_t(image->imageSize));
+    }
     // Should making the handle fail, its deleter returns the image to the pool.
     return Types::Basic::SharedIplImage(image, Types::Basic::EDeleterKind_ReturnToImagePool);
 }

@@ -8,6 +8,10 @@
 #include <array>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tracking {
 
 using Core::CoreTypes::PointFeature;
@@ -68,8 +72,7 @@ std::pair<std::int32_t, std::int32_t> FASTCornerDetector::detect(
             static_cast<std::int16_t>(cvRound(keyPoint.pt.y))});
 
     scoreCorners(pixels, t);
-    buildRowIndex(pixels.rows);
-    suppressNonMaxima();
+    suppressNonMaxima(pixels.cols, pixels.rows);
     split();
     emitFeatures(gray, out);
 
@@ -91,6 +94,26 @@ void FASTCornerDetector::scoreCorners(const cv::Mat& image, int threshold)
         const int c = *centre;
         int brightSum = 0;
         int darkSum = 0;
+#if defined(__SSE2__)
+        // The sixteen ring pixels side by side, without a branch per pixel:
+        // saturated differences give the excess over each bound (no pixel
+        // passes a bound beyond 0..255) and the difference to the centre,
+        // which are summed where the bound is passed.
+        alignas(16) std::uint8_t ring[16];
+        for (std::size_t k = 0; k < offsets.size(); ++k)
+            ring[k] = centre[offsets[k]];
+        const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(ring));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i centreValue = _mm_set1_epi8(static_cast<char>(c));
+        const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
+        const __m128i brighter
+            = _mm_cmpeq_epi8(_mm_subs_epu8(p, _mm_adds_epu8(centreValue, t)), zero); // not brighter
+        const __m128i darker = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_subs_epu8(centreValue, t), p), zero);
+        const __m128i bright = _mm_sad_epu8(_mm_andnot_si128(brighter, _mm_subs_epu8(p, centreValue)), zero);
+        const __m128i dark = _mm_sad_epu8(_mm_andnot_si128(darker, _mm_subs_epu8(centreValue, p)), zero);
+        brightSum = _mm_cvtsi128_si32(bright) + _mm_extract_epi16(bright, 4);
+        darkSum = _mm_cvtsi128_si32(dark) + _mm_extract_epi16(dark, 4);
+#else
         for (const auto offset : offsets) {
             const int p = centre[offset];
             if (p > c + threshold)
@@ -98,67 +121,67 @@ void FASTCornerDetector::scoreCorners(const cv::Mat& image, int threshold)
             else if (p < c - threshold)
                 darkSum += c - p;
         }
+#endif
         m_scores[i] = static_cast<std::int16_t>(std::max(brightSum, darkSum));
         m_brighterRing[i] = brightSum > darkSum ? 1 : 0;
     }
 }
 
-void FASTCornerDetector::buildRowIndex(int height)
+void FASTCornerDetector::suppressNonMaxima(int width, int height)
 {
-    m_rowStart.assign(static_cast<std::size_t>(height), -1);
-    for (std::size_t i = m_corners.size(); i-- > 0;)
-        m_rowStart[static_cast<std::size_t>(m_corners[i].y)] = static_cast<std::int32_t>(i);
-}
-
-void FASTCornerDetector::suppressNonMaxima()
-{
-    const int height = static_cast<int>(m_rowStart.size());
     const std::size_t count = m_corners.size();
     m_keep.assign(count, 1);
-    // Per window row, the first corner not left of the window. Corners come
-    // in raster order, so along one row of centres the window only moves
-    // right and the cursors only forward: each row is walked once, not once
-    // per corner.
-    constexpr int kWindowRows = 2 * kSuppressionRadius + 1;
-    std::array<std::int32_t, kWindowRows> cursor{};
-    int cursorRow = -1;
+    // Every corner's score at its pixel (0 where there is none: a corner's
+    // score is at least 9), so that a corner's window is read as five short
+    // rows. Eight cells of slack let a row's vector read run past the last
+    // pixel; the map is cleared again where it was written.
+    const std::size_t cells = std::size_t(width) * std::size_t(height) + 8;
+    if (m_scoreMap.size() != cells)
+        m_scoreMap.assign(cells, 0);
+    const auto at = [width](const Corner& corner) {
+        return std::size_t(corner.y) * std::size_t(width) + std::size_t(corner.x);
+    };
+    for (std::size_t i = 0; i < count; ++i)
+        m_scoreMap[at(m_corners[i])] = m_scores[i];
+
     for (std::size_t i = 0; i < count; ++i) {
-        const int x = m_corners[i].x;
-        const int y = m_corners[i].y;
-        const int score = m_scores[i];
-        if (y != cursorRow) {
-            for (int k = 0; k < kWindowRows; ++k) {
-                const int row = y - kSuppressionRadius + k;
-                cursor[std::size_t(k)] = row >= 0 && row < height ? m_rowStart[std::size_t(row)] : -1;
-            }
-            cursorRow = y;
-        }
+        const std::int16_t score = m_scores[i];
+        // The window's upper-left cell; corners lie three from every border.
+        const std::int16_t* corner = m_scoreMap.data() + at(m_corners[i])
+            - kSuppressionRadius * std::ptrdiff_t(width) - kSuppressionRadius;
         bool dominated = false;
-        for (int k = 0; k < kWindowRows && !dominated; ++k) {
-            std::int32_t& first = cursor[std::size_t(k)];
-            if (first < 0)
-                continue;
-            const int row = y - kSuppressionRadius + k;
-            // Skip those left of the window for good; stop at the first one
-            // right of it.
-            while (static_cast<std::size_t>(first) < count && m_corners[std::size_t(first)].y == row
-                && m_corners[std::size_t(first)].x - x < -kSuppressionRadius)
-                ++first;
-            for (std::size_t j = std::size_t(first); j < count && m_corners[j].y == row; ++j) {
-                const int dx = m_corners[j].x - x;
-                if (dx > kSuppressionRadius)
-                    break;
-                if (j == i)
-                    continue;
-                // Equal scores go to the corner that comes first in raster order.
-                if (m_scores[j] > score || (m_scores[j] == score && j < i)) {
-                    dominated = true;
-                    break;
-                }
-            }
+#if defined(__SSE2__)
+        // A stronger corner anywhere in the window, or an equal one earlier
+        // in raster order: in the rows above, or left of the centre in its row.
+        const __m128i value = _mm_set1_epi16(score);
+        constexpr int kWindowLanes = 0x3ff; // five 16-bit lanes of the byte mask
+        constexpr int kLeftLanes = 0xf; // the two lanes left of the centre
+        int found = 0;
+        for (int row = 0; row < 2 * kSuppressionRadius + 1; ++row) {
+            const __m128i cells
+                = _mm_loadu_si128(reinterpret_cast<const __m128i*>(corner + row * std::ptrdiff_t(width)));
+            const int stronger = _mm_movemask_epi8(_mm_cmpgt_epi16(cells, value)) & kWindowLanes;
+            const int equal = _mm_movemask_epi8(_mm_cmpeq_epi16(cells, value));
+            const int earlierLanes = row < kSuppressionRadius ? kWindowLanes
+                : row == kSuppressionRadius                   ? kLeftLanes
+                                                              : 0;
+            found |= stronger | (equal & earlierLanes);
         }
+        dominated = found != 0;
+#else
+        for (int row = 0; row < 2 * kSuppressionRadius + 1 && !dominated; ++row)
+            for (int column = 0; column < 2 * kSuppressionRadius + 1; ++column) {
+                const std::int16_t other = corner[row * std::ptrdiff_t(width) + column];
+                const bool earlier
+                    = row < kSuppressionRadius || (row == kSuppressionRadius && column < kSuppressionRadius);
+                if (other > score || (other == score && earlier))
+                    dominated = true;
+            }
+#endif
         m_keep[i] = dominated ? 0 : 1;
     }
+    for (const Corner& corner : m_corners)
+        m_scoreMap[at(corner)] = 0;
 }
 
 void FASTCornerDetector::split()

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace imgproc {
 
 namespace {
@@ -27,9 +31,34 @@ void MaskHandler::applyToChannel(std::uint8_t* frame, int step, int channel) con
     }
     if (m_mask.empty())
         return;
-    cv::Mat target(m_height, m_width, CV_8UC4, frame, std::size_t(step));
-    const int fromTo[] = {0, channel};
-    cv::mixChannels(&m_mask, 1, &target, 1, fromTo, 1);
+    // Every frame of the blender passes here: the mask goes in as whole
+    // 32-bit pixels, the other three channels kept by a bit mask, sixteen
+    // pixels at a time on SSE2.
+    const int shift = 8 * channel;
+    const std::uint32_t keep = ~(std::uint32_t(0xff) << shift);
+    for (int y = 0; y < m_height; ++y) {
+        const std::uint8_t* mask = m_mask.ptr<std::uint8_t>(y);
+        std::uint8_t* row = frame + std::ptrdiff_t(y) * step;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i kept = _mm_set1_epi32(int(keep));
+        const __m128i count = _mm_cvtsi32_si128(shift);
+        for (; x + 16 <= m_width; x += 16) {
+            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x));
+            const __m128i words[2] = {_mm_unpacklo_epi8(values, zero), _mm_unpackhi_epi8(values, zero)};
+            for (int k = 0; k < 4; ++k) {
+                const __m128i word = words[k / 2];
+                const __m128i spread = _mm_sll_epi32(
+                    k % 2 ? _mm_unpackhi_epi16(word, zero) : _mm_unpacklo_epi16(word, zero), count);
+                auto* pixels = reinterpret_cast<__m128i*>(row + 4 * (x + 4 * k));
+                _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(pixels), kept), spread));
+            }
+        }
+#endif
+        for (; x < m_width; ++x)
+            row[4 * x + channel] = mask[x];
+    }
 }
 
 void MaskHandler::resetMask(const Margins& margins)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace imgproc {
@@ -53,11 +53,103 @@ inline __m128i weighted(const __m128i (&v)[3])
 {
     return _mm_add_epi16(_mm_add_epi16(v[0], v[2]), _mm_slli_epi16(v[1], 1));
 }
+
+// The same sums, sixteen columns at once, on processors with AVX2: the
+// smoothing runs four passes over every frame's gray image.
+__attribute__((target("avx2"))) inline __m256i weighted(const __m256i (&v)[5])
+{
+    const __m256i sides = _mm256_add_epi16(v[0], v[4]);
+    const __m256i inner = _mm256_slli_epi16(_mm256_add_epi16(v[1], v[3]), 2);
+    const __m256i centre = _mm256_add_epi16(_mm256_slli_epi16(v[2], 2), _mm256_slli_epi16(v[2], 1));
+    return _mm256_add_epi16(_mm256_add_epi16(sides, inner), centre);
+}
+
+__attribute__((target("avx2"))) inline __m256i weighted(const __m256i (&v)[3])
+{
+    return _mm256_add_epi16(_mm256_add_epi16(v[0], v[2]), _mm256_slli_epi16(v[1], 1));
+}
+
+// The leading columns of a horizontal pass (padded row into 16-bit sums)
+// and of a vertical one (Taps rows of sums into 8-bit pixels); each returns
+// how many columns it did, the rest being done one by one.
+template <int Taps>
+__attribute__((target("avx2"))) int horizontalColumnsAvx2(
+    const std::uint8_t* padded, int width, std::uint16_t* sums)
+{
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m256i columns[Taps];
+        for (int k = 0; k < Taps; ++k)
+            columns[k]
+                = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(padded + x + k)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + x), weighted(columns));
+    }
+    return x;
+}
+
+template <int Taps>
+__attribute__((target("avx2"))) int verticalColumnsAvx2(
+    const std::uint16_t* const (&rows)[Taps], int width, std::uint8_t* out)
+{
+    const __m256i round = _mm256_set1_epi16(std::int16_t(1u << (Binomial<Taps>::shift - 1)));
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __m256i sums[Taps];
+        for (int k = 0; k < Taps; ++k)
+            sums[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + x));
+        const __m256i value
+            = _mm256_srli_epi16(_mm256_add_epi16(weighted(sums), round), Binomial<Taps>::shift);
+        // The pack works within 128-bit halves; the permute puts the two
+        // eight-byte results side by side.
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(value, value), 0xD8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(packed));
+    }
+    return x;
+}
+
+template <int Taps> int horizontalColumnsSse2(const std::uint8_t* padded, int width, std::uint16_t* sums)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m128i columns[Taps];
+        for (int k = 0; k < Taps; ++k)
+            columns[k]
+                = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(padded + x + k)), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), weighted(columns));
+    }
+    return x;
+}
+
+template <int Taps>
+int verticalColumnsSse2(const std::uint16_t* const (&rows)[Taps], int width, std::uint8_t* out)
+{
+    const __m128i round = _mm_set1_epi16(std::int16_t(1u << (Binomial<Taps>::shift - 1)));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m128i sums[Taps];
+        for (int k = 0; k < Taps; ++k)
+            sums[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x));
+        const __m128i value = _mm_srli_epi16(_mm_add_epi16(weighted(sums), round), Binomial<Taps>::shift);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(value, value));
+    }
+    return x;
+}
 #endif
+
+bool hasAvx2()
+{
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+#else
+    return false;
+#endif
+}
 
 // Horizontal pass of one source row into 16-bit sums (at most 16 x 255).
 template <int Taps>
-void horizontalSums(const std::uint8_t* row, int width, std::uint8_t* padded, std::uint16_t* sums)
+void horizontalSums(const std::uint8_t* row, int width, std::uint8_t* padded, std::uint16_t* sums, bool avx2)
 {
     constexpr int radius = Taps / 2;
     std::fill(padded, padded + radius, row[0]);
@@ -66,14 +158,11 @@ void horizontalSums(const std::uint8_t* row, int width, std::uint8_t* padded, st
     constexpr auto w = Binomial<Taps>::weights;
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 8 <= width; x += 8) {
-        __m128i columns[Taps];
-        for (int k = 0; k < Taps; ++k)
-            columns[k]
-                = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(padded + x + k)), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + x), weighted(columns));
-    }
+    if (avx2)
+        x = horizontalColumnsAvx2<Taps>(padded, width, sums);
+    x += horizontalColumnsSse2<Taps>(padded + x, width - x, sums + x);
+#else
+    (void)avx2;
 #endif
     for (; x < width; ++x) {
         std::uint16_t sum = 0;
@@ -92,6 +181,7 @@ void smooth(const std::uint8_t* source, int width, int height, int sourceStep, s
     constexpr int radius = Taps / 2;
     constexpr auto w = Binomial<Taps>::weights;
     constexpr std::uint32_t rounding = 1u << (Binomial<Taps>::shift - 1);
+    const bool avx2 = hasAvx2();
 
     RowBuffers& buffers = rowBuffers();
     if (buffers.padded.size() < std::size_t(width + 2 * radius))
@@ -105,7 +195,7 @@ void smooth(const std::uint8_t* source, int width, int height, int sourceStep, s
     auto load = [&](int s) {
         const int row = std::clamp(s, 0, height - 1);
         horizontalSums<Taps>(
-            source + std::ptrdiff_t(row) * sourceStep, width, buffers.padded.data(), slot(s));
+            source + std::ptrdiff_t(row) * sourceStep, width, buffers.padded.data(), slot(s), avx2);
     };
 
     for (int s = -radius; s < radius; ++s)
@@ -119,14 +209,12 @@ void smooth(const std::uint8_t* source, int width, int height, int sourceStep, s
         std::uint8_t* out = destination + std::ptrdiff_t(y) * destinationStep;
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i round = _mm_set1_epi16(std::int16_t(rounding));
-        for (; x + 8 <= width; x += 8) {
-            __m128i sums[Taps];
-            for (int k = 0; k < Taps; ++k)
-                sums[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x));
-            const __m128i value = _mm_srli_epi16(_mm_add_epi16(weighted(sums), round), Binomial<Taps>::shift);
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(value, value));
-        }
+        if (avx2)
+            x = verticalColumnsAvx2<Taps>(rows, width, out);
+        const std::uint16_t* rest[Taps];
+        for (int k = 0; k < Taps; ++k)
+            rest[k] = rows[k] + x;
+        x += verticalColumnsSse2<Taps>(rest, width - x, out + x);
 #endif
         for (; x < width; ++x) {
             std::uint32_t sum = rounding;

@@ -2,6 +2,7 @@
 
 #include "BandWorker.h"
 
+#include "preproc/undis/BilinearRows.h"
 #include "preproc/undis/ColourCorrectionRow.h"
 #include "preproc/undis/GrayRow.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 namespace imgproc {
@@ -220,6 +222,15 @@ void UndistorterCpuCombined::undistortBands(const cv::Mat& in, cv::Mat& out, cv:
         CV_Error(cv::Error::StsUnmatchedSizes,
             "UndistorterCpuCombined: the input is not the device's input region");
     out.create(m_outputRows, m_outputColumns, in.type());
+    if (in.channels() == 4 && BilinearRows::available() && m_bilinearStep != in.step[0]) {
+        m_bilinear.reset();
+        m_bilinearStep = in.step[0];
+        try {
+            m_bilinear = std::make_unique<BilinearRows>(m_map1, m_map2, in.cols, in.rows, in.step[0]);
+        } catch (const std::invalid_argument&) {
+            // A source too large for the sampler's offsets: cv::remap takes it.
+        }
+    }
     // The lower bands on the helper threads, the top one here: the frame
     // takes a third of the time, at the price of two hand-overs a helper.
     // The undistortion is most of the preprocessing thread's frame, and
@@ -265,6 +276,19 @@ void UndistorterCpuCombined::undistortRows(
 {
     if (first >= last)
         return;
+    if (in.channels() == 4 && m_bilinear && m_bilinear->step() == in.step[0]) {
+        // Row by row: each row is sampled, colour-corrected and made gray
+        // while it is in the cache.
+        for (int y = first; y < last; ++y) {
+            cv::Mat row = out.row(y);
+            m_bilinear->sample(in.data, y, row.data);
+            if (!m_slopes.empty())
+                correctRows(row, y);
+            if (gray)
+                grayRowFromBgra(row.data, gray->ptr<std::uint8_t>(y), std::size_t(m_outputColumns));
+        }
+        return;
+    }
     const cv::Range rows(first, last);
     cv::Mat band = out.rowRange(rows);
     // The maps never leave the region; the border mode only guards.

@@ -3,6 +3,7 @@
 // come for the CPU one, must come out alike.
 #include "preproc/undis/UndistorterCpuCombined.h"
 
+#include "preproc/undis/BilinearRows.h"
 #include "preproc/undis/ColourCorrectionRow.h"
 #include "preproc/undis/GrayRow.h"
 
@@ -198,7 +199,7 @@ TEST(UndistorterCpuCombined, ColourCorrectionRowIsItsArithmeticForEveryByteAndRa
 {
     const std::uint16_t slopes[] = {0, 1, 255, 511, 512, 513, 1000, 20000, 30720};
     const std::int16_t intercepts[] = {-16001, -15999, -512, -2, -1, 0, 1, 2, 511, 512, 8000, 16001};
-    for (const std::size_t length : {std::size_t(256), std::size_t(256 + 13)})
+    for (const std::size_t length : {std::size_t(256), std::size_t(256 + 13), std::size_t(256 + 16 + 5)})
         for (const std::uint16_t slope : slopes)
             for (const std::int16_t intercept : intercepts) {
                 std::vector<std::uint8_t> pixels(length);
@@ -254,6 +255,55 @@ TEST(UndistorterCpuCombined, GrayRowIsTheLibrarysConversion)
         random.fill(colour, cv::RNG::UNIFORM, 0, 256);
         expectLibrarysGray(colour);
     }
+}
+
+// The row sampler against cv::remap on the same fixed-point maps: random
+// pixels, points anywhere in the source with every fraction, and the points
+// on its last column and row, where only the pixel itself may be read. The
+// source is a region of a larger image, as the device's input region is,
+// and rows of several lengths leave tails for the pixel-by-pixel loop.
+TEST(UndistorterCpuCombined, RowSamplerIsTheLibrarysRemapExactly)
+{
+    if (!imgproc::BilinearRows::available())
+        GTEST_SKIP() << "no AVX2 here: the undistorter takes cv::remap";
+    cv::RNG random(11);
+    cv::Mat device(40, 52, CV_8UC4);
+    random.fill(device, cv::RNG::UNIFORM, 0, 256);
+    const cv::Mat source = device(cv::Rect(3, 2, 37, 29));
+    for (const int columns : {1, 4, 7, 33}) {
+        SCOPED_TRACE(columns);
+        cv::Mat mapX(23, columns, CV_32FC1);
+        cv::Mat mapY(23, columns, CV_32FC1);
+        random.fill(mapX, cv::RNG::UNIFORM, 0.0, double(source.cols - 1));
+        random.fill(mapY, cv::RNG::UNIFORM, 0.0, double(source.rows - 1));
+        // The corners and edges exactly, and just inside them.
+        const float lastColumn = float(source.cols - 1);
+        const float lastRow = float(source.rows - 1);
+        const float edges[][2] = {{0.0f, 0.0f}, {lastColumn, lastRow}, {lastColumn, 3.5f}, {7.25f, lastRow},
+            {lastColumn - 0.01f, lastRow - 0.01f}, {lastColumn - 0.02f, 0.0f}};
+        for (int k = 0; k < int(std::size(edges)); ++k) {
+            mapX.at<float>(k, k % columns) = edges[k][0];
+            mapY.at<float>(k, k % columns) = edges[k][1];
+        }
+        cv::Mat map1;
+        cv::Mat map2;
+        cv::convertMaps(mapX, mapY, map1, map2, CV_16SC2);
+        cv::Mat expected;
+        cv::remap(source, expected, map1, map2, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+
+        const imgproc::BilinearRows rows(map1, map2, source.cols, source.rows, source.step[0]);
+        cv::Mat sampled(expected.size(), CV_8UC4, cv::Scalar::all(7));
+        for (int y = 0; y < sampled.rows; ++y)
+            rows.sample(source.data, y, sampled.ptr<std::uint8_t>(y));
+        EXPECT_EQ(cv::norm(expected, sampled, cv::NORM_INF), 0.0);
+    }
+    // Points outside the source are refused rather than read.
+    cv::Mat outside(1, 1, CV_32FC2, cv::Scalar(float(source.cols - 1) + 0.5f, 1.0f));
+    cv::Mat map1;
+    cv::Mat map2;
+    cv::convertMaps(outside, cv::noArray(), map1, map2, CV_16SC2);
+    EXPECT_THROW(
+        imgproc::BilinearRows(map1, map2, source.cols, source.rows, source.step[0]), std::invalid_argument);
 }
 
 TEST(UndistorterPlacement, SettingForcesEitherSideAndSoftwareRenderingPicksTheCpu)

@@ -1,6 +1,7 @@
 #include "render/blend/BakerQt.h"
 
 #include "foundation/logging/BaseLogger.h"
+#include "foundation/util/PopulatePages.h"
 #include "imgproc/processing/Resizer.h"
 
 #include <QPainter>
@@ -117,6 +118,9 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
             cv::cvtColor(pixels.mat(), withAlpha, cv::COLOR_BGR2BGRA);
             m_resizer->resize(withAlpha.data, int(withAlpha.step), m_shrunk.data, int(m_shrunk.step), 4);
         }
+        // Every kept frame is new memory: its pages come in one call.
+        kept.colour.create(m_shrunk.size(), CV_8UC3);
+        pb_utilities::populatePages(kept.colour.data, kept.colour.total() * kept.colour.elemSize());
         cv::cvtColor(m_shrunk, kept.colour, cv::COLOR_BGRA2BGR);
         cv::extractChannel(m_shrunk, m_shrunkAlpha, 3);
         kept.alpha = sharedAlpha(m_shrunkAlpha);

@@ -57,8 +57,7 @@ public:
 
 private:
     void scoreCorners(const cv::Mat& image, int threshold);
-    void buildRowIndex(int height);
-    void suppressNonMaxima();
+    void suppressNonMaxima(int width, int height);
     void split();
     void emitFeatures(const Utilities::Types::Basic::ImageWithTransform& gray,
         std::vector<Core::CoreTypes::PointFeature>& out) const;
@@ -72,7 +71,7 @@ private:
     std::vector<std::int16_t> m_scores;
     std::vector<std::uint8_t> m_brighterRing; // 1 when the bright sum is strictly larger
     std::vector<std::uint8_t> m_keep;
-    std::vector<std::int32_t> m_rowStart; // first corner of each row, -1 for none
+    std::vector<std::int16_t> m_scoreMap; // a score per pixel, 0 but while suppressing
 };
 
 } // namespace tracking

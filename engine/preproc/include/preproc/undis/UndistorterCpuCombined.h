@@ -4,6 +4,7 @@
 
 #include <opencv2/core/mat.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 namespace imgproc {
 
 template <class Band, class Work> class BandWorker;
+class BilinearRows;
 
 // The CPU undistorter of the scanner models, for machines whose OpenGL
 // renders in software, where the GPU undistorter's render and read-back cost
@@ -85,6 +87,11 @@ private:
     // index).
     cv::Mat m_map1;
     cv::Mat m_map2;
+    // The same maps as the row sampler of four-channel frames takes them
+    // (where it runs), made by the first frame for its row step and again
+    // when a frame comes with another.
+    std::unique_ptr<BilinearRows> m_bilinear;
+    std::size_t m_bilinearStep = 0;
     // The geometric source point of each output pixel in the undistorter's
     // frame, kept for the colour-correction lookup.
     cv::Mat m_sourceColumn;
