@@ -81,11 +81,6 @@ TEST(RegularFile, OnlyPlainFilesAreReadAndNothingElseMakesTheReadWait)
         if (c.read) {
             EXPECT_EQ(file.readAll(), QByteArray("a\0b", 3));
         }
-        // Mapped over an earlier mapping: only this file's bytes, or none.
-        oal::MappedRegularFile mapped;
-        ASSERT_TRUE(mapped.map(plain.string()));
-        EXPECT_EQ(withinBound(fifo, [&] { return mapped.map(c.path.string()); }), c.read);
-        EXPECT_EQ(mapped.bytes(), c.read ? std::string_view("a\0b", 3) : std::string_view());
     }
     const auto [fd, error] = withinBound(fifo, [&] {
         errno = 0;
@@ -102,13 +97,6 @@ TEST(RegularFile, OnlyPlainFilesAreReadAndNothingElseMakesTheReadWait)
     EXPECT_FALSE(oal::readRegularFile(plain.string(), bytes, 2));
     EXPECT_TRUE(bytes.empty());
     EXPECT_TRUE(oal::readRegularFile(plain.string(), bytes, 3));
-    oal::MappedRegularFile mapped;
-    EXPECT_FALSE(mapped.map(plain.string(), 2));
-    EXPECT_TRUE(mapped.bytes().empty());
-    EXPECT_TRUE(mapped.map(plain.string(), 3));
-    // An empty file has no bytes to map.
-    std::ofstream(dir / "empty.bin").close();
-    EXPECT_FALSE(mapped.map((dir / "empty.bin").string()));
     // A file far larger than the one the buffer held before.
     const fs::path large = dir / "large.bin";
     const std::string many(100000, 'q');

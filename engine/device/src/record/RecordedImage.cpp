@@ -24,7 +24,7 @@ namespace {
     throw std::runtime_error("Cannot read the recorded image " + path);
 }
 
-std::uint32_t littleEndian32(std::string_view bytes, std::size_t at)
+std::uint32_t littleEndian32(const std::vector<char>& bytes, std::size_t at)
 {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)
@@ -32,7 +32,7 @@ std::uint32_t littleEndian32(std::string_view bytes, std::size_t at)
     return value;
 }
 
-std::uint16_t littleEndian16(std::string_view bytes, std::size_t at)
+std::uint16_t littleEndian16(const std::vector<char>& bytes, std::size_t at)
 {
     return std::uint16_t(std::uint8_t(bytes[at]) | (std::uint8_t(bytes[at + 1]) << 8));
 }
@@ -45,7 +45,7 @@ void readBytes(const std::string& path, std::vector<char>& bytes)
         cannotRead(path);
 }
 
-void decode(std::string_view bytes, const std::string& path, int flags, cv::Mat& decoded)
+void decode(const std::vector<char>& bytes, const std::string& path, int flags, cv::Mat& decoded)
 {
     // Decoded into a new buffer: a decode into a given one that fails on the
     // header leaves the earlier picture there, which would read as a frame.
@@ -68,10 +68,10 @@ void read(const std::string& path, int flags, cv::Mat& decoded)
 {
     std::vector<char> bytes;
     readBytes(path, bytes);
-    decode(std::string_view(bytes.data(), bytes.size()), path, flags, decoded);
+    decode(bytes, path, flags, decoded);
 }
 
-std::optional<BitmapLayout> uncompressedBitmap(std::string_view bytes)
+std::optional<BitmapLayout> uncompressedBitmap(const std::vector<char>& bytes)
 {
     constexpr std::size_t kFileHeader = 14;
     constexpr std::uint32_t kInfoHeader = 40;
@@ -107,7 +107,7 @@ std::optional<BitmapLayout> uncompressedBitmap(std::string_view bytes)
     return layout;
 }
 
-void bitmapToFrame(std::string_view bytes, const BitmapLayout& layout, cv::Mat& target)
+void bitmapToFrame(const std::vector<char>& bytes, const BitmapLayout& layout, cv::Mat& target)
 {
     if (target.type() != CV_8UC4 || target.cols != layout.width || target.rows != layout.height)
         throw std::runtime_error("A recorded picture's frame has the wrong size or type");

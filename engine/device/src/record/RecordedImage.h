@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The numbered images of a recording folder as frames take them.
@@ -22,7 +21,7 @@ void read(const std::string& path, int flags, cv::Mat& decoded);
 void readBytes(const std::string& path, std::vector<char>& bytes);
 
 // read() of an image whose bytes are read already.
-void decode(std::string_view bytes, const std::string& path, int flags, cv::Mat& decoded);
+void decode(const std::vector<char>& bytes, const std::string& path, int flags, cv::Mat& decoded);
 
 // Where the pixels of an uncompressed 24- or 32-bit BMP with the plain
 // 40-byte header (what the recorder writes) lie in its bytes.
@@ -38,12 +37,12 @@ struct BitmapLayout {
 // The layout of such a picture, or nothing for every other (compressed,
 // palette or bit-field pictures, other headers, pixels cut short): those
 // go through decode().
-std::optional<BitmapLayout> uncompressedBitmap(std::string_view bytes);
+std::optional<BitmapLayout> uncompressedBitmap(const std::vector<char>& bytes);
 
 // Writes the picture into `target` (four-channel, of its size) as decode()
 // and toFrame() would: blue, green, red and alpha 255 (a 32-bit pixel's
 // fourth byte is no alpha in such a file), in one pass over the pixels.
-void bitmapToFrame(std::string_view bytes, const BitmapLayout& layout, cv::Mat& target);
+void bitmapToFrame(const std::vector<char>& bytes, const BitmapLayout& layout, cv::Mat& target);
 
 // The channel count a frame keeps of a decoded image: single-channel
 // pictures stay so, every other one becomes four-channel BGRA.

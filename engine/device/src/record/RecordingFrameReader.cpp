@@ -5,7 +5,6 @@
 #include "record/RecordingIO.h"
 
 #include <foundation/frame/ImagePool.h>
-#include <foundation/io/RegularFile.h>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -51,13 +50,10 @@ Utilities::PoseImage RecordingFrameReader::readFrame(std::size_t index, cv::Mat&
             : SharedIplImage::create(width, height, IPL_DEPTH_8U, channels);
     };
     const std::string path = io::join(m_folder, numberedImageName(index));
-    // Mapped rather than read: the frame is made straight from the page
-    // cache, without copying the file into a buffer first, and without a
-    // heap allocation.
-    oal::MappedRegularFile file;
-    if (!file.map(path))
-        throw std::runtime_error("Cannot read the recorded image " + path);
-    const std::string_view bytes = file.bytes();
+    // The file's bytes stay in a buffer of the reading thread, so a frame
+    // read costs no allocation.
+    thread_local std::vector<char> bytes;
+    RecordedImage::readBytes(path, bytes);
     SharedIplImage image;
     const std::optional<RecordedImage::BitmapLayout> bitmap
         = m_colour ? RecordedImage::uncompressedBitmap(bytes) : std::nullopt;

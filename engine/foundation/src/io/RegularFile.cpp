@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -85,42 +83,6 @@ bool readRegularFile(const std::string& path, std::vector<char>& bytes, std::siz
         return false;
     }
     bytes.resize(filled);
-    return true;
-}
-
-MappedRegularFile::~MappedRegularFile()
-{
-    unmap();
-}
-
-void MappedRegularFile::unmap()
-{
-    if (m_data)
-        ::munmap(m_data, m_size);
-    m_data = nullptr;
-    m_size = 0;
-}
-
-bool MappedRegularFile::map(const std::string& path, std::size_t maxBytes)
-{
-    unmap();
-    const int fd = openRegularFile(path);
-    if (fd < 0)
-        return false;
-    struct stat st { };
-    if (::fstat(fd, &st) != 0 || st.st_size <= 0 || std::uint64_t(st.st_size) > maxBytes) {
-        ::close(fd);
-        return false;
-    }
-    const std::size_t size = std::size_t(st.st_size);
-    // Populated at once: one call maps every page instead of a fault for
-    // each few of them as they are read.
-    void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-    ::close(fd);
-    if (data == MAP_FAILED)
-        return false;
-    m_data = data;
-    m_size = size;
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 class QFile;
@@ -35,33 +34,6 @@ std::optional<std::string> readRegularFile(
 // the other returns nothing.
 bool readRegularFile(
     const std::string& path, std::vector<char>& bytes, std::size_t maxBytes = std::size_t(1) << 30);
-
-// A plain file mapped read-only, for reading a large file without copying
-// it first: frames of a recording are read at several hundred a second, and
-// the copy out of the page cache costs more than everything else a frame's
-// read does. Whoever cuts the file short while it is mapped makes a read of
-// the lost part end the process (SIGBUS); files that the program itself
-// wrote earlier and reads back are what this is for.
-class MappedRegularFile {
-public:
-    MappedRegularFile() = default;
-    ~MappedRegularFile();
-    MappedRegularFile(const MappedRegularFile&) = delete;
-    MappedRegularFile& operator=(const MappedRegularFile&) = delete;
-
-    // Maps the file at `path` in place of what was mapped before; false,
-    // with nothing mapped, when it is not a plain file, cannot be mapped, is
-    // empty or larger than maxBytes.
-    bool map(const std::string& path, std::size_t maxBytes = std::size_t(1) << 30);
-    void unmap();
-
-    // The file's bytes, empty when nothing is mapped.
-    std::string_view bytes() const { return {static_cast<const char*>(m_data), m_size}; }
-
-private:
-    void* m_data = nullptr;
-    std::size_t m_size = 0;
-};
 
 // cv::imread of a plain file (decoded from its bytes): an empty image
 // otherwise.
