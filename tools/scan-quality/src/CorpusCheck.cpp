@@ -101,6 +101,16 @@ std::string folderName(const CorpusCase& c)
     return name;
 }
 
+// "id x y phi" lines (camera pixels, radians), to see which frames carry
+// the errors.
+void writePoses(const fs::path& file, const FramePoses& poses)
+{
+    std::ofstream out(file);
+    out << std::setprecision(10);
+    for (const FramePose& pose : poses)
+        out << pose.id << ' ' << pose.x << ' ' << pose.y << ' ' << pose.phi << '\n';
+}
+
 } // namespace
 
 const std::vector<FrameSource>& allFrameSources()
@@ -277,6 +287,11 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
     out.quality = measureScan(scan, enginePoses, page, dpi, truth, out.frames, settings);
     cv::imwrite((folder / "baked.png").string(), scan.page);
     cv::imwrite((folder / "swept.png").string(), settings.sweptArea);
+    writePoses(folder / "truth-poses.txt", truth);
+    writePoses(folder / "engine-poses.txt", enginePoses);
+    std::ofstream errors(folder / "frame-errors.txt");
+    for (const FrameError& frame : out.quality.poses.frames)
+        errors << frame.id << ' ' << frame.distance << '\n';
     return out;
 }
 

@@ -107,20 +107,19 @@ const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
         const char* measured;
     } known[] = {
         {PageKind::SparseLetter, M::WobblySerpentine, F::Simulator,
-            "drifts over blank paper: pose RMS 0.72, max 4.83 px"},
+            "drifts over blank paper: pose RMS 0.85, max 5.25 px"},
         {PageKind::SparseLetter, M::WobblySerpentine, F::Synthesizer,
             "drifts over blank paper: pose max 2.02 px"},
         {PageKind::SparseLetter, M::DoubleSpeed, F::Simulator,
-            "drifts over blank paper: pose RMS 0.99, max 6.54 px"},
+            "drifts over blank paper: pose RMS 1.03, max 6.79 px"},
         {PageKind::SparseLetter, M::DoubleSpeed, F::Synthesizer,
             "drifts over blank paper: pose RMS 0.65, max 2.27 px"},
         {PageKind::SparseLetter, M::HandPath, F::Simulator,
             "drifts over blank paper: pose max 2.35 to 3.06 px"},
         {PageKind::PhotoPage, M::WholeSweep, F::Simulator,
-            "drifts over blank paper: pose RMS 0.68, max 3.41 px"},
-        {PageKind::PhotoPage, M::WholeSweep, F::Synthesizer, "drifts over blank paper: pose max 2.04 px"},
+            "drifts over blank paper: pose RMS 0.61, max 4.20 px"},
         {PageKind::PhotoPage, M::DoubleSpeed, F::Simulator,
-            "drifts over blank paper: pose RMS 0.90, max 3.89 px"},
+            "drifts over blank paper: pose RMS 0.85, max 3.77 px"},
     };
     for (const auto& k : known)
         if (k.page == page && k.motion == motion && k.source == source)

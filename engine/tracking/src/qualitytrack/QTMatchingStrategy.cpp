@@ -11,6 +11,7 @@
 #include <iostream>
 #include <list>
 #include <stdexcept>
+#include <utility>
 
 namespace Core::Registration::QualityTrack {
 
@@ -101,6 +102,9 @@ void QTMatchingStrategy::reset()
     m_framesSinceLoop = -1;
     m_tip = 0;
     m_hotspotFloor = 0;
+    m_inkEnd = -1;
+    m_tipLabel = kNoLabel;
+    m_offered.clear();
     m_briefSectors.clear();
     m_lkmSectors.clear();
     m_hotspots.clear();
@@ -116,6 +120,15 @@ void QTMatchingStrategy::restartDraws()
 
 void QTMatchingStrategy::insertFrame(int id, int poseLabel)
 {
+    // The last frame whose features fast tracking could follow before the
+    // scanner went on over blank paper: the frames over the paper are placed
+    // from it, so it is worth an edge attempt of its own even where the
+    // spacing after a loop passed over it. Not when it was tried already.
+    const bool blankFollows
+        = poseLabel == FastTrack::EPoseLabel_NotMeasured || poseLabel == FastTrack::EPoseLabel_LucasKanade;
+    if (blankFollows && m_tipLabel == FastTrack::EPoseLabel_BinaryDescriptors && !m_offered.count(m_tip))
+        m_inkEnd = m_tip;
+    m_tipLabel = poseLabel;
     m_tip = id;
     m_framesSinceLoop += 1;
     switch (poseLabel) {
@@ -189,6 +202,11 @@ void QTMatchingStrategy::rollback(int id)
     }
     m_hotspotFloor = std::min(m_hotspotFloor, id);
     m_tip = id;
+    if (m_inkEnd > id)
+        m_inkEnd = -1;
+    m_offered.eraseFrom(id + 1);
+    // What the frames cut away were like says nothing of the next one.
+    m_tipLabel = kNoLabel;
     truncate(m_briefSectors, id);
     truncate(m_lkmSectors, id);
     auto& byId = m_hotspots.get<ById>();
@@ -198,11 +216,27 @@ void QTMatchingStrategy::rollback(int id)
 
 std::optional<QTMatchingStrategy::Target> QTMatchingStrategy::nextMatchingTarget()
 {
+    if (m_framesSinceLoop < m_edgeGap && m_lastLoopKind == EMatcher_Brief)
+        return std::nullopt;
+    std::optional<Target> target;
+    if (m_inkEnd >= 0) {
+        target = Target(EMatcher_Brief, std::exchange(m_inkEnd, -1));
+        for (Sector& sector : m_briefSectors)
+            if (target->second >= sector.first && target->second < sector.last)
+                markAround(sector, target->second, m_edgeGap);
+    } else {
+        target = nextSectorTarget();
+    }
+    if (target && target->second >= 0)
+        m_offered.insert(target->second);
+    return target;
+}
+
+std::optional<QTMatchingStrategy::Target> QTMatchingStrategy::nextSectorTarget()
+{
     const int a = m_edgeGap;
     const int b = m_framesSinceLoop;
     const int c = m_lkmDelay;
-    if (b < a && m_lastLoopKind == EMatcher_Brief)
-        return std::nullopt;
 
     if (!m_briefSectors.empty()) {
         Sector& newest = m_briefSectors.back();

@@ -125,6 +125,51 @@ TEST_F(QTMatchingStrategyTest, LoopClosureMarksSectorsAndSpacesTheNextAttempt)
     EXPECT_EQ(ids(s.lkmSectors()[0].processed).back(), 20);
 }
 
+TEST_F(QTMatchingStrategyTest, TheLastTrackedFrameBeforeBlankPaperIsOfferedOnce)
+{
+    // A loop to 7 covers 8 and 9 too; the scanner then goes on over blank
+    // paper (untracked frames), then over a stretch the area matcher follows.
+    auto s = strategy();
+    for (int id = 0; id < 10; ++id)
+        s.insertFrame(id, 1);
+    s.onLoopClosed(7, 1);
+    s.insertFrame(10, 0);
+    s.insertFrame(11, 0);
+    // Not within the spacing after the loop.
+    EXPECT_FALSE(s.nextMatchingTarget());
+    for (int id = 12; id < 15; ++id)
+        s.insertFrame(id, 0);
+    EXPECT_EQ(s.nextMatchingTarget(), Target(1, 9));
+    // Offered once; everything else is covered by the loop.
+    EXPECT_FALSE(s.nextMatchingTarget());
+
+    // Ink again, then a stretch the area matcher follows: the last tracked
+    // frame comes first and covers its neighbours, as any target does.
+    for (int id = 15; id < 25; ++id)
+        s.insertFrame(id, 1);
+    s.insertFrame(25, 3);
+    EXPECT_EQ(s.nextMatchingTarget(), Target(1, 24));
+    EXPECT_EQ(s.nextMatchingTarget(), Target(1, 21));
+}
+
+TEST_F(QTMatchingStrategyTest, ATrackedFrameTriedAlreadyIsNotOfferedAgainAtTheBlankPaper)
+{
+    auto s = strategy();
+    for (int id = 0; id < 6; ++id)
+        s.insertFrame(id, 1);
+    EXPECT_EQ(s.nextMatchingTarget(), Target(1, 5));
+    EXPECT_EQ(s.nextMatchingTarget(), Target(1, 2));
+    s.insertFrame(6, 0);
+    EXPECT_FALSE(s.nextMatchingTarget());
+
+    // A frame that was rolled back is forgotten: its id comes back as a new
+    // frame, which was not tried.
+    s.rollback(4);
+    s.insertFrame(5, 1);
+    s.insertFrame(6, 3);
+    EXPECT_EQ(s.nextMatchingTarget(), Target(1, 5));
+}
+
 TEST_F(QTMatchingStrategyTest, LucasKanadeTargetsWaitForGapAndDelay)
 {
     struct Case {

@@ -69,8 +69,9 @@ std::vector<CorpusCase> corpusCases(const std::vector<PageKind>& pages,
     const CorpusCase& like = {});
 
 // Runs one case in `work` (a folder of its own is made there; the page,
-// the baked page and the poses are kept in it). Throws ScanFailure when the
-// engine gives nothing to measure.
+// the baked page, the true and the engine's poses and each frame's pose
+// error are kept in it). Throws ScanFailure when the engine gives nothing
+// to measure.
 CorpusFigures runCorpusCase(const CorpusCase& corpusCase, const std::filesystem::path& work);
 
 void printCorpusFigures(std::ostream& out, const CorpusCase& corpusCase, const CorpusFigures& figures);

@@ -24,7 +24,9 @@ class PoseGraph;
 // to close a loop, and with which matcher: BRIEF edges (kind 1) or a
 // Lucas-Kanade attempt (kind 3). Consecutive frames of one pose label form a
 // sector; the frames of a sector already tried are remembered, attempts are
-// spaced after a closed loop, and the hotspots (descriptor-tracked frames
+// spaced after a closed loop (but the last descriptor-tracked frame before
+// the scanner goes on over blank paper is always tried once, as the frames
+// over the paper are placed from it), and the hotspots (descriptor-tracked frames
 // that overlap each other little, ranked by feature count) are kept for the
 // search of a place to resume after a lift-off.
 //
@@ -106,7 +108,11 @@ public:
     int tip() const { return m_tip; }
 
 private:
+    // The tip's pose label before the first frame (no pose label is -2).
+    static constexpr int kNoLabel = -2;
     int featureCountOf(int id) const;
+    // The sectors' and the random targets (the ink's end aside).
+    std::optional<Target> nextSectorTarget();
     void addHotspotUnlessCovered(int id);
 
     int m_edgeGap;
@@ -116,6 +122,12 @@ private:
     int m_framesSinceLoop = -1;
     int m_tip = 0;
     int m_hotspotFloor = 0;
+    // The newest descriptor-tracked frame when the frame after it was not
+    // (the scanner went on over blank paper), until it is offered; -1: none.
+    int m_inkEnd = -1;
+    int m_tipLabel = kNoLabel;
+    // Every frame offered as a target since the reset.
+    IdIntervals m_offered;
     std::vector<Sector> m_briefSectors;
     std::vector<Sector> m_lkmSectors;
     std::shared_ptr<GraphOptimization::PoseGraph> m_poseGraph;
