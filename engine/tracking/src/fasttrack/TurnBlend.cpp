@@ -23,7 +23,7 @@ CovPose blendTurnWithPrediction(
     const double measuredVariance = measured.covariance.element(kPhiPhi);
     const double predictedVariance = predicted.covariance.element(kPhiPhi);
     if (!usableVariance(measuredVariance) || !usableVariance(predictedVariance)
-        || !std::isfinite(predicted.pose.phi))
+        || !std::isfinite(predicted.pose.phi) || measuredVariance <= predictedVariance)
         return measured;
 
     const double phiMeasured = measured.pose.phi;
@@ -42,8 +42,6 @@ CovPose blendTurnWithPrediction(
     blended.pose.phi = phi;
     blended.pose.x = placedX - (c1 * pivotX - s1 * pivotY);
     blended.pose.y = placedY - (s1 * pivotX + c1 * pivotY);
-    blended.covariance.element(kPhiPhi)
-        = measuredVariance * predictedVariance / (measuredVariance + predictedVariance);
     return blended;
 }
 

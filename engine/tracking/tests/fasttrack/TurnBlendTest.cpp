@@ -51,7 +51,8 @@ TEST(TurnBlend, ASharpSensorTurnMendsATurnMeasuredFromClusteredFeatures)
     place(blended.pose, pivotX, pivotY, fx, fy);
     EXPECT_NEAR(fx, px, 1e-12);
     EXPECT_NEAR(fy, py, 1e-12);
-    EXPECT_NEAR(blended.covariance.element(5), 4e-4 * 1e-8 / (4e-4 + 1e-8), 1e-15);
+    // The covariance stays the measurement's.
+    EXPECT_EQ(blended.covariance, CovMatrix3::diagonal(1e-8, 1e-8, 4e-4));
 }
 
 TEST(TurnBlend, WeighsTheTurnsByTheirVariances)
@@ -62,9 +63,11 @@ TEST(TurnBlend, WeighsTheTurnsByTheirVariances)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"equal variances meet half-way", 0.01, 1e-4, 0.03, 1e-4, 0.02},
+        {"a less certain measurement goes most of the way", 0.01, 3e-4, 0.03, 1e-4, 0.025},
+        {"a measurement as certain as the prediction is kept", 0.01, 1e-4, 0.03, 1e-4, 0.01},
         {"a precise measurement keeps its turn", 0.01, 1e-10, 0.03, 1e-2, 0.01},
-        {"across the half turn", M_PI - 0.01, 1e-4, -M_PI + 0.01, 1e-4, M_PI},
+        {"the sensors' error stays out of a well measured turn", 0.01, 1e-4, 0.03, 2e-4, 0.01},
+        {"across the half turn", M_PI - 0.01, 3e-4, -M_PI + 0.01, 1e-4, M_PI + 0.005},
         {"a prediction without variance is not used", 0.01, 1e-4, 0.03, 0.0, 0.01},
         {"a prediction with a broken variance is not used", 0.01, 1e-4, 0.03, nan, 0.01},
         {"a broken predicted turn is not used", 0.01, 1e-4, nan, 1e-4, 0.01},
