@@ -93,9 +93,11 @@ std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
 
 // The cases the engine does not get right yet, with what they measured:
 // where frames cross blank paper (most of the letter; the photo page's
-// white around its pictures) the page drifts away from where the frames
-// belong, as far as the motion sensor's errors take it, and is not pulled
-// back.
+// white around its pictures) the motion sensor alone places them. The
+// simulated scanner reads its laser half a frame away from the picture, and
+// the host's interpolation to the picture's time misses by up to about 6 px
+// where the hand speeds up, slows down or turns sharply (the more, the
+// faster it goes); a frame placed there stays off.
 const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
 {
     using F = FrameSource;
@@ -107,19 +109,13 @@ const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
         const char* measured;
     } known[] = {
         {PageKind::SparseLetter, M::WobblySerpentine, F::Simulator,
-            "drifts over blank paper: pose RMS 0.85, max 5.25 px"},
-        {PageKind::SparseLetter, M::WobblySerpentine, F::Synthesizer,
-            "drifts over blank paper: pose max 2.02 px"},
+            "off over blank paper where the hand stops: pose RMS 0.69, max 5.00 px"},
         {PageKind::SparseLetter, M::DoubleSpeed, F::Simulator,
-            "drifts over blank paper: pose RMS 1.03, max 6.79 px"},
-        {PageKind::SparseLetter, M::DoubleSpeed, F::Synthesizer,
-            "drifts over blank paper: pose RMS 0.65, max 2.27 px"},
+            "off over blank paper where the hand slows down: pose RMS 0.88, max 6.05 px"},
         {PageKind::SparseLetter, M::HandPath, F::Simulator,
-            "drifts over blank paper: pose max 2.35 to 3.06 px"},
-        {PageKind::PhotoPage, M::WholeSweep, F::Simulator,
-            "drifts over blank paper: pose RMS 0.61, max 4.20 px"},
+            "off over blank paper at a sharp turn: pose max 2.35 to 3.06 px"},
         {PageKind::PhotoPage, M::DoubleSpeed, F::Simulator,
-            "drifts over blank paper: pose RMS 0.85, max 3.77 px"},
+            "off over blank paper where the hand slows down: pose RMS 0.83, max 3.04 px"},
     };
     for (const auto& k : known)
         if (k.page == page && k.motion == motion && k.source == source)

@@ -2,6 +2,8 @@
 
 #include "FrameMaps.h"
 
+#include "tracking/fasttrack/TurnBlend.h"
+
 #include <tracking/match/AssociationChecks.h>
 
 #include <foundation/logging/BaseLogger.h>
@@ -272,7 +274,21 @@ void FastTrack2BinDesc::track(const FeatureImagePtr& image)
     } else {
         frame.setTracked(true);
         frame.setOffset(chosen.centerX, chosen.centerY);
-        frame.setPose(chosen.pose, EPoseLabel_BinaryDescriptors);
+        // The turn from the features, weighed against the sensors' by their
+        // variances, about where the features are.
+        double pivotX = 0.0;
+        double pivotY = 0.0;
+        for (const auto& a : chosen.associations) {
+            const auto& f = currentFeatures.at(std::size_t(a.secondIndex));
+            pivotX += f.x;
+            pivotY += f.y;
+        }
+        if (!chosen.associations.empty()) {
+            pivotX /= double(chosen.associations.size());
+            pivotY /= double(chosen.associations.size());
+        }
+        frame.setPose(blendTurnWithPrediction(chosen.pose, frame.pose(), pivotX, pivotY),
+            EPoseLabel_BinaryDescriptors);
     }
     // Several motions were found: keep only the features of the one chosen,
     // so that the next frame is not associated with another motion's.
