@@ -1,5 +1,7 @@
 #include "imgproc/processing/Smoothing.h"
 
+#include "foundation/util/CpuFeatures.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -137,16 +139,6 @@ int verticalColumnsSse2(const std::uint16_t* const (&rows)[Taps], int width, std
 }
 #endif
 
-bool hasAvx2()
-{
-#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-#else
-    return false;
-#endif
-}
-
 // Horizontal pass of one source row into 16-bit sums (at most 16 x 255).
 template <int Taps>
 void horizontalSums(const std::uint8_t* row, int width, std::uint8_t* padded, std::uint16_t* sums, bool avx2)
@@ -181,7 +173,7 @@ void smooth(const std::uint8_t* source, int width, int height, int sourceStep, s
     constexpr int radius = Taps / 2;
     constexpr auto w = Binomial<Taps>::weights;
     constexpr std::uint32_t rounding = 1u << (Binomial<Taps>::shift - 1);
-    const bool avx2 = hasAvx2();
+    const bool avx2 = pb_utilities::cpuHasAvx2();
 
     RowBuffers& buffers = rowBuffers();
     if (buffers.padded.size() < std::size_t(width + 2 * radius))

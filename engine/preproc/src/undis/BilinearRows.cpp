@@ -1,5 +1,7 @@
 #include "preproc/undis/BilinearRows.h"
 
+#include "foundation/util/CpuFeatures.h"
+
 #include <opencv2/core.hpp>
 
 #include <array>
@@ -101,12 +103,6 @@ __attribute__((target("avx2"))) void sampleRowAvx2(const std::uint8_t* source, s
     for (; i < count; ++i)
         samplePixel(source, step, offsets[i], table[weights[i]], out + 4 * i);
 }
-
-bool hasAvx2()
-{
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-}
 #endif
 
 } // namespace
@@ -114,7 +110,7 @@ bool hasAvx2()
 bool BilinearRows::available()
 {
 #if defined(__SSE2__)
-    return hasAvx2();
+    return pb_utilities::cpuHasAvx2();
 #else
     return false;
 #endif

@@ -2,6 +2,8 @@
 
 #include "CrossMap.h"
 
+#include <foundation/util/CpuFeatures.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -159,15 +161,6 @@ QP_MATCH_INLINE void matchTables(const Table& firstTable, const Table& secondTab
 // matching runs as a second compilation of the same code that uses it (the
 // same distances, so the same matches).
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-bool hasPopcount()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("popcnt") != 0;
-    }();
-    return has;
-}
-
 template <class Table>
 __attribute__((target("popcnt"))) void matchTablesWithPopcount(const Table& firstTable,
     const Table& secondTable, const FeatureList& firstFeatures, const FeatureList& secondFeatures,
@@ -186,7 +179,7 @@ void matchTablesOnThisProcessor(const Table& firstTable, const Table& secondTabl
     const affine2& transform, int margin, int maxDistance)
 {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    if (hasPopcount()) {
+    if (pb_utilities::cpuHasPopcount()) {
         matchTablesWithPopcount(firstTable, secondTable, firstFeatures, secondFeatures, associations, window,
             ratio, pose, covariance, transform, margin, maxDistance);
         return;

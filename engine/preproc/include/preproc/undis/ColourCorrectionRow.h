@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/util/CpuFeatures.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -51,12 +53,6 @@ __attribute__((target("avx2"))) inline std::size_t correctColourBytesAvx2(
     }
     return i;
 }
-
-inline bool colourRowHasAvx2()
-{
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-}
 #endif
 
 inline void correctColourRow(
@@ -64,7 +60,7 @@ inline void correctColourRow(
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    if (colourRowHasAvx2())
+    if (pb_utilities::cpuHasAvx2())
         i = correctColourBytesAvx2(pixels, slopes, intercepts, count);
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi16(1);

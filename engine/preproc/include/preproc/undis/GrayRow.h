@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/util/CpuFeatures.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -45,12 +47,6 @@ __attribute__((target("avx2"))) inline std::size_t grayPixelsAvx2(
     }
     return i;
 }
-
-inline bool grayRowHasAvx2()
-{
-    static const bool supported = __builtin_cpu_supports("avx2");
-    return supported;
-}
 #endif
 
 inline void grayRowFromBgra(const std::uint8_t* bgra, std::uint8_t* gray, std::size_t pixels)
@@ -61,7 +57,7 @@ inline void grayRowFromBgra(const std::uint8_t* bgra, std::uint8_t* gray, std::s
     constexpr int kShift = 15;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    if (grayRowHasAvx2())
+    if (pb_utilities::cpuHasAvx2())
         i = grayPixelsAvx2(bgra, gray, pixels);
     const __m128i zero = _mm_setzero_si128();
     // Per pixel the pairs (blue, green) and (red, alpha) of its 16-bit lanes.
