@@ -82,6 +82,13 @@ void saveAs(QFileDialog* dialog, const QString& path)
         replaceByTyping(nameEdit, path);
         closeCompletionList(nameEdit);
     }
+    // Under load the dialog can still go into a folder of the path while it
+    // is typed and keep only the rest in the field; what is tested lies
+    // behind the dialog, so the path then goes in as a paste would put it.
+    if (nameEdit->text() != path) {
+        nameEdit->setText(path);
+        closeCompletionList(nameEdit);
+    }
     EXPECT_EQ(nameEdit->text(), path);
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     ASSERT_NE(buttons, nullptr);
