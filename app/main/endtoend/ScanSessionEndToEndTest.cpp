@@ -199,22 +199,28 @@ TEST_F(ScanSession, SavingAsPdfWhileRecognitionRunsNeitherHoldsTheDialogNorTheWi
     QToolButton* save = toolButtonOf(*m_window, m_window->form().actionSave);
     ASSERT_NE(save, nullptr);
     ASSERT_TRUE(pump([&] { return save->isEnabled(); }));
-    // Whether recognition still ran as the dialog was filled in: on a busy
-    // machine it may end first, and then this run has nothing to show.
+    // Whether recognition still ran as Return was pressed: on a busy machine
+    // it may end while the path is typed, and then this run has nothing to
+    // show. Whether it still ran as the dialog finished, looked at inside the
+    // dialog's own end, tells whether the dialog waited for it.
     QSignalSpy told(m_window->controlWindow(), &shell::ControlWindow::showIntegratedMessage);
     bool recognisingAtSave = false;
+    bool recognisingAtClose = false;
     dialogdriver::whenShown([dialog] { return dialog->fileDialog(); },
         [&](QWidget* widget) {
-            recognisingAtSave = !QFileInfo::exists(produced);
-            dialogdriver::saveAs(qobject_cast<QFileDialog*>(widget), target);
+            auto* fileDialog = qobject_cast<QFileDialog*>(widget);
+            QObject::connect(fileDialog, &QDialog::finished, fileDialog,
+                [&] { recognisingAtClose = !QFileInfo::exists(produced); });
+            dialogdriver::saveAs(
+                fileDialog, target, [&] { recognisingAtSave = !QFileInfo::exists(produced); });
         });
     // The dialog runs inside the click, filled in and accepted by the driver.
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(pump([&] { return dialog->fileDialog() == nullptr; }));
     if (!recognisingAtSave)
         GTEST_SKIP() << "recognition ended before the save was asked for";
+    EXPECT_TRUE(recognisingAtClose) << "the dialog stayed until recognition ended";
     const bool recognising = !QFileInfo::exists(produced);
-    EXPECT_TRUE(recognising) << "the dialog stayed until recognition ended";
     if (recognising) {
         EXPECT_TRUE(pump([&] { return m_run->stripText() == QStringLiteral("Saving..."); }, 5s))
             << m_run->stripText().toStdString();

@@ -21,8 +21,8 @@ void typeInto(QWidget* lineEdit, const QString& text);
 // Return once the dialog's accept button takes it. The folder's completion
 // list fills in the background and may pop up at any moment, taking the
 // Return meant for the dialog; then the user closes it and presses Return
-// again.
-void saveAs(QFileDialog* dialog, const QString& path);
+// again. `beforeReturn`, when given, runs right before each Return press.
+void saveAs(QFileDialog* dialog, const QString& path, const std::function<void()>& beforeReturn = {});
 // Clicks the button with that text inside `parent`; false when none.
 bool clickButton(QWidget* parent, const QString& text);
 // The visible message box with the given parent, or null.

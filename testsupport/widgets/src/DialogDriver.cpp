@@ -68,7 +68,7 @@ void typeInto(QWidget* lineEdit, const QString& text)
     }
 }
 
-void saveAs(QFileDialog* dialog, const QString& path)
+void saveAs(QFileDialog* dialog, const QString& path, const std::function<void()>& beforeReturn)
 {
     ASSERT_NE(dialog, nullptr);
     auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -100,6 +100,8 @@ void saveAs(QFileDialog* dialog, const QString& path)
     EXPECT_TRUE(testsupport::eventually([&] { return confirm->isEnabled(); }, std::chrono::seconds(10)));
     for (int attempt = 0; attempt < 3 && dialog->isVisible(); ++attempt) {
         closeCompletionList(nameEdit);
+        if (beforeReturn)
+            beforeReturn();
         QTest::keyClick(nameEdit, Qt::Key_Return);
         testsupport::eventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(2));
     }
