@@ -96,9 +96,15 @@ struct Sample {
 };
 
 struct Probe {
+    // The frame count and the quality track's clock are read at every
+    // progress poll (a few ms apart at most, a frame or two); what walks
+    // every thread runs at the pace of the preview.
+    static constexpr double kSnapshotSeconds = 0.033;
+
     Clock::time_point start;
     double cpuStart = 0.0;
     double qualityTrackStart = 0.0;
+    roadbench::ThreadClock qualityTrackClock{kQualityTrackThread};
     std::map<std::string, double> threadsStart;
     std::map<std::string, double> threadsEnd;
     std::uint64_t allocations = 0;
@@ -106,18 +112,18 @@ struct Probe {
     std::map<std::string, std::uint64_t> allocationsByThread;
     std::vector<std::pair<long, std::uint64_t>> counts;
     std::vector<Sample> samples;
-
-    static double qualityTrackOf(const std::map<std::string, double>& threads)
-    {
-        const auto found = threads.find(kQualityTrackThread);
-        return found == threads.end() ? 0.0 : found->second;
-    }
+    int snapshotFrames = 0;
+    double snapshotSeconds = 0.0;
 
     void begin()
     {
         samples.clear();
+        // Room for minutes of polls: the probe's own allocations stay out of the replay.
+        samples.reserve(1 << 18);
+        snapshotFrames = 0;
+        snapshotSeconds = 0.0;
         threadsStart = roadbench::threadSeconds();
-        qualityTrackStart = qualityTrackOf(threadsStart);
+        qualityTrackStart = qualityTrackClock.seconds();
         cpuStart = roadbench::processSeconds();
         start = Clock::now();
         allocations = 0;
@@ -127,23 +133,47 @@ struct Probe {
 
     void sample(int frames)
     {
-        // What the probe itself allocates is not counted.
-        allocations += allocations::stop();
-        const std::map<std::string, double> threads = roadbench::threadSeconds();
+        // Reads that allocate nothing, counting on.
+        const double qualityTrack = qualityTrackClock.seconds() - qualityTrackStart;
         const double now = std::chrono::duration<double>(Clock::now() - start).count();
-        if (samples.empty() || frames > samples.back().frames) {
-            threadsEnd = threads;
+        samples.push_back({now, frames, allocations + allocations::count(),
+            roadbench::processSeconds() - cpuStart, qualityTrack});
+        // The walk over every thread, which allocates (not counted): when
+        // the count has stopped growing (the page's end, a poll or so after
+        // its last frame) and at the preview's pace while it grows.
+        const int previous = samples.size() > 1 ? samples[samples.size() - 2].frames : 0;
+        if (frames > snapshotFrames && (frames == previous || now - snapshotSeconds >= kSnapshotSeconds)) {
+            allocations += allocations::stop();
+            snapshotFrames = frames;
+            snapshotSeconds = now;
+            threadsEnd = roadbench::threadSeconds();
             allocations::countsByThread(counts);
             allocationsByThread.clear();
             for (const auto& [tid, count] : counts)
                 allocationsByThread[roadbench::threadName(tid)] += count;
+            allocations::start();
         }
-        samples.push_back({now, frames, allocations, roadbench::processSeconds() - cpuStart,
-            qualityTrackOf(threads) - qualityTrackStart});
-        allocations::start();
     }
 
     void end() { allocations += allocations::stop(); }
+
+    // The most frames between two polls while the count grew, and the mean.
+    std::pair<int, double> pollSpacing() const
+    {
+        int most = 0;
+        int steps = 0;
+        int grown = 0;
+        int previous = 0;
+        for (const Sample& s : samples) {
+            if (s.frames > previous) {
+                most = std::max(most, s.frames - previous);
+                grown += s.frames - previous;
+                ++steps;
+            }
+            previous = s.frames;
+        }
+        return {most, steps > 0 ? double(grown) / steps : 0.0};
+    }
 
     // The first sample at which the last frame had registered.
     const Sample* last() const
@@ -200,6 +230,7 @@ Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
         probe.sample(frames);
         return false;
     };
+    options.replayProgressInterval = std::chrono::milliseconds(1);
     const double loadBefore = roadbench::loadAverage();
     // The replay's own peak, not the live scan's or an earlier replay's.
     const bool peakReset = roadbench::resetPeakResident();
@@ -267,6 +298,8 @@ Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
         "quality track:   %.3f ms per frame over the first 100, %.3f over the last 100: %.2f x (load %.1f)\n",
         figures.qualityFirstMs, figures.qualityLastMs,
         figures.qualityFirstMs > 0.0 ? figures.qualityLastMs / figures.qualityFirstMs : 0.0, figures.load);
+    const auto [mostFrames, meanFrames] = probe.pollSpacing();
+    std::printf("quality track probe: read every %.1f frames, %d at most\n", meanFrames, mostFrames);
     // The threads that used the most while the frames came in.
     std::vector<std::pair<double, std::string>> threads;
     for (const auto& [name, seconds] : probe.threadsEnd) {

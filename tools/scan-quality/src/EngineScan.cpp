@@ -18,8 +18,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 namespace scanquality {
 
@@ -27,6 +31,55 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Reports = scanpage::ScanListener::Reports;
 using namespace std::chrono_literals;
+
+// The preview's pace while a scan runs.
+constexpr std::chrono::milliseconds kDrawInterval = 33ms;
+
+// Asks a question on a thread of its own every interval until it says yes
+// or is stopped; what the question throws comes out of stop().
+class ProgressPoller {
+public:
+    ProgressPoller() = default;
+    ProgressPoller(const ProgressPoller&) = delete;
+    ProgressPoller& operator=(const ProgressPoller&) = delete;
+    ~ProgressPoller()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void start(std::function<bool()> question, std::chrono::milliseconds interval)
+    {
+        m_thread = std::thread([this, question = std::move(question), interval] {
+            try {
+                while (!m_stop && !question())
+                    std::this_thread::sleep_for(interval);
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+            m_said = true;
+        });
+    }
+
+    bool running() const { return m_thread.joinable(); }
+    bool said() const { return m_said; }
+
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_said{false};
+    std::exception_ptr m_failure;
+};
 
 fs::path newestRecording(const fs::path& logs)
 {
@@ -105,6 +158,13 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     const auto started = Clock::now();
     int lastCount = 0;
     auto lastProgress = started;
+    // A preview draw (a software renderer's, say) can take longer than a
+    // fine poll: polled faster than the preview is drawn, `enough` is asked
+    // from a thread of its own.
+    const auto interval = std::max(options.progressInterval, std::chrono::milliseconds(1));
+    ProgressPoller poller;
+    if (options.enough && interval < kDrawInterval)
+        poller.start([&] { return options.enough(holder.registeredFrames()); }, interval);
     const auto finished = [&](const Reports& reports) {
         if (!reports.errors.empty() || !engine.isScanning() || reports.image)
             return true;
@@ -114,11 +174,15 @@ EngineScan runEngineScan(const EngineScanOptions& options)
             lastCount = count;
             lastProgress = now;
         }
+        if (poller.running())
+            return poller.said();
         if (options.enough)
             return options.enough(count);
         return count > 0 && now - lastProgress >= options.idleLimit;
     };
-    const bool scanned = listener.waitFor(finished, options.scanTimeout, draw, 33ms);
+    const bool scanned
+        = listener.waitFor(finished, options.scanTimeout, draw, poller.running() ? kDrawInterval : interval);
+    poller.stop();
     scanpage::failOnError(listener.snapshot(), "scanning", options.engineFolder);
     if (!scanned)
         throw ScanFailure("the scan did not finish in time (" + std::to_string(holder.registeredFrames())
