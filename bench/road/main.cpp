@@ -185,6 +185,15 @@ struct Probe {
         return best;
     }
 
+    // Seconds from the start when `frames` had first registered.
+    double secondsAt(int frames) const
+    {
+        for (const Sample& s : samples)
+            if (s.frames >= frames)
+                return s.seconds;
+        return samples.empty() ? 0.0 : samples.back().seconds;
+    }
+
     // The quality track's CPU seconds when `frames` had registered, between samples by line.
     double qualityTrackAt(double frames) const
     {
@@ -300,6 +309,26 @@ Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
         figures.qualityFirstMs > 0.0 ? figures.qualityLastMs / figures.qualityFirstMs : 0.0, figures.load);
     const auto [mostFrames, meanFrames] = probe.pollSpacing();
     std::printf("quality track probe: read every %.1f frames, %d at most\n", meanFrames, mostFrames);
+    if (last && last->frames >= 200) {
+        // The whole page in steps of 100 frames: a cost that grows with the
+        // graph shows as a slope, a burst as one step.
+        std::printf("quality track by 100 frames (ms per frame):");
+        double before = 0.0;
+        for (int frames = 100; frames <= last->frames; frames += 100) {
+            const double now = probe.qualityTrackAt(frames);
+            std::printf(" %.3f", 10.0 * (now - before));
+            before = now;
+        }
+        std::printf("\n");
+    }
+    if (last && last->frames > 0) {
+        // On the monotonic clock, for a profiler's time filter (perf's -k monotonic).
+        const int n = last->frames;
+        const int window = std::min(100, n / 2);
+        const double origin = std::chrono::duration<double>(probe.start.time_since_epoch()).count();
+        std::printf("quality track windows, monotonic seconds: first %.6f,%.6f last %.6f,%.6f\n", origin,
+            origin + probe.secondsAt(window), origin + probe.secondsAt(n - window), origin + last->seconds);
+    }
     // The threads that used the most while the frames came in.
     std::vector<std::pair<double, std::string>> threads;
     for (const auto& [name, seconds] : probe.threadsEnd) {
