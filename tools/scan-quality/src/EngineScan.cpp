@@ -1,6 +1,7 @@
 #include "scanquality/EngineScan.h"
 
 #include "PoseTap.h"
+#include "ProgressPoller.h"
 
 #include <scanpage/EngineSession.h>
 #include <scanpage/ScanListener.h>
@@ -18,12 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <utility>
 
 namespace scanquality {
 
@@ -34,52 +31,6 @@ using namespace std::chrono_literals;
 
 // The preview's pace while a scan runs.
 constexpr std::chrono::milliseconds kDrawInterval = 33ms;
-
-// Asks a question on a thread of its own every interval until it says yes
-// or is stopped; what the question throws comes out of stop().
-class ProgressPoller {
-public:
-    ProgressPoller() = default;
-    ProgressPoller(const ProgressPoller&) = delete;
-    ProgressPoller& operator=(const ProgressPoller&) = delete;
-    ~ProgressPoller()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    void start(std::function<bool()> question, std::chrono::milliseconds interval)
-    {
-        m_thread = std::thread([this, question = std::move(question), interval] {
-            try {
-                while (!m_stop && !question())
-                    std::this_thread::sleep_for(interval);
-            } catch (...) {
-                m_failure = std::current_exception();
-            }
-            m_said = true;
-        });
-    }
-
-    bool running() const { return m_thread.joinable(); }
-    bool said() const { return m_said; }
-
-    void stop()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_failure)
-            std::rethrow_exception(std::exchange(m_failure, nullptr));
-    }
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_said{false};
-    std::exception_ptr m_failure;
-};
 
 fs::path newestRecording(const fs::path& logs)
 {
