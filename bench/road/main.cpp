@@ -110,6 +110,7 @@ struct Probe {
     std::uint64_t allocations = 0;
     // Heap allocations by thread name when the last frame had registered.
     std::map<std::string, std::uint64_t> allocationsByThread;
+    std::map<long, std::string> threadNames; // as seen while they ran
     std::vector<std::pair<long, std::uint64_t>> counts;
     std::vector<Sample> samples;
     int snapshotFrames = 0;
@@ -123,6 +124,8 @@ struct Probe {
         snapshotFrames = 0;
         snapshotSeconds = 0.0;
         threadsStart = roadbench::threadSeconds();
+        threadsEnd.clear();
+        threadNames.clear();
         qualityTrackStart = qualityTrackClock.seconds();
         cpuStart = roadbench::processSeconds();
         start = Clock::now();
@@ -146,11 +149,23 @@ struct Probe {
             allocations += allocations::stop();
             snapshotFrames = frames;
             snapshotSeconds = now;
-            threadsEnd = roadbench::threadSeconds();
+            // A thread that ends as the page does (the road's, as the
+            // replay stops itself) keeps what an earlier walk saw.
+            for (const auto& [name, seconds] : roadbench::threadSeconds())
+                threadsEnd[name] = std::max(threadsEnd[name], seconds);
             allocations::countsByThread(counts);
             allocationsByThread.clear();
-            for (const auto& [tid, count] : counts)
-                allocationsByThread[roadbench::threadName(tid)] += count;
+            for (const auto& [tid, count] : counts) {
+                std::string name = roadbench::threadName(tid);
+                if (name == "ended") {
+                    const auto known = threadNames.find(tid);
+                    if (known != threadNames.end())
+                        name = known->second;
+                } else {
+                    threadNames[tid] = name;
+                }
+                allocationsByThread[name] += count;
+            }
             allocations::start();
         }
     }

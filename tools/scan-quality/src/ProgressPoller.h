@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -31,6 +33,8 @@ public:
         if (m_thread.joinable() || m_said)
             throw std::logic_error("the progress poller was started already");
         m_thread = std::thread([this, question = std::move(question), interval] {
+            // Named, so that per-thread figures tell its share from the caller's.
+            pthread_setname_np(pthread_self(), "qp-progress");
             try {
                 while (!m_stop) {
                     if (question()) {
