@@ -9,7 +9,10 @@
 // Printed per replay, each beside the machine's load: throughput (frames/s
 // and times the scanner's rate), CPU time of all threads per frame, heap
 // allocations per frame (the whole process while the replay runs), the
-// quality track's CPU per frame over the first and the last 100 frames, the
+// quality track's CPU per frame over the first and the last 100 frames and
+// in steps of 100 over the page (its clock and the frame count read every
+// millisecond, so a window is exact to a frame or two; the windows' times
+// are printed on the monotonic clock for `perf record -k monotonic`), the
 // replay's peak resident memory, the threads that used the most, and the
 // page's quality figures.
 #include "ThreadTimes.h"
