@@ -346,6 +346,10 @@ Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
         const double origin = std::chrono::duration<double>(probe.start.time_since_epoch()).count();
         std::printf("quality track windows, monotonic seconds: first %.6f,%.6f last %.6f,%.6f\n", origin,
             origin + probe.secondsAt(window), origin + probe.secondsAt(n - window), origin + last->seconds);
+        std::printf("quality track by 100 frames, monotonic seconds:");
+        for (int frames = 0; frames <= n; frames += 100)
+            std::printf(" %.6f", origin + (frames == 0 ? 0.0 : probe.secondsAt(frames)));
+        std::printf("\n");
     }
     // The threads that used the most while the frames came in.
     std::vector<std::pair<double, std::string>> threads;

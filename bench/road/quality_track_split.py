@@ -5,13 +5,15 @@ of a page, by kind of work, from a profile of the road benchmark.
     perf record -k monotonic -e cpu-clock -F 4000 --call-graph dwarf,8192 \
         -o road.data -- build/bench/bench_road --work DIR --rounds 4 --roads new > road.log
     perf script -i road.data --comms qp-qualitytrack -F tid,time,ip,sym --no-inline > road.txt
-    bench/road/quality_track_split.py road.txt road.log 4000
+    bench/road/quality_track_split.py road.txt road.log 4000 [--hundreds]
 
 The windows are the benchmark's own ("quality track windows, monotonic
 seconds: ..."), so the split matches its first/last figure. A sample goes to
 the first kind in KINDS (top to bottom) that any frame of its stack fits: a
 solver step asked for by the candidate search counts as solver work, not as
 search. Figures are ms of the thread's CPU per frame, over all rounds.
+With --hundreds, the same kinds (grouped) in every step of 100 frames of the
+page: a cost that grows with the graph shows as a slope, a burst as a step.
 """
 
 import collections
@@ -49,6 +51,7 @@ ASKERS = [
 ]
 
 WINDOWS = re.compile(r"quality track windows, monotonic seconds: first ([\d.]+),([\d.]+) last ([\d.]+),([\d.]+)")
+HUNDREDS = re.compile(r"quality track by 100 frames, monotonic seconds:((?: [\d.]+)+)")
 HEADER = re.compile(r"\s*\d+\s+([\d.]+):")
 
 
@@ -61,6 +64,53 @@ def windows(log):
                 a, b, c, d = map(float, match.groups())
                 found.append(((a, b), (c, d)))
     return found
+
+
+def hundreds(log):
+    found = []
+    with open(log, errors="replace") as lines:
+        for line in lines:
+            match = HUNDREDS.search(line)
+            if match:
+                found.append([float(x) for x in match.group(1).split()])
+    return found
+
+
+# The kinds in groups, for the table by hundreds; the second and third are
+# parts of the first.
+GROUPS = [
+    ("solver, all", ("covariance", "back substitution", "reorder and symbolic analysis", "factorisation",
+                "incremental update", "system build, linearisation", "estimates out", "solver step, rest")),
+    ("of it: cov.", ("covariance",)),
+    ("of it: refactor", ("reorder and symbolic analysis", "factorisation", "system build, linearisation")),
+    ("sending", ("pose tap (the measuring tool's)", "sending poses")),
+    ("cand. search", ("candidate search",)),
+    ("descr. edges", ("descriptor edges: alignment error", "descriptor edges: association", "descriptor edges, rest")),
+]
+
+
+def by_hundreds(script, log, hertz):
+    marks = hundreds(log)
+    if not marks:
+        sys.stderr.write("no steps of 100 frames in %s\n" % log)
+        return 1
+    steps = min(len(m) for m in marks) - 1
+    counts = [collections.Counter() for _ in range(steps)]
+    for time, stack in samples(script):
+        for m in marks:
+            for i in range(steps):
+                if m[i] <= time < m[i + 1]:
+                    kind = first_match(KINDS, stack)
+                    counts[i][kind] += 1
+                    counts[i]["total"] += 1
+    print("%-10s" % "frames" + "".join("%15s" % g for g, _ in GROUPS) + "%15s" % "total")
+    for i in range(steps):
+        def ms(c):
+            return 1000.0 * c / hertz / (100 * len(marks))
+        row = [sum(counts[i][k] for k in kinds) for _, kinds in GROUPS]
+        print("%-10s" % ("%d-%d" % (100 * i, 100 * (i + 1)))
+              + "".join("%15.3f" % ms(c) for c in row) + "%15.3f" % ms(counts[i]["total"]))
+    return 0
 
 
 def samples(script):
@@ -91,13 +141,18 @@ def first_match(table, stack):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) not in (4, 5) or (len(argv) == 5 and argv[4] != "--hundreds"):
         sys.stderr.write(__doc__)
         return 2
     script, log, hertz = argv[1], argv[2], float(argv[3])
+    if hertz <= 0:
+        sys.stderr.write("the sampling rate must be positive\n")
+        return 2
+    if len(argv) == 5:
+        return by_hundreds(script, log, hertz)
     spans = windows(log)
-    if not spans or hertz <= 0:
-        sys.stderr.write("no quality track windows in %s (or no sampling rate)\n" % log)
+    if not spans:
+        sys.stderr.write("no quality track windows in %s\n" % log)
         return 1
     kinds = {"first": collections.Counter(), "last": collections.Counter()}
     askers = {"first": collections.Counter(), "last": collections.Counter()}
