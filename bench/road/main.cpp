@@ -103,6 +103,7 @@ struct Probe {
     // progress poll (a few ms apart at most, a frame or two); what walks
     // every thread runs at the pace of the preview.
     static constexpr double kSnapshotSeconds = 0.033;
+    static constexpr double kQuietSeconds = 0.02;
 
     Clock::time_point start;
     double cpuStart = 0.0;
@@ -118,6 +119,7 @@ struct Probe {
     std::vector<Sample> samples;
     int snapshotFrames = 0;
     double snapshotSeconds = 0.0;
+    double grewAt = 0.0; // when the count last changed
 
     void begin()
     {
@@ -126,6 +128,7 @@ struct Probe {
         samples.reserve(1 << 18);
         snapshotFrames = 0;
         snapshotSeconds = 0.0;
+        grewAt = 0.0;
         threadsStart = roadbench::threadSeconds();
         threadsEnd.clear();
         threadNames.clear();
@@ -144,11 +147,15 @@ struct Probe {
         const double now = std::chrono::duration<double>(Clock::now() - start).count();
         samples.push_back({now, frames, allocations + allocations::count(),
             roadbench::processSeconds() - cpuStart, qualityTrack});
-        // The walk over every thread, which allocates (not counted): when
-        // the count has stopped growing (the page's end, a poll or so after
-        // its last frame) and at the preview's pace while it grows.
+        // The walk over every thread, which allocates (not counted): at the
+        // preview's pace while the count grows, and once it has stood still
+        // for a while (the page's end, soon after its last frame). Not on
+        // every poll between two frames: that would walk once a frame.
         const int previous = samples.size() > 1 ? samples[samples.size() - 2].frames : 0;
-        if (frames > snapshotFrames && (frames == previous || now - snapshotSeconds >= kSnapshotSeconds)) {
+        if (frames != previous)
+            grewAt = now;
+        if (frames > snapshotFrames
+            && (now - grewAt >= kQuietSeconds || now - snapshotSeconds >= kSnapshotSeconds)) {
             allocations += allocations::stop();
             snapshotFrames = frames;
             snapshotSeconds = now;
