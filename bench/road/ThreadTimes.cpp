@@ -8,8 +8,66 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace roadbench {
+
+namespace {
+
+// The kernel's CPU clock of one thread of this process, by thread id
+// (CPUCLOCK_PERTHREAD with CPUCLOCK_SCHED): nanoseconds, where the task
+// statistics count in ticks of 10 ms.
+bool threadClock(long tid, double& seconds)
+{
+    const clockid_t clock = clockid_t((~static_cast<unsigned long>(tid)) << 3) | 6;
+    timespec time{};
+    if (clock_gettime(clock, &time) != 0)
+        return false;
+    seconds = double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+    return true;
+}
+
+} // namespace
+
+ThreadClock::ThreadClock(std::string name)
+    : m_name(std::move(name))
+{
+}
+
+bool ThreadClock::find()
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    while (const dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const long tid = std::atol(entry->d_name);
+        if (tid > 0 && threadName(tid) == m_name) {
+            m_tid = tid;
+            m_last = 0.0;
+            break;
+        }
+    }
+    closedir(tasks);
+    return m_tid != 0;
+}
+
+double ThreadClock::seconds()
+{
+    if (m_tid == 0 && !find())
+        return m_ended;
+    double now = 0.0;
+    if (threadClock(m_tid, now)) {
+        m_last = now;
+        return m_ended + m_last;
+    }
+    // Gone: keep what it used and look for another next time.
+    m_ended += m_last;
+    m_tid = 0;
+    m_last = 0.0;
+    return m_ended;
+}
 
 std::map<std::string, double> threadSeconds()
 {
@@ -24,15 +82,9 @@ std::map<std::string, double> threadSeconds()
         std::string name;
         if (!std::getline(comm, name))
             continue;
-        // The kernel's CPU clock of one thread of this process, by thread id
-        // (CPUCLOCK_PERTHREAD with CPUCLOCK_SCHED): nanoseconds, where the
-        // task statistics count in ticks of 10 ms.
-        const long tid = std::atol(entry->d_name);
-        const clockid_t clock = clockid_t((~static_cast<unsigned long>(tid)) << 3) | 6;
-        timespec time{};
-        if (clock_gettime(clock, &time) != 0)
-            continue;
-        seconds[name] += double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+        double used = 0.0;
+        if (threadClock(std::atol(entry->d_name), used))
+            seconds[name] += used;
     }
     closedir(tasks);
     return seconds;

@@ -9,6 +9,23 @@ namespace roadbench {
 // thread name; threads of one name add up.
 std::map<std::string, double> threadSeconds();
 
+// The CPU clock of the thread of one name, read with one system call once
+// the thread is found (looked for on each read until then). A thread that
+// ends keeps what it used; another of the name adds to it.
+class ThreadClock {
+public:
+    explicit ThreadClock(std::string name);
+    double seconds();
+
+private:
+    bool find();
+
+    std::string m_name;
+    long m_tid = 0;
+    double m_ended = 0.0; // what threads of the name that have ended used
+    double m_last = 0.0; // the running thread's last reading
+};
+
 // CPU seconds of the whole process, every thread and those already ended.
 double processSeconds();
 

@@ -9,7 +9,10 @@
 // Printed per replay, each beside the machine's load: throughput (frames/s
 // and times the scanner's rate), CPU time of all threads per frame, heap
 // allocations per frame (the whole process while the replay runs), the
-// quality track's CPU per frame over the first and the last 100 frames, the
+// quality track's CPU per frame over the first and the last 100 frames and
+// in steps of 100 over the page (its clock and the frame count read every
+// millisecond, so a window is exact to a frame or two; the windows' times
+// are printed on the monotonic clock for `perf record -k monotonic`), the
 // replay's peak resident memory, the threads that used the most, and the
 // page's quality figures.
 #include "ThreadTimes.h"
@@ -96,28 +99,40 @@ struct Sample {
 };
 
 struct Probe {
+    // The frame count and the quality track's clock are read at every
+    // progress poll (a few ms apart at most, a frame or two); what walks
+    // every thread runs at the pace of the preview.
+    static constexpr double kSnapshotSeconds = 0.033;
+    static constexpr double kQuietSeconds = 0.02;
+
     Clock::time_point start;
     double cpuStart = 0.0;
     double qualityTrackStart = 0.0;
+    roadbench::ThreadClock qualityTrackClock{kQualityTrackThread};
     std::map<std::string, double> threadsStart;
     std::map<std::string, double> threadsEnd;
     std::uint64_t allocations = 0;
     // Heap allocations by thread name when the last frame had registered.
     std::map<std::string, std::uint64_t> allocationsByThread;
+    std::map<long, std::string> threadNames; // as seen while they ran
     std::vector<std::pair<long, std::uint64_t>> counts;
     std::vector<Sample> samples;
-
-    static double qualityTrackOf(const std::map<std::string, double>& threads)
-    {
-        const auto found = threads.find(kQualityTrackThread);
-        return found == threads.end() ? 0.0 : found->second;
-    }
+    int snapshotFrames = 0;
+    double snapshotSeconds = 0.0;
+    double grewAt = 0.0; // when the count last changed
 
     void begin()
     {
         samples.clear();
+        // Room for minutes of polls: the probe's own allocations stay out of the replay.
+        samples.reserve(1 << 18);
+        snapshotFrames = 0;
+        snapshotSeconds = 0.0;
+        grewAt = 0.0;
         threadsStart = roadbench::threadSeconds();
-        qualityTrackStart = qualityTrackOf(threadsStart);
+        threadsEnd.clear();
+        threadNames.clear();
+        qualityTrackStart = qualityTrackClock.seconds();
         cpuStart = roadbench::processSeconds();
         start = Clock::now();
         allocations = 0;
@@ -127,23 +142,63 @@ struct Probe {
 
     void sample(int frames)
     {
-        // What the probe itself allocates is not counted.
-        allocations += allocations::stop();
-        const std::map<std::string, double> threads = roadbench::threadSeconds();
+        // Reads that allocate nothing, counting on.
+        const double qualityTrack = qualityTrackClock.seconds() - qualityTrackStart;
         const double now = std::chrono::duration<double>(Clock::now() - start).count();
-        if (samples.empty() || frames > samples.back().frames) {
-            threadsEnd = threads;
+        samples.push_back({now, frames, allocations + allocations::count(),
+            roadbench::processSeconds() - cpuStart, qualityTrack});
+        // The walk over every thread, which allocates (not counted): at the
+        // preview's pace while the count grows, and once it has stood still
+        // for a while (the page's end, soon after its last frame). Not on
+        // every poll between two frames: that would walk once a frame.
+        const int previous = samples.size() > 1 ? samples[samples.size() - 2].frames : 0;
+        if (frames != previous)
+            grewAt = now;
+        if (frames > snapshotFrames
+            && (now - grewAt >= kQuietSeconds || now - snapshotSeconds >= kSnapshotSeconds)) {
+            allocations += allocations::stop();
+            snapshotFrames = frames;
+            snapshotSeconds = now;
+            // A thread that ends as the page does (the road's, as the
+            // replay stops itself) keeps what an earlier walk saw.
+            for (const auto& [name, seconds] : roadbench::threadSeconds())
+                threadsEnd[name] = std::max(threadsEnd[name], seconds);
             allocations::countsByThread(counts);
             allocationsByThread.clear();
-            for (const auto& [tid, count] : counts)
-                allocationsByThread[roadbench::threadName(tid)] += count;
+            for (const auto& [tid, count] : counts) {
+                std::string name = roadbench::threadName(tid);
+                if (name == "ended") {
+                    const auto known = threadNames.find(tid);
+                    if (known != threadNames.end())
+                        name = known->second;
+                } else {
+                    threadNames[tid] = name;
+                }
+                allocationsByThread[name] += count;
+            }
+            allocations::start();
         }
-        samples.push_back({now, frames, allocations, roadbench::processSeconds() - cpuStart,
-            qualityTrackOf(threads) - qualityTrackStart});
-        allocations::start();
     }
 
     void end() { allocations += allocations::stop(); }
+
+    // The most frames between two polls while the count grew, and the mean.
+    std::pair<int, double> pollSpacing() const
+    {
+        int most = 0;
+        int steps = 0;
+        int grown = 0;
+        int previous = 0;
+        for (const Sample& s : samples) {
+            if (s.frames > previous) {
+                most = std::max(most, s.frames - previous);
+                grown += s.frames - previous;
+                ++steps;
+            }
+            previous = s.frames;
+        }
+        return {most, steps > 0 ? double(grown) / steps : 0.0};
+    }
 
     // The first sample at which the last frame had registered.
     const Sample* last() const
@@ -153,6 +208,15 @@ struct Probe {
             if (!best || s.frames > best->frames)
                 best = &s;
         return best;
+    }
+
+    // Seconds from the start when `frames` had first registered.
+    double secondsAt(int frames) const
+    {
+        for (const Sample& s : samples)
+            if (s.frames >= frames)
+                return s.seconds;
+        return samples.empty() ? 0.0 : samples.back().seconds;
     }
 
     // The quality track's CPU seconds when `frames` had registered, between samples by line.
@@ -200,6 +264,7 @@ Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
         probe.sample(frames);
         return false;
     };
+    options.replayProgressInterval = std::chrono::milliseconds(1);
     const double loadBefore = roadbench::loadAverage();
     // The replay's own peak, not the live scan's or an earlier replay's.
     const bool peakReset = roadbench::resetPeakResident();
@@ -267,6 +332,32 @@ Figures replay(const Road& road, const Arguments& arguments, double scannerRate)
         "quality track:   %.3f ms per frame over the first 100, %.3f over the last 100: %.2f x (load %.1f)\n",
         figures.qualityFirstMs, figures.qualityLastMs,
         figures.qualityFirstMs > 0.0 ? figures.qualityLastMs / figures.qualityFirstMs : 0.0, figures.load);
+    const auto [mostFrames, meanFrames] = probe.pollSpacing();
+    std::printf("quality track probe: read every %.1f frames, %d at most\n", meanFrames, mostFrames);
+    if (last && last->frames >= 200) {
+        // The whole page in steps of 100 frames: a cost that grows with the
+        // graph shows as a slope, a burst as one step.
+        std::printf("quality track by 100 frames (ms per frame):");
+        double before = 0.0;
+        for (int frames = 100; frames <= last->frames; frames += 100) {
+            const double now = probe.qualityTrackAt(frames);
+            std::printf(" %.3f", 10.0 * (now - before));
+            before = now;
+        }
+        std::printf("\n");
+    }
+    if (last && last->frames > 0) {
+        // On the monotonic clock, for a profiler's time filter (perf's -k monotonic).
+        const int n = last->frames;
+        const int window = std::min(100, n / 2);
+        const double origin = std::chrono::duration<double>(probe.start.time_since_epoch()).count();
+        std::printf("quality track windows, monotonic seconds: first %.6f,%.6f last %.6f,%.6f\n", origin,
+            origin + probe.secondsAt(window), origin + probe.secondsAt(n - window), origin + last->seconds);
+        std::printf("quality track by 100 frames, monotonic seconds:");
+        for (int frames = 0; frames <= n; frames += 100)
+            std::printf(" %.6f", origin + (frames == 0 ? 0.0 : probe.secondsAt(frames)));
+        std::printf("\n");
+    }
     // The threads that used the most while the frames came in.
     std::vector<std::pair<double, std::string>> threads;
     for (const auto& [name, seconds] : probe.threadsEnd) {

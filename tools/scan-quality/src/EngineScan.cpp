@@ -1,6 +1,7 @@
 #include "scanquality/EngineScan.h"
 
 #include "PoseTap.h"
+#include "ProgressPoller.h"
 
 #include <scanpage/EngineSession.h>
 #include <scanpage/ScanListener.h>
@@ -27,6 +28,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Reports = scanpage::ScanListener::Reports;
 using namespace std::chrono_literals;
+
+// The preview's pace while a scan runs.
+constexpr std::chrono::milliseconds kDrawInterval = 33ms;
 
 fs::path newestRecording(const fs::path& logs)
 {
@@ -105,6 +109,13 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     const auto started = Clock::now();
     int lastCount = 0;
     auto lastProgress = started;
+    // A preview draw (a software renderer's, say) can take longer than a
+    // fine poll: polled faster than the preview is drawn, `enough` is asked
+    // from a thread of its own.
+    const auto interval = std::max(options.progressInterval, std::chrono::milliseconds(1));
+    ProgressPoller poller;
+    if (options.enough && interval < kDrawInterval)
+        poller.start([&] { return options.enough(holder.registeredFrames()); }, interval);
     const auto finished = [&](const Reports& reports) {
         if (!reports.errors.empty() || !engine.isScanning() || reports.image)
             return true;
@@ -114,11 +125,14 @@ EngineScan runEngineScan(const EngineScanOptions& options)
             lastCount = count;
             lastProgress = now;
         }
+        if (poller.running())
+            return poller.said();
         if (options.enough)
             return options.enough(count);
         return count > 0 && now - lastProgress >= options.idleLimit;
     };
-    const bool scanned = listener.waitFor(finished, options.scanTimeout, draw, 33ms);
+    const bool scanned = listener.waitFor(finished, options.scanTimeout, draw, std::max(interval, kDrawInterval));
+    poller.stop();
     scanpage::failOnError(listener.snapshot(), "scanning", options.engineFolder);
     if (!scanned)
         throw ScanFailure("the scan did not finish in time (" + std::to_string(holder.registeredFrames())

@@ -126,6 +126,7 @@ void replayRecording(const QualityCheckOptions& options, const fs::path& engineF
     replay.engineFolder = engineFolder;
     replay.onReady = options.onReplayReady;
     replay.enough = options.replayProgress;
+    replay.progressInterval = options.replayProgressInterval;
     try {
         const EngineScan replayScan = runEngineScan(replay);
         const int recorded = listedFrames(result.recording / "poseEstimation_imageBouncer.txt");

@@ -35,6 +35,12 @@ struct EngineScanOptions {
     // own or the frames stop coming for `idleLimit`.
     std::function<bool(int registeredFrames)> enough;
     std::chrono::milliseconds idleLimit{std::chrono::seconds(4)};
+    // How often `enough` is asked while the scan runs, and the engine's
+    // preview drawn. The preview is never drawn more often than every 33 ms;
+    // asked more often than that, `enough` is asked from a thread of its own
+    // (a draw can outlast a fine poll). A probe that wants the frame count
+    // to a frame or two asks every millisecond.
+    std::chrono::milliseconds progressInterval{33};
     // Called once the engine is ready to scan, just before the scan starts.
     std::function<void()> onReady;
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(60)};

@@ -3,6 +3,7 @@
 #include "scanquality/PageComparison.h"
 #include "scanquality/PoseComparison.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -60,6 +61,8 @@ struct QualityCheckOptions {
     // probes. Unset, the replay runs to its end.
     std::function<void()> onReplayReady;
     std::function<bool(int registeredFrames)> replayProgress;
+    // How often replayProgress is asked (see EngineScanOptions).
+    std::chrono::milliseconds replayProgressInterval{33};
 };
 
 struct QualityCheckResult {
