@@ -132,7 +132,7 @@ private:
     std::vector<int> m_seeds;
     std::vector<int> m_pathMark;
     std::vector<int> m_path;
-    std::vector<int> m_columnOrder;
+    std::vector<int> m_reaching; // right-hand sides nonzero at a slot (inverseEntries)
     std::vector<double> m_work;
 
     // Back substitution state, per scalar variable.
