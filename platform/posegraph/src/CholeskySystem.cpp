@@ -62,9 +62,20 @@ void CholeskySystem::release()
 
 void CholeskySystem::setPattern(const std::vector<std::vector<int>>& blockRows, int capacity)
 {
-    release();
     m_blockRows = blockRows;
-    m_active = static_cast<int>(blockRows.size());
+    buildPattern(capacity);
+}
+
+void CholeskySystem::takePattern(std::vector<std::vector<int>>& blockRows, int capacity)
+{
+    m_blockRows.swap(blockRows);
+    buildPattern(capacity);
+}
+
+void CholeskySystem::buildPattern(int capacity)
+{
+    release();
+    m_active = static_cast<int>(m_blockRows.size());
     m_capacity = std::max(capacity, m_active);
     const size_t n = 3 * static_cast<size_t>(m_capacity);
 

@@ -239,3 +239,39 @@ TEST_F(CholeskySystemTest, InverseEntriesMatchTheDenseInverseAfterAnUpdate)
                 EXPECT_EQ(back(last - r, last - c), part(r, c));
     }
 }
+
+TEST(CholeskySystemPattern, TakingAPatternLeavesThePreviousRowsAndSolvesLikeACopy)
+{
+    // Two systems on one chain pattern, one copied and one taken over; the
+    // second then takes a pattern with a long coupling, and hands back the chain.
+    const std::vector<std::vector<int>> chain{{}, {0}, {1}, {2}};
+    std::vector<std::vector<int>> rows = chain;
+    CholeskySystem copied;
+    CholeskySystem taken;
+    copied.setPattern(chain, 5);
+    taken.takePattern(rows, 5);
+    std::vector<std::vector<int>> loop{{}, {0}, {1}, {0, 2}};
+    taken.takePattern(loop, 5);
+    EXPECT_EQ(loop, chain);
+
+    Eigen::MatrixXd dense = Eigen::MatrixXd::Identity(15, 15);
+    dense.topLeftCorner(12, 12).setZero();
+    const Eigen::Matrix3d coupling = 0.5 * Eigen::Matrix3d::Ones();
+    for (int j = 0; j < 4; ++j) {
+        const Eigen::Matrix3d diagonal = (6.0 + j) * Eigen::Matrix3d::Identity();
+        taken.addDiagonalBlock(j, diagonal);
+        dense.block<3, 3>(3 * j, 3 * j) += diagonal;
+    }
+    for (const auto& [i, j] : {std::pair{0, 1}, {1, 2}, {2, 3}, {0, 3}}) {
+        taken.addOffDiagonalBlock(i, j, coupling);
+        dense.block<3, 3>(3 * i, 3 * j) += coupling;
+        dense.block<3, 3>(3 * j, 3 * i) += coupling.transpose();
+    }
+    ASSERT_TRUE(taken.factorize());
+    Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(15, 1.0, 2.0);
+    b.tail(3).setZero();
+    Eigen::VectorXd x(15);
+    taken.solve(b.data(), x.data());
+    EXPECT_LT((x - dense.ldlt().solve(b)).cwiseAbs().maxCoeff(), 1e-12);
+    EXPECT_EQ(copied.activeBlocks(), taken.activeBlocks());
+}
