@@ -62,9 +62,20 @@ void CholeskySystem::release()
 
 void CholeskySystem::setPattern(const std::vector<std::vector<int>>& blockRows, int capacity)
 {
-    release();
     m_blockRows = blockRows;
-    m_active = static_cast<int>(blockRows.size());
+    buildPattern(capacity);
+}
+
+void CholeskySystem::takePattern(std::vector<std::vector<int>>& blockRows, int capacity)
+{
+    m_blockRows.swap(blockRows);
+    buildPattern(capacity);
+}
+
+void CholeskySystem::buildPattern(int capacity)
+{
+    release();
+    m_active = static_cast<int>(m_blockRows.size());
     m_capacity = std::max(capacity, m_active);
     const size_t n = 3 * static_cast<size_t>(m_capacity);
 
@@ -231,10 +242,11 @@ void CholeskySystem::solve(const double* b, double* x)
 
 Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables)
 {
-    // x = H⁻¹·e_t on the ancestors of the listed variables needs only those
-    // ancestors: y = L⁻¹·e_t lives on the path from t, and each x_i of the
-    // back substitution reads x of i's ancestors alone. All listed columns
-    // go through the paths together, so that each column of L is read once.
+    // With H = L·D·Lᵀ, H⁻¹ = L⁻ᵀ·D⁻¹·L⁻¹, so entry (a, b) of H⁻¹ is
+    // y_aᵀ·D⁻¹·y_b with y_t = L⁻¹·e_t: the forward pass alone, no back
+    // substitution. y_t lives on the path from t to the top, so only the
+    // union of the listed variables' paths is visited, each column of L once
+    // for all listed variables together.
     const int* p = lp();
     const int* i = li();
     const int* nz = lnz();
@@ -253,58 +265,46 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
     for (size_t s = 0; s < path.size(); ++s)
         m_pathMark[static_cast<size_t>(path[s])] = static_cast<int>(s) + 1;
 
-    // Row s of the work holds the m right-hand sides at path slot s, the
-    // columns in the order of their variables' slots: y = L⁻¹·e_t is zero
-    // below t's slot, so the forward pass at slot s runs over the columns
-    // that have started by then only.
+    // Row s of the work holds the m right-hand sides at path slot s. A slot
+    // passes on only the right-hand sides that reach it (the listed
+    // variables below it on its path); the others are zero there, and
+    // skipping them changes no value.
     const size_t m = variables.size();
-    std::vector<int>& column = m_columnOrder; // work column -> listed variable
-    column.resize(m);
-    for (size_t k = 0; k < m; ++k)
-        column[k] = static_cast<int>(k);
-    const auto slotOf = [this, &variables](int k) {
-        return static_cast<size_t>(m_pathMark[static_cast<size_t>(variables[static_cast<size_t>(k)])]) - 1;
-    };
-    std::stable_sort(column.begin(), column.end(), [&](int a, int b) { return slotOf(a) < slotOf(b); });
     m_work.assign(path.size() * m, 0.0);
     double* w = m_work.data();
-    for (size_t c = 0; c < m; ++c)
-        w[slotOf(column[c]) * m + c] = 1.0;
-    size_t started = 0;
+    for (size_t k = 0; k < m; ++k)
+        w[(static_cast<size_t>(m_pathMark[static_cast<size_t>(variables[k])]) - 1) * m + k] = 1.0;
+    std::vector<int>& reaching = m_reaching;
+    reaching.resize(m);
+    Eigen::MatrixXd result = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(m));
     for (size_t s = 0; s < path.size(); ++s) {
-        while (started < m && slotOf(column[started]) <= s)
-            ++started;
         const int j = path[s];
         const double* ws = w + s * m;
+        size_t count = 0;
+        for (size_t k = 0; k < m; ++k)
+            if (ws[k] != 0.0)
+                reaching[count++] = static_cast<int>(k);
         for (int q = p[j] + 1; q < p[j] + nz[j]; ++q) {
             double* wr = w + (static_cast<size_t>(m_pathMark[static_cast<size_t>(i[q])]) - 1) * m;
             const double l = x[q];
-            for (size_t k = 0; k < started; ++k)
-                wr[k] -= l * ws[k];
+            for (size_t r = 0; r < count; ++r)
+                wr[reaching[r]] -= l * ws[reaching[r]];
+        }
+        // This slot's share of yᵀ·D⁻¹·y, upper triangle; the product of the
+        // two entries first, so that an entry does not depend on which of
+        // its variables was listed first.
+        const double inverseD = 1.0 / x[p[j]];
+        for (size_t a = 0; a < count; ++a) {
+            const int ka = reaching[a];
+            for (size_t b = a; b < count; ++b) {
+                const int kb = reaching[b];
+                result(std::min(ka, kb), std::max(ka, kb)) += ws[ka] * ws[kb] * inverseD;
+            }
         }
     }
-    for (size_t s = 0; s < path.size(); ++s) {
-        const double d = x[p[path[s]]];
-        double* ws = w + s * m;
-        for (size_t k = 0; k < m; ++k)
-            ws[k] /= d;
-    }
-    for (size_t s = path.size(); s-- > 0;) {
-        const int j = path[s];
-        double* ws = w + s * m;
-        for (int q = p[j] + 1; q < p[j] + nz[j]; ++q) {
-            const double* wr = w + (static_cast<size_t>(m_pathMark[static_cast<size_t>(i[q])]) - 1) * m;
-            const double l = x[q];
-            for (size_t k = 0; k < m; ++k)
-                ws[k] -= l * wr[k];
-        }
-    }
-    Eigen::MatrixXd result(m, m);
-    for (size_t r = 0; r < m; ++r) {
-        const double* wr = w + slotOf(static_cast<int>(r)) * m;
-        for (size_t c = 0; c < m; ++c)
-            result(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(column[c])) = wr[c];
-    }
+    for (Eigen::Index r = 0; r < result.rows(); ++r)
+        for (Eigen::Index c = 0; c < r; ++c)
+            result(r, c) = result(c, r);
     for (int j : path)
         m_pathMark[static_cast<size_t>(j)] = 0;
     return result;

@@ -28,6 +28,9 @@ public:
     // that block j is coupled to; capacity >= blockRows.size() blocks in all.
     // Runs the symbolic analysis; the values start at zero.
     void setPattern(const std::vector<std::vector<int>>& blockRows, int capacity);
+    // The same, taking the rows over: `blockRows` is left with the previous
+    // pattern's rows, whose storage a caller that rebuilds patterns reuses.
+    void takePattern(std::vector<std::vector<int>>& blockRows, int capacity);
     int activeBlocks() const { return m_active; }
     int capacity() const { return m_capacity; }
     bool hasFactor() const { return m_factored; }
@@ -105,6 +108,8 @@ private:
     bool solveBlock(int b, double* out, bool& reached) const;
     void solveColumns(int b, double* out, bool& reached) const;
     void release();
+    // setPattern once m_blockRows holds the pattern.
+    void buildPattern(int capacity);
 
     cholmod_common m_common;
     cholmod_sparse* m_H = nullptr;
@@ -132,7 +137,7 @@ private:
     std::vector<int> m_seeds;
     std::vector<int> m_pathMark;
     std::vector<int> m_path;
-    std::vector<int> m_columnOrder;
+    std::vector<int> m_reaching; // right-hand sides nonzero at a slot (inverseEntries)
     std::vector<double> m_work;
 
     // Back substitution state, per scalar variable.

@@ -93,7 +93,7 @@ int Slam::Impl::buildSystem()
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
-    system.setPattern(blockRows, capacity);
+    system.takePattern(blockRows, capacity);
     rhs.assign(3 * static_cast<size_t>(capacity), 0.0);
     return count;
 }

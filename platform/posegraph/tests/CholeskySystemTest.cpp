@@ -190,3 +190,88 @@ TEST_F(CholeskySystemTest, BackSubstitutionStopsWhereCorrectionsFade)
     EXPECT_LT((delta() - before).head(15).cwiseAbs().maxCoeff(), 1e-300);
     EXPECT_LT((delta() - expected()).cwiseAbs().maxCoeff(), 1e-6);
 }
+
+TEST_F(CholeskySystemTest, InverseEntriesMatchTheDenseInverseAfterAnUpdate)
+{
+    ASSERT_TRUE(system.factorize());
+    system.startIncremental(b.data());
+    // A loop closure between blocks 0 and 5 fills the columns on its path,
+    // so that the columns read below have grown in place.
+    system.beginStep();
+    for (int r = 0; r < 3; ++r) {
+        const int rows[6] = {0, 1, 2, 15, 16, 17};
+        double values[6];
+        Eigen::VectorXd c = Eigen::VectorXd::Zero(n);
+        for (int k = 0; k < 6; ++k) {
+            values[k] = uniform(rng);
+            c[rows[k]] = values[k];
+        }
+        system.addUpdateColumn(rows, values, 6);
+        dense += c * c.transpose();
+    }
+    ASSERT_TRUE(system.applyUpdate());
+    const Eigen::MatrixXd inverse = dense.inverse();
+
+    // Lists as callers make them: one block, unsorted, paths that merge
+    // late or not at all, a variable listed twice, a free block.
+    const std::vector<std::vector<int>> lists{
+        {15, 16, 17},
+        {9, 10, 11, 0, 1, 2},
+        {17, 3, 12, 4, 8},
+        {6, 6, 13},
+        {2, 24, 16},
+    };
+    for (const std::vector<int>& variables : lists) {
+        const Eigen::MatrixXd part = system.inverseEntries(variables);
+        ASSERT_EQ(part.rows(), static_cast<Eigen::Index>(variables.size()));
+        ASSERT_EQ(part.cols(), static_cast<Eigen::Index>(variables.size()));
+        for (size_t r = 0; r < variables.size(); ++r)
+            for (size_t c = 0; c < variables.size(); ++c)
+                EXPECT_NEAR(part(static_cast<Eigen::Index>(r), static_cast<Eigen::Index>(c)),
+                    inverse(variables[r], variables[c]), 1e-12)
+                    << "entry (" << variables[r] << ", " << variables[c] << ")";
+        // The same entries, to the bit, whatever order the variables come in.
+        const std::vector<int> reversed(variables.rbegin(), variables.rend());
+        const Eigen::MatrixXd back = system.inverseEntries(reversed);
+        const Eigen::Index last = part.rows() - 1;
+        for (Eigen::Index r = 0; r <= last; ++r)
+            for (Eigen::Index c = 0; c <= last; ++c)
+                EXPECT_EQ(back(last - r, last - c), part(r, c));
+    }
+}
+
+TEST(CholeskySystemPattern, TakingAPatternLeavesThePreviousRowsAndSolvesLikeACopy)
+{
+    // Two systems on one chain pattern, one copied and one taken over; the
+    // second then takes a pattern with a long coupling, and hands back the chain.
+    const std::vector<std::vector<int>> chain{{}, {0}, {1}, {2}};
+    std::vector<std::vector<int>> rows = chain;
+    CholeskySystem copied;
+    CholeskySystem taken;
+    copied.setPattern(chain, 5);
+    taken.takePattern(rows, 5);
+    std::vector<std::vector<int>> loop{{}, {0}, {1}, {0, 2}};
+    taken.takePattern(loop, 5);
+    EXPECT_EQ(loop, chain);
+
+    Eigen::MatrixXd dense = Eigen::MatrixXd::Identity(15, 15);
+    dense.topLeftCorner(12, 12).setZero();
+    const Eigen::Matrix3d coupling = 0.5 * Eigen::Matrix3d::Ones();
+    for (int j = 0; j < 4; ++j) {
+        const Eigen::Matrix3d diagonal = (6.0 + j) * Eigen::Matrix3d::Identity();
+        taken.addDiagonalBlock(j, diagonal);
+        dense.block<3, 3>(3 * j, 3 * j) += diagonal;
+    }
+    for (const auto& [i, j] : {std::pair{0, 1}, {1, 2}, {2, 3}, {0, 3}}) {
+        taken.addOffDiagonalBlock(i, j, coupling);
+        dense.block<3, 3>(3 * i, 3 * j) += coupling;
+        dense.block<3, 3>(3 * j, 3 * i) += coupling.transpose();
+    }
+    ASSERT_TRUE(taken.factorize());
+    Eigen::VectorXd b = Eigen::VectorXd::LinSpaced(15, 1.0, 2.0);
+    b.tail(3).setZero();
+    Eigen::VectorXd x(15);
+    taken.solve(b.data(), x.data());
+    EXPECT_LT((x - dense.ldlt().solve(b)).cwiseAbs().maxCoeff(), 1e-12);
+    EXPECT_EQ(copied.activeBlocks(), taken.activeBlocks());
+}
