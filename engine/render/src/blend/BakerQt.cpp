@@ -130,8 +130,6 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
     }
     const QPointF origin = m_frameToKept.map(QPointF(frame.transform().tx, frame.transform().ty));
     kept.origin = origin;
-    kept.stretch = QPointF(double(width) / (double(m_shrunk.cols) * m_scale),
-        double(height) / (double(m_shrunk.rows) * m_scale));
     m_frames.emplace(frame.tagA(), std::move(kept));
     updateCounters();
 }
@@ -233,7 +231,6 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
             painter.translate(p - m);
             painter.rotate(pose.phi * 180.0 / kPi);
             painter.translate(kept->second.origin);
-            painter.scale(kept->second.stretch.x(), kept->second.stretch.y());
             const KeptFrame& frame = kept->second;
             composed.create(frame.colour.size(), CV_8UC4);
             const cv::Mat sources[] = {frame.colour, *frame.alpha};
