@@ -209,7 +209,13 @@ TEST_P(SecondSignalTest, EndsTheProgramAtOnceWithItsExitCode)
     const std::optional<int> status = program.ended(30s);
     ASSERT_TRUE(status) << "still running after the second signal\n" << outputOf(home);
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << outputOf(home);
-    EXPECT_EQ(WEXITSTATUS(*status), 128 + signals.second) << outputOf(home);
+    // The first signal is off the pending set once a thread has taken it,
+    // which may still be before its handler runs; a second signal taken by
+    // another thread can then run its handler first. Either way the program
+    // ended at once, with the code of the one whose handler ran second.
+    const int code = WEXITSTATUS(*status);
+    EXPECT_TRUE(code == 128 + signals.second || code == 128 + signals.first)
+        << "exit code " << code << "\n" << outputOf(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, SecondSignalTest,
