@@ -27,6 +27,20 @@ bool threadClock(long tid, double& seconds)
     return true;
 }
 
+// Calls `visit` with the id of every thread of this process.
+template <typename Visit> void forEachThread(Visit visit)
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return;
+    while (const dirent* entry = readdir(tasks)) {
+        const long tid = std::atol(entry->d_name);
+        if (tid > 0)
+            visit(tid);
+    }
+    closedir(tasks);
+}
+
 } // namespace
 
 ThreadClock::ThreadClock(std::string name)
@@ -36,20 +50,12 @@ ThreadClock::ThreadClock(std::string name)
 
 bool ThreadClock::find()
 {
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return false;
-    while (const dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const long tid = std::atol(entry->d_name);
-        if (tid > 0 && threadName(tid) == m_name) {
-            m_tid = tid;
-            m_last = 0.0;
-            break;
-        }
-    }
-    closedir(tasks);
+    forEachThread([this](long tid) {
+        if (m_tid != 0 || threadName(tid) != m_name)
+            return;
+        m_tid = tid;
+        m_last = 0.0;
+    });
     return m_tid != 0;
 }
 
@@ -72,21 +78,13 @@ double ThreadClock::seconds()
 std::map<std::string, double> threadSeconds()
 {
     std::map<std::string, double> seconds;
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return seconds;
-    while (const dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+    forEachThread([&seconds](long tid) {
+        std::ifstream comm("/proc/self/task/" + std::to_string(tid) + "/comm");
         std::string name;
-        if (!std::getline(comm, name))
-            continue;
         double used = 0.0;
-        if (threadClock(std::atol(entry->d_name), used))
+        if (std::getline(comm, name) && threadClock(tid, used))
             seconds[name] += used;
-    }
-    closedir(tasks);
+    });
     return seconds;
 }
 
