@@ -121,7 +121,11 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
         EXPECT_EQ(logsAfter[i].fileName(), logsBefore[i].fileName());
         EXPECT_GE(logsAfter[i].size(), logsBefore[i].size()) << logsBefore[i].fileName().toStdString();
     }
-    EXPECT_EQ(readAll(logFolder.filePath(QStringLiteral("VevoVu.log"))), mainLogBefore);
+    // The running program may still log (its event loop has just begun), so
+    // the main log must only have grown, and hold no second start's banner.
+    const QString mainLogAfter = readAll(logFolder.filePath(QStringLiteral("VevoVu.log")));
+    EXPECT_TRUE(mainLogAfter.startsWith(mainLogBefore));
+    EXPECT_EQ(mainLogAfter.count(QLatin1String("qInstallMsgHandler installed...")), 1);
 
     const QString received = QStringLiteral("Received message through pipe: \"%1\"");
     ASSERT_TRUE(eventually([&] { return readAll(uiLog()).contains(received.arg(xskn)); }))
