@@ -275,3 +275,19 @@ TEST(CholeskySystemPattern, TakingAPatternLeavesThePreviousRowsAndSolvesLikeACop
     EXPECT_LT((x - dense.ldlt().solve(b)).cwiseAbs().maxCoeff(), 1e-12);
     EXPECT_EQ(copied.activeBlocks(), taken.activeBlocks());
 }
+
+TEST(CholeskySystemPattern, RefusesRowsThatDoNotAscendAboveTheirBlock)
+{
+    const std::vector<std::vector<std::vector<int>>> bad{
+        {{}, {1}},          // a block coupled to itself
+        {{}, {}, {3}},      // to a later block
+        {{}, {}, {1, 0}},   // rows out of order
+        {{}, {}, {0, 0}},   // a row twice
+        {{}, {-1}},         // before the first block
+    };
+    for (const auto& rows : bad) {
+        CholeskySystem system;
+        EXPECT_THROW(system.setPattern(rows, 6), std::invalid_argument);
+        EXPECT_FALSE(system.hasFactor());
+    }
+}
