@@ -63,6 +63,8 @@ struct Replay {
     double worstMsFirst2000 = 0.0;
     int batches = 0;
     int reorders = 0;
+    // Time of the steps that reordered (without a batch step).
+    double reorderMs = 0.0;
     double chi2 = 0.0;
     // Heap allocations inside the updates of the ordinary incremental steps
     // (no reorder, no batch).
@@ -101,6 +103,8 @@ Replay replay(const isam::G2oGraph& data, int batchEvery)
             r.worstMsFirst2000 = std::max(r.worstMsFirst2000, ms);
         r.batches += stats.batch;
         r.reorders += stats.reordered;
+        if (stats.reordered && !stats.batch)
+            r.reorderMs += ms;
         if (!stats.batch && !stats.reordered) {
             r.allocations += allocations::count() - allocatedBefore;
             ++r.plainSteps;
@@ -166,14 +170,16 @@ void incremental(const std::string& name, const isam::G2oGraph& data, int fullRe
 {
     const Replay inc = replay(data, 0);
     std::printf("%-11s incremental       total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
-                "batch %d, reordered %d  chi2 %.4f  %.2f heap allocations per plain update\n",
-        name.c_str(), inc.totalMs, inc.worstMs, inc.worstMsFirst2000, inc.batches, inc.reorders, inc.chi2,
+                "batch %d, reordered %d (%.2f ms each)  chi2 %.4f  %.2f heap allocations per plain update\n",
+        name.c_str(), inc.totalMs, inc.worstMs, inc.worstMsFirst2000, inc.batches, inc.reorders,
+        inc.reorders > 0 ? inc.reorderMs / inc.reorders : 0.0, inc.chi2,
         inc.plainSteps > 0 ? static_cast<double>(inc.allocations) / inc.plainSteps : 0.0);
     const Replay scheduled = replay(data, 50);
     std::printf("%-11s + batch every 50  total %9.1f ms  worst step %7.2f ms (first 2000 poses %6.2f ms)  "
-                "batch %d, reordered %d  chi2 %.4f\n",
+                "batch %d, reordered %d (%.2f ms each)  chi2 %.4f\n",
         name.c_str(), scheduled.totalMs, scheduled.worstMs, scheduled.worstMsFirst2000, scheduled.batches,
-        scheduled.reorders, scheduled.chi2);
+        scheduled.reorders, scheduled.reorders > 0 ? scheduled.reorderMs / scheduled.reorders : 0.0,
+        scheduled.chi2);
     const Resolve all = resolveEveryStep(data, fullResolveSteps, stride);
     if (all.extrapolated)
         std::printf(

@@ -75,6 +75,19 @@ void CholeskySystem::takePattern(std::vector<std::vector<int>>& blockRows, int c
 void CholeskySystem::buildPattern(int capacity)
 {
     release();
+    // The symbolic analysis walks the elimination tree from these rows, and
+    // entries are looked up in them by bisection.
+    for (size_t j = 0; j < m_blockRows.size(); ++j) {
+        int previous = -1;
+        for (int i : m_blockRows[j]) {
+            if (i <= previous || static_cast<size_t>(i) >= j) {
+                m_blockRows.clear();
+                m_active = m_capacity = 0;
+                throw std::invalid_argument("block pattern rows must ascend and lie above their block");
+            }
+            previous = i;
+        }
+    }
     m_active = static_cast<int>(m_blockRows.size());
     m_capacity = std::max(capacity, m_active);
     const size_t n = 3 * static_cast<size_t>(m_capacity);
@@ -107,9 +120,7 @@ void CholeskySystem::buildPattern(int capacity)
     hp[n] = pos;
     clearValues();
 
-    m_L = cholmod_analyze(m_H, &m_common);
-    if (!m_L)
-        throw std::runtime_error("sparse analysis of the information matrix failed");
+    m_L = symbolicFactor();
     m_y = cholmod_zeros(n, 1, CHOLMOD_REAL, &m_common);
     m_deltaB = cholmod_zeros(n, 1, CHOLMOD_REAL, &m_common);
     m_delta.assign(n, 0.0);
@@ -123,6 +134,46 @@ void CholeskySystem::buildPattern(int capacity)
     m_propagate.assign(static_cast<size_t>(m_capacity), 0);
     m_stamp = 0;
     m_factorEntries = 0;
+}
+
+cholmod_factor* CholeskySystem::symbolicFactor()
+{
+    // The symbolic analysis on the blocks: every block of H is dense, so the
+    // factor's pattern is that of the block factor with each block entry
+    // spread over three rows. Nine times fewer entries than analysing the
+    // scalar matrix, and the column counts come out the same, so the
+    // factorisation that follows lays out and computes the same factor.
+    // Block elimination tree and column counts, one row of the factor at a
+    // time: row k reaches, from each block i < k it is coupled to, the
+    // blocks on the tree path from i up to k.
+    const size_t blocks = static_cast<size_t>(m_capacity);
+    m_symbolicParent.assign(blocks, -1);
+    m_symbolicFlag.assign(blocks, -1);
+    m_symbolicCount.assign(blocks, 0);
+    for (int k = 0; k < m_active; ++k) {
+        m_symbolicFlag[static_cast<size_t>(k)] = k;
+        for (int i : m_blockRows[static_cast<size_t>(k)])
+            for (int t = i; m_symbolicFlag[static_cast<size_t>(t)] != k;
+                 t = m_symbolicParent[static_cast<size_t>(t)]) {
+                const size_t st = static_cast<size_t>(t);
+                if (m_symbolicParent[st] < 0)
+                    m_symbolicParent[st] = k;
+                ++m_symbolicCount[st];
+                m_symbolicFlag[st] = k;
+            }
+    }
+    const size_t n = 3 * blocks;
+    cholmod_factor* factor = cholmod_allocate_factor(n, &m_common);
+    if (!factor)
+        throw std::bad_alloc();
+    // Natural order, symbolic, simplicial: what the analysis would hand over.
+    int* count = static_cast<int*>(factor->ColCount);
+    // A free block holds its placeholder diagonal alone.
+    for (size_t b = 0; b < blocks; ++b)
+        for (int c = 0; c < 3; ++c)
+            count[3 * b + static_cast<size_t>(c)]
+                = b < static_cast<size_t>(m_active) ? 3 - c + 3 * m_symbolicCount[b] : 1;
+    return factor;
 }
 
 void CholeskySystem::clearValues()

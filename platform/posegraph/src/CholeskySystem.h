@@ -110,6 +110,8 @@ private:
     void release();
     // setPattern once m_blockRows holds the pattern.
     void buildPattern(int capacity);
+    // The symbolic factor of the pattern in m_blockRows, in the given order.
+    cholmod_factor* symbolicFactor();
 
     cholmod_common m_common;
     cholmod_sparse* m_H = nullptr;
@@ -139,6 +141,9 @@ private:
     std::vector<int> m_path;
     std::vector<int> m_reaching; // right-hand sides nonzero at a slot (inverseEntries)
     std::vector<double> m_work;
+    // Block elimination tree, row marks and off-diagonal block counts of
+    // the symbolic analysis.
+    std::vector<int> m_symbolicParent, m_symbolicFlag, m_symbolicCount;
 
     // Back substitution state, per scalar variable.
     std::vector<double> m_delta;

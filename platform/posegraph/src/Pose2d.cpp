@@ -17,13 +17,6 @@ double normalizeAngle(double angle)
     return r <= -M_PI ? M_PI : r;
 }
 
-Pose2d::Pose2d(double x, double y, double t)
-    : m_x(x)
-    , m_y(y)
-    , m_t(normalizeAngle(t))
-{
-}
-
 Pose2d::Pose2d(const Eigen::Vector3d& v)
     : Pose2d(v.x(), v.y(), v.z())
 {

@@ -100,9 +100,19 @@ void Slam::Impl::compact()
     for (int& f : pending)
         f = factorMap[static_cast<size_t>(f)];
     pending.erase(std::remove(pending.begin(), pending.end(), -1), pending.end());
-    for (int& n : moved)
-        n = nodeMap[static_cast<size_t>(n)];
-    moved.erase(std::remove(moved.begin(), moved.end(), -1), moved.end());
+    size_t listed = 0;
+    for (size_t k = 0; k < moved.size(); ++k) {
+        const int n = nodeMap[static_cast<size_t>(moved[k])];
+        if (n >= 0) {
+            moved[listed] = n;
+            movedNodes[listed++] = movedNodes[k];
+        }
+    }
+    moved.resize(listed);
+    movedNodes.resize(listed);
+    listedMoved.assign(nodes.size(), 0);
+    for (int n : moved)
+        listedMoved[static_cast<size_t>(n)] = 1;
 }
 
 void Slam::Impl::placeFrom(int start)
@@ -184,17 +194,7 @@ Pose2d Slam::Impl::estimate(int position) const
 void Slam::Impl::writeEstimates(const std::vector<int>& blocks)
 {
     for (int p : blocks)
-        place(positionNode[static_cast<size_t>(p)], estimate(p));
-}
-
-void Slam::Impl::place(int n, const Pose2d& value)
-{
-    NodeRecord& rec = nodes[static_cast<size_t>(n)];
-    rec.node->init(value);
-    if (!rec.moved) {
-        rec.moved = true;
-        moved.push_back(n);
-    }
+        place(positionNode[static_cast<size_t>(p)], positionPose[static_cast<size_t>(p)], estimate(p));
 }
 
 bool Slam::Impl::step(bool solve, UpdateStats& stats)
@@ -244,6 +244,7 @@ void Slam::addNode(Node* node)
     rec.node = pose;
     m_impl->nodeIndex[node] = static_cast<int>(m_impl->nodes.size());
     m_impl->nodes.push_back(std::move(rec));
+    m_impl->listedMoved.push_back(0);
     ++m_impl->liveNodes;
 }
 
@@ -292,6 +293,7 @@ void Slam::removeNode(Node* node)
     if (rec.position >= 0)
         d.needBatch = true;
     rec.alive = false;
+    d.listedMoved[static_cast<size_t>(n)] = 0;
     d.nodeIndex.erase(node);
     --d.liveNodes;
 }
@@ -446,13 +448,15 @@ Eigen::Matrix3d Slam::marginalCovariance(Node* node)
 void Slam::takeMovedNodes(std::vector<Node*>& out)
 {
     Impl& d = *m_impl;
-    for (const int n : d.moved) {
-        NodeRecord& rec = d.nodes[static_cast<size_t>(n)];
-        rec.moved = false;
-        if (rec.alive)
-            out.push_back(rec.node);
+    // A removed node is no longer marked as listed.
+    for (size_t k = 0; k < d.moved.size(); ++k) {
+        unsigned char& listed = d.listedMoved[static_cast<size_t>(d.moved[k])];
+        if (listed)
+            out.push_back(d.movedNodes[k]);
+        listed = 0;
     }
     d.moved.clear();
+    d.movedNodes.clear();
 }
 
 double Slam::chi2() const

@@ -21,8 +21,6 @@ struct NodeRecord {
     // Records of the factors attached to the node.
     std::vector<int> factors;
     bool alive = true;
-    // Listed in Impl::moved since the journal was last taken.
-    bool moved = false;
 };
 
 // Whitened residual R·e and Jacobian blocks R·J of one factor.
@@ -84,7 +82,16 @@ struct Slam::Impl {
     bool step(bool solve, UpdateStats& stats);
     void writeEstimates(const std::vector<int>& blocks);
     // Sets a node's estimate and notes it in the journal of moved nodes.
-    void place(int n, const Pose2d& value);
+    void place(int n, const Pose2d& value) { place(n, nodes[static_cast<size_t>(n)].node, value); }
+    void place(int n, NodeT<Pose2d>* node, const Pose2d& value)
+    {
+        node->init(value);
+        if (!listedMoved[static_cast<size_t>(n)]) {
+            listedMoved[static_cast<size_t>(n)] = 1;
+            moved.push_back(n);
+            movedNodes.push_back(node);
+        }
+    }
     // Brings the factorisation up to date outside the update schedule.
     void refresh();
 
@@ -107,8 +114,13 @@ struct Slam::Impl {
     bool solvePending = false;
     int stepCount = 0;
     // Records of the nodes whose estimate was written since takeMovedNodes
-    // last ran (by record, so that taking them needs no lookup per node).
+    // last ran (by record, so that taking them needs no lookup per node),
+    // and beside them the nodes themselves. Per record, whether it is listed
+    // (and alive): kept apart from the records, so that writing the
+    // estimates of a whole page touches no record.
     std::vector<int> moved;
+    std::vector<Node*> movedNodes;
+    std::vector<unsigned char> listedMoved;
 
     CholeskySystem system;
     // Per position: the node record and the linearisation point.

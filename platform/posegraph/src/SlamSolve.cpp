@@ -33,8 +33,10 @@ int Slam::Impl::buildSystem()
     solvePending = false;
 
     // The system: every factor, and every node that a factor reaches.
+    // (The factors already in the system reach only placed nodes.)
     for (size_t f = 0; f < factors.size(); ++f)
-        ensurePlaced(static_cast<int>(f));
+        if (!factors[f].inSystem)
+            ensurePlaced(static_cast<int>(f));
     std::vector<int> active;
     for (size_t n = 0; n < nodes.size(); ++n) {
         nodes[n].position = -1;

@@ -3,6 +3,7 @@
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using isam::CholeskySystem;
@@ -274,4 +275,96 @@ TEST(CholeskySystemPattern, TakingAPatternLeavesThePreviousRowsAndSolvesLikeACop
     taken.solve(b.data(), x.data());
     EXPECT_LT((x - dense.ldlt().solve(b)).cwiseAbs().maxCoeff(), 1e-12);
     EXPECT_EQ(copied.activeBlocks(), taken.activeBlocks());
+}
+
+TEST(CholeskySystemPattern, RefusesRowsThatDoNotAscendAboveTheirBlock)
+{
+    const std::vector<std::vector<std::vector<int>>> bad{
+        {{}, {1}},          // a block coupled to itself
+        {{}, {}, {3}},      // to a later block
+        {{}, {}, {1, 0}},   // rows out of order
+        {{}, {}, {0, 0}},   // a row twice
+        {{}, {-1}},         // before the first block
+    };
+    for (const auto& rows : bad) {
+        CholeskySystem system;
+        EXPECT_THROW(system.setPattern(rows, 6), std::invalid_argument);
+        EXPECT_FALSE(system.hasFactor());
+    }
+}
+
+TEST(CholeskySystemPattern, FactorOfRandomLoopPatternsHasTheFillOfEliminationAndSolvesLikeDenseAlgebra)
+{
+    // Chains with random long couplings (loop closures), of several sizes
+    // and numbers of free blocks: the factor holds exactly the entries that
+    // eliminating the blocks in order creates, and solves like dense algebra.
+    struct Case {
+        int active;
+        int free;
+        int loops;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 3, 0}, {5, 0, 3}, {12, 4, 6}, {30, 30, 20}, {60, 8, 60}};
+    std::mt19937 rng(11);
+    for (const Case& c : cases) {
+        std::vector<std::vector<int>> rows(static_cast<size_t>(c.active));
+        for (int j = 1; j < c.active; ++j)
+            rows[static_cast<size_t>(j)].push_back(j - 1);
+        for (int l = 0; l < c.loops && c.active > 2; ++l) {
+            const int j = 2 + static_cast<int>(rng() % static_cast<unsigned>(c.active - 2));
+            rows[static_cast<size_t>(j)].push_back(static_cast<int>(rng() % static_cast<unsigned>(j - 1)));
+        }
+        for (auto& r : rows) {
+            std::sort(r.begin(), r.end());
+            r.erase(std::unique(r.begin(), r.end()), r.end());
+        }
+        // The block pattern of the factor, by eliminating the blocks in order.
+        std::vector<std::vector<bool>> filled(static_cast<size_t>(c.active), std::vector<bool>(static_cast<size_t>(c.active)));
+        for (int j = 0; j < c.active; ++j)
+            for (int i : rows[static_cast<size_t>(j)])
+                filled[static_cast<size_t>(j)][static_cast<size_t>(i)] = true;
+        for (int k = 0; k < c.active; ++k)
+            for (int a = k + 1; a < c.active; ++a)
+                for (int b2 = a + 1; b2 < c.active; ++b2)
+                    if (filled[static_cast<size_t>(a)][static_cast<size_t>(k)]
+                        && filled[static_cast<size_t>(b2)][static_cast<size_t>(k)])
+                        filled[static_cast<size_t>(b2)][static_cast<size_t>(a)] = true;
+        long expectedEntries = 3L * c.free;
+        for (int j = 0; j < c.active; ++j)
+            for (int i = 0; i < j; ++i)
+                expectedEntries += filled[static_cast<size_t>(j)][static_cast<size_t>(i)] ? 9 : 0;
+        expectedEntries += 6L * c.active;
+
+        CholeskySystem system;
+        const int capacity = c.active + c.free;
+        const int n = 3 * capacity;
+        system.setPattern(rows, capacity);
+        Eigen::MatrixXd dense = Eigen::MatrixXd::Identity(n, n);
+        dense.topLeftCorner(3 * c.active, 3 * c.active).setZero();
+        std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+        auto random3 = [&] {
+            Eigen::Matrix3d m;
+            for (int k = 0; k < 9; ++k)
+                m(k / 3, k % 3) = uniform(rng);
+            return m;
+        };
+        for (int j = 0; j < c.active; ++j) {
+            const Eigen::Matrix3d m = random3();
+            const Eigen::Matrix3d diagonal = m * m.transpose() + (8.0 + 2.0 * static_cast<double>(rows[static_cast<size_t>(j)].size())) * Eigen::Matrix3d::Identity();
+            system.addDiagonalBlock(j, diagonal);
+            dense.block<3, 3>(3 * j, 3 * j) += diagonal;
+            for (int i : rows[static_cast<size_t>(j)]) {
+                const Eigen::Matrix3d coupling = random3();
+                system.addOffDiagonalBlock(i, j, coupling);
+                dense.block<3, 3>(3 * i, 3 * j) += coupling;
+                dense.block<3, 3>(3 * j, 3 * i) += coupling.transpose();
+            }
+        }
+        ASSERT_TRUE(system.factorize()) << c.active << " blocks";
+        Eigen::VectorXd b = Eigen::VectorXd::Zero(n);
+        b.head(3 * c.active).setRandom();
+        system.startIncremental(b.data());
+        EXPECT_EQ(system.factorEntries(), expectedEntries) << c.active << " blocks";
+        const Eigen::VectorXd delta = Eigen::Map<const Eigen::VectorXd>(system.delta().data(), n);
+        EXPECT_LT((delta - dense.ldlt().solve(b)).cwiseAbs().maxCoeff(), 1e-10) << c.active << " blocks";
+    }
 }

@@ -83,8 +83,6 @@ PoseGraph::PoseGraph(std::shared_ptr<rendering::BlenderAbstract> blender,
     , m_tagFilter(tagFilter)
     , m_index(0.5 * (m_overlapEstimator ? m_overlapEstimator->reach() : 1.0))
 {
-    m_frameOfNode.set_empty_key(nullptr);
-    m_frameOfNode.set_deleted_key(reinterpret_cast<const isam::Node*>(~std::uintptr_t(0)));
 }
 
 PoseGraph::~PoseGraph()
@@ -274,11 +272,13 @@ void PoseGraph::takeMoved()
         return;
     m_movedNodes.clear();
     m_slam->takeMovedNodes(m_movedNodes);
+    // Every node this graph gives the optimiser is a PoseNode, and the node
+    // was just written, so its frame is at hand: no lookup per move. Loop
+    // anchors are no frames; a removed node is no longer listed.
     for (const isam::Node* moved : m_movedNodes) {
-        // Loop anchors are no frames; a removed node is no longer listed.
-        const auto found = m_frameOfNode.find(moved);
-        if (found != m_frameOfNode.end())
-            noteMoved(found->second);
+        const unsigned frame = static_cast<const PoseNode*>(moved)->frame;
+        if (frame != PoseNode::kNoFrame)
+            noteMoved(frame);
     }
 }
 
@@ -449,7 +449,6 @@ int PoseGraph::rollback(int count)
         doomed.insert(principal.node.get());
         doomedFrames.push_back(principal.node);
         m_nodes.erase(index);
-        m_frameOfNode.erase(principal.node.get());
         forgetSeen(static_cast<unsigned>(index));
 
         const auto anchors = m_anchorNodes.equal_range(static_cast<int>(index));
@@ -490,7 +489,6 @@ void PoseGraph::clear()
     m_filed.clear();
     m_unsent.clear();
     m_unfiled.clear();
-    m_frameOfNode.clear();
     m_frames.clear();
     m_index.clear();
     m_largestOffset = 0.0;
@@ -646,7 +644,7 @@ void PoseGraph::storeNode(const GraphImage& image, const std::shared_ptr<PoseNod
     if (m_frames.size() <= id)
         m_frames.resize(std::size_t(id) + 1);
     m_frames[id] = FrameSlot{poseNode.get(), fields::offset(image), fields::tag(image)};
-    m_frameOfNode[poseNode.get()] = id;
+    poseNode->frame = id;
     noteMoved(id);
 }
 

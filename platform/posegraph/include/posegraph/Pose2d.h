@@ -16,7 +16,14 @@ public:
     static const char* name() { return "Pose2d"; }
 
     Pose2d() = default;
-    Pose2d(double x, double y, double t);
+    // Inline for the common case of a heading already in range: solver
+    // steps write the estimates of whole pages through here.
+    Pose2d(double x, double y, double t)
+        : m_x(x)
+        , m_y(y)
+        , m_t(t > -kPi && t <= kPi ? t : normalizeAngle(t))
+    {
+    }
     explicit Pose2d(const Eigen::Vector3d& v);
 
     double x() const { return m_x; }
@@ -36,6 +43,7 @@ public:
     }
 
 private:
+    static constexpr double kPi = 3.14159265358979323846;
     double m_x = 0.0;
     double m_y = 0.0;
     double m_t = 0.0;

@@ -48,7 +48,11 @@ public:
     using CovarianceList = std::vector<Utilities::Types::Basic::CovMatrix3>;
     // Makes the optimiser of a new graph; tests hand in a recording one.
     using SlamFactory = std::function<std::unique_ptr<isam::Slam>()>;
-    using PoseNode = isam::NodeT<isam::Pose2d>;
+    // A node of the optimiser: a frame's (which it names) or a loop anchor's.
+    struct PoseNode : isam::NodeT<isam::Pose2d> {
+        static constexpr unsigned kNoFrame = 0xFFFFFFFFu;
+        unsigned frame = kNoFrame;
+    };
 
     struct PrincipalNode {
         std::shared_ptr<GraphImage> image;
@@ -192,8 +196,6 @@ private:
     // Frames to look at again, by follower; each listed once (SeenValue::listed).
     std::vector<unsigned> m_unsent;
     std::vector<unsigned> m_unfiled;
-    // Open addressing: looked up for every node each optimisation moved.
-    google::dense_hash_map<const isam::Node*, unsigned> m_frameOfNode;
     std::vector<isam::Node*> m_movedNodes;
     // By frame id, what following the optimiser's moves reads of a frame,
     // flat: no table lookup nor a visit to the frame's image per move.
