@@ -109,6 +109,24 @@ int main(int argc, char** argv)
         table.clear();
         computeBriefDescriptors(older->getGrayImage(), *older->getFeatures(), base, table);
     }));
+    {
+        // As a graph image is described: long after it was made, out of the
+        // cache. The caches are flushed by a pass over a large buffer between
+        // the timed calls.
+        std::vector<unsigned char> flush(std::size_t(256) << 20, 1);
+        double total = 0.0;
+        unsigned sum = 0;
+        const int coldRounds = std::max(1, rounds / 20);
+        for (int i = 0; i < coldRounds; ++i) {
+            for (std::size_t k = 0; k < flush.size(); k += 64)
+                sum += flush[k]++;
+            table.clear();
+            total += microseconds(1, [&](int) {
+                computeBriefDescriptors(older->getGrayImage(), *older->getFeatures(), base, table);
+            });
+        }
+        std::printf("descriptors, base pattern, uncached:%8.1f%s\n", total / coldRounds, sum == 0 ? " " : "");
+    }
     std::printf("descriptors, turned pattern:        %8.1f\n", microseconds(rounds, [&](int i) {
         table.clear();
         computeBriefDescriptors(newer->getGrayImage(), *newer->getFeatures(),

@@ -72,10 +72,29 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
     const std::size_t groups = (pairs + 15) / 16;
     const __m128i flip = _mm_set1_epi8(char(0x80));
 #endif
+    // A graph image is described long after it was made, out of the cache,
+    // and each row of a patch would miss on its own: the rows are fetched
+    // ahead of the features (which come by row), whole, as one stream.
+    const int rowsAbove = half - pattern.minY;
+    const int rowsBelow = pattern.maxY - half;
+    constexpr int kRowsAhead = 8;
+    int fetchedTo = -1;
+    const int width = image.width();
+    const int height = image.height();
     for (std::size_t i = 0; i < features.size(); ++i) {
         const PointFeature& feature = features[i];
-        if (!briefPatternFits(pattern, feature.px, feature.py, image.width(), image.height()))
+        if (!briefPatternFits(pattern, feature.px, feature.py, width, height))
             continue;
+        const int fetchTo = std::min(height - 1, feature.py + rowsBelow + kRowsAhead);
+        if (fetchTo > fetchedTo) {
+            for (int row = std::max(fetchedTo + 1, feature.py - rowsAbove); row <= fetchTo; ++row) {
+                const std::uint8_t* line = pixels + row * step;
+                for (int column = 0; column < width; column += 64)
+                    __builtin_prefetch(line + column);
+                __builtin_prefetch(line + width - 1);
+            }
+            fetchedTo = fetchTo;
+        }
         const std::uint8_t* centre = pixels + feature.py * step + feature.px;
         Descriptor descriptor{};
 #if defined(__SSE2__)
