@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace Core::Registration::Matching::FeatureBased {
 
 using Core::CoreTypes::PointFeature;
@@ -63,15 +59,6 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
         offsets[j] = {offsetOf(pattern.pairs[j].first), offsetOf(pattern.pairs[j].second)};
 
     const std::uint8_t* pixels = image.data();
-#if defined(__SSE2__)
-    // The pairs' pixels are gathered into two rows and compared sixteen at a
-    // time, each comparison's answer one bit of a mask. The rows' tails past
-    // the last pair stay 0 and 0: "not darker", so those bits stay clear.
-    alignas(16) std::uint8_t firsts[kMaximumPairs] = {};
-    alignas(16) std::uint8_t seconds[kMaximumPairs] = {};
-    const std::size_t groups = (pairs + 15) / 16;
-    const __m128i flip = _mm_set1_epi8(char(0x80));
-#endif
     // A graph image is described long after it was made, out of the cache,
     // and each row of a patch would miss on its own: the rows are fetched
     // ahead of the features (which come by row), whole, as one stream.
@@ -97,20 +84,6 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
         }
         const std::uint8_t* centre = pixels + feature.py * step + feature.px;
         Descriptor descriptor{};
-#if defined(__SSE2__)
-        for (std::size_t j = 0; j < pairs; ++j) {
-            firsts[j] = centre[offsets[j].first];
-            seconds[j] = centre[offsets[j].second];
-        }
-        for (std::size_t g = 0; g < groups; ++g) {
-            // Unsigned order as signed order of the bytes with the top bit flipped.
-            const __m128i a = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(firsts + 16 * g)), flip);
-            const __m128i b
-                = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(seconds + 16 * g)), flip);
-            const auto mask = std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmplt_epi8(a, b))));
-            word(descriptor, g / 4) |= mask << (16 * (g % 4));
-        }
-#else
         // Each comparison goes into its word without a branch: which way it
         // falls cannot be predicted.
         for (std::size_t first = 0, w = 0; first < pairs; first += 64, ++w) {
@@ -120,7 +93,6 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
                 bits |= std::uint64_t(centre[offsets[j].first] < centre[offsets[j].second]) << (j - first);
             word(descriptor, w) = bits;
         }
-#endif
         table[static_cast<std::int32_t>(i)] = descriptor;
     }
 }
