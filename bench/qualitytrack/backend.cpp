@@ -1,11 +1,13 @@
 // Figures of the quality track's back end on textured frames:
-//   bench_qualitytrack_backend [laps]   (default 5)
+//   bench_qualitytrack_backend [laps] [directory]   (default 5 laps)
 // The scanner circles over a textured page, 40 frames a lap; fast tracking's
 // motion carries a steady bias. Each frame goes through the front end and one
 // pass of the back end on this thread (node insertion, at most one
 // descriptor-edge search, publication). Printed per lap: mean and worst time
 // of a pass, descriptor edges made and heap allocations per frame; then the
-// time of one edge search on the newest frame.
+// time of one edge search on the newest frame. With a directory, the graph
+// (optimised) is written there and every edge made is listed, all digits: two
+// builds that must register alike give the same files and lines.
 #include "AllocationCounter.h"
 #include "TexturedPage.h"
 #include "render/blend/BlenderNull.h"
@@ -19,6 +21,7 @@
 
 #include <imgproc/frames/FeatureImage.h>
 
+#include <QString>
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgproc.hpp>
@@ -142,5 +145,14 @@ int main(int argc, char** argv)
     const int edges = backEnd.createBriefEdges(newest);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     std::printf("edge search on frame %d: %.3f ms, %d edges\n", newest ? newest->getId() : -1, ms, edges);
+    if (argc > 2) {
+        for (const auto& edge : backEnd.edgeLog())
+            std::printf("edge %d -> %d: %.17g %.17g %.17g, variances %.17g %.17g %.17g\n", edge.from, edge.to,
+                edge.relativePose.pose.x, edge.relativePose.pose.y, edge.relativePose.pose.phi,
+                edge.relativePose.covariance.element(0), edge.relativePose.covariance.element(2),
+                edge.relativePose.covariance.element(5));
+        graph->optimizeNow();
+        graph->dumpGraph(QString::fromLocal8Bit(argv[2]));
+    }
     return 0;
 }

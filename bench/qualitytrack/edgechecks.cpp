@@ -4,8 +4,9 @@
 // Two 280 x 624 views of one textured page, the second shifted and turned a
 // little; features at strong corners of the page, as detection gives them.
 // Printed: the time of one call of each step a candidate can go through
-// (descriptors of the older frame, turned descriptors of the new frame for a
-// new angle, the whole association, the alignment error at a few overlaps),
+// (descriptors of the older frame, in the cache and out of it, turned
+// descriptors of the new frame for a new angle, the whole association with
+// a narrow and a wide search window, the alignment error at a few overlaps),
 // the mean over the rounds, with the associations found as a check that the
 // frames match.
 #include "TexturedPage.h"
@@ -109,6 +110,24 @@ int main(int argc, char** argv)
         table.clear();
         computeBriefDescriptors(older->getGrayImage(), *older->getFeatures(), base, table);
     }));
+    {
+        // As a graph image is described: long after it was made, out of the
+        // cache. The caches are flushed by a pass over a large buffer between
+        // the timed calls.
+        std::vector<unsigned char> flush(std::size_t(256) << 20, 1);
+        double total = 0.0;
+        unsigned sum = 0;
+        const int coldRounds = std::max(1, rounds / 20);
+        for (int i = 0; i < coldRounds; ++i) {
+            for (std::size_t k = 0; k < flush.size(); k += 64)
+                sum += flush[k]++;
+            table.clear();
+            total += microseconds(1, [&](int) {
+                computeBriefDescriptors(older->getGrayImage(), *older->getFeatures(), base, table);
+            });
+        }
+        std::printf("descriptors, base pattern, uncached:%8.1f%s\n", total / coldRounds, sum == 0 ? " " : "");
+    }
     std::printf("descriptors, turned pattern:        %8.1f\n", microseconds(rounds, [&](int i) {
         table.clear();
         computeBriefDescriptors(newer->getGrayImage(), *newer->getFeatures(),
@@ -125,6 +144,13 @@ int main(int argc, char** argv)
     std::printf("   (%d associations)\n", found);
     std::printf("association, the same angle:        %8.1f", microseconds(rounds, [&](int) {
         found = associator.associate(*older, *newer, pose, covariance, 4, turn, 0.45 * kPixel, inliers);
+    }));
+    std::printf("   (%d associations)\n", found);
+    // As a loop closed late in a page asks: the frame's pose known to tens of
+    // pixels, so each feature is looked for in a wide window.
+    const CovMatrix3 wide = CovMatrix3::diagonal(std::pow(40 * kPixel, 2), std::pow(40 * kPixel, 2), 4e-3);
+    std::printf("association, a wide window:         %8.1f", microseconds(rounds, [&](int) {
+        found = associator.associate(*older, *newer, pose, wide, 4, turn, 0.45 * kPixel, inliers);
     }));
     std::printf("   (%d associations)\n", found);
 

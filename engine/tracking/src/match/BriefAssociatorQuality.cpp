@@ -2,6 +2,8 @@
 
 #include "tracking/match/MutualMatching.h"
 
+#include <utility>
+
 namespace Core::Registration::Matching::FeatureBased::Associator {
 
 using QualityTrack::GraphOptimization::GraphImage;
@@ -38,7 +40,8 @@ int BriefAssociatorQuality::associate(GraphImage& first, const GraphImage& secon
     if (!sameImage || angle != m_cachedAngle) {
         if (!m_cachedTable)
             m_cachedTable = std::make_shared<DescriptorTable>(makeDescriptorTable<BriefDescriptor128>());
-        BriefPattern turned = rotateBriefPattern(m_basePattern, float(angle));
+        BriefPattern& turned = m_turnedPattern;
+        rotateBriefPattern(m_basePattern, float(angle), turned);
         if (second.getGrayImage().isEmpty() || featuresOf(second).empty())
             m_cachedTable->clear();
         else if (sameImage)
@@ -50,7 +53,8 @@ int BriefAssociatorQuality::associate(GraphImage& first, const GraphImage& secon
             m_cachedTable->clear();
             computeBriefDescriptors(second.getGrayImage(), featuresOf(second), turned, *m_cachedTable);
         }
-        m_cachedPattern = std::move(turned);
+        // Swapped, both patterns keep their room for the next turn.
+        std::swap(m_cachedPattern, turned);
         m_cachedImageId = second.getId();
         m_cachedPixels = pixels;
         m_cachedFeatures = features;

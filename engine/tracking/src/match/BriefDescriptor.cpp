@@ -42,6 +42,10 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
         return;
     }
 
+    // A table met first here (a graph image's, copied without its room)
+    // grows once rather than step by step.
+    table.reserve(features.size());
+
     // Every pattern point as an offset from the centre pixel at this stride,
     // so each comparison reads the image once without a patch copy.
     const std::ptrdiff_t step = image.bytesPerLine();
@@ -55,10 +59,29 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
         offsets[j] = {offsetOf(pattern.pairs[j].first), offsetOf(pattern.pairs[j].second)};
 
     const std::uint8_t* pixels = image.data();
+    // A graph image is described long after it was made, out of the cache,
+    // and each row of a patch would miss on its own: the rows are fetched
+    // ahead of the features (which come by row), whole, as one stream.
+    const int rowsAbove = half - pattern.minY;
+    const int rowsBelow = pattern.maxY - half;
+    constexpr int kRowsAhead = 8;
+    int fetchedTo = -1;
+    const int width = image.width();
+    const int height = image.height();
     for (std::size_t i = 0; i < features.size(); ++i) {
         const PointFeature& feature = features[i];
-        if (!briefPatternFits(pattern, feature.px, feature.py, image.width(), image.height()))
+        if (!briefPatternFits(pattern, feature.px, feature.py, width, height))
             continue;
+        const int fetchTo = std::min(height - 1, feature.py + rowsBelow + kRowsAhead);
+        if (fetchTo > fetchedTo) {
+            for (int row = std::max(fetchedTo + 1, feature.py - rowsAbove); row <= fetchTo; ++row) {
+                const std::uint8_t* line = pixels + row * step;
+                for (int column = 0; column < width; column += 64)
+                    __builtin_prefetch(line + column);
+                __builtin_prefetch(line + width - 1);
+            }
+            fetchedTo = fetchTo;
+        }
         const std::uint8_t* centre = pixels + feature.py * step + feature.px;
         Descriptor descriptor{};
         // Each comparison goes into its word without a branch: which way it

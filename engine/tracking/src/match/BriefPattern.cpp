@@ -122,6 +122,13 @@ BriefPattern generateBriefPattern(std::mt19937& engine, EBriefSampling sampling,
 
 BriefPattern rotateBriefPattern(const BriefPattern& pattern, float angle)
 {
+    BriefPattern rotated(BriefPattern::kRotatedSide);
+    rotateBriefPattern(pattern, angle, rotated);
+    return rotated;
+}
+
+void rotateBriefPattern(const BriefPattern& pattern, float angle, BriefPattern& rotated)
+{
     if (pattern.side != BriefPattern::kBaseSide)
         throw std::runtime_error("Only a base BRIEF pattern can be rotated.");
 
@@ -137,7 +144,13 @@ BriefPattern rotateBriefPattern(const BriefPattern& pattern, float angle)
         y = static_cast<int>(std::floor(-s * dx + c * dy + to + 0.5f));
     };
 
-    BriefPattern rotated(BriefPattern::kRotatedSide);
+    // Reset as a new pattern is, its pairs' room kept.
+    rotated.pairs.clear();
+    rotated.side = BriefPattern::kRotatedSide;
+    rotated.minX = rotated.side;
+    rotated.minY = rotated.side;
+    rotated.maxX = 0;
+    rotated.maxY = 0;
     rotated.pairs.reserve(pattern.pairs.size());
     for (const auto& [first, second] : pattern.pairs) {
         int x1, y1, x2, y2;
@@ -145,7 +158,6 @@ BriefPattern rotateBriefPattern(const BriefPattern& pattern, float angle)
         rotate(second, x2, y2);
         rotated.addPair(x1, y1, x2, y2);
     }
-    return rotated;
 }
 
 } // namespace Core::Registration::Matching::FeatureBased

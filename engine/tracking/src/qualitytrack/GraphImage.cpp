@@ -4,7 +4,6 @@
 
 namespace Core::Registration::QualityTrack::GraphOptimization {
 
-using Matching::FeatureBased::BriefDescriptor128;
 using Matching::FeatureBased::BriefPattern;
 using Matching::FeatureBased::DescriptorTable;
 using Utilities::Types::Basic::affine2;
@@ -12,7 +11,6 @@ using Utilities::Types::Basic::ImageWithTransform;
 
 GraphImage::GraphImage()
     : m_features(std::make_shared<FeatureList>())
-    , m_descriptors(Matching::FeatureBased::makeDescriptorTable<BriefDescriptor128>())
 {
 }
 
@@ -28,7 +26,6 @@ GraphImage::GraphImage(std::int32_t id, const ImageWithTransform& gray, const af
     , m_timestamp(timestamp)
     , m_tag(tag)
     , m_features(std::move(features))
-    , m_descriptors(Matching::FeatureBased::makeDescriptorTable<BriefDescriptor128>())
 {
 }
 

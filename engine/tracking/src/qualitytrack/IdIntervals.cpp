@@ -11,8 +11,19 @@ void IdIntervals::insert(int first, int last)
         return;
     // Runs that overlap or touch [first, last) merge with it.
     auto it = m_runs.upper_bound(first);
-    if (it != m_runs.begin() && std::prev(it)->second >= first)
+    if (it != m_runs.begin() && std::prev(it)->second >= first) {
         --it;
+        // A run that starts at or before `first` grows in place: a stretch
+        // marked again, as a closed loop marks every sector, costs no node.
+        auto next = std::next(it);
+        if (next == m_runs.end() || next->first > last) {
+            if (last > it->second) {
+                m_size += static_cast<std::size_t>(last - it->second);
+                it->second = last;
+            }
+            return;
+        }
+    }
     while (it != m_runs.end() && it->first <= last) {
         first = std::min(first, it->first);
         last = std::max(last, it->second);

@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <iterator>
-#include <map>
 #include <vector>
 
 namespace Core::Registration::QualityTrack {
 
 namespace {
 
-using Candidates = std::list<GraphOptimization::OverlapCandidate>;
+using Pointers = std::vector<const GraphOptimization::OverlapCandidate*>;
 namespace fields = GraphOptimization::fields;
 
 int idOf(const GraphOptimization::OverlapCandidate& candidate)
@@ -29,18 +28,26 @@ double squaredDistance(const Utilities::Types::Basic::pose2& a, const Utilities:
 
 // Erases the stretch of consecutive ids around `chosen` so that later picks
 // come from other parts of the scan.
-void removeRun(Candidates& list, Candidates::iterator chosen)
+void removeRun(Pointers& list, std::size_t chosen)
 {
-    auto first = chosen;
-    for (int id = idOf(*chosen); first != list.begin();) {
-        const auto before = std::prev(first);
-        if (idOf(*before) != --id)
+    std::size_t first = chosen;
+    for (int id = idOf(*list[chosen]); first > 0; --first)
+        if (idOf(*list[first - 1]) != --id)
             break;
-        first = before;
-    }
-    auto last = std::next(chosen);
-    for (int id = idOf(*chosen) + 1; last != list.end() && idOf(*last) == id; ++last, ++id) { }
-    list.erase(first, last);
+    std::size_t last = chosen + 1;
+    for (int id = idOf(*list[chosen]) + 1; last < list.size() && idOf(*list[last]) == id; ++last, ++id) { }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(first), list.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+// Keeps chosen in ascending id order; a candidate whose id is there already
+// is left out.
+void choose(Pointers& chosen, const GraphOptimization::OverlapCandidate* candidate)
+{
+    const int id = idOf(*candidate);
+    const auto at = std::lower_bound(chosen.begin(), chosen.end(), id,
+        [](const GraphOptimization::OverlapCandidate* member, int key) { return idOf(*member) < key; });
+    if (at == chosen.end() || idOf(**at) != id)
+        chosen.insert(at, candidate);
 }
 
 } // namespace
@@ -56,64 +63,70 @@ bool NodeSelector::eligible(const OverlapCandidate& candidate, int maxId) const
     return candidate.image && candidate.overlap > m_minimumCoreOverlap && idOf(candidate) <= maxId;
 }
 
-void NodeSelector::select(const std::list<OverlapCandidate>& candidates, unsigned currentId,
-    std::list<OverlapCandidate>& selected, int& chainCount, int maxId) const
+void NodeSelector::select(const std::vector<OverlapCandidate>& candidates, unsigned currentId,
+    std::vector<OverlapCandidate>& selected, int& chainCount, int maxId) const
 {
     chainCount = 0;
-    Candidates list = candidates;
-    std::map<int, OverlapCandidate> chosen;
+    Pointers& list = m_remaining;
+    Pointers& chosen = m_chosen;
+    list.clear();
+    chosen.clear();
+    for (const OverlapCandidate& candidate : candidates)
+        list.push_back(&candidate);
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     // Mutual overlaps are measured between the candidates' own images, in pixels.
     double width = 0.0;
     double height = 0.0;
-    if (!list.empty() && list.front().image) {
-        width = list.front().image->getWidth();
-        height = list.front().image->getHeight();
+    if (!list.empty() && list.front()->image) {
+        width = list.front()->image->getWidth();
+        height = list.front()->image->getHeight();
     }
     const Utilities::OverlapEstimator pixels(static_cast<int>(currentId), width, height);
 
     // Chain: within the run of consecutive ids that starts at the first
     // eligible candidate, keep a frame each time the overlap with the last
     // kept one has dropped below the limit.
-    auto previous = list.end();
-    auto lastChosen = list.end();
+    std::size_t previous = kNone;
     int firstId = 0;
     int k = 0;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (previous == list.end()) {
-            if (!eligible(*it, maxId))
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const OverlapCandidate& candidate = *list[i];
+        if (previous == kNone) {
+            if (!eligible(candidate, maxId))
                 continue;
-            firstId = idOf(*it);
-            chosen.emplace(firstId, *it);
+            firstId = idOf(candidate);
+            choose(chosen, &candidate);
             chainCount = 1;
             k = 1;
-            previous = lastChosen = it;
+            previous = i;
             continue;
         }
-        const bool inRun = idOf(*it) == firstId + k;
+        const bool inRun = idOf(candidate) == firstId + k;
         ++k;
-        if (!inRun || !eligible(*it, maxId))
+        if (!inRun || !eligible(candidate, maxId))
             continue;
-        const Utilities::Types::Basic::pose2 d = it->relativePose - previous->relativePose;
-        const Eigen::Vector2d shift = fields::inverseLinear(*it->image) * Eigen::Vector2d(d.x, d.y);
+        const Utilities::Types::Basic::pose2 d = candidate.relativePose - list[previous]->relativePose;
+        const Eigen::Vector2d shift = fields::inverseLinear(*candidate.image) * Eigen::Vector2d(d.x, d.y);
         double mutual = 0.0;
         pixels.overlap({shift.x(), shift.y(), d.phi}, mutual);
         if (static_cast<double>(m_maxMutualOverlap) > mutual) {
-            chosen.emplace(idOf(*it), *it);
+            choose(chosen, &candidate);
             ++chainCount;
-            previous = lastChosen = it;
+            previous = i;
         }
     }
-    if (lastChosen != list.end())
-        removeRun(list, lastChosen);
+    // The last chain member found is the last one chosen.
+    if (previous != kNone)
+        removeRun(list, previous);
 
     // The frame that overlaps most.
-    auto best = list.end();
-    for (auto it = list.begin(); it != list.end(); ++it)
-        if (eligible(*it, maxId) && (best == list.end() || it->overlap > best->overlap))
-            best = it;
-    if (best != list.end()) {
-        chosen.emplace(idOf(*best), *best);
+    std::size_t best = kNone;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (eligible(*list[i], maxId) && (best == kNone || list[i]->overlap > list[best]->overlap))
+            best = i;
+    if (best != kNone) {
+        choose(chosen, list[best]);
         removeRun(list, best);
     }
 
@@ -121,35 +134,52 @@ void NodeSelector::select(const std::list<OverlapCandidate>& candidates, unsigne
     const float n = static_cast<float>(chosen.size());
     const double nSquared = static_cast<double>(n * n);
     const Utilities::Types::Basic::pose2 origin{};
-    auto spread = list.end();
+    std::size_t spread = kNone;
     double bestScore = 0.0;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (!eligible(*it, maxId))
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!eligible(*list[i], maxId))
             continue;
-        double score = -nSquared * squaredDistance(it->relativePose, origin);
-        for (const auto& member : chosen)
-            score += squaredDistance(member.second.relativePose, it->relativePose);
-        if (spread == list.end() || score > bestScore) {
-            spread = it;
+        double score = -nSquared * squaredDistance(list[i]->relativePose, origin);
+        for (const OverlapCandidate* member : chosen)
+            score += squaredDistance(member->relativePose, list[i]->relativePose);
+        if (spread == kNone || score > bestScore) {
+            spread = i;
             bestScore = score;
         }
     }
-    if (spread != list.end()) {
-        chosen.emplace(idOf(*spread), *spread);
+    if (spread != kNone) {
+        choose(chosen, list[spread]);
         removeRun(list, spread);
     }
 
-    const auto firstAppended = selected.size();
-    for (const auto& member : chosen)
-        selected.push_back(member.second);
+    const std::size_t firstAppended = selected.size();
+    for (const OverlapCandidate* member : chosen)
+        selected.push_back(*member);
+    list.clear();
+    chosen.clear();
     if (chainCount > 3) {
-        auto from = std::next(selected.begin(), static_cast<long>(firstAppended) + 2);
-        auto to = std::next(selected.begin(), static_cast<long>(firstAppended) + chainCount);
-        std::vector<OverlapCandidate> middle(from, to);
-        std::stable_sort(middle.begin(), middle.end(),
-            [](const OverlapCandidate& a, const OverlapCandidate& b) { return a.overlap > b.overlap; });
-        std::copy(middle.begin(), middle.end(), from);
+        // Positions 2 to chainCount - 1 by falling overlap, equal ones kept in
+        // order: an insertion sort, stable as a stable sort is and with no
+        // buffer to allocate for these few.
+        const std::size_t from = firstAppended + 2;
+        const std::size_t to = firstAppended + static_cast<std::size_t>(chainCount);
+        for (std::size_t i = from + 1; i < to; ++i) {
+            OverlapCandidate moving = std::move(selected[i]);
+            std::size_t j = i;
+            for (; j > from && moving.overlap > selected[j - 1].overlap; --j)
+                selected[j] = std::move(selected[j - 1]);
+            selected[j] = std::move(moving);
+        }
     }
+}
+
+void NodeSelector::select(const std::list<OverlapCandidate>& candidates, unsigned currentId,
+    std::list<OverlapCandidate>& selected, int& chainCount, int maxId) const
+{
+    const std::vector<OverlapCandidate> from(candidates.begin(), candidates.end());
+    std::vector<OverlapCandidate> chosen;
+    select(from, currentId, chosen, chainCount, maxId);
+    selected.insert(selected.end(), chosen.begin(), chosen.end());
 }
 
 } // namespace Core::Registration::QualityTrack

@@ -99,16 +99,35 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
     const int attempts = existingNode ? 1 : 2;
     const int minAssociations = existingNode ? m_nAssociationsMin : m_nAssociationsMinHotspot;
 
-    std::list<OverlapCandidate> candidates;
-    GraphOptimization::PoseGraph::CovarianceList covariances;
+    // The images the search holds are let go whichever way it ends.
+    struct Release {
+        QTBackEnd& owner;
+        ~Release()
+        {
+            owner.m_overlapping.clear();
+            owner.m_chosen.clear();
+            for (OverlapCandidate& candidate : owner.m_candidates)
+                candidate.image.reset();
+        }
+    } release{*this};
+    std::list<OverlapCandidate>& candidates = m_candidates;
+    GraphOptimization::PoseGraph::CovarianceList& covariances = m_covariances;
+    covariances.clear();
+    m_chosen.clear();
     // The first chainCount candidates are alternatives for one edge.
     int chainCount = 1;
     float hotspotTurn = 0.0f;
     if (existingNode) {
         const int boundary = exclusionBoundary(id, m_minDistImagesExcluded);
-        std::list<OverlapCandidate> overlapping;
-        m_poseGraph->collectCandidates(static_cast<unsigned>(id), boundary, overlapping);
-        m_nodeSelector->select(overlapping, static_cast<unsigned>(id), candidates, chainCount, boundary);
+        m_overlapping.clear();
+        m_poseGraph->visitCandidates(
+            static_cast<unsigned>(id), boundary, [this](const OverlapCandidate& candidate) {
+                m_overlapping.push_back(candidate);
+                return true;
+            });
+        m_nodeSelector->select(m_overlapping, static_cast<unsigned>(id), m_chosen, chainCount, boundary);
+        // Assigned, the list reuses its nodes.
+        candidates.assign(m_chosen.begin(), m_chosen.end());
         // The uncertainty of this frame's pose in each candidate's frame, the
         // older frame taken as known: the search window of the association.
         // Conditioning on this frame instead would borrow the certainty of the
@@ -129,9 +148,10 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
                 = entry.first >= 0 ? m_poseGraph->getImage(static_cast<unsigned>(entry.first)) : nullptr;
             if (!hotspot)
                 continue;
-            candidates.push_back({std::move(hotspot), pose2{}, 0.0});
+            m_chosen.push_back({std::move(hotspot), pose2{}, 0.0});
             ids.insert(entry.first);
         }
+        candidates.assign(m_chosen.begin(), m_chosen.end());
         postHighlight(ids);
         if (candidates.empty())
             return -1;

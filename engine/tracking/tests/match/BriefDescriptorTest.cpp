@@ -127,6 +127,49 @@ TEST(BriefDescriptor, BitsAnswerStrictlyDarkerInPairOrder)
     EXPECT_EQ(small.at(0), descriptor[0]);
 }
 
+TEST(BriefDescriptor, EveryBitIsItsPairsComparisonForAnyPairCount)
+{
+    // Full-range noise, so that comparisons across 127 / 128 (where a signed
+    // byte order would differ from the unsigned one) and between equal pixels
+    // occur; pair counts about the 16-comparison groups and the 64-bit words.
+    cv::theRNG().state = 21;
+    cv::Mat pixels(70, 90, CV_8UC1);
+    cv::randu(pixels, 0, 256);
+    pixels(cv::Rect(40, 20, 20, 20)).setTo(cv::Scalar(128));
+    pixels(cv::Rect(40, 40, 20, 10)).setTo(cv::Scalar(127));
+    const ImageWithTransform gray = grayFrom(pixels);
+    const std::vector<PointFeature> features = gridFeatures(90, 70, 3);
+    for (const int pairs : {1, 15, 16, 17, 31, 48, 63, 64, 65, 100, 127, 128}) {
+        std::mt19937 engine{std::uint32_t(pairs)};
+        const BriefPattern base = generateBriefPattern(engine, EBriefSampling_Uniform, pairs);
+        for (const BriefPattern& pattern : {base, rotateBriefPattern(base, 0.4f)}) {
+            const int half = pattern.half();
+            const auto pixel = [&](const PointFeature& f, std::uint16_t index) {
+                return int(pixels.at<std::uint8_t>(
+                    f.py + index / pattern.side - half, f.px + index % pattern.side - half));
+            };
+            DescriptorTable table = makeDescriptorTable<BriefDescriptor128>();
+            computeBriefDescriptors(gray, features, pattern, table);
+            ASSERT_GT(table.size(), 20u) << pairs;
+            for (const auto& [index, descriptor] : table) {
+                const PointFeature& f = features[std::size_t(index)];
+                BriefDescriptor128 expected{};
+                for (std::size_t j = 0; j < pattern.pairs.size(); ++j)
+                    if (pixel(f, pattern.pairs[j].first) < pixel(f, pattern.pairs[j].second))
+                        expected[j / 64] |= std::uint64_t{1} << (j % 64);
+                ASSERT_EQ(descriptor, expected) << pairs << " pairs, feature " << index;
+            }
+            if (pairs <= 64) {
+                DescriptorTable64 small = makeDescriptorTable<BriefDescriptor64>();
+                computeBriefDescriptors(gray, features, pattern, small);
+                ASSERT_EQ(small.size(), table.size());
+                for (const auto& [index, descriptor] : small)
+                    EXPECT_EQ(descriptor, table.at(index)[0]) << pairs << " pairs, feature " << index;
+            }
+        }
+    }
+}
+
 TEST(BriefDescriptor, SameImageSameDescriptorsFromRunToRun)
 {
     const ImageWithTransform gray = grayFrom(smoothNoise(96, 80, 3));

@@ -215,4 +215,27 @@ TEST(BriefPattern, AnyAngleKeepsPointsInsideTheLargerPatch)
     EXPECT_THROW(rotateBriefPattern(rotateBriefPattern(base, 0.0f), 0.0f), std::runtime_error);
 }
 
+TEST(BriefPattern, RotationIntoAReusedPatternForgetsWhatItHeld)
+{
+    std::mt19937 engine(0);
+    const BriefPattern base = generateBriefPattern(engine, EBriefSampling_Gaussian, 128);
+    const BriefPattern fewer = generateBriefPattern(engine, EBriefSampling_Uniform, 20);
+    // Held before: a wider turn of more pairs, a base-sized pattern, nothing.
+    BriefPattern heldBefore[] = {rotateBriefPattern(generateBriefPattern(engine, EBriefSampling_Uniform, 200), 2.0f),
+        generateBriefPattern(engine, EBriefSampling_Uniform, 5), BriefPattern(BriefPattern::kRotatedSide)};
+    for (BriefPattern& reused : heldBefore)
+        for (const BriefPattern* source : {&base, &fewer})
+            for (const float angle : {-0.7f, 0.0f, 0.05f, 1.3f}) {
+                rotateBriefPattern(*source, angle, reused);
+                const BriefPattern fresh = rotateBriefPattern(*source, angle);
+                EXPECT_EQ(reused.side, fresh.side);
+                EXPECT_EQ(reused.pairs, fresh.pairs) << angle;
+                EXPECT_EQ(boxOf(reused), boxOf(fresh)) << angle;
+            }
+    BriefPattern untouched = rotateBriefPattern(base, 0.3f);
+    const auto pairs = untouched.pairs;
+    EXPECT_THROW(rotateBriefPattern(rotateBriefPattern(base, 0.0f), 0.0f, untouched), std::runtime_error);
+    EXPECT_EQ(untouched.pairs, pairs) << "a refused rotation leaves the target alone";
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+#include <random>
 #include <vector>
 
 using Core::Registration::QualityTrack::NodeSelector;
@@ -105,4 +107,65 @@ TEST(NodeSelectorTest, IneligibleCandidatesAreNeverChosen)
     selector.select(candidates, 30, selected, chainCount, 5);
     EXPECT_EQ(chainCount, 1);
     EXPECT_EQ(ids(selected), (std::vector<int>{4}));
+}
+
+TEST(NodeSelectorTest, ChainMembersOfEqualOverlapKeepTheirIdOrder)
+{
+    // Six chain members 0.7 frame widths apart; from the third on, overlaps
+    // with ties: the falling order keeps equal ones in id order.
+    const double overlaps[] = {0.5, 0.3, 0.3, 0.35, 0.3, 0.35};
+    std::list<OverlapCandidate> candidates;
+    for (int i = 0; i < 6; ++i)
+        candidates.push_back(candidate(10 + i, {-0.7 * i, 0.1, 0.0}, overlaps[i]));
+    const NodeSelector selector(0.2, 0.4);
+    std::list<OverlapCandidate> selected;
+    int chainCount = 0;
+    selector.select(candidates, 30, selected, chainCount, 100);
+    EXPECT_EQ(chainCount, 6);
+    EXPECT_EQ(ids(selected), (std::vector<int>{10, 11, 13, 15, 12, 14}));
+}
+
+TEST(NodeSelectorTest, OneSelectorChoosesForFrameAfterFrameAsAFreshOneDoes)
+{
+    // Runs of consecutive ids with random poses and overlaps (ties among
+    // them), chosen by one selector call after call, by lists and by vectors,
+    // into outputs that already hold entries: each time what a new selector
+    // chooses into an empty list.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> position(-1.2, 1.2);
+    std::uniform_int_distribution<int> overlapStep(0, 8);
+    std::uniform_int_distribution<int> gap(1, 4);
+    std::uniform_int_distribution<int> runLength(1, 7);
+    const NodeSelector reused(0.2, 0.4);
+    std::vector<OverlapCandidate> held{candidate(99, {0.0, 0.0, 0.0}, 0.5)};
+    for (int frame = 0; frame < 60; ++frame) {
+        std::vector<OverlapCandidate> candidates;
+        for (int id = gap(random); candidates.size() < std::size_t(3 + frame % 17); id += gap(random))
+            for (int n = runLength(random); n > 0; --n, ++id)
+                candidates.push_back(
+                    candidate(id, {position(random), position(random), 0.0}, 0.1 * overlapStep(random)));
+        const std::list<OverlapCandidate> asList(candidates.begin(), candidates.end());
+        const int maxId = frame % 3 == 0 ? 1000 : 20;
+
+        std::list<OverlapCandidate> expected;
+        int expectedChain = -1;
+        NodeSelector(0.2, 0.4).select(asList, 200, expected, expectedChain, maxId);
+
+        std::vector<OverlapCandidate> chosen = held;
+        int chain = -1;
+        reused.select(candidates, 200, chosen, chain, maxId);
+        ASSERT_GE(chosen.size(), held.size());
+        EXPECT_EQ(chosen.front().image, held.front().image) << "entries already held stay";
+        EXPECT_EQ(chain, expectedChain) << frame;
+        ASSERT_EQ(chosen.size() - held.size(), expected.size()) << frame;
+        auto want = expected.begin();
+        for (std::size_t i = held.size(); i < chosen.size(); ++i, ++want) {
+            EXPECT_EQ(chosen[i].image, want->image) << frame;
+            EXPECT_EQ(chosen[i].overlap, want->overlap) << frame;
+        }
+
+        std::list<OverlapCandidate> listed;
+        reused.select(asList, 200, listed, chain, maxId);
+        EXPECT_EQ(ids(listed), ids(expected)) << frame;
+    }
 }

@@ -53,6 +53,7 @@ private:
     const void* m_cachedPixels = nullptr;
     const QualityTrack::GraphOptimization::GraphImage::FeatureList* m_cachedFeatures = nullptr;
     BriefPattern m_cachedPattern{BriefPattern::kRotatedSide}; // the cached table's
+    BriefPattern m_turnedPattern{BriefPattern::kRotatedSide}; // scratch: the next turn
     std::shared_ptr<DescriptorTable> m_cachedTable;
     AssociationList m_associations; // scratch
 };

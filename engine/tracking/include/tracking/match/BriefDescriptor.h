@@ -95,6 +95,12 @@ public:
     }
     // The room kept for entries.
     std::size_t capacity() const { return m_entries.capacity(); }
+    // Room for `features` entries, of feature indices below `features`.
+    void reserve(std::size_t features)
+    {
+        m_entries.reserve(features);
+        m_slots.reserve(features);
+    }
 
     // Equal as maps are: the same descriptors for the same features, in
     // whatever order they were added.

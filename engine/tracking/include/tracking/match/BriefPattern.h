@@ -57,5 +57,8 @@ BriefPattern generateBriefPattern(std::mt19937& engine, EBriefSampling sampling,
 // The same pairs turned by angle (radians) about the patch centre, on a
 // side-45 patch. Needs a side-31 pattern (std::runtime_error otherwise).
 BriefPattern rotateBriefPattern(const BriefPattern& pattern, float angle);
+// The same into `rotated`, whatever it held, reusing its room for the pairs.
+// rotated must not be pattern.
+void rotateBriefPattern(const BriefPattern& pattern, float angle, BriefPattern& rotated);
 
 } // namespace Core::Registration::Matching::FeatureBased

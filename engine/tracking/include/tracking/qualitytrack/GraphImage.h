@@ -18,7 +18,9 @@ namespace Core::Registration::QualityTrack::GraphOptimization {
 // its smoothed gray image, the pixel-to-frame transform of its image, its
 // reference point, its features and a cache of their 128-bit BRIEF
 // descriptors. Copies share the gray image and the feature list and copy the
-// descriptor cache. Read, and its cache filled, on one thread only.
+// descriptor cache. The cache takes no room until it is filled: a frame's
+// image is copied on its way into the graph, and most are never matched.
+// Read, and its cache filled, on one thread only.
 class GraphImage {
 public:
     using FeatureList = std::vector<Core::CoreTypes::PointFeature>;

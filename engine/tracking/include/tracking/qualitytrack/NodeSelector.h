@@ -4,14 +4,16 @@
 #include "tracking/qualitytrack/OverlapCandidate.h"
 
 #include <list>
+#include <vector>
 
 namespace Core::Registration::QualityTrack {
 
 // Thins the loop-closing candidates of a frame to the few worth matching: a
 // run of consecutive frames whose neighbours overlap each other less than
 // maxMutualOverlap, the frame with the largest overlap, and one frame far from
-// those and from the current frame. Used on the back-end thread; no state
-// besides its two limits.
+// those and from the current frame. Used on one thread (the back end's): it
+// keeps its scratch from call to call, so that a selection allocates nothing
+// once the scratch has grown to a frame's candidates.
 class NodeSelector {
 public:
     using OverlapCandidate = GraphOptimization::OverlapCandidate;
@@ -23,6 +25,9 @@ public:
     // chainCount to the number of chain members. A candidate needs more
     // overlap than minimumCoreOverlap and an id of at most maxId. candidates
     // come in ascending id order.
+    void select(const std::vector<OverlapCandidate>& candidates, unsigned currentId,
+        std::vector<OverlapCandidate>& selected, int& chainCount, int maxId) const;
+    // The same, from and to lists.
     void select(const std::list<OverlapCandidate>& candidates, unsigned currentId,
         std::list<OverlapCandidate>& selected, int& chainCount, int maxId) const;
 
@@ -34,6 +39,10 @@ private:
 
     double m_minimumCoreOverlap;
     float m_maxMutualOverlap;
+    // The candidates not yet ruled out, in their order, and those chosen,
+    // by ascending id.
+    mutable std::vector<const OverlapCandidate*> m_remaining;
+    mutable std::vector<const OverlapCandidate*> m_chosen;
 };
 
 } // namespace Core::Registration::QualityTrack

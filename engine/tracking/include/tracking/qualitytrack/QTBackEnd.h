@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -206,6 +207,13 @@ private:
     Matching::FeatureBased::PoseSolver::PointList m_firstPoints;
     Matching::FeatureBased::PoseSolver::PointList m_secondPoints;
     std::vector<cv::Point2f> m_centrePoints;
+    // The frames near the searched one, those chosen from them and their
+    // search windows. The list keeps its nodes between searches (the graph's
+    // covariances take a list); the images are let go at each search's end.
+    std::vector<OverlapCandidate> m_overlapping;
+    std::vector<OverlapCandidate> m_chosen;
+    std::list<OverlapCandidate> m_candidates;
+    std::vector<Utilities::Types::Basic::CovMatrix3> m_covariances;
 };
 
 } // namespace Core::Registration::QualityTrack
