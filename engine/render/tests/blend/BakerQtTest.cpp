@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -241,6 +243,121 @@ TEST(BakerQt, ResetForgetsFramesAndResolution)
     baker.setResolution(0);
     baker.addFrame(frame(40, 20, Bgra{9, 9, 9, 255}, kPixel, 1));
     EXPECT_FLOAT_EQ(baker.scale(), 1.0f) << "the next first frame sets the scale anew";
+}
+
+// A frame of white with soft dark dots (Gaussian, sigma 3 frame pixels) at
+// the given frame positions (pixel i spanning [i, i + 1]).
+blendtest::ImageWithTransform dottedFrame(
+    int width, int height, double pixelSize, const std::vector<std::pair<double, double>>& dots)
+{
+    auto shot = frame(width, height, Bgra{255, 255, 255, 255}, pixelSize, 1);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = shot.image().data() + y * shot.image().bytesPerLine();
+        for (int x = 0; x < width; ++x) {
+            double dark = 0.0;
+            for (const auto& [dx, dy] : dots) {
+                const double ex = (x + 0.5 - dx) / 3.0;
+                const double ey = (y + 0.5 - dy) / 3.0;
+                dark += std::exp(-0.5 * (ex * ex + ey * ey));
+            }
+            const auto level = std::uint8_t(std::lround(255.0 * (1.0 - std::min(1.0, dark))));
+            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = level;
+        }
+    }
+    return shot;
+}
+
+TEST(BakerQt, DotsLandWhereTheFramePoseAndResolutionPutThem)
+{
+    // Dots near the corners and off the centre of a frame; each must land
+    // on the page, in both axes, within a twentieth of a page pixel of
+    // where the pose puts the frame's point, turned or not.
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int frameDpi;
+        int bakeDpi;
+        pose2 pose;
+    };
+    const Case cases[] = {
+        {"native, sub-pixel offset", 120, 90, 254, 254, {0.00013, -0.00007, 0.0}},
+        {"native, turned", 120, 90, 254, 254, {0.0, 0.0, 0.3}},
+        {"native, turned far", 120, 90, 254, 254, {0.0001, 0.0, 2.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double pixelSize = 0.0254 / c.frameDpi;
+        const std::vector<std::pair<double, double>> dots{{20.0, 20.0}, {c.width - 20.0, 20.5},
+            {22.3, c.height - 20.0}, {c.width - 19.6, c.height - 21.2}, {0.5 * c.width + 7.3, 0.5 * c.height}};
+        BakerQt baker;
+        baker.setResolution(c.bakeDpi);
+        baker.addFrame(dottedFrame(c.width, c.height, pixelSize, dots));
+        const double reach = 0.5 * std::hypot(c.width, c.height) * pixelSize + 0.001;
+        const BlenderAbstract::BoundingBox box{
+            c.pose.x - reach, c.pose.y - reach, c.pose.x + reach, c.pose.y + reach};
+        const auto image = baker.bake({{1, c.pose}}, 0, box);
+        ASSERT_TRUE(image);
+        const double pagePixelsPerMetre = c.bakeDpi / 0.0254;
+        const double cs = std::cos(c.pose.phi);
+        const double sn = std::sin(c.pose.phi);
+        for (const auto& [dx, dy] : dots) {
+            const double fx = (dx - 0.5 * c.width) * pixelSize;
+            const double fy = (dy - 0.5 * c.height) * pixelSize;
+            const double ex = (c.pose.x + cs * fx - sn * fy - box.minX) * pagePixelsPerMetre;
+            const double ey = (c.pose.y + sn * fx + cs * fy - box.minY) * pagePixelsPerMetre;
+            // Darkness centroid within 4.5 dot sigmas of where the dot belongs.
+            const double radius = 4.5 * 3.0 * c.bakeDpi / c.frameDpi;
+            double weight = 0.0;
+            double mx = 0.0;
+            double my = 0.0;
+            for (int y = int(ey - radius); y <= int(ey + radius); ++y) {
+                for (int x = int(ex - radius); x <= int(ex + radius); ++x) {
+                    const double ink = 255.0 - pixelAt(*image, x, y).y;
+                    weight += ink;
+                    mx += ink * (x + 0.5);
+                    my += ink * (y + 0.5);
+                }
+            }
+            ASSERT_GT(weight, 0.0);
+            EXPECT_NEAR(mx / weight, ex, 0.05) << "dot at " << dx << ", " << dy;
+            EXPECT_NEAR(my / weight, ey, 0.05) << "dot at " << dx << ", " << dy;
+        }
+    }
+}
+
+TEST(BakerQt, ColourUnderTransparentAlphaDoesNotBleedIntoThePage)
+{
+    // Black where the frame is transparent, white where it is opaque: turned
+    // or not, every pixel the frame leaves on the page is white, the edge
+    // between the halves too.
+    for (double phi : {0.0, 0.3, -1.1}) {
+        SCOPED_TRACE(phi);
+        BakerQt baker;
+        baker.setResolution(254);
+        auto shot = frame(40, 40, Bgra{255, 255, 255, 255}, kPixel, 1);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 17; ++x)
+                std::fill_n(shot.image().data() + y * shot.image().bytesPerLine() + 4 * x, 4, std::uint8_t(0));
+        baker.addFrame(shot);
+        const auto image = baker.bake({{1, pose2{0.0, 0.0, phi}}}, 0, boxAround({{}}, 60, 60));
+        ASSERT_TRUE(image);
+        int painted = 0;
+        for (int y = 0; y < int(image->height()); ++y) {
+            for (int x = 0; x < int(image->width()); ++x) {
+                const core::uchar4 p = pixelAt(*image, x, y);
+                if (p.w == 0)
+                    continue;
+                ++painted;
+                ASSERT_EQ(int(p.w), 255) << x << ", " << y;
+                ASSERT_GE(int(p.y), 254) << x << ", " << y;
+            }
+        }
+        // The opaque part, and at most a pixel's ring around it where the
+        // sampling reaches over its edge; the transparent part not.
+        EXPECT_GE(painted, 23 * 40);
+        EXPECT_LE(painted, 23 * 40 + 2 * (23 + 40));
+    }
 }
 
 TEST(BakerQt, UnusableFramesAndEmptyOutputAreRefusedWithoutCrash)
