@@ -246,6 +246,8 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
     }
     const QPointF origin = m_frameToKept.map(QPointF(frame.transform().tx, frame.transform().ty));
     kept.origin = origin;
+    kept.stretch = QPointF(double(width) / (double(m_shrunk.cols) * m_scale),
+        double(height) / (double(m_shrunk.rows) * m_scale));
     m_frames.emplace(frame.tagA(), std::move(kept));
     updateCounters();
 }
@@ -325,8 +327,8 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
     const int pageWidth = int(width);
     const int pageHeight = int(height);
 
-    // Kept pixel q (pixel i spanning [i, i + 1]) lies at origin + q in its
-    // frame, in kept units; the frame is turned about its origin by
+    // Kept pixel q (pixel i spanning [i, i + 1]) lies at origin + stretch q
+    // in its frame, in kept units; the frame is turned about its origin by
     // the pose's angle, moved to the pose relative to the box's corner and
     // scaled by k to page pixels. Each page pixel's centre is mapped back
     // through that, so the frame is sampled where the page pixel really is.
@@ -342,12 +344,15 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
         const QPointF t = m_frameToKept.map(QPointF(pose.x, pose.y)) - m;
         const double c = std::cos(pose.phi);
         const double s = std::sin(pose.phi);
+        const double sx = frame.stretch.x();
+        const double sy = frame.stretch.y();
         const double ox = frame.origin.x();
         const double oy = frame.origin.y();
         const double hx = 0.5 / kd - t.x();
         const double hy = 0.5 / kd - t.y();
-        FrameWarp w{&frame.colour, frame.alpha.get(), c / kd, s / kd, c * hx + s * hy - ox - 0.5, -s / kd, c / kd,
-            -s * hx + c * hy - oy - 0.5, 0, 0, 0, 0};
+        FrameWarp w{&frame.colour, frame.alpha.get(), c / (kd * sx), s / (kd * sx),
+            (c * hx + s * hy - ox) / sx - 0.5, -s / (kd * sy), c / (kd * sy), (-s * hx + c * hy - oy) / sy - 0.5,
+            0, 0, 0, 0};
         // The frame's corners on the page bound what it can reach; a pixel
         // more on every side holds the bilinear footprint beyond the edge.
         double minU = std::numeric_limits<double>::infinity();
@@ -355,8 +360,8 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
         double maxU = -minU;
         double maxV = -minU;
         for (int corner = 0; corner < 4; ++corner) {
-            const double qx = ox + ((corner & 1) ? frame.colour.cols : 0);
-            const double qy = oy + ((corner >> 1) ? frame.colour.rows : 0);
+            const double qx = ox + sx * ((corner & 1) ? frame.colour.cols : 0);
+            const double qy = oy + sy * ((corner >> 1) ? frame.colour.rows : 0);
             const double u = kd * (t.x() + c * qx - s * qy);
             const double v = kd * (t.y() + s * qx + c * qy);
             minU = std::min(minU, u);

@@ -74,6 +74,10 @@ private:
         cv::Mat colour; // 8-bit blue, green, red
         std::shared_ptr<const cv::Mat> alpha; // 8-bit, shared with frames of the same alpha
         QPointF origin;
+        // Frame pixels per kept pixel over m_scale, along x and y: the kept
+        // size is rounded to whole pixels, so a kept pixel is not exactly
+        // m_scale frame pixels wide.
+        QPointF stretch{1.0, 1.0};
     };
 
     // The plane equal to alpha: the last one kept when it is, else a new one.
