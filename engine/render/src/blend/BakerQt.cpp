@@ -120,6 +120,9 @@ void paintRow(const FrameWarp& w, int v, std::uint8_t* row)
         if (x0 >= 0 && y0 >= 0 && x0 + 1 < cols && y0 + 1 < rows) {
             const std::uint8_t* alphaTop = w.alpha->ptr<std::uint8_t>(y0) + x0;
             const std::uint8_t* alphaBottom = w.alpha->ptr<std::uint8_t>(y0 + 1) + x0;
+            // Outside the mask, most of a frame: nothing to lay down.
+            if ((alphaTop[0] | alphaTop[1] | alphaBottom[0] | alphaBottom[1]) == 0)
+                continue;
             if ((alphaTop[0] & alphaTop[1] & alphaBottom[0] & alphaBottom[1]) == 255) {
                 // Inside the mask: opaque, the page beneath does not show.
                 const std::uint8_t* top = w.colour->ptr<std::uint8_t>(y0) + 3 * x0;
