@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -241,6 +243,193 @@ TEST(BakerQt, ResetForgetsFramesAndResolution)
     baker.setResolution(0);
     baker.addFrame(frame(40, 20, Bgra{9, 9, 9, 255}, kPixel, 1));
     EXPECT_FLOAT_EQ(baker.scale(), 1.0f) << "the next first frame sets the scale anew";
+}
+
+// Where ink lies along x (over the middle row) or y (over the middle column)
+// of the baked page, in the first or second half: the centroid of darkness,
+// leaving out the outermost pixels, which the frame covers only in part.
+double inkCentroid(const BakerQt::Image& image, bool alongX, bool secondHalf)
+{
+    const int n = int(alongX ? image.width() : image.height());
+    const int across = int(alongX ? image.height() : image.width()) / 2;
+    double weight = 0.0;
+    double moment = 0.0;
+    for (int i = secondHalf ? n / 2 : 2; i < (secondHalf ? n - 2 : n / 2); ++i) {
+        const core::uchar4 p = alongX ? pixelAt(image, i, across) : pixelAt(image, across, i);
+        const double ink = 255.0 - p.y;
+        weight += ink;
+        moment += ink * (i + 0.5);
+    }
+    return weight > 0.0 ? moment / weight : -1.0;
+}
+
+TEST(BakerQt, ShrunkFramesKeepTheirScaleThoughTheirSizeIsRoundedToWholePixels)
+{
+    // 330 dpi frames baked at 200: kept sizes such as 280 / 1.65 = 169.7 ->
+    // 170 are not the frame over the scale; a kept pixel drawn as 1.65
+    // frame pixels wide stretches the frame by up to 0.3 %, half a baked
+    // pixel across it. Bands 16 pixels in from either side of the frame
+    // must lie as far apart as the frame says.
+    struct Case {
+        int width;
+        int height;
+    };
+    const Case cases[] = {{280, 624}, {624, 280}, {230, 96}, {330, 165}};
+    const double pixel330 = 0.0254 / 330.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        BakerQt baker;
+        baker.setResolution(200);
+        auto shot = frame(c.width, c.height, Bgra{255, 255, 255, 255}, pixel330, 1);
+        // Soft bands (Gaussian across, sigma 3 pixels) that the shrinking
+        // does not alias.
+        auto ink = [](int i, int n) {
+            const double near = (i + 0.5 - 16.0) / 3.0;
+            const double far = (i + 0.5 - (n - 16.0)) / 3.0;
+            return std::exp(-0.5 * near * near) + std::exp(-0.5 * far * far);
+        };
+        for (int y = 0; y < c.height; ++y) {
+            std::uint8_t* row = shot.image().data() + y * shot.image().bytesPerLine();
+            for (int x = 0; x < c.width; ++x) {
+                // Column bands cross the middle row only, row bands the middle column.
+                double dark = 0.0;
+                if (std::abs(y - c.height / 2) < c.height / 4)
+                    dark += ink(x, c.width);
+                if (std::abs(x - c.width / 2) < c.width / 4)
+                    dark += ink(y, c.height);
+                const auto level = std::uint8_t(std::lround(255.0 * (1.0 - std::min(1.0, dark))));
+                row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = level;
+            }
+        }
+        baker.addFrame(shot);
+        const double w = c.width * pixel330;
+        const double h = c.height * pixel330;
+        const auto image
+            = baker.bake({{1, pose2{}}}, 0, BlenderAbstract::BoundingBox{-w / 2, -h / 2, w / 2, h / 2});
+        ASSERT_TRUE(image);
+        EXPECT_NEAR(inkCentroid(*image, true, true) - inkCentroid(*image, true, false), (c.width - 32) / 1.65,
+            0.05);
+        EXPECT_NEAR(inkCentroid(*image, false, true) - inkCentroid(*image, false, false),
+            (c.height - 32) / 1.65, 0.05);
+    }
+}
+
+// A frame of white with soft dark dots (Gaussian, sigma 3 frame pixels) at
+// the given frame positions (pixel i spanning [i, i + 1]).
+blendtest::ImageWithTransform dottedFrame(
+    int width, int height, double pixelSize, const std::vector<std::pair<double, double>>& dots)
+{
+    auto shot = frame(width, height, Bgra{255, 255, 255, 255}, pixelSize, 1);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = shot.image().data() + y * shot.image().bytesPerLine();
+        for (int x = 0; x < width; ++x) {
+            double dark = 0.0;
+            for (const auto& [dx, dy] : dots) {
+                const double ex = (x + 0.5 - dx) / 3.0;
+                const double ey = (y + 0.5 - dy) / 3.0;
+                dark += std::exp(-0.5 * (ex * ex + ey * ey));
+            }
+            const auto level = std::uint8_t(std::lround(255.0 * (1.0 - std::min(1.0, dark))));
+            row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = level;
+        }
+    }
+    return shot;
+}
+
+TEST(BakerQt, DotsLandWhereTheFramePoseAndResolutionPutThem)
+{
+    // Dots near the corners and off the centre of a frame; each must land
+    // on the page, in both axes, within a twentieth of a page pixel of
+    // where the pose puts the frame's point, turned or not, shrunk or not.
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int frameDpi;
+        int bakeDpi;
+        pose2 pose;
+    };
+    const Case cases[] = {
+        {"native, sub-pixel offset", 120, 90, 254, 254, {0.00013, -0.00007, 0.0}},
+        {"native, turned", 120, 90, 254, 254, {0.0, 0.0, 0.3}},
+        {"native, turned far", 120, 90, 254, 254, {0.0001, 0.0, 2.0}},
+        {"shrunk 330 to 200", 280, 624, 330, 200, {0.00021, 0.00005, 0.0}},
+        {"shrunk 330 to 200, turned back", 280, 624, 330, 200, {-0.0001, 0.0002, -0.7}},
+        {"shrunk 330 to 200, wide, turned", 624, 280, 330, 200, {0.0, 0.0, 2.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double pixelSize = 0.0254 / c.frameDpi;
+        const std::vector<std::pair<double, double>> dots{{20.0, 20.0}, {c.width - 20.0, 20.5},
+            {22.3, c.height - 20.0}, {c.width - 19.6, c.height - 21.2}, {0.5 * c.width + 7.3, 0.5 * c.height}};
+        BakerQt baker;
+        baker.setResolution(c.bakeDpi);
+        baker.addFrame(dottedFrame(c.width, c.height, pixelSize, dots));
+        const double reach = 0.5 * std::hypot(c.width, c.height) * pixelSize + 0.001;
+        const BlenderAbstract::BoundingBox box{
+            c.pose.x - reach, c.pose.y - reach, c.pose.x + reach, c.pose.y + reach};
+        const auto image = baker.bake({{1, c.pose}}, 0, box);
+        ASSERT_TRUE(image);
+        const double pagePixelsPerMetre = c.bakeDpi / 0.0254;
+        const double cs = std::cos(c.pose.phi);
+        const double sn = std::sin(c.pose.phi);
+        for (const auto& [dx, dy] : dots) {
+            const double fx = (dx - 0.5 * c.width) * pixelSize;
+            const double fy = (dy - 0.5 * c.height) * pixelSize;
+            const double ex = (c.pose.x + cs * fx - sn * fy - box.minX) * pagePixelsPerMetre;
+            const double ey = (c.pose.y + sn * fx + cs * fy - box.minY) * pagePixelsPerMetre;
+            // Darkness centroid within 4.5 dot sigmas of where the dot belongs.
+            const double radius = 4.5 * 3.0 * c.bakeDpi / c.frameDpi;
+            double weight = 0.0;
+            double mx = 0.0;
+            double my = 0.0;
+            for (int y = int(ey - radius); y <= int(ey + radius); ++y) {
+                for (int x = int(ex - radius); x <= int(ex + radius); ++x) {
+                    const double ink = 255.0 - pixelAt(*image, x, y).y;
+                    weight += ink;
+                    mx += ink * (x + 0.5);
+                    my += ink * (y + 0.5);
+                }
+            }
+            ASSERT_GT(weight, 0.0);
+            EXPECT_NEAR(mx / weight, ex, 0.05) << "dot at " << dx << ", " << dy;
+            EXPECT_NEAR(my / weight, ey, 0.05) << "dot at " << dx << ", " << dy;
+        }
+    }
+}
+
+TEST(BakerQt, ColourUnderTransparentAlphaDoesNotBleedIntoThePage)
+{
+    // Black where the frame is transparent, white where it is opaque: turned
+    // or not, every pixel the frame leaves on the page is white, the edge
+    // between the halves too.
+    for (double phi : {0.0, 0.3, -1.1}) {
+        SCOPED_TRACE(phi);
+        BakerQt baker;
+        baker.setResolution(254);
+        auto shot = frame(40, 40, Bgra{255, 255, 255, 255}, kPixel, 1);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 17; ++x)
+                std::fill_n(shot.image().data() + y * shot.image().bytesPerLine() + 4 * x, 4, std::uint8_t(0));
+        baker.addFrame(shot);
+        const auto image = baker.bake({{1, pose2{0.0, 0.0, phi}}}, 0, boxAround({{}}, 60, 60));
+        ASSERT_TRUE(image);
+        int painted = 0;
+        for (int y = 0; y < int(image->height()); ++y) {
+            for (int x = 0; x < int(image->width()); ++x) {
+                const core::uchar4 p = pixelAt(*image, x, y);
+                if (p.w == 0)
+                    continue;
+                ++painted;
+                ASSERT_EQ(int(p.w), 255) << x << ", " << y;
+                ASSERT_GE(int(p.y), 254) << x << ", " << y;
+            }
+        }
+        // The opaque part, and at most a pixel's ring around it where the
+        // sampling reaches over its edge; the transparent part not.
+        EXPECT_GE(painted, 23 * 40);
+        EXPECT_LE(painted, 23 * 40 + 2 * (23 + 40));
+    }
 }
 
 TEST(BakerQt, UnusableFramesAndEmptyOutputAreRefusedWithoutCrash)
