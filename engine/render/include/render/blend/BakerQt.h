@@ -19,7 +19,7 @@ class Resizer;
 
 namespace rendering {
 
-// The baker painting on the processor; no OpenGL. The first frame
+// The baker painting with Qt's raster painter; no OpenGL. The first frame
 // after construction or reset fixes the shrink factor from camera pixels to
 // kept pixels (native camera resolution / output resolution, never below 1)
 // and the map from frame units (metres) to kept pixels; later frames are
@@ -27,12 +27,8 @@ namespace rendering {
 //
 // A kept frame holds its three colour bytes per pixel; its alpha, the
 // blender's border mask and so the same for every frame of a size, is one
-// plane shared by the frames that have it.
-//
-// Each page pixel is mapped back exactly into every kept frame over it and
-// the frame sampled bilinearly there with its alpha premultiplied, the frames
-// laid over one another in pose order; the same arithmetic on every
-// processor, so the page does not depend on which one bakes it.
+// plane shared by the frames that have it. The frame's four channels are put
+// together again only while it is painted.
 //
 //     BakerQt baker;
 //     baker.setResolution(300);
@@ -74,10 +70,6 @@ private:
         cv::Mat colour; // 8-bit blue, green, red
         std::shared_ptr<const cv::Mat> alpha; // 8-bit, shared with frames of the same alpha
         QPointF origin;
-        // Frame pixels per kept pixel over m_scale, along x and y: the kept
-        // size is rounded to whole pixels, so a kept pixel is not exactly
-        // m_scale frame pixels wide.
-        QPointF stretch{1.0, 1.0};
     };
 
     // The plane equal to alpha: the last one kept when it is, else a new one.
