@@ -71,11 +71,13 @@ template <class Work> void measure(Step& step, bool counted, Work&& work)
     }
 }
 
+// Frames run before the figures count, to fill caches and the tables' room.
+constexpr int kWarmUp = 20;
+
 } // namespace
 
 void run(const cv::Mat& page, int frames, std::int16_t threshold)
 {
-    const int warmUp = 20;
     const SharedIplImage frame = SharedIplImage::create(kWidth, kHeight, IPL_DEPTH_8U, 1);
     const ImageWithTransform gray(frame, affine2{0.1, 0.0, 0.0, 0.1, 0.0, 0.0}, 0, 0);
 
@@ -95,7 +97,7 @@ void run(const cv::Mat& page, int frames, std::int16_t threshold)
         // The sweep: the frame's window walks across the page (not timed).
         const int offset = k % kWidth;
         page(cv::Rect(offset, (k / 2) % kHeight, kWidth, kHeight)).copyTo(frame.mat());
-        const bool counted = k >= warmUp;
+        const bool counted = k >= kWarmUp;
 
         measure(detection, counted, [&] {
             features.clear();
@@ -125,9 +127,9 @@ void run(const cv::Mat& page, int frames, std::int16_t threshold)
     }
     allocations::stop();
 
-    const double counted = frames - warmUp;
+    const double counted = frames - kWarmUp;
     std::printf("feature road on %d x %d frames, threshold %d, %d frames (first %d not counted)\n", kWidth,
-        kHeight, threshold, frames, warmUp);
+        kHeight, threshold, frames, kWarmUp);
     std::printf("  %.0f segment-test corners per frame\n", double(corners) / counted);
     for (const Step* step : {&detection, &smoothing, &describe128, &describe64})
         std::printf("  %-16s %9.1f us per frame  %8.1f items  %8.2f heap allocations per frame\n", step->name,
@@ -138,14 +140,17 @@ void run(const cv::Mat& page, int frames, std::int16_t threshold)
 int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
+    if (argc > 3 || frames <= kWarmUp || (argc > 2 && std::atoi(argv[2]) <= 0)) {
+        std::fprintf(stderr, "usage: bench_detection [frames (more than %d) [threshold (above 0)]]\n", kWarmUp);
+        return 2;
+    }
     const cv::Mat page = makePage(kWidth * 2, kHeight * 2);
     if (argc > 2) {
         run(page, frames, static_cast<std::int16_t>(std::atoi(argv[2])));
         return 0;
     }
     // OpenCV's segment test allocates a few small buffers per call, and at
-    // thresholds up to 20 also a frame-sized one; the descriptor tables
-    // allocate one node per descriptor.
+    // thresholds up to 20 also a frame-sized one.
     for (const std::int16_t threshold : {15, 25, 40})
         run(page, frames, threshold);
     return 0;

@@ -59,9 +59,12 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
         offsets[j] = {offsetOf(pattern.pairs[j].first), offsetOf(pattern.pairs[j].second)};
 
     const std::uint8_t* pixels = image.data();
-    // A graph image is described long after it was made, out of the cache,
-    // and each row of a patch would miss on its own: the rows are fetched
-    // ahead of the features (which come by row), whole, as one stream.
+    // A graph image (the wide descriptors) is described long after it was
+    // made, out of the cache, and each row of a patch would miss on its own:
+    // the rows are fetched ahead of the features (which come by row), whole,
+    // as one stream. Frame-to-frame tracking describes its frame while it is
+    // still in the cache, where the fetches only cost.
+    constexpr bool kFetchRowsAhead = kBits > 64;
     const int rowsAbove = half - pattern.minY;
     const int rowsBelow = pattern.maxY - half;
     constexpr int kRowsAhead = 8;
@@ -73,7 +76,7 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
         if (!briefPatternFits(pattern, feature.px, feature.py, width, height))
             continue;
         const int fetchTo = std::min(height - 1, feature.py + rowsBelow + kRowsAhead);
-        if (fetchTo > fetchedTo) {
+        if (kFetchRowsAhead && fetchTo > fetchedTo) {
             for (int row = std::max(fetchedTo + 1, feature.py - rowsAbove); row <= fetchTo; ++row) {
                 const std::uint8_t* line = pixels + row * step;
                 for (int column = 0; column < width; column += 64)

@@ -173,13 +173,4 @@ void NodeSelector::select(const std::vector<OverlapCandidate>& candidates, unsig
     }
 }
 
-void NodeSelector::select(const std::list<OverlapCandidate>& candidates, unsigned currentId,
-    std::list<OverlapCandidate>& selected, int& chainCount, int maxId) const
-{
-    const std::vector<OverlapCandidate> from(candidates.begin(), candidates.end());
-    std::vector<OverlapCandidate> chosen;
-    select(from, currentId, chosen, chainCount, maxId);
-    selected.insert(selected.end(), chosen.begin(), chosen.end());
-}
-
 } // namespace Core::Registration::QualityTrack

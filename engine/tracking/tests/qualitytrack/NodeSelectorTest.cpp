@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <list>
 #include <random>
 #include <vector>
 
@@ -26,7 +25,7 @@ OverlapCandidate candidate(int id, pose2 relativePose, double overlap)
     return {image, relativePose, overlap};
 }
 
-std::vector<int> ids(const std::list<OverlapCandidate>& list)
+std::vector<int> ids(const std::vector<OverlapCandidate>& list)
 {
     std::vector<int> out;
     for (const auto& c : list)
@@ -39,11 +38,11 @@ std::vector<int> ids(const std::list<OverlapCandidate>& list)
 TEST(NodeSelectorTest, ThinnedChainThenBestOverlap)
 {
     // Consecutive frames 0.7 frame widths apart overlap each other by 0.3.
-    const std::list<OverlapCandidate> candidates{candidate(10, {0.0, 0.1, 0.0}, 0.5),
+    const std::vector<OverlapCandidate> candidates{candidate(10, {0.0, 0.1, 0.0}, 0.5),
         candidate(11, {-0.7, 0.1, 0.0}, 0.3), candidate(12, {-1.4, 0.1, 0.0}, 0.25),
         candidate(13, {-2.1, 0.1, 0.0}, 0.35), candidate(20, {0.2, 0.0, 0.0}, 0.8)};
     const NodeSelector selector(0.2, 0.4);
-    std::list<OverlapCandidate> selected;
+    std::vector<OverlapCandidate> selected;
     int chainCount = -1;
     selector.select(candidates, 30, selected, chainCount, 20);
 
@@ -55,11 +54,11 @@ TEST(NodeSelectorTest, ThinnedChainThenBestOverlap)
 TEST(NodeSelectorTest, ChainSkipsFramesThatOverlapTheLastKeptOneTooMuch)
 {
     // 11 and 12 overlap 10 by 0.7 and 0.45 and are skipped; 13 overlaps it by 0.1.
-    const std::list<OverlapCandidate> candidates{candidate(10, {0.0, 0.0, 0.0}, 0.9),
+    const std::vector<OverlapCandidate> candidates{candidate(10, {0.0, 0.0, 0.0}, 0.9),
         candidate(11, {-0.3, 0.0, 0.0}, 0.6), candidate(12, {-0.55, 0.0, 0.0}, 0.4),
         candidate(13, {-0.9, 0.0, 0.0}, 0.3)};
     const NodeSelector selector(0.2, 0.4);
-    std::list<OverlapCandidate> selected;
+    std::vector<OverlapCandidate> selected;
     int chainCount = 0;
     selector.select(candidates, 30, selected, chainCount, 100);
     EXPECT_EQ(chainCount, 2);
@@ -68,11 +67,11 @@ TEST(NodeSelectorTest, ChainSkipsFramesThatOverlapTheLastKeptOneTooMuch)
 
 TEST(NodeSelectorTest, SpreadPicksTheFrameFarFromTheOthers)
 {
-    const std::list<OverlapCandidate> candidates{candidate(1, {0.3, 0.0, 0.0}, 0.4),
+    const std::vector<OverlapCandidate> candidates{candidate(1, {0.3, 0.0, 0.0}, 0.4),
         candidate(5, {0.25, 0.05, 0.0}, 0.5), candidate(9, {0.2, 0.1, 0.0}, 0.7),
         candidate(14, {-0.3, 0.2, 0.0}, 0.3)};
     const NodeSelector selector(0.2, 0.4);
-    std::list<OverlapCandidate> selected;
+    std::vector<OverlapCandidate> selected;
     int chainCount = 0;
     selector.select(candidates, 30, selected, chainCount, 100);
     EXPECT_EQ(chainCount, 1);
@@ -82,11 +81,11 @@ TEST(NodeSelectorTest, SpreadPicksTheFrameFarFromTheOthers)
 TEST(NodeSelectorTest, PicksRemoveTheirWholeRunOfConsecutiveFrames)
 {
     // Best overlap 8 takes 7 and 9 out; otherwise the far 7 would be the spread pick.
-    const std::list<OverlapCandidate> candidates{candidate(3, {0.1, 0.0, 0.0}, 0.3),
+    const std::vector<OverlapCandidate> candidates{candidate(3, {0.1, 0.0, 0.0}, 0.3),
         candidate(7, {-0.5, 0.4, 0.0}, 0.3), candidate(8, {0.0, 0.05, 0.0}, 0.9),
         candidate(9, {0.5, -0.4, 0.0}, 0.3), candidate(12, {0.05, 0.1, 0.0}, 0.3)};
     const NodeSelector selector(0.2, 0.4);
-    std::list<OverlapCandidate> selected;
+    std::vector<OverlapCandidate> selected;
     int chainCount = 0;
     selector.select(candidates, 30, selected, chainCount, 100);
     EXPECT_EQ(ids(selected), (std::vector<int>{3, 8, 12}));
@@ -95,14 +94,14 @@ TEST(NodeSelectorTest, PicksRemoveTheirWholeRunOfConsecutiveFrames)
 TEST(NodeSelectorTest, IneligibleCandidatesAreNeverChosen)
 {
     const NodeSelector selector(0.2, 0.4);
-    std::list<OverlapCandidate> selected;
+    std::vector<OverlapCandidate> selected;
     int chainCount = -1;
     selector.select({}, 30, selected, chainCount, 100);
     EXPECT_TRUE(selected.empty());
     EXPECT_EQ(chainCount, 0);
 
     // 6 overlaps most but lies above maxId; 2 overlaps too little.
-    const std::list<OverlapCandidate> candidates{candidate(2, {0.0, 0.0, 0.0}, 0.2),
+    const std::vector<OverlapCandidate> candidates{candidate(2, {0.0, 0.0, 0.0}, 0.2),
         candidate(4, {0.1, 0.0, 0.0}, 0.5), candidate(6, {0.0, 0.0, 0.0}, 0.95)};
     selector.select(candidates, 30, selected, chainCount, 5);
     EXPECT_EQ(chainCount, 1);
@@ -114,11 +113,11 @@ TEST(NodeSelectorTest, ChainMembersOfEqualOverlapKeepTheirIdOrder)
     // Six chain members 0.7 frame widths apart; from the third on, overlaps
     // with ties: the falling order keeps equal ones in id order.
     const double overlaps[] = {0.5, 0.3, 0.3, 0.35, 0.3, 0.35};
-    std::list<OverlapCandidate> candidates;
+    std::vector<OverlapCandidate> candidates;
     for (int i = 0; i < 6; ++i)
         candidates.push_back(candidate(10 + i, {-0.7 * i, 0.1, 0.0}, overlaps[i]));
     const NodeSelector selector(0.2, 0.4);
-    std::list<OverlapCandidate> selected;
+    std::vector<OverlapCandidate> selected;
     int chainCount = 0;
     selector.select(candidates, 30, selected, chainCount, 100);
     EXPECT_EQ(chainCount, 6);
@@ -128,9 +127,9 @@ TEST(NodeSelectorTest, ChainMembersOfEqualOverlapKeepTheirIdOrder)
 TEST(NodeSelectorTest, OneSelectorChoosesForFrameAfterFrameAsAFreshOneDoes)
 {
     // Runs of consecutive ids with random poses and overlaps (ties among
-    // them), chosen by one selector call after call, by lists and by vectors,
-    // into outputs that already hold entries: each time what a new selector
-    // chooses into an empty list.
+    // them), chosen by one selector call after call into an output that
+    // already holds an entry: each time what a new selector chooses into an
+    // empty one.
     std::mt19937 random(5);
     std::uniform_real_distribution<double> position(-1.2, 1.2);
     std::uniform_int_distribution<int> overlapStep(0, 8);
@@ -144,12 +143,11 @@ TEST(NodeSelectorTest, OneSelectorChoosesForFrameAfterFrameAsAFreshOneDoes)
             for (int n = runLength(random); n > 0; --n, ++id)
                 candidates.push_back(
                     candidate(id, {position(random), position(random), 0.0}, 0.1 * overlapStep(random)));
-        const std::list<OverlapCandidate> asList(candidates.begin(), candidates.end());
         const int maxId = frame % 3 == 0 ? 1000 : 20;
 
-        std::list<OverlapCandidate> expected;
+        std::vector<OverlapCandidate> expected;
         int expectedChain = -1;
-        NodeSelector(0.2, 0.4).select(asList, 200, expected, expectedChain, maxId);
+        NodeSelector(0.2, 0.4).select(candidates, 200, expected, expectedChain, maxId);
 
         std::vector<OverlapCandidate> chosen = held;
         int chain = -1;
@@ -163,9 +161,5 @@ TEST(NodeSelectorTest, OneSelectorChoosesForFrameAfterFrameAsAFreshOneDoes)
             EXPECT_EQ(chosen[i].image, want->image) << frame;
             EXPECT_EQ(chosen[i].overlap, want->overlap) << frame;
         }
-
-        std::list<OverlapCandidate> listed;
-        reused.select(asList, 200, listed, chain, maxId);
-        EXPECT_EQ(ids(listed), ids(expected)) << frame;
     }
 }

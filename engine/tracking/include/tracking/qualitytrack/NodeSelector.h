@@ -3,7 +3,6 @@
 #include "tracking/qualitytrack/GraphImage.h"
 #include "tracking/qualitytrack/OverlapCandidate.h"
 
-#include <list>
 #include <vector>
 
 namespace Core::Registration::QualityTrack {
@@ -27,9 +26,6 @@ public:
     // come in ascending id order.
     void select(const std::vector<OverlapCandidate>& candidates, unsigned currentId,
         std::vector<OverlapCandidate>& selected, int& chainCount, int maxId) const;
-    // The same, from and to lists.
-    void select(const std::list<OverlapCandidate>& candidates, unsigned currentId,
-        std::list<OverlapCandidate>& selected, int& chainCount, int maxId) const;
 
     double minimumCoreOverlap() const { return m_minimumCoreOverlap; }
     float maxMutualOverlap() const { return m_maxMutualOverlap; }
