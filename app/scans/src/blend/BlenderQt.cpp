@@ -383,10 +383,12 @@ void BlenderQt::addItem(std::int32_t index, const Utilities::Types::Basic::Image
     }
     item->setSmooth(m_config->enableAntiAliasing());
     // The frame's pose turns it about the frame origin, not about its first
-    // pixel, so the pixmap sits where that pixel lies in the frame.
+    // pixel, so the pixmap sits where that pixel lies in the frame: the
+    // transform maps a pixel's index to its centre, and the pixmap starts at
+    // the outer corner of pixel (0, 0), half a frame pixel before it.
     const Utilities::Types::Basic::affine2& t = frame.transform();
-    item->setPixmapOffset(
-        CustomPixmapItem::itemScaleTransform().map(m_baseTransform.map(QPointF(t.tx, t.ty))));
+    const QPointF corner(t.tx - 0.5 * (t.a00 + t.a01), t.ty - 0.5 * (t.a10 + t.a11));
+    item->setPixmapOffset(CustomPixmapItem::itemScaleTransform().map(m_baseTransform.map(corner)));
 
     if (replace && m_currentItem && m_currentItem != m_firstItem) {
         m_items.erase(m_currentIndex);
@@ -565,8 +567,10 @@ BlenderAbstract::FrameOutline BlenderQt::currentFrameOutline() const
     if (rect.width() == 0.0 && rect.height() == 0.0)
         return outline;
     const QPolygonF scaled = QTransform::fromScale(f, f).map(mapped);
+    // To the nearest pixel: a corner computed a hair short of a whole pixel
+    // is that pixel, not the one before.
     for (int n : {0, 3, 2, 1})
-        outline.corners.emplace_back(int(scaled[n].x()), int(scaled[n].y()));
+        outline.corners.emplace_back(int(std::lround(scaled[n].x())), int(std::lround(scaled[n].y())));
     const auto [minX, maxX] = std::minmax_element(outline.corners.begin(), outline.corners.end(),
         [](const cv::Point& a, const cv::Point& b) { return a.x < b.x; });
     const auto [minY, maxY] = std::minmax_element(outline.corners.begin(), outline.corners.end(),

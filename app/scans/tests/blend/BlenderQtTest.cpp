@@ -305,6 +305,40 @@ TEST_F(BlenderQtTest, SubsamplingShrinksPixmapsButNotThePixelBox)
     EXPECT_NEAR(blender->boundingBox()->maxX, 0.03, 1e-9);
 }
 
+TEST_F(BlenderQtTest, PixmapPixelsLieWhereTheirFramePutsThem)
+{
+    // A frame's transform maps a pixel's index to its centre; a pixmap pixel
+    // (u, v) shrunk by f covers frame indices from (u f - 1/2) to
+    // ((u + 1) f - 1/2). Checked at the corners of every frame, turned too.
+    for (const float subsampling : {1.0F, 2.0F}) {
+        auto blender = makeBlender();
+        blender->setLiveSubsamplingFactor(subsampling);
+        blender->addCommand(insert(frame(1), {0.0, 0.0, 0.0}));
+        blender->addCommand(insert(frame(2), kStep));
+        blender->addCommand(insert(frame(3), {0.0, 0.01, M_PI / 2}));
+        blender->addCommand(insert(frame(4), {0.004, -0.002, -0.3}));
+        blender->processCommands();
+        const ImageWithTransform shape = frame(0);
+        const affine2& t = shape.transform();
+        for (const auto& [index, item] : blender->items()) {
+            const QSize size = item->pixmap().size();
+            const pose2 pose = item->absPose();
+            for (const QPoint u : {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
+                     QPoint(size.width() - 1, size.height() - 1)}) {
+                const QPointF shown = item->mapToParent(item->boundingRect().topLeft() + QPointF(u) + QPointF(0.5, 0.5));
+                const double i = (u.x() + 0.5) * subsampling - 0.5;
+                const double j = (u.y() + 0.5) * subsampling - 0.5;
+                const double fx = t.a00 * i + t.a01 * j + t.tx;
+                const double fy = t.a10 * i + t.a11 * j + t.ty;
+                const double px = std::cos(pose.phi) * fx - std::sin(pose.phi) * fy + pose.x;
+                const double py = std::sin(pose.phi) * fx + std::cos(pose.phi) * fy + pose.y;
+                EXPECT_NEAR(shown.x(), px / kPixelSize / subsampling, 1e-6) << index << " at " << u.x() << ", " << u.y();
+                EXPECT_NEAR(shown.y(), py / kPixelSize / subsampling, 1e-6) << index << " at " << u.x() << ", " << u.y();
+            }
+        }
+    }
+}
+
 TEST_F(BlenderQtTest, GlowFramesTheNewestItem)
 {
     auto blender = makeBlender();

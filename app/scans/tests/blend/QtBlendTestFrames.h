@@ -1,7 +1,8 @@
 #pragma once
 
 // One-colour 8-bit frames whose transform puts the frame's centre at the
-// frame origin with square pixels of a given size (metres).
+// frame origin with square pixels of a given size (metres); as every frame's
+// transform does, it maps a pixel's index to the pixel's centre.
 
 #include "foundation/frame/ImageWithTransform.h"
 #include "foundation/frame/SharedIplImage.h"
@@ -32,7 +33,8 @@ inline ImageWithTransform frame(
         for (int x = 0; x < width * channels; ++x)
             row[x] = bytes[x % channels];
     }
-    const affine2 t{kPixelSize, 0.0, 0.0, kPixelSize, -0.5 * width * kPixelSize, -0.5 * height * kPixelSize};
+    const affine2 t{
+        kPixelSize, 0.0, 0.0, kPixelSize, -0.5 * (width - 1) * kPixelSize, -0.5 * (height - 1) * kPixelSize};
     return ImageWithTransform(image, t, id, 0);
 }
 
