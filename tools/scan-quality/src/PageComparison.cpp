@@ -100,10 +100,11 @@ Fit fitSimilarity(const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat&
 struct TilePlace {
     bool placed = false;
     cv::Point2d shift;
-    // The page's grey-level gradient over the tile in its weakest
-    // direction (window-weighted RMS, grey levels per baked pixel): how well
-    // the tile's content pins its place down.
+    // The page's grey-level gradient over the tile in its weakest and its
+    // strongest direction (window-weighted RMS, grey levels per baked
+    // pixel): how well the tile's content pins its place down.
     double weakestGradient = 0.0;
+    double strongestGradient = 0.0;
 };
 
 class TilePlacer {
@@ -176,14 +177,17 @@ public:
                 delta *= 0.5;
             previous = delta;
             d += delta;
-            if (std::hypot(d.x - start.x, d.y - start.y) > 3.0)
-                return out; // wandered off: the tile has no clear place
+            // Phase correlation's peak is right to a pixel; a fit that leaves
+            // it found a second place the tile fits as well, or none.
+            if (std::hypot(d.x - start.x, d.y - start.y) > 1.0)
+                return out;
             if (std::hypot(delta.x, delta.y) < (iteration < 29 ? 1e-4 : 1e-3)) {
                 const double half = 0.5 * (gxx + gyy);
                 const double weakest = half - std::sqrt(0.25 * (gxx - gyy) * (gxx - gyy) + gxy * gxy);
                 out.placed = true;
                 out.shift = d;
                 out.weakestGradient = std::sqrt(std::max(0.0, weakest) / m_weights);
+                out.strongestGradient = std::sqrt(std::max(0.0, 2.0 * half - weakest) / m_weights);
                 return out;
             }
         }
@@ -524,8 +528,12 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
                     continue;
                 const TilePlace placed = placer.place(cell, toPage, start);
                 // Smooth content (a sky, a soft shadow) fixes its place too
-                // loosely: its shift would be noise.
-                if (!placed.placed || placed.weakestGradient < settings.tileMinGradient)
+                // loosely, and content that runs one way (a rule, a row of
+                // serifs on a line) fixes it along that way too loosely: the
+                // shift would be noise.
+                constexpr double weakestOverStrongest = 0.15;
+                if (!placed.placed || placed.weakestGradient < settings.tileMinGradient
+                    || placed.weakestGradient < weakestOverStrongest * placed.strongestGradient)
                     continue;
                 shifts.push_back({cv::Point2d(x + tile / 2.0, y + tile / 2.0), placed.shift});
             }
