@@ -119,7 +119,7 @@ public:
         m_patch.create(tile + 2, tile + 2, CV_64F);
     }
 
-    // `start`: a guess within a pixel or two; `toPage`: baked grid -> page grid.
+    // `start`: phase correlation's answer, right to a pixel; `toPage`: baked grid -> page grid.
     TilePlace place(const cv::Rect& cell, const cv::Matx23d& toPage, cv::Point2d start)
     {
         TilePlace out;
