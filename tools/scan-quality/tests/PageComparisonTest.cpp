@@ -8,7 +8,6 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -92,15 +91,16 @@ INSTANTIATE_TEST_SUITE_P(Faults, PageComparisonTest,
 // truth the comparison does not share: baked pixel (x, y), the whole page
 // nudged right by `nudge` baked pixels, lies on the page picture at a
 // similarity of `trueScale` times the stated resolution, turned by
-// `degrees`, plus `bandShift` page pixels along the page's rows, to the
+// `degrees`, plus `pieceShift` page pixels along the page's rows, to the
 // right and to the left by turns from tile to tile like a chessboard's
-// squares (pieces laid down a little off, each on its own). Sampled with exact bilinear weights from
-// the page as the frames see it, with a little sensor noise.
+// squares (pieces laid down a little off, each on its own). Sampled with
+// exact bilinear weights from the page as the frames see it, with a little
+// sensor noise.
 struct KnownBake {
     const char* name;
     double trueScale;
     double degrees;
-    double bandShift;
+    double pieceShift;
 };
 
 constexpr double kBakedDpi = 200.0;
@@ -130,7 +130,7 @@ cv::Mat bakeThrough(const cv::Mat& seen, const KnownBake& k, double nudge)
         for (int x = 0; x < size.width; ++x) {
             const double u = x - nudge - size.width / 2.0;
             const double v = y - size.height / 2.0;
-            const double along = (x / tile + y / tile) % 2 == 0 ? k.bandShift : -k.bandShift;
+            const double along = (x / tile + y / tile) % 2 == 0 ? k.pieceShift : -k.pieceShift;
             const double px = seen.cols / 2.0 + c * u - s * v + along;
             const double py = seen.rows / 2.0 + s * u + c * v;
             const int x0 = static_cast<int>(std::floor(px));
@@ -184,7 +184,7 @@ TEST_P(KnownWarpTest, MeasuresTheKnownWarpAndStandsStillWhenNudged)
     EXPECT_NEAR(figures.scaleRatio, k.trueScale, 0.0002);
     EXPECT_NEAR(figures.residualDegrees, k.degrees, 0.01);
     EXPECT_GT(figures.tiles, 20);
-    EXPECT_NEAR(figures.tileShiftRms, 0.98 * k.bandShift, 0.05);
+    EXPECT_NEAR(figures.tileShiftRms, 0.98 * k.pieceShift, 0.05);
 
     for (double nudge : {0.01, 0.02, 0.37}) {
         SCOPED_TRACE(nudge);
@@ -197,7 +197,7 @@ TEST_P(KnownWarpTest, MeasuresTheKnownWarpAndStandsStillWhenNudged)
 
 INSTANTIATE_TEST_SUITE_P(Warps, KnownWarpTest,
     ::testing::Values(KnownBake{"StatedScale", 1.0, 0.0, 0.0}, KnownBake{"ScaledAndTurned", 1.003, 0.7, 0.0},
-        KnownBake{"StripsOffByAThirdOfAPixel", 0.998, -1.2, 0.33}),
+        KnownBake{"PiecesOffByAThirdOfAPixel", 0.998, -1.2, 0.33}),
     [](const ::testing::TestParamInfo<KnownBake>& info) { return std::string(info.param.name); });
 
 TEST(PageComparisonSanityTest, ShiftedTilesShowAsMisalignment)
