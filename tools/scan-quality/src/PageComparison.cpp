@@ -3,7 +3,6 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/video/tracking.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -93,30 +92,206 @@ Fit fitSimilarity(const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat&
     return fit;
 }
 
-// Sharpens a feature fit by maximising the correlation of the page picture
-// with the baked page over the covered area (the page picture is the
-// template: it is valid everywhere, the baked page only where covered). The
-// affine result keeps the fit's form when the refinement does not converge.
-cv::Mat refine(
-    const cv::Mat& baked, const cv::Mat& bakedMask, const cv::Mat& page, const cv::Mat& bakedToPage)
-{
-    cv::Mat pageToBaked;
-    cv::invertAffineTransform(bakedToPage, pageToBaked);
-    pageToBaked.convertTo(pageToBaked, CV_32F);
-    try {
-        const cv::TermCriteria criteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 60, 1e-7);
-        cv::findTransformECC(page, baked, pageToBaked, cv::MOTION_AFFINE, criteria, bakedMask, 3);
-    } catch (const cv::Exception&) {
-        return bakedToPage;
+// A tile's place on the page picture: the shift d with baked(x) = page(x - d)
+// over the tile, in baked pixels, found by Gauss-Newton on the grey levels
+// (a gain and offset of the tile's own matched on the way). Sampled straight
+// from the page picture with exact weights: a warp's interpolation table
+// rounds places to 1/32 pixel, more than the steadiness wanted here.
+struct TilePlace {
+    bool placed = false;
+    cv::Point2d shift;
+    // The page's grey-level gradient over the tile in its weakest and its
+    // strongest direction (window-weighted RMS, grey levels per baked
+    // pixel): how well the tile's content pins its place down.
+    double weakestGradient = 0.0;
+    double strongestGradient = 0.0;
+};
+
+class TilePlacer {
+public:
+    TilePlacer(const cv::Mat& pageGrey, const cv::Mat& bakedGrey, int tile)
+        : m_tile(tile)
+    {
+        pageGrey.convertTo(m_page, CV_32F);
+        bakedGrey.convertTo(m_baked, CV_32F);
+        cv::createHanningWindow(m_window, cv::Size(tile, tile), CV_64F);
+        m_weights = cv::sum(m_window)[0];
+        m_patch.create(tile + 2, tile + 2, CV_64F);
     }
-    cv::Mat refined;
-    pageToBaked.convertTo(pageToBaked, CV_64F);
-    cv::invertAffineTransform(pageToBaked, refined);
-    // A refinement that wandered far from the features' answer is not taken.
-    const cv::Mat change = refined - bakedToPage;
-    if (cv::norm(change.colRange(0, 2), cv::NORM_INF) > 0.02 || cv::norm(change.col(2), cv::NORM_INF) > 20.0)
-        return bakedToPage;
-    return refined;
+
+    // `start`: phase correlation's answer, right to a pixel; `toPage`: baked grid -> page grid.
+    TilePlace place(const cv::Rect& cell, const cv::Matx23d& toPage, cv::Point2d start)
+    {
+        TilePlace out;
+        cv::Point2d d = start;
+        cv::Point2d previous;
+        for (int iteration = 0; iteration < 30; ++iteration) {
+            sample(cell, toPage, d);
+            // Window-weighted sums over the tile: the levels, then the
+            // normal equations of the shift's update.
+            double sp = 0, sb = 0, spp = 0, spb = 0;
+            for (int y = 0; y < m_tile; ++y) {
+                const double* p = m_patch.ptr<double>(y + 1) + 1;
+                const float* b = m_baked.ptr<float>(cell.y + y) + cell.x;
+                const double* w = m_window.ptr<double>(y);
+                for (int x = 0; x < m_tile; ++x) {
+                    sp += w[x] * p[x];
+                    sb += w[x] * b[x];
+                    spp += w[x] * p[x] * p[x];
+                    spb += w[x] * p[x] * b[x];
+                }
+            }
+            const double pm = sp / m_weights;
+            const double bm = sb / m_weights;
+            const double pVar = spp / m_weights - pm * pm;
+            if (!(pVar > 1e-6))
+                return out;
+            const double gain = (spb / m_weights - pm * bm) / pVar;
+            if (!(gain > 0.2 && gain < 5.0))
+                return out;
+            double gxx = 0, gxy = 0, gyy = 0, ex = 0, ey = 0;
+            for (int y = 0; y < m_tile; ++y) {
+                const double* up = m_patch.ptr<double>(y) + 1;
+                const double* p = m_patch.ptr<double>(y + 1) + 1;
+                const double* down = m_patch.ptr<double>(y + 2) + 1;
+                const float* b = m_baked.ptr<float>(cell.y + y) + cell.x;
+                const double* w = m_window.ptr<double>(y);
+                for (int x = 0; x < m_tile; ++x) {
+                    const double gx = 0.5 * (p[x + 1] - p[x - 1]);
+                    const double gy = 0.5 * (down[x] - up[x]);
+                    const double r = (b[x] - bm) - gain * (p[x] - pm);
+                    gxx += w[x] * gx * gx;
+                    gxy += w[x] * gx * gy;
+                    gyy += w[x] * gy * gy;
+                    ex += w[x] * gx * r;
+                    ey += w[x] * gy * r;
+                }
+            }
+            const double det = gxx * gyy - gxy * gxy;
+            if (!(det > 1e-12))
+                return out;
+            // r(d + delta) = r + gain * grad . delta: least squares in delta.
+            cv::Point2d delta(-(gyy * ex - gxy * ey) / (det * gain), -(gxx * ey - gxy * ex) / (det * gain));
+            // A step that turns back halves: it would swing about the optimum.
+            if (delta.dot(previous) < 0.0)
+                delta *= 0.5;
+            previous = delta;
+            d += delta;
+            // Phase correlation's peak is right to a pixel; a fit that leaves
+            // it found a second place the tile fits as well, or none.
+            if (std::hypot(d.x - start.x, d.y - start.y) > 1.0)
+                return out;
+            if (std::hypot(delta.x, delta.y) < (iteration < 29 ? 1e-4 : 1e-3)) {
+                const double half = 0.5 * (gxx + gyy);
+                const double weakest = half - std::sqrt(0.25 * (gxx - gyy) * (gxx - gyy) + gxy * gxy);
+                out.placed = true;
+                out.shift = d;
+                out.weakestGradient = std::sqrt(std::max(0.0, weakest) / m_weights);
+                out.strongestGradient = std::sqrt(std::max(0.0, 2.0 * half - weakest) / m_weights);
+                return out;
+            }
+        }
+        return out;
+    }
+
+private:
+    // The page over the cell and a pixel around it, at the baked pixels
+    // moved by -d, by cubic convolution: bilinear weights put a kink into
+    // the fit's cost where the samples cross a pixel, and the tiles of a
+    // page at the stated scale cross together, so the shift sticks to it.
+    void sample(const cv::Rect& cell, const cv::Matx23d& m, cv::Point2d d)
+    {
+        const int lastX = m_page.cols - 1;
+        const int lastY = m_page.rows - 1;
+        const auto weights = [](double t, double w[4]) {
+            // Catmull-Rom (a = -0.5) at distances 1 + t, t, 1 - t, 2 - t.
+            const double t2 = t * t;
+            const double t3 = t2 * t;
+            w[0] = -0.5 * t3 + t2 - 0.5 * t;
+            w[1] = 1.5 * t3 - 2.5 * t2 + 1.0;
+            w[2] = -1.5 * t3 + 2.0 * t2 + 0.5 * t;
+            w[3] = 0.5 * t3 - 0.5 * t2;
+        };
+        for (int y = 0; y < m_tile + 2; ++y) {
+            double* out = m_patch.ptr<double>(y);
+            const double by = cell.y - 1 + y - d.y;
+            for (int x = 0; x < m_tile + 2; ++x) {
+                const double bx = cell.x - 1 + x - d.x;
+                const double px = std::clamp(m(0, 0) * bx + m(0, 1) * by + m(0, 2), 0.0, double(lastX));
+                const double py = std::clamp(m(1, 0) * bx + m(1, 1) * by + m(1, 2), 0.0, double(lastY));
+                const int x0 = static_cast<int>(px);
+                const int y0 = static_cast<int>(py);
+                double wx[4];
+                double wy[4];
+                weights(px - x0, wx);
+                weights(py - y0, wy);
+                int columns[4];
+                for (int i = 0; i < 4; ++i)
+                    columns[i] = std::clamp(x0 - 1 + i, 0, lastX);
+                double value = 0.0;
+                for (int j = 0; j < 4; ++j) {
+                    const float* row = m_page.ptr<float>(std::clamp(y0 - 1 + j, 0, lastY));
+                    value += wy[j]
+                        * (wx[0] * row[columns[0]] + wx[1] * row[columns[1]] + wx[2] * row[columns[2]]
+                            + wx[3] * row[columns[3]]);
+                }
+                out[x] = value;
+            }
+        }
+    }
+
+    int m_tile;
+    cv::Mat m_page; // float, the page picture's grid
+    cv::Mat m_baked; // float, the baked grid
+    cv::Mat m_window;
+    double m_weights = 0.0;
+    cv::Mat m_patch;
+};
+
+struct TileShift {
+    cv::Point2d centre; // baked grid
+    cv::Point2d shift; // baked pixels, as TilePlace::shift
+};
+
+// The affine displacement field D(x) = A x + b nearest the tiles' shifts,
+// by least squares with Huber weights (a few tiles far off, parts of the
+// page laid down in the wrong place, do not drag the rest). As a 2 x 3
+// matrix; false with too few tiles to fix it.
+bool fitDisplacement(const std::vector<TileShift>& tiles, cv::Matx23d& field)
+{
+    if (tiles.size() < 8)
+        return false;
+    cv::Point2d mean;
+    for (const TileShift& t : tiles)
+        mean += t.centre;
+    mean *= 1.0 / tiles.size();
+    std::vector<double> weights(tiles.size(), 1.0);
+    cv::Vec3d px;
+    cv::Vec3d py;
+    constexpr double huber = 1.0; // baked pixels
+    for (int round = 0; round < 6; ++round) {
+        cv::Matx33d normal = cv::Matx33d::zeros();
+        cv::Vec3d rx;
+        cv::Vec3d ry;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const cv::Vec3d u(tiles[i].centre.x - mean.x, tiles[i].centre.y - mean.y, 1.0);
+            normal += weights[i] * u * u.t();
+            rx += weights[i] * tiles[i].shift.x * u;
+            ry += weights[i] * tiles[i].shift.y * u;
+        }
+        if (!(std::abs(cv::determinant(normal)) > 1e-9))
+            return false;
+        px = normal.solve(rx, cv::DECOMP_CHOLESKY);
+        py = normal.solve(ry, cv::DECOMP_CHOLESKY);
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            const cv::Vec3d u(tiles[i].centre.x - mean.x, tiles[i].centre.y - mean.y, 1.0);
+            const double error = std::hypot(tiles[i].shift.x - px.dot(u), tiles[i].shift.y - py.dot(u));
+            weights[i] = error <= huber ? 1.0 : huber / error;
+        }
+    }
+    field = cv::Matx23d(px[0], px[1], px[2] - px[0] * mean.x - px[1] * mean.y, py[0], py[1],
+        py[2] - py[0] * mean.x - py[1] * mean.y);
+    return true;
 }
 
 // Least-squares gain and offset taking `from` onto `to` over the mask.
@@ -306,8 +481,101 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
 
     const cv::Mat grey = mirroredIf(mirrored, bakedGrey);
     const cv::Mat mask = mirroredIf(mirrored, bakedMask);
-    best.transform = refine(grey, mask, pageOnGrid, best.transform);
-    const cv::Matx23d m(best.transform);
+    // Tiles are placed against the page as the frames saw it when it is
+    // known: a blur on one side only flattens the correlation's peak.
+    const bool seenKnown = settings.seenPage.size() == page.size() && settings.seenPage.depth() == CV_8U;
+    cv::Mat seenOnGrid;
+    // By the same factor as the page picture: resizing to its size instead
+    // would scale by the rounded sizes' ratio, a few hundredths of a percent
+    // off and not the same across and down.
+    if (seenKnown)
+        cv::resize(toGrey(settings.seenPage), seenOnGrid, cv::Size(), nominal, nominal,
+            nominal < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    else
+        seenOnGrid = pageOnGrid;
+    // Tiles of the baked grid the size of `tileSize` page pixels.
+    const int tile = std::max(16, static_cast<int>(std::lround(settings.tileSize * nominal)));
+    TilePlacer placer(seenOnGrid, grey, tile);
+    cv::Mat window;
+    cv::createHanningWindow(window, cv::Size(tile, tile), CV_64F);
+    // The tiles' shifts left by a transform, over the textured tiles wholly
+    // within the covered area whose place their content fixes.
+    std::vector<TileShift> shifts;
+    const auto measureTiles = [&](const cv::Matx23d& toPage) {
+        shifts.clear();
+        cv::Mat seen;
+        cv::warpAffine(seenOnGrid, seen, cv::Mat(toPage), grey.size(),
+            cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, cv::Scalar(0));
+        cv::Mat onPage;
+        cv::warpAffine(cv::Mat(pageOnGrid.size(), CV_8U, cv::Scalar(255)), onPage, cv::Mat(toPage),
+            grey.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, cv::Scalar(0));
+        cv::Mat inner;
+        cv::erode(mask & onPage, inner, cv::Mat(), cv::Point(-1, -1), std::max(0, settings.edgeMargin));
+        for (int y = 0; y + tile <= grey.rows; y += tile) {
+            for (int x = 0; x + tile <= grey.cols; x += tile) {
+                const cv::Rect cell(x, y, tile, tile);
+                if (!isTexturedCell(inner, seen, cell, settings.tileMinContrast))
+                    continue;
+                cv::Mat a;
+                cv::Mat b;
+                seen(cell).convertTo(a, CV_64F);
+                grey(cell).convertTo(b, CV_64F);
+                double response = 0.0;
+                const cv::Point2d start = cv::phaseCorrelate(a, b, window, &response);
+                // A weak peak is a tile the correlation cannot place (repeated
+                // rules, one long line): no measurement.
+                if (response < 0.2)
+                    continue;
+                const TilePlace placed = placer.place(cell, toPage, start);
+                // Smooth content (a sky, a soft shadow) fixes its place too
+                // loosely, and content that runs one way (a rule, a row of
+                // serifs on a line) fixes it along that way too loosely: the
+                // shift would be noise.
+                constexpr double weakestOverStrongest = 0.15;
+                if (!placed.placed || placed.weakestGradient < settings.tileMinGradient
+                    || placed.weakestGradient < weakestOverStrongest * placed.strongestGradient)
+                    continue;
+                shifts.push_back({cv::Point2d(x + tile / 2.0, y + tile / 2.0), placed.shift});
+            }
+        }
+    };
+    // The transform the tiles' shifts are smallest after (least squares
+    // over them, what the tile figures measure), from the features' fit:
+    // each round takes the affine part out of the shifts it leaves.
+    cv::Matx23d toPage(best.transform);
+    for (int round = 0; round < 12; ++round) {
+        measureTiles(toPage);
+        cv::Matx23d field;
+        if (!fitDisplacement(shifts, field) || !std::isfinite(cv::sum(cv::Mat(field))[0]))
+            break;
+        // Baked pixel x shows the page's x - D(x): x -> toPage(x - D(x)).
+        const cv::Matx22d a(toPage(0, 0), toPage(0, 1), toPage(1, 0), toPage(1, 1));
+        const cv::Matx22d keep
+            = cv::Matx22d::eye() - cv::Matx22d(field(0, 0), field(0, 1), field(1, 0), field(1, 1));
+        const cv::Matx22d linear = a * keep;
+        const cv::Vec2d offset
+            = cv::Vec2d(toPage(0, 2), toPage(1, 2)) - a * cv::Vec2d(field(0, 2), field(1, 2));
+        toPage = cv::Matx23d(linear(0, 0), linear(0, 1), offset[0], linear(1, 0), linear(1, 1), offset[1]);
+        double largest = 0.0;
+        for (const TileShift& t : shifts)
+            largest = std::max(largest,
+                std::hypot(field(0, 0) * t.centre.x + field(0, 1) * t.centre.y + field(0, 2),
+                    field(1, 0) * t.centre.x + field(1, 1) * t.centre.y + field(1, 2)));
+        if (largest < 1e-3)
+            break;
+    }
+    // Tiles that led it astray (far too few of them placed right) leave the
+    // features' fit, whose scale is already known to be sane.
+    const cv::Matx23d start(best.transform);
+    if (cv::norm(cv::Matx22d(toPage(0, 0) - start(0, 0), toPage(0, 1) - start(0, 1),
+                     toPage(1, 0) - start(1, 0), toPage(1, 1) - start(1, 1)),
+            cv::NORM_INF)
+            > 0.05
+        || std::hypot(toPage(0, 2) - start(0, 2), toPage(1, 2) - start(1, 2)) > 50.0)
+        toPage = start;
+    measureTiles(toPage);
+    best.transform = cv::Mat(toPage);
+    const cv::Matx23d m(toPage);
     // The affine map's nearest similarity: its mean scale and turn.
     const double scale
         = std::sqrt(std::abs(m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0))); // page-on-grid pixels per baked pixel
@@ -355,22 +623,13 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     cv::Mat levelled = grey.clone();
     matchLevels(levelled, expected, inner);
     figures.ssim = meanSsim(levelled, expected, inner);
-    // Tiles are placed against the page as the frames saw it when it is
-    // known: a blur on one side only flattens the correlation's peak.
-    cv::Mat tilePage = expected;
-    cv::Mat tileBaked = levelled;
-    if (settings.seenPage.size() == page.size() && settings.seenPage.depth() == CV_8U) {
-        cv::Mat seenOnGrid;
-        cv::resize(toGrey(settings.seenPage), seenOnGrid, pageOnGrid.size(), 0, 0,
-            nominal < 1.0 ? cv::INTER_AREA : cv::INTER_LINEAR);
+    if (seenKnown) {
         cv::Mat seen;
         cv::warpAffine(seenOnGrid, seen, best.transform, grey.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
             cv::BORDER_CONSTANT, cv::Scalar(0));
         cv::Mat levelledSeen = grey.clone();
         matchLevels(levelledSeen, seen, inner);
         figures.ssimSeen = meanSsim(levelledSeen, seen, inner);
-        tilePage = seen;
-        tileBaked = levelledSeen;
     }
     cv::Mat difference;
     cv::absdiff(levelled, expected, difference);
@@ -378,32 +637,13 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
     const double mse = cv::mean(difference.mul(difference), inner)[0];
     figures.psnr = mse > 0.0 ? 10.0 * std::log10(255.0 * 255.0 / mse) : 99.0;
 
-    // Tiles of the baked grid the size of `tileSize` page pixels.
-    const int tile = std::max(16, static_cast<int>(std::lround(settings.tileSize * nominal)));
-    cv::Mat window;
-    cv::createHanningWindow(window, cv::Size(tile, tile), CV_64F);
     double sumSquares = 0.0;
-    for (int y = 0; y + tile <= grey.rows; y += tile) {
-        for (int x = 0; x + tile <= grey.cols; x += tile) {
-            const cv::Rect cell(x, y, tile, tile);
-            if (!isTexturedCell(inner, tilePage, cell, settings.tileMinContrast))
-                continue;
-            cv::Mat a;
-            cv::Mat b;
-            tilePage(cell).convertTo(a, CV_64F);
-            tileBaked(cell).convertTo(b, CV_64F);
-            double response = 0.0;
-            const cv::Point2d shift = cv::phaseCorrelate(a, b, window, &response);
-            // A weak peak is a tile the correlation cannot place (repeated
-            // rules, one long line): no measurement.
-            if (response < 0.2)
-                continue;
-            // Baked pixels to page picture pixels.
-            const double length = std::hypot(shift.x, shift.y) * scale / nominal;
-            sumSquares += length * length;
-            figures.tileShiftMax = std::max(figures.tileShiftMax, length);
-            ++figures.tiles;
-        }
+    for (const TileShift& t : shifts) {
+        // Baked pixels to page picture pixels.
+        const double length = std::hypot(t.shift.x, t.shift.y) * scale / nominal;
+        sumSquares += length * length;
+        figures.tileShiftMax = std::max(figures.tileShiftMax, length);
+        ++figures.tiles;
     }
     if (figures.tiles > 0)
         figures.tileShiftRms = std::sqrt(sumSquares / figures.tiles);

@@ -98,11 +98,6 @@ std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
 // the host's interpolation to the picture's time misses by up to about 6 px
 // where the hand speeds up, slows down or turns sharply (the more, the
 // faster it goes); a frame placed there stays off.
-// And one through the synthesizer, with the poses right: the baker draws its
-// kept frames through Qt's smoothed image drawing, whose processor-specific
-// paths move the baked page by tenths of a pixel, and at a size rounded to
-// whole kept pixels (up to half a baked pixel across a frame); on some
-// processors the photo page's captions along the serpentine come out off.
 const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
 {
     using F = FrameSource;
@@ -114,16 +109,13 @@ const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
         const char* measured;
     } known[] = {
         {PageKind::SparseLetter, M::WobblySerpentine, F::Simulator,
-            "off over blank paper where the hand stops: pose RMS 0.69, max 5.00 px"},
+            "off over blank paper where the hand stops: pose RMS 0.69 to 0.85, max 5.00 to 5.25 px"},
         {PageKind::SparseLetter, M::DoubleSpeed, F::Simulator,
             "off over blank paper where the hand slows down: pose RMS 0.88, max 6.05 px"},
         {PageKind::SparseLetter, M::HandPath, F::Simulator,
             "off over blank paper at a sharp turn: pose max 2.35 to 3.06 px"},
         {PageKind::PhotoPage, M::DoubleSpeed, F::Simulator,
             "off over blank paper where the hand slows down: pose RMS 0.83, max 3.04 px"},
-        {PageKind::PhotoPage, M::WobblySerpentine, F::Synthesizer,
-            "captions baked off with the poses right (pose RMS 0.21 px): tile RMS 0.45 to 0.69 px by the "
-            "processor's drawing path"},
     };
     for (const auto& k : known)
         if (k.page == page && k.motion == motion && k.source == source)

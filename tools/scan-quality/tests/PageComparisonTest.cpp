@@ -1,4 +1,5 @@
 #include <scanquality/PageComparison.h>
+#include <scanquality/PageCorpus.h>
 
 #include <scannersim/PagePicture.h>
 
@@ -85,6 +86,119 @@ INSTANTIATE_TEST_SUITE_P(Faults, PageComparisonTest,
         Fault{"ShrunkToTheSimulatorsScale", 0.603, 0.0, true, true, 0, 0.0},
         Fault{"TurnedHalfway", 1.0, 180.0, false, false, 2, 0.0}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+
+// A baked page drawn from the page picture through a known map, for a
+// truth the comparison does not share: baked pixel (x, y), the whole page
+// nudged right by `nudge` baked pixels, lies on the page picture at a
+// similarity of `trueScale` times the stated resolution, turned by
+// `degrees`, plus `pieceShift` page pixels along the page's rows, to the
+// right and to the left by turns from tile to tile like a chessboard's
+// squares (pieces laid down a little off, each on its own). Sampled with
+// exact bilinear weights from the page as the frames see it, with a little
+// sensor noise.
+struct KnownBake {
+    const char* name;
+    double trueScale;
+    double degrees;
+    double pieceShift;
+};
+
+constexpr double kBakedDpi = 200.0;
+constexpr double kCorpusPageDpi = 330.0;
+constexpr double kSeenBlur = 1.5; // page pixels
+
+int bakedTile()
+{
+    return static_cast<int>(
+        std::lround(scanquality::PageComparisonSettings().tileSize * kBakedDpi / kCorpusPageDpi));
+}
+
+cv::Mat bakeThrough(const cv::Mat& seen, const KnownBake& k, double nudge)
+{
+    cv::Mat source;
+    seen.convertTo(source, CV_32FC3);
+    const double perBaked = kCorpusPageDpi / kBakedDpi / k.trueScale; // page pixels per baked pixel
+    const cv::Size size(
+        static_cast<int>(seen.cols / perBaked) + 24, static_cast<int>(seen.rows / perBaked) + 24);
+    const double turn = k.degrees * M_PI / 180.0;
+    const double c = std::cos(turn) * perBaked;
+    const double s = std::sin(turn) * perBaked;
+    const int tile = bakedTile();
+    cv::Mat baked(size, CV_8UC4, cv::Scalar::all(0));
+    cv::RNG noise(7);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const double u = x - nudge - size.width / 2.0;
+            const double v = y - size.height / 2.0;
+            const double along = (x / tile + y / tile) % 2 == 0 ? k.pieceShift : -k.pieceShift;
+            const double px = seen.cols / 2.0 + c * u - s * v + along;
+            const double py = seen.rows / 2.0 + s * u + c * v;
+            const int x0 = static_cast<int>(std::floor(px));
+            const int y0 = static_cast<int>(std::floor(py));
+            if (x0 < 0 || y0 < 0 || x0 + 1 >= seen.cols || y0 + 1 >= seen.rows)
+                continue;
+            const double fx = px - x0;
+            const double fy = py - y0;
+            const auto at = [&](int dx, int dy) { return source.at<cv::Vec3f>(y0 + dy, x0 + dx); };
+            const cv::Vec3f value = (1 - fy) * ((1 - fx) * at(0, 0) + fx * at(1, 0))
+                + fy * ((1 - fx) * at(0, 1) + fx * at(1, 1));
+            const double grain = noise.gaussian(2.0);
+            cv::Vec4b& out = baked.at<cv::Vec4b>(y, x);
+            for (int i = 0; i < 3; ++i)
+                out[i] = cv::saturate_cast<uchar>(value[i] + grain);
+            out[3] = 255;
+        }
+    }
+    return baked;
+}
+
+class KnownWarpTest : public ::testing::TestWithParam<KnownBake> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_page = scanquality::drawCorpusPage(scanquality::PageKind::PhotoPage, cv::Size(1000, 1300));
+        cv::GaussianBlur(s_page, s_seen, cv::Size(), kSeenBlur);
+    }
+    static PageFigures compare(const cv::Mat& baked)
+    {
+        scanquality::PageComparisonSettings settings;
+        settings.seenPage = s_seen;
+        return comparePage(baked, kBakedDpi, s_page, kCorpusPageDpi, settings);
+    }
+    static cv::Mat s_page;
+    static cv::Mat s_seen;
+};
+
+cv::Mat KnownWarpTest::s_page;
+cv::Mat KnownWarpTest::s_seen;
+
+// The photo page's smooth pictures and small captions: the fit finds the
+// known scale and the tiles' known misplacement (the best affine map takes
+// out a few percent of a chessboard's at most), and a hundredth of a baked
+// pixel moves neither figure.
+TEST_P(KnownWarpTest, MeasuresTheKnownWarpAndStandsStillWhenNudged)
+{
+    const KnownBake k = GetParam();
+    const PageFigures figures = compare(bakeThrough(s_seen, k, 0.0));
+    ASSERT_TRUE(figures.found);
+    EXPECT_NEAR(figures.scaleRatio, k.trueScale, 0.0002);
+    EXPECT_NEAR(figures.residualDegrees, k.degrees, 0.01);
+    EXPECT_GT(figures.tiles, 20);
+    EXPECT_NEAR(figures.tileShiftRms, 0.98 * k.pieceShift, 0.05);
+
+    for (double nudge : {0.01, 0.02, 0.37}) {
+        SCOPED_TRACE(nudge);
+        const PageFigures nudged = compare(bakeThrough(s_seen, k, nudge));
+        ASSERT_TRUE(nudged.found);
+        EXPECT_NEAR(nudged.tileShiftRms, figures.tileShiftRms, 0.02);
+        EXPECT_NEAR(nudged.scaleRatio, figures.scaleRatio, 0.00005);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Warps, KnownWarpTest,
+    ::testing::Values(KnownBake{"StatedScale", 1.0, 0.0, 0.0}, KnownBake{"ScaledAndTurned", 1.003, 0.7, 0.0},
+        KnownBake{"PiecesOffByAThirdOfAPixel", 0.998, -1.2, 0.33}),
+    [](const ::testing::TestParamInfo<KnownBake>& info) { return std::string(info.param.name); });
 
 TEST(PageComparisonSanityTest, ShiftedTilesShowAsMisalignment)
 {

@@ -36,7 +36,9 @@ struct PageFigures {
     // baked page covers; -1 without it.
     double sweptCoverage = -1.0;
     // Shifts of small textured tiles left after the transform, in page
-    // picture pixels (phase correlation).
+    // picture pixels. The transform is the one these shifts are smallest
+    // after (least squares), so that they measure what no single affine
+    // map of the baked page can take out.
     int tiles = 0;
     double tileShiftRms = 0.0;
     double tileShiftMax = 0.0;
@@ -58,6 +60,10 @@ struct PageFigures {
 struct PageComparisonSettings {
     int tileSize = 64; // page picture pixels
     double tileMinContrast = 20.0; // grey-level standard deviation a tile needs
+    // The page's grey-level gradient over a tile in its weakest direction
+    // (window-weighted RMS, grey levels per baked pixel) a tile needs for
+    // its shift to count: smooth content places itself only loosely.
+    double tileMinGradient = 3.0;
     int edgeMargin = 6; // baked pixels dropped along the covered area's border
     // The page as the frames saw it (the page picture through the
     // renderer's blur, of its size), for ssimSeen; empty: not measured.
