@@ -107,6 +107,11 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
     // Configuring per frame keeps a frame of another size from being read
     // with the first frame's geometry; nothing happens while it is unchanged.
     m_resizer->configure(width, height, m_scale);
+    if (m_resizer->outputWidth() < 1 || m_resizer->outputHeight() < 1) {
+        logger().logWarning(kTag, "Frame %d not kept: shrunk by %g its %d x %d pixels leave none", frame.tagA(),
+            double(m_scale), width, height);
+        return;
+    }
 
     KeptFrame kept;
     try {
@@ -128,8 +133,13 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
         logger().logError(kTag, "Frame %d not kept: no memory for its copy", frame.tagA());
         return;
     }
-    const QPointF origin = m_frameToKept.map(QPointF(frame.transform().tx, frame.transform().ty));
-    kept.origin = origin;
+    // The transform maps a pixel's index to its centre: the kept image starts
+    // at the outer corner of pixel (0, 0), half a frame pixel before it. Its
+    // sides were rounded to whole pixels, so a kept pixel spans its share of
+    // the frame rather than exactly the scale.
+    const Utilities::Types::Basic::affine2& t = frame.transform();
+    kept.origin = m_frameToKept.map(QPointF(t.tx - 0.5 * (t.a00 + t.a01), t.ty - 0.5 * (t.a10 + t.a11)));
+    kept.stretch = QPointF(double(width) / m_shrunk.cols / m_scale, double(height) / m_shrunk.rows / m_scale);
     m_frames.emplace(frame.tagA(), std::move(kept));
     updateCounters();
 }
@@ -215,9 +225,11 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
     {
         QPainter painter(&target);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        // Kept pixel q lies at q + o in its frame (in kept units), o being
-        // the frame's pixel origin; the frame is rotated about its origin and
-        // moved to its pose, relative to the box's corner.
+        // Kept pixel q covers q + o to q + o + 1 of its frame (in kept units,
+        // times its stretch), o being the corner of the frame's pixel (0, 0);
+        // the frame is rotated about its origin and moved to its pose,
+        // relative to the box's corner. Output pixel (x, y) covers the box
+        // from (x, y) to (x + 1, y + 1) output pixels past its corner.
         const QPointF m = m_frameToKept.map(QPointF(box.minX, box.minY));
         // One frame at a time in its four channels, as the resizer made it.
         cv::Mat composed;
@@ -231,6 +243,15 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
             painter.translate(p - m);
             painter.rotate(pose.phi * 180.0 / kPi);
             painter.translate(kept->second.origin);
+            painter.scale(kept->second.stretch.x(), kept->second.stretch.y());
+            const QTransform placed = painter.worldTransform();
+            if (placed.type() <= QTransform::TxTranslate
+                && (placed.dx() != std::round(placed.dx()) || placed.dy() != std::round(placed.dy()))) {
+                // Qt paints an image that is only moved at whole pixels; a
+                // scale a billionth off one takes it through its
+                // interpolation, which puts it at its fraction of a pixel.
+                painter.scale(1.0 + 1e-9, 1.0 + 1e-9);
+            }
             const KeptFrame& frame = kept->second;
             composed.create(frame.colour.size(), CV_8UC4);
             const cv::Mat sources[] = {frame.colour, *frame.alpha};

@@ -263,4 +263,19 @@ TEST(BakerQt, UnusableFramesAndEmptyOutputAreRefusedWithoutCrash)
     EXPECT_TRUE(log.has(BaseLogger::ELevel_Error, kBakerTag, "Cannot bake an image of"));
 }
 
+TEST(BakerQt, FrameShrunkToNothingIsRefused)
+{
+    testsupport::RecordingLog log;
+    BakerQt baker;
+    baker.setResolution(1); // a 254th of the camera's resolution
+    baker.addFrame(frame(200, 200, Bgra{1, 2, 3, 255}, kPixel, 1));
+    EXPECT_EQ(baker.frameCount(), 1) << "200 pixels shrink to one";
+    baker.addFrame(frame(200, 20, Bgra{1, 2, 3, 255}, kPixel, 2));
+    EXPECT_EQ(baker.frameCount(), 1);
+    EXPECT_TRUE(log.has(BaseLogger::ELevel_Warning, kBakerTag, "Frame 2 not kept: shrunk by 254"));
+    const auto image = baker.bake({{1, pose2{}}, {2, pose2{}}}, 0, boxAround({{}}, 200, 200));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 1u);
+}
+
 } // namespace

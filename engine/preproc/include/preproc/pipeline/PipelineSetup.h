@@ -20,8 +20,11 @@ namespace pipeline {
 imgproc::ImageRegion cropRegionFromHardware(
     const Utilities::RoiParams& roi, const Utilities::ColorParams& colour);
 
-// Pixel (u, v) of the turned frame lies at s * (u + 1/2), s * (v + 1/2) in
-// the scan frame, s being the pixel size.
+// The centre of pixel (u, v) of the turned frame lies at s * (u + 1/2),
+// s * (v + 1/2) in the camera frame, s being the pixel size: the frame's
+// outer corner is its origin. Every consumer maps a frame pixel's index (its
+// centre) through this transform and then through the frame's pose to the
+// page, and draws the pixel over index - 1/2 to index + 1/2.
 Utilities::Types::Basic::affine2 frameTransformForPixelSize(double pixelSize);
 
 // The turn (imgproc::ERotationCode) that brings a scanner model's frames into

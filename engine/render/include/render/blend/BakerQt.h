@@ -63,13 +63,17 @@ private:
     bool m_firstFrame = true;
     float m_scale = 1.0f;
     QTransform m_frameToKept;
-    // A kept frame and where its pixel origin lies in its frame, in kept
-    // pixels (from the frame's own transform, so frames of another size
-    // than the first are placed right too).
+    // A kept frame, where the outer corner of its pixel (0, 0) lies in its
+    // frame, in kept pixels (from the frame's own transform, so frames of
+    // another size than the first are placed right too), and how much wider
+    // and taller than a kept pixel each of its pixels is: its sides are
+    // rounded to whole pixels, so it covers the frame at a slightly other
+    // factor than the scale.
     struct KeptFrame {
         cv::Mat colour; // 8-bit blue, green, red
         std::shared_ptr<const cv::Mat> alpha; // 8-bit, shared with frames of the same alpha
         QPointF origin;
+        QPointF stretch{1.0, 1.0};
     };
 
     // The plane equal to alpha: the last one kept when it is, else a new one.

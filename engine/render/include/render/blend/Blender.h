@@ -144,7 +144,8 @@ private:
     std::vector<Item>::const_iterator findItem(std::uint64_t id) const;
     void recomputeBoundingBox();
     void extendBoundingBox(std::optional<BoundingBox>& box, const Item& item) const;
-    // The item's top-left corner in live-image pixels.
+    // The item's top-left corner in live-image pixels: the outer corner of
+    // its pixel (0, 0), whose centre its transform maps pixel index (0, 0) to.
     cv::Point2d topLeftPixel(const Item& item) const;
     void eraseItem(std::vector<Item>::iterator item);
     void publishCounts();
