@@ -277,9 +277,225 @@ bool CholeskySystem::checkPivots(int first, int last) const
 
 bool CholeskySystem::factorize()
 {
+    bool fallback = false;
+    m_factored = factorBlocks(fallback);
+    if (fallback)
+        return factorizeByRows();
+    return m_factored;
+}
+
+bool CholeskySystem::factorizeByRows()
+{
     m_factored = cholmod_factorize(m_H, m_L, &m_common) && m_common.status == CHOLMOD_OK
         && m_L->minor == m_L->n && !m_L->is_super && !m_L->is_ll && checkPivots(0, 3 * m_active);
     return m_factored;
+}
+
+bool CholeskySystem::factorBlocks(bool& fallback)
+{
+    // Up-looking LDLᵀ as the library computes it, one block row k (scalar
+    // rows 3k..3k+2) at a time. Scalar row r's pattern is the row subtree of
+    // the block elimination tree, visited in the library's stack order and
+    // expanded to each block's three columns, then the block's own columns
+    // before r. Every accumulator (right-hand side entry, pivot) receives
+    // the same products in the same order as in the scalar routine; the
+    // three columns of a block share their rows below the block, so one
+    // pass over those rows serves the block's nine products. Rounding and
+    // so every value of the factor stay those of the library (no fused
+    // multiply-add: see the build file).
+    if (m_L->is_super || m_L->is_ll || (m_L->xtype != CHOLMOD_PATTERN && m_L->xtype != CHOLMOD_REAL)) {
+        fallback = true;
+        return false;
+    }
+    if (m_L->xtype == CHOLMOD_PATTERN
+        && !cholmod_change_factor(CHOLMOD_REAL, 0, 0, 0, 1, m_L, &m_common)) {
+        fallback = true;
+        return false;
+    }
+    const int blocks = m_capacity;
+    int* p = lp();
+    int* nz = lnz();
+    const int* next = static_cast<int*>(m_L->next);
+    // Each column must hold the block pattern's entries where it stands.
+    for (int b = 0; b < blocks; ++b)
+        for (int c = 0; c < 3; ++c) {
+            const int j = 3 * b + c;
+            const int need = b < m_active ? 3 - c + 3 * m_symbolicCount[static_cast<size_t>(b)] : 1;
+            if (p[next[j]] - p[j] < need) {
+                fallback = true;
+                return false;
+            }
+        }
+    int* li = this->li();
+    double* lx = this->lx();
+    const int* hp = static_cast<int*>(m_H->p);
+    const int* hi = static_cast<int*>(m_H->i);
+    const double* hx = this->hx();
+    const size_t n = 3 * static_cast<size_t>(blocks);
+    m_rowWork.assign(3 * n, 0.0);
+    m_rowStack.resize(static_cast<size_t>(blocks));
+    m_rowOrder.resize(static_cast<size_t>(blocks));
+    m_symbolicFlag.assign(static_cast<size_t>(blocks), -1);
+    double* w = m_rowWork.data();
+    int* flag = m_symbolicFlag.data();
+    const int* parent = m_symbolicParent.data();
+    int* stack = m_rowStack.data();
+    int* order = m_rowOrder.data();
+    m_L->minor = n;
+    // The library's workspace, as its factorisation would leave it, and
+    // wide enough for the updates of eight columns at once, so that the
+    // incremental steps after this do not allocate it.
+    if (!cholmod_allocate_work(n, 2 * n, 8 * n, &m_common)) {
+        fallback = true;
+        return false;
+    }
+
+    for (int k = 0; k < blocks; ++k) {
+        const int j0 = 3 * k;
+        if (k >= m_active) {
+            // A free block: its placeholder diagonal alone.
+            for (int c = 0; c < 3; ++c) {
+                const int j = j0 + c;
+                // As the library: only a zero pivot stops it (free blocks
+                // are not among the checked pivots).
+                const double d = hx[hp[j + 1] - 1];
+                if (d == 0.0)
+                    return false;
+                li[p[j]] = j;
+                lx[p[j]] = d;
+                nz[j] = 1;
+            }
+            continue;
+        }
+        // The row subtree, each path from a coupled block up to k placed
+        // before the paths found earlier.
+        const auto& rows = m_blockRows[static_cast<size_t>(k)];
+        int top = blocks;
+        flag[k] = k;
+        for (int a : rows) {
+            int len = 0;
+            for (int t = a; t >= 0 && flag[t] != k; t = parent[t]) {
+                stack[len++] = t;
+                flag[t] = k;
+            }
+            while (len > 0)
+                order[--top] = stack[--len];
+        }
+        // Scatter the block's three columns of H: the coupled blocks, then
+        // the rows of the block itself above the diagonal.
+        const size_t coupled = 3 * rows.size();
+        for (int c = 0; c < 3; ++c) {
+            const int col = j0 + c;
+            const int start = hp[col];
+            for (size_t q = 0; q < coupled; ++q)
+                w[3 * static_cast<size_t>(hi[start + static_cast<int>(q)]) + static_cast<size_t>(c)]
+                    = hx[start + static_cast<int>(q)];
+        }
+        double d0 = hx[hp[j0 + 1] - 1];
+        double d1 = hx[hp[j0 + 2] - 1];
+        double d2 = hx[hp[j0 + 3] - 1];
+        // Right-hand sides at the block's own rows: u10 = row 3k of column
+        // 3k+1, u20 and u21 = rows 3k, 3k+1 of column 3k+2.
+        double u10 = hx[hp[j0 + 1] + static_cast<int>(coupled)];
+        double u20 = hx[hp[j0 + 2] + static_cast<int>(coupled)];
+        double u21 = hx[hp[j0 + 2] + static_cast<int>(coupled) + 1];
+
+        for (int s = top; s < blocks; ++s) {
+            const int b = order[s];
+            const int i0 = 3 * b;
+            const int q0 = p[i0], q1 = p[i0 + 1], q2 = p[i0 + 2];
+            // Rows below the block, the same in its three columns so far.
+            const int m = nz[i0 + 2] - 1;
+            double* wb = w + 3 * static_cast<size_t>(i0);
+            // Column i0, its rows i0+1 and i0+2 first; then column i0+1's row
+            // i0+2: that completes the block's three right-hand sides.
+            double y0[3], y1[3], y2[3];
+            const double l10 = lx[q0 + 1], l20 = lx[q0 + 2], l21 = lx[q1 + 1];
+            for (int c = 0; c < 3; ++c) {
+                y0[c] = wb[c];
+                wb[c] = 0.0;
+                wb[3 + c] -= l10 * y0[c];
+                wb[6 + c] -= l20 * y0[c];
+                y1[c] = wb[3 + c];
+                wb[3 + c] = 0.0;
+                wb[6 + c] -= l21 * y1[c];
+                y2[c] = wb[6 + c];
+                wb[6 + c] = 0.0;
+            }
+            const int* rowsBelow = li + q2 + 1;
+            const double* v0 = lx + q0 + 3;
+            const double* v1 = lx + q1 + 2;
+            const double* v2 = lx + q2 + 1;
+            for (int t = 0; t < m; ++t) {
+                double* wr = w + 3 * static_cast<size_t>(rowsBelow[t]);
+                const double a0 = v0[t], a1 = v1[t], a2 = v2[t];
+                for (int c = 0; c < 3; ++c) {
+                    double v = wr[c];
+                    v -= a0 * y0[c];
+                    v -= a1 * y1[c];
+                    v -= a2 * y2[c];
+                    wr[c] = v;
+                }
+            }
+            // The new entries L(3k + c, i) = y / D(i), the pivots' shares,
+            // and the block's own rows; column by column, as the routine does.
+            const double* ys[3] = {y0, y1, y2};
+            const int qs[3] = {q0, q1, q2};
+            for (int e = 0; e < 3; ++e) {
+                const int i = i0 + e;
+                const double di = lx[qs[e]];
+                const double* y = ys[e];
+                const double l0 = y[0] / di;
+                const double l1 = y[1] / di;
+                const double l2 = y[2] / di;
+                u10 -= l0 * y[1];
+                u20 -= l0 * y[2];
+                u21 -= l1 * y[2];
+                d0 -= l0 * y[0];
+                d1 -= l1 * y[1];
+                d2 -= l2 * y[2];
+                const int at = qs[e] + nz[i];
+                li[at] = j0;
+                li[at + 1] = j0 + 1;
+                li[at + 2] = j0 + 2;
+                lx[at] = l0;
+                lx[at + 1] = l1;
+                lx[at + 2] = l2;
+                nz[i] += 3;
+            }
+        }
+        // The block itself: row 3k, then 3k+1 (after column 3k), then 3k+2.
+        const int p0 = p[j0], p1 = p[j0 + 1], p2 = p[j0 + 2];
+        if (!(d0 > 0.0) || !std::isfinite(d0))
+            return false;
+        li[p0] = j0;
+        lx[p0] = d0;
+        const double l10 = u10 / d0;
+        d1 -= l10 * u10;
+        if (!(d1 > 0.0) || !std::isfinite(d1))
+            return false;
+        li[p0 + 1] = j0 + 1;
+        lx[p0 + 1] = l10;
+        li[p1] = j0 + 1;
+        lx[p1] = d1;
+        u21 -= l10 * u20;
+        const double l20 = u20 / d0;
+        d2 -= l20 * u20;
+        const double l21 = u21 / d1;
+        d2 -= l21 * u21;
+        if (!(d2 > 0.0) || !std::isfinite(d2))
+            return false;
+        li[p0 + 2] = j0 + 2;
+        lx[p0 + 2] = l20;
+        li[p1 + 1] = j0 + 2;
+        lx[p1 + 1] = l21;
+        li[p2] = j0 + 2;
+        lx[p2] = d2;
+        nz[j0] = 3;
+        nz[j0 + 1] = 2;
+        nz[j0 + 2] = 1;
+    }
+    return true;
 }
 
 void CholeskySystem::solve(const double* b, double* x)
