@@ -332,7 +332,11 @@ bool CholeskySystem::factorBlocks(bool& fallback)
     const int* hi = static_cast<int*>(m_H->i);
     const double* hx = this->hx();
     const size_t n = 3 * static_cast<size_t>(blocks);
-    m_rowWork.assign(3 * n, 0.0);
+    // Zero between rows and between calls: every scattered entry lies on
+    // the row's pattern and is cleared when it is read, and a pivot is
+    // checked (the call may end) only once its row is through.
+    if (m_rowWork.size() < 3 * n)
+        m_rowWork.assign(3 * n, 0.0);
     m_rowStack.resize(static_cast<size_t>(blocks));
     m_rowOrder.resize(static_cast<size_t>(blocks));
     m_symbolicFlag.assign(static_cast<size_t>(blocks), -1);
@@ -344,10 +348,13 @@ bool CholeskySystem::factorBlocks(bool& fallback)
     m_L->minor = n;
     // The library's workspace, as its factorisation would leave it, and
     // wide enough for the updates of eight columns at once, so that the
-    // incremental steps after this do not allocate it.
-    if (!cholmod_allocate_work(n, 2 * n, 8 * n, &m_common)) {
-        fallback = true;
-        return false;
+    // incremental steps after this do not allocate it; room for twice the
+    // variables, so that the next reorders (a few blocks more each) keep it.
+    if (m_common.nrow < n) {
+        if (!cholmod_allocate_work(2 * n, 4 * n, 16 * n, &m_common)) {
+            fallback = true;
+            return false;
+        }
     }
 
     for (int k = 0; k < blocks; ++k) {
