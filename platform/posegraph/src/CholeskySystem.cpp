@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace isam {
@@ -44,12 +45,28 @@ CholeskySystem::CholeskySystem()
 CholeskySystem::~CholeskySystem()
 {
     release();
+    cholmod_free(m_spareEntries, sizeof(int), m_spareRows, &m_common);
+    cholmod_free(m_spareEntries, sizeof(double), m_spareValues, &m_common);
     cholmod_free_sparse(&m_update, &m_common);
     cholmod_finish(&m_common);
 }
 
 void CholeskySystem::release()
 {
+    // A numeric factor leaves its two large arrays for the next one (the
+    // larger pair is kept when both are at hand).
+    if (m_L && m_L->xtype == CHOLMOD_REAL && !m_L->is_super && m_L->i && m_L->x && !m_L->z) {
+        if (m_L->nzmax > m_spareEntries) {
+            cholmod_free(m_spareEntries, sizeof(int), m_spareRows, &m_common);
+            cholmod_free(m_spareEntries, sizeof(double), m_spareValues, &m_common);
+            m_spareRows = m_L->i;
+            m_spareValues = m_L->x;
+            m_spareEntries = m_L->nzmax;
+            m_L->i = nullptr;
+            m_L->x = nullptr;
+            m_L->nzmax = 0;
+        }
+    }
     cholmod_free_sparse(&m_H, &m_common);
     cholmod_free_factor(&m_L, &m_common);
     cholmod_free_dense(&m_y, &m_common);
@@ -291,6 +308,98 @@ bool CholeskySystem::factorizeByRows()
     return m_factored;
 }
 
+bool CholeskySystem::makeNumeric()
+{
+    // The layout the library gives an unpacked simplicial factor: each
+    // column its count times grow1 plus grow2 (at most to the last row),
+    // all of it times grow0, columns in natural order.
+    cholmod_factor* L = m_L;
+    if (L->p || L->nz || L->next || L->prev || L->i || L->x)
+        return false;
+    const int n = static_cast<int>(L->n);
+    int* p = static_cast<int*>(cholmod_malloc(L->n + 1, sizeof(int), &m_common));
+    int* nz = static_cast<int*>(cholmod_malloc(L->n, sizeof(int), &m_common));
+    int* prev = static_cast<int*>(cholmod_malloc(L->n + 2, sizeof(int), &m_common));
+    int* next = static_cast<int*>(cholmod_malloc(L->n + 2, sizeof(int), &m_common));
+    if (!p || !nz || !prev || !next) {
+        cholmod_free(L->n + 1, sizeof(int), p, &m_common);
+        cholmod_free(L->n, sizeof(int), nz, &m_common);
+        cholmod_free(L->n + 2, sizeof(int), prev, &m_common);
+        cholmod_free(L->n + 2, sizeof(int), next, &m_common);
+        return false;
+    }
+    const int* count = static_cast<const int*>(L->ColCount);
+    const bool grow = m_common.grow0 >= 1.0 && m_common.grow1 >= 1.0 && m_common.grow2 > 0;
+    double entries = 0.0;
+    for (int j = 0; j < n; ++j) {
+        p[j] = static_cast<int>(entries);
+        nz[j] = 1;
+        int len = std::min(std::max(1, count[j]), n - j);
+        if (grow)
+            len = static_cast<int>(std::min(m_common.grow1 * len + static_cast<double>(m_common.grow2),
+                static_cast<double>(n - j)));
+        entries += len;
+    }
+    if (entries > static_cast<double>(std::numeric_limits<int>::max()) / 4) {
+        cholmod_free(L->n + 1, sizeof(int), p, &m_common);
+        cholmod_free(L->n, sizeof(int), nz, &m_common);
+        cholmod_free(L->n + 2, sizeof(int), prev, &m_common);
+        cholmod_free(L->n + 2, sizeof(int), next, &m_common);
+        return false;
+    }
+    p[n] = static_cast<int>(entries);
+    if (grow)
+        entries = std::min(entries * m_common.grow0, (static_cast<double>(n) * n + n) / 2.0);
+    const size_t room = std::max<size_t>(1, static_cast<size_t>(entries));
+    // The kept arrays, or new ones where they are too small: with room for
+    // the growth of the next reorders, so that they too find them large enough.
+    if (m_spareEntries < room) {
+        cholmod_free(m_spareEntries, sizeof(int), m_spareRows, &m_common);
+        cholmod_free(m_spareEntries, sizeof(double), m_spareValues, &m_common);
+        m_spareEntries = 0;
+        const size_t allocated = room + room / 2;
+        m_spareRows = cholmod_malloc(allocated, sizeof(int), &m_common);
+        m_spareValues = cholmod_malloc(allocated, sizeof(double), &m_common);
+        if (!m_spareRows || !m_spareValues) {
+            cholmod_free(allocated, sizeof(int), m_spareRows, &m_common);
+            cholmod_free(allocated, sizeof(double), m_spareValues, &m_common);
+            m_spareRows = m_spareValues = nullptr;
+            cholmod_free(L->n + 1, sizeof(int), p, &m_common);
+            cholmod_free(L->n, sizeof(int), nz, &m_common);
+            cholmod_free(L->n + 2, sizeof(int), prev, &m_common);
+            cholmod_free(L->n + 2, sizeof(int), next, &m_common);
+            return false;
+        }
+        m_spareEntries = allocated;
+    }
+    const int head = n + 1, tail = n;
+    next[head] = 0;
+    prev[head] = -1;
+    next[tail] = -1;
+    prev[tail] = n - 1;
+    for (int j = 0; j < n; ++j) {
+        next[j] = j + 1;
+        prev[j] = j - 1;
+    }
+    prev[0] = head;
+    L->p = p;
+    L->nz = nz;
+    L->prev = prev;
+    L->next = next;
+    L->i = m_spareRows;
+    L->x = m_spareValues;
+    L->z = nullptr;
+    L->nzmax = m_spareEntries;
+    m_spareRows = m_spareValues = nullptr;
+    m_spareEntries = 0;
+    L->is_monotonic = 1;
+    L->is_ll = 0;
+    L->xtype = CHOLMOD_REAL;
+    L->dtype = CHOLMOD_DOUBLE;
+    L->minor = L->n;
+    return true;
+}
+
 bool CholeskySystem::factorBlocks(bool& fallback)
 {
     // Up-looking LDLᵀ as the library computes it, one block row k (scalar
@@ -307,8 +416,7 @@ bool CholeskySystem::factorBlocks(bool& fallback)
         fallback = true;
         return false;
     }
-    if (m_L->xtype == CHOLMOD_PATTERN
-        && !cholmod_change_factor(CHOLMOD_REAL, 0, 0, 0, 1, m_L, &m_common)) {
+    if (m_L->xtype == CHOLMOD_PATTERN && !makeNumeric()) {
         fallback = true;
         return false;
     }

@@ -122,10 +122,19 @@ private:
     // factorize's block rows; false when a pivot is not positive, or the
     // factor cannot take the block pattern (then `fallback` is set).
     bool factorBlocks(bool& fallback);
+    // Turns the symbolic factor numeric with the library's column layout,
+    // on the value and row arrays of the previous factor where they were
+    // kept: a reorder then writes into memory already in use, not into
+    // fresh pages that the system must first clear.
+    bool makeNumeric();
 
     cholmod_common m_common;
     cholmod_sparse* m_H = nullptr;
     cholmod_factor* m_L = nullptr;
+    // Row and value arrays of the last numeric factor, for the next (see makeNumeric).
+    void* m_spareRows = nullptr;
+    void* m_spareValues = nullptr;
+    size_t m_spareEntries = 0;
     cholmod_dense* m_y = nullptr;
     cholmod_dense* m_deltaB = nullptr;
     cholmod_sparse* m_update = nullptr;

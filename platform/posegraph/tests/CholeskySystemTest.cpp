@@ -376,7 +376,9 @@ TEST(CholeskySystemPattern, BlockFactorisationIsBitForBitTheLibrarysRowByRowOne)
     // order of operations would show): two systems with the same values,
     // one factorised by blocks and one by the library's scalar rows, must
     // solve and invert to the same bits, also after an incremental step;
-    // an indefinite matrix fails in both.
+    // an indefinite matrix fails in both. The block side is one system
+    // throughout, so that later patterns reuse the arrays of earlier
+    // factors (larger, smaller, after a failure).
     struct Case {
         int active;
         int free;
@@ -385,9 +387,10 @@ TEST(CholeskySystemPattern, BlockFactorisationIsBitForBitTheLibrarysRowByRowOne)
         bool definite;
     };
     const Case cases[] = {{1, 0, 0, 4.0, true}, {2, 2, 0, 1e-3, true}, {7, 0, 4, 1e-6, true},
-        {40, 9, 25, 0.5, true}, {120, 64, 90, 1e-4, true}, {25, 5, 12, 0.1, false}};
+        {40, 9, 25, 0.5, true}, {120, 64, 90, 1e-4, true}, {25, 5, 12, 0.1, false}, {10, 3, 5, 0.2, true}};
     std::mt19937 rng(23);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    CholeskySystem blocks;
     for (const Case& c : cases) {
         std::vector<std::vector<int>> rows(static_cast<size_t>(c.active));
         for (int j = 1; j < c.active; ++j)
@@ -402,7 +405,7 @@ TEST(CholeskySystemPattern, BlockFactorisationIsBitForBitTheLibrarysRowByRowOne)
         }
         const int capacity = c.active + c.free;
         const int n = 3 * capacity;
-        CholeskySystem blocks, scalar;
+        CholeskySystem scalar;
         blocks.setPattern(rows, capacity);
         scalar.setPattern(rows, capacity);
         // H = AᵀA of random factors (positive semidefinite, with zeros
