@@ -6,7 +6,11 @@
 // replay with a batch step every 50 poses (the quality track's schedule) and
 // beside re-solving everything at every step. --quick leaves City10000's
 // replays out and re-solves only the first 500 poses of the others at every step.
+// Then the numeric factorisation of each dataset's information matrix (in a
+// fill-reducing order, as a reorder makes it) by node blocks beside the
+// library's by scalar rows, with a check that both give the same solve.
 #include "AllocationCounter.h"
+#include "CholeskySystem.h"
 #include "posegraph/G2o.h"
 #include "posegraph/LoadedGraph.h"
 #include "posegraph/Slam.h"
@@ -16,6 +20,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <random>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -193,6 +199,94 @@ void incremental(const std::string& name, const isam::G2oGraph& data, int fullRe
 
 } // namespace
 
+// Block versus scalar factorisation on the dataset's pattern, with random
+// values of the shape the optimiser assembles (sums of AᵀA).
+void factorisations(const std::string& name, const isam::G2oGraph& data)
+{
+    std::unordered_map<int, int> index;
+    // Nodes by first mention (files may leave vertices out).
+    for (const isam::G2oVertex& v : data.vertices)
+        index.emplace(v.id, static_cast<int>(index.size()));
+    std::vector<std::pair<int, int>> links;
+    for (const isam::G2oEdge& e : data.edges) {
+        const int a = index.emplace(e.from, static_cast<int>(index.size())).first->second;
+        const int b = index.emplace(e.to, static_cast<int>(index.size())).first->second;
+        if (a != b)
+            links.emplace_back(a, b);
+    }
+    const int count = static_cast<int>(index.size());
+    if (count < 3)
+        return;
+    auto rowsOf = [count, &links](const std::vector<int>& position) {
+        std::vector<std::vector<int>> rows(static_cast<size_t>(count));
+        for (const auto& [a, b] : links) {
+            const int pa = position[static_cast<size_t>(a)], pb = position[static_cast<size_t>(b)];
+            rows[static_cast<size_t>(std::max(pa, pb))].push_back(std::min(pa, pb));
+        }
+        for (auto& r : rows) {
+            std::sort(r.begin(), r.end());
+            r.erase(std::unique(r.begin(), r.end()), r.end());
+        }
+        return rows;
+    };
+    std::vector<int> identity(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k)
+        identity[static_cast<size_t>(k)] = k;
+    isam::CholeskySystem blocks, scalar;
+    const std::vector<int> order = blocks.fillReducingOrder(rowsOf(identity), {count - 1});
+    std::vector<int> position(static_cast<size_t>(count));
+    for (int p = 0; p < count; ++p)
+        position[static_cast<size_t>(order[static_cast<size_t>(p)])] = p;
+    const std::vector<std::vector<int>> rows = rowsOf(position);
+    const int capacity = count + std::max(64, count);
+    blocks.setPattern(rows, capacity);
+    scalar.setPattern(rows, capacity);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    auto random3 = [&] {
+        Eigen::Matrix3d m;
+        for (int k = 0; k < 9; ++k)
+            m(k / 3, k % 3) = uniform(rng);
+        return m;
+    };
+    for (isam::CholeskySystem* system : {&blocks, &scalar}) {
+        rng.seed(5);
+        for (int p = 0; p < count; ++p)
+            system->addDiagonalBlock(p, Eigen::Matrix3d::Identity());
+        for (const auto& [a, b] : links) {
+            const int i = std::min(position[static_cast<size_t>(a)], position[static_cast<size_t>(b)]);
+            const int j = std::max(position[static_cast<size_t>(a)], position[static_cast<size_t>(b)]);
+            const Eigen::Matrix3d ai = random3(), aj = random3();
+            system->addDiagonalBlock(i, ai.transpose() * ai);
+            system->addDiagonalBlock(j, aj.transpose() * aj);
+            system->addOffDiagonalBlock(i, j, ai.transpose() * aj);
+        }
+        system->matchFreeDiagonal();
+    }
+    auto best = [](isam::CholeskySystem& system, bool byBlocks) {
+        double fastest = 1e30;
+        for (int round = 0; round < 15; ++round) {
+            const Clock::time_point start = Clock::now();
+            const bool ok = byBlocks ? system.factorize() : system.factorizeByRows();
+            fastest = std::min(fastest, millisecondsSince(start));
+            if (!ok)
+                return -1.0;
+        }
+        return fastest;
+    };
+    const double byBlocks = best(blocks, true);
+    const double byRows = best(scalar, false);
+    std::vector<double> b(3 * static_cast<size_t>(capacity), 0.0), xBlocks(b.size()), xRows(b.size());
+    for (size_t s = 0; s < 3 * static_cast<size_t>(count); ++s)
+        b[s] = uniform(rng);
+    blocks.solve(b.data(), xBlocks.data());
+    scalar.solve(b.data(), xRows.data());
+    blocks.startIncremental(b.data()); // counts the factor's entries
+    std::printf("%-11s %6d blocks %9ld factor entries  by blocks %7.3f ms  by rows %7.3f ms  (%.2f x)  same solve: %s\n",
+        name.c_str(), count, blocks.factorEntries(), byBlocks, byRows, byRows / byBlocks,
+        xBlocks == xRows ? "yes" : "NO");
+}
+
 int main(int argc, char** argv)
 {
     std::string folder = QP_POSEGRAPH_DATA_DIR;
@@ -241,5 +335,8 @@ int main(int argc, char** argv)
             if (name == e.name)
                 incremental(name, data, quick ? std::min(e.fullResolveSteps, 500) : e.fullResolveSteps, 250);
     }
+    std::printf("\nNumeric factorisation, fill-reducing order (best of 15)\n");
+    for (const auto& [name, data] : loaded)
+        factorisations(name, data);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace isam {
@@ -44,12 +45,28 @@ CholeskySystem::CholeskySystem()
 CholeskySystem::~CholeskySystem()
 {
     release();
+    cholmod_free(m_spareEntries, sizeof(int), m_spareRows, &m_common);
+    cholmod_free(m_spareEntries, sizeof(double), m_spareValues, &m_common);
     cholmod_free_sparse(&m_update, &m_common);
     cholmod_finish(&m_common);
 }
 
 void CholeskySystem::release()
 {
+    // A numeric factor leaves its two large arrays for the next one (the
+    // larger pair is kept when both are at hand).
+    if (m_L && m_L->xtype == CHOLMOD_REAL && !m_L->is_super && m_L->i && m_L->x && !m_L->z) {
+        if (m_L->nzmax > m_spareEntries) {
+            cholmod_free(m_spareEntries, sizeof(int), m_spareRows, &m_common);
+            cholmod_free(m_spareEntries, sizeof(double), m_spareValues, &m_common);
+            m_spareRows = m_L->i;
+            m_spareValues = m_L->x;
+            m_spareEntries = m_L->nzmax;
+            m_L->i = nullptr;
+            m_L->x = nullptr;
+            m_L->nzmax = 0;
+        }
+    }
     cholmod_free_sparse(&m_H, &m_common);
     cholmod_free_factor(&m_L, &m_common);
     cholmod_free_dense(&m_y, &m_common);
@@ -277,9 +294,323 @@ bool CholeskySystem::checkPivots(int first, int last) const
 
 bool CholeskySystem::factorize()
 {
+    bool fallback = false;
+    m_factored = factorBlocks(fallback);
+    if (fallback)
+        return factorizeByRows();
+    return m_factored;
+}
+
+bool CholeskySystem::factorizeByRows()
+{
     m_factored = cholmod_factorize(m_H, m_L, &m_common) && m_common.status == CHOLMOD_OK
         && m_L->minor == m_L->n && !m_L->is_super && !m_L->is_ll && checkPivots(0, 3 * m_active);
     return m_factored;
+}
+
+bool CholeskySystem::makeNumeric()
+{
+    // The layout the library gives an unpacked simplicial factor: each
+    // column its count times grow1 plus grow2 (at most to the last row),
+    // all of it times grow0, columns in natural order.
+    cholmod_factor* L = m_L;
+    if (L->p || L->nz || L->next || L->prev || L->i || L->x)
+        return false;
+    const int n = static_cast<int>(L->n);
+    int* p = static_cast<int*>(cholmod_malloc(L->n + 1, sizeof(int), &m_common));
+    int* nz = static_cast<int*>(cholmod_malloc(L->n, sizeof(int), &m_common));
+    int* prev = static_cast<int*>(cholmod_malloc(L->n + 2, sizeof(int), &m_common));
+    int* next = static_cast<int*>(cholmod_malloc(L->n + 2, sizeof(int), &m_common));
+    if (!p || !nz || !prev || !next) {
+        cholmod_free(L->n + 1, sizeof(int), p, &m_common);
+        cholmod_free(L->n, sizeof(int), nz, &m_common);
+        cholmod_free(L->n + 2, sizeof(int), prev, &m_common);
+        cholmod_free(L->n + 2, sizeof(int), next, &m_common);
+        return false;
+    }
+    const int* count = static_cast<const int*>(L->ColCount);
+    const bool grow = m_common.grow0 >= 1.0 && m_common.grow1 >= 1.0 && m_common.grow2 > 0;
+    double entries = 0.0;
+    for (int j = 0; j < n; ++j) {
+        p[j] = static_cast<int>(entries);
+        nz[j] = 1;
+        int len = std::min(std::max(1, count[j]), n - j);
+        if (grow)
+            len = static_cast<int>(std::min(m_common.grow1 * len + static_cast<double>(m_common.grow2),
+                static_cast<double>(n - j)));
+        entries += len;
+    }
+    if (entries > static_cast<double>(std::numeric_limits<int>::max()) / 4) {
+        cholmod_free(L->n + 1, sizeof(int), p, &m_common);
+        cholmod_free(L->n, sizeof(int), nz, &m_common);
+        cholmod_free(L->n + 2, sizeof(int), prev, &m_common);
+        cholmod_free(L->n + 2, sizeof(int), next, &m_common);
+        return false;
+    }
+    p[n] = static_cast<int>(entries);
+    if (grow)
+        entries = std::min(entries * m_common.grow0, (static_cast<double>(n) * n + n) / 2.0);
+    const size_t room = std::max<size_t>(1, static_cast<size_t>(entries));
+    // The kept arrays, or new ones where they are too small: with room for
+    // the growth of the next reorders, so that they too find them large enough.
+    if (m_spareEntries < room) {
+        cholmod_free(m_spareEntries, sizeof(int), m_spareRows, &m_common);
+        cholmod_free(m_spareEntries, sizeof(double), m_spareValues, &m_common);
+        m_spareEntries = 0;
+        const size_t allocated = room + room / 2;
+        m_spareRows = cholmod_malloc(allocated, sizeof(int), &m_common);
+        m_spareValues = cholmod_malloc(allocated, sizeof(double), &m_common);
+        if (!m_spareRows || !m_spareValues) {
+            cholmod_free(allocated, sizeof(int), m_spareRows, &m_common);
+            cholmod_free(allocated, sizeof(double), m_spareValues, &m_common);
+            m_spareRows = m_spareValues = nullptr;
+            cholmod_free(L->n + 1, sizeof(int), p, &m_common);
+            cholmod_free(L->n, sizeof(int), nz, &m_common);
+            cholmod_free(L->n + 2, sizeof(int), prev, &m_common);
+            cholmod_free(L->n + 2, sizeof(int), next, &m_common);
+            return false;
+        }
+        m_spareEntries = allocated;
+    }
+    const int head = n + 1, tail = n;
+    next[head] = 0;
+    prev[head] = -1;
+    next[tail] = -1;
+    prev[tail] = n - 1;
+    for (int j = 0; j < n; ++j) {
+        next[j] = j + 1;
+        prev[j] = j - 1;
+    }
+    prev[0] = head;
+    L->p = p;
+    L->nz = nz;
+    L->prev = prev;
+    L->next = next;
+    L->i = m_spareRows;
+    L->x = m_spareValues;
+    L->z = nullptr;
+    L->nzmax = m_spareEntries;
+    m_spareRows = m_spareValues = nullptr;
+    m_spareEntries = 0;
+    L->is_monotonic = 1;
+    L->is_ll = 0;
+    L->xtype = CHOLMOD_REAL;
+    L->dtype = CHOLMOD_DOUBLE;
+    L->minor = L->n;
+    return true;
+}
+
+bool CholeskySystem::factorBlocks(bool& fallback)
+{
+    // Up-looking LDLᵀ as the library computes it, one block row k (scalar
+    // rows 3k..3k+2) at a time. Scalar row r's pattern is the row subtree of
+    // the block elimination tree, visited in the library's stack order and
+    // expanded to each block's three columns, then the block's own columns
+    // before r. Every accumulator (right-hand side entry, pivot) receives
+    // the same products in the same order as in the scalar routine; the
+    // three columns of a block share their rows below the block, so one
+    // pass over those rows serves the block's nine products. Rounding and
+    // so every value of the factor stay those of the library (no fused
+    // multiply-add: see the build file).
+    if (m_L->is_super || m_L->is_ll || (m_L->xtype != CHOLMOD_PATTERN && m_L->xtype != CHOLMOD_REAL)) {
+        fallback = true;
+        return false;
+    }
+    if (m_L->xtype == CHOLMOD_PATTERN && !makeNumeric()) {
+        fallback = true;
+        return false;
+    }
+    const int blocks = m_capacity;
+    int* p = lp();
+    int* nz = lnz();
+    const int* next = static_cast<int*>(m_L->next);
+    // Each column must hold the block pattern's entries where it stands.
+    for (int b = 0; b < blocks; ++b)
+        for (int c = 0; c < 3; ++c) {
+            const int j = 3 * b + c;
+            const int need = b < m_active ? 3 - c + 3 * m_symbolicCount[static_cast<size_t>(b)] : 1;
+            if (p[next[j]] - p[j] < need) {
+                fallback = true;
+                return false;
+            }
+        }
+    int* li = this->li();
+    double* lx = this->lx();
+    const int* hp = static_cast<int*>(m_H->p);
+    const int* hi = static_cast<int*>(m_H->i);
+    const double* hx = this->hx();
+    const size_t n = 3 * static_cast<size_t>(blocks);
+    // Zero between rows and between calls: every scattered entry lies on
+    // the row's pattern and is cleared when it is read, and a pivot is
+    // checked (the call may end) only once its row is through.
+    if (m_rowWork.size() < 3 * n)
+        m_rowWork.assign(3 * n, 0.0);
+    m_rowStack.resize(static_cast<size_t>(blocks));
+    m_rowOrder.resize(static_cast<size_t>(blocks));
+    m_symbolicFlag.assign(static_cast<size_t>(blocks), -1);
+    double* w = m_rowWork.data();
+    int* flag = m_symbolicFlag.data();
+    const int* parent = m_symbolicParent.data();
+    int* stack = m_rowStack.data();
+    int* order = m_rowOrder.data();
+    m_L->minor = n;
+    // The library's workspace, as its factorisation would leave it, and
+    // wide enough for the updates of eight columns at once, so that the
+    // incremental steps after this do not allocate it; room for twice the
+    // variables, so that the next reorders (a few blocks more each) keep it.
+    if (m_common.nrow < n) {
+        if (!cholmod_allocate_work(2 * n, 4 * n, 16 * n, &m_common)) {
+            fallback = true;
+            return false;
+        }
+    }
+
+    for (int k = 0; k < blocks; ++k) {
+        const int j0 = 3 * k;
+        if (k >= m_active) {
+            // A free block: its placeholder diagonal alone.
+            for (int c = 0; c < 3; ++c) {
+                const int j = j0 + c;
+                // As the library: only a zero pivot stops it (free blocks
+                // are not among the checked pivots).
+                const double d = hx[hp[j + 1] - 1];
+                if (d == 0.0)
+                    return false;
+                li[p[j]] = j;
+                lx[p[j]] = d;
+                nz[j] = 1;
+            }
+            continue;
+        }
+        // The row subtree, each path from a coupled block up to k placed
+        // before the paths found earlier.
+        const auto& rows = m_blockRows[static_cast<size_t>(k)];
+        int top = blocks;
+        flag[k] = k;
+        for (int a : rows) {
+            int len = 0;
+            for (int t = a; t >= 0 && flag[t] != k; t = parent[t]) {
+                stack[len++] = t;
+                flag[t] = k;
+            }
+            while (len > 0)
+                order[--top] = stack[--len];
+        }
+        // Scatter the block's three columns of H: the coupled blocks, then
+        // the rows of the block itself above the diagonal.
+        const size_t coupled = 3 * rows.size();
+        for (int c = 0; c < 3; ++c) {
+            const int col = j0 + c;
+            const int start = hp[col];
+            for (size_t q = 0; q < coupled; ++q)
+                w[3 * static_cast<size_t>(hi[start + static_cast<int>(q)]) + static_cast<size_t>(c)]
+                    = hx[start + static_cast<int>(q)];
+        }
+        double d0 = hx[hp[j0 + 1] - 1];
+        double d1 = hx[hp[j0 + 2] - 1];
+        double d2 = hx[hp[j0 + 3] - 1];
+        // Right-hand sides at the block's own rows: u10 = row 3k of column
+        // 3k+1, u20 and u21 = rows 3k, 3k+1 of column 3k+2.
+        double u10 = hx[hp[j0 + 1] + static_cast<int>(coupled)];
+        double u20 = hx[hp[j0 + 2] + static_cast<int>(coupled)];
+        double u21 = hx[hp[j0 + 2] + static_cast<int>(coupled) + 1];
+
+        for (int s = top; s < blocks; ++s) {
+            const int b = order[s];
+            const int i0 = 3 * b;
+            const int q0 = p[i0], q1 = p[i0 + 1], q2 = p[i0 + 2];
+            // Rows below the block, the same in its three columns so far.
+            const int m = nz[i0 + 2] - 1;
+            double* wb = w + 3 * static_cast<size_t>(i0);
+            // Column i0, its rows i0+1 and i0+2 first; then column i0+1's row
+            // i0+2: that completes the block's three right-hand sides.
+            double y0[3], y1[3], y2[3];
+            const double l10 = lx[q0 + 1], l20 = lx[q0 + 2], l21 = lx[q1 + 1];
+            for (int c = 0; c < 3; ++c) {
+                y0[c] = wb[c];
+                wb[c] = 0.0;
+                wb[3 + c] -= l10 * y0[c];
+                wb[6 + c] -= l20 * y0[c];
+                y1[c] = wb[3 + c];
+                wb[3 + c] = 0.0;
+                wb[6 + c] -= l21 * y1[c];
+                y2[c] = wb[6 + c];
+                wb[6 + c] = 0.0;
+            }
+            const int* rowsBelow = li + q2 + 1;
+            const double* v0 = lx + q0 + 3;
+            const double* v1 = lx + q1 + 2;
+            const double* v2 = lx + q2 + 1;
+            for (int t = 0; t < m; ++t) {
+                double* wr = w + 3 * static_cast<size_t>(rowsBelow[t]);
+                const double a0 = v0[t], a1 = v1[t], a2 = v2[t];
+                for (int c = 0; c < 3; ++c) {
+                    double v = wr[c];
+                    v -= a0 * y0[c];
+                    v -= a1 * y1[c];
+                    v -= a2 * y2[c];
+                    wr[c] = v;
+                }
+            }
+            // The new entries L(3k + c, i) = y / D(i), the pivots' shares,
+            // and the block's own rows; column by column, as the routine does.
+            const double* ys[3] = {y0, y1, y2};
+            const int qs[3] = {q0, q1, q2};
+            for (int e = 0; e < 3; ++e) {
+                const int i = i0 + e;
+                const double di = lx[qs[e]];
+                const double* y = ys[e];
+                const double l0 = y[0] / di;
+                const double l1 = y[1] / di;
+                const double l2 = y[2] / di;
+                u10 -= l0 * y[1];
+                u20 -= l0 * y[2];
+                u21 -= l1 * y[2];
+                d0 -= l0 * y[0];
+                d1 -= l1 * y[1];
+                d2 -= l2 * y[2];
+                const int at = qs[e] + nz[i];
+                li[at] = j0;
+                li[at + 1] = j0 + 1;
+                li[at + 2] = j0 + 2;
+                lx[at] = l0;
+                lx[at + 1] = l1;
+                lx[at + 2] = l2;
+                nz[i] += 3;
+            }
+        }
+        // The block itself: row 3k, then 3k+1 (after column 3k), then 3k+2.
+        const int p0 = p[j0], p1 = p[j0 + 1], p2 = p[j0 + 2];
+        if (!(d0 > 0.0) || !std::isfinite(d0))
+            return false;
+        li[p0] = j0;
+        lx[p0] = d0;
+        const double l10 = u10 / d0;
+        d1 -= l10 * u10;
+        if (!(d1 > 0.0) || !std::isfinite(d1))
+            return false;
+        li[p0 + 1] = j0 + 1;
+        lx[p0 + 1] = l10;
+        li[p1] = j0 + 1;
+        lx[p1] = d1;
+        u21 -= l10 * u20;
+        const double l20 = u20 / d0;
+        d2 -= l20 * u20;
+        const double l21 = u21 / d1;
+        d2 -= l21 * u21;
+        if (!(d2 > 0.0) || !std::isfinite(d2))
+            return false;
+        li[p0 + 2] = j0 + 2;
+        lx[p0 + 2] = l20;
+        li[p1 + 1] = j0 + 2;
+        lx[p1 + 1] = l21;
+        li[p2] = j0 + 2;
+        lx[p2] = d2;
+        nz[j0] = 3;
+        nz[j0 + 1] = 2;
+        nz[j0 + 2] = 1;
+    }
+    return true;
 }
 
 void CholeskySystem::solve(const double* b, double* x)

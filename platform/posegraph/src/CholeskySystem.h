@@ -47,8 +47,15 @@ public:
     // Levenberg-Marquardt: H + lambda·diag(H) (from the undamped values).
     void setDamping(double lambda);
 
-    // Numeric factorisation of the assembled H; false when H is not positive definite.
+    // Numeric factorisation of the assembled H; false when H is not positive
+    // definite. Works on the node blocks, three rows of the factor at a time,
+    // with each value computed by the same operations in the same order as
+    // the library's row-by-row factorisation (factorizeByRows), so the factor
+    // comes out bit for bit the same.
     bool factorize();
+    // The library's scalar factorisation: the reference, and the fallback
+    // when the factor's columns lack the room of the block pattern.
+    bool factorizeByRows();
     // x = H⁻¹·b with the current factor (vectors of capacity·3).
     void solve(const double* b, double* x);
     // The entries of H⁻¹ at the listed variables (rows and columns), from the
@@ -112,10 +119,22 @@ private:
     void buildPattern(int capacity);
     // The symbolic factor of the pattern in m_blockRows, in the given order.
     cholmod_factor* symbolicFactor();
+    // factorize's block rows; false when a pivot is not positive, or the
+    // factor cannot take the block pattern (then `fallback` is set).
+    bool factorBlocks(bool& fallback);
+    // Turns the symbolic factor numeric with the library's column layout,
+    // on the value and row arrays of the previous factor where they were
+    // kept: a reorder then writes into memory already in use, not into
+    // fresh pages that the system must first clear.
+    bool makeNumeric();
 
     cholmod_common m_common;
     cholmod_sparse* m_H = nullptr;
     cholmod_factor* m_L = nullptr;
+    // Row and value arrays of the last numeric factor, for the next (see makeNumeric).
+    void* m_spareRows = nullptr;
+    void* m_spareValues = nullptr;
+    size_t m_spareEntries = 0;
     cholmod_dense* m_y = nullptr;
     cholmod_dense* m_deltaB = nullptr;
     cholmod_sparse* m_update = nullptr;
@@ -144,6 +163,10 @@ private:
     // Block elimination tree, row marks and off-diagonal block counts of
     // the symbolic analysis.
     std::vector<int> m_symbolicParent, m_symbolicFlag, m_symbolicCount;
+    // Workspace of factorBlocks: the three right-hand sides of a block row,
+    // interleaved by variable (zero between rows), and the row's blocks.
+    std::vector<double> m_rowWork;
+    std::vector<int> m_rowStack, m_rowOrder;
 
     // Back substitution state, per scalar variable.
     std::vector<double> m_delta;

@@ -6,15 +6,15 @@ namespace isam {
 
 double normalizeAngle(double angle)
 {
-    constexpr double twoPi = 2.0 * M_PI;
-    if (angle > -M_PI && angle <= M_PI)
+    constexpr double twoPi = 2.0 * kPi;
+    if (angle > -kPi && angle <= kPi)
         return angle;
-    double r = std::fmod(angle + M_PI, twoPi);
+    double r = std::fmod(angle + kPi, twoPi);
     if (r < 0.0)
         r += twoPi;
     // r in [0, 2pi): shift to [-pi, pi) and fold the lower end onto +pi.
-    r -= M_PI;
-    return r <= -M_PI ? M_PI : r;
+    r -= kPi;
+    return r <= -kPi ? kPi : r;
 }
 
 Pose2d::Pose2d(const Eigen::Vector3d& v)

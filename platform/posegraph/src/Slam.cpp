@@ -193,8 +193,20 @@ Pose2d Slam::Impl::estimate(int position) const
 
 void Slam::Impl::writeEstimates(const std::vector<int>& blocks)
 {
-    for (int p : blocks)
+    // The nodes lie wherever their owner allocated them: asking for them a
+    // few writes ahead overlaps the cache misses of a whole page's writes.
+    constexpr size_t ahead = 8;
+    const size_t count = blocks.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + ahead < count) {
+            const char* next
+                = reinterpret_cast<const char*>(positionPose[static_cast<size_t>(blocks[k + ahead])]);
+            __builtin_prefetch(next, 1);
+            __builtin_prefetch(next + sizeof(NodeT<Pose2d>) - 1, 1);
+        }
+        const int p = blocks[k];
         place(positionNode[static_cast<size_t>(p)], positionPose[static_cast<size_t>(p)], estimate(p));
+    }
 }
 
 bool Slam::Impl::step(bool solve, UpdateStats& stats)

@@ -104,8 +104,20 @@ void Slam::Impl::assemble(const std::vector<Pose2d>& x)
 {
     system.clearValues();
     std::fill(rhs.begin(), rhs.end(), 0.0);
-    for (int f : systemFactors) {
-        FactorRecord& rec = factors[static_cast<size_t>(f)];
+    // The factors live wherever their owner allocated them, one or two
+    // cache misses each: asking for them a few factors ahead overlaps those
+    // misses instead of waiting for each in turn.
+    constexpr size_t ahead = 8;
+    const size_t count = systemFactors.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + ahead < count) {
+            const char* next = reinterpret_cast<const char*>(
+                factors[static_cast<size_t>(systemFactors[k + ahead])].factor);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + sizeof(Pose2d_Pose2d_Factor) - 1);
+        }
+        FactorRecord& rec = factors[static_cast<size_t>(systemFactors[k])];
         const int arity = rec.factor->numNodes();
         std::array<int, 2> pos{-1, -1};
         const Pose2d* poses[2] = {nullptr, nullptr};

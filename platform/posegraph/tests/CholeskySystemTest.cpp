@@ -368,3 +368,109 @@ TEST(CholeskySystemPattern, FactorOfRandomLoopPatternsHasTheFillOfEliminationAnd
         EXPECT_LT((delta - dense.ldlt().solve(b)).cwiseAbs().maxCoeff(), 1e-10) << c.active << " blocks";
     }
 }
+
+TEST(CholeskySystemPattern, BlockFactorisationIsBitForBitTheLibrarysRowByRowOne)
+{
+    // Random loop patterns, with and without free blocks, with diagonals
+    // from barely to well conditioned (rounding that any change of the
+    // order of operations would show): two systems with the same values,
+    // one factorised by blocks and one by the library's scalar rows, must
+    // solve and invert to the same bits, also after an incremental step;
+    // an indefinite matrix fails in both. The block side is one system
+    // throughout, so that later patterns reuse the arrays of earlier
+    // factors (larger, smaller, after a failure).
+    struct Case {
+        int active;
+        int free;
+        int loops;
+        double conditioning; // added to the diagonal
+        bool definite;
+    };
+    const Case cases[] = {{1, 0, 0, 4.0, true}, {2, 2, 0, 1e-3, true}, {7, 0, 4, 1e-6, true},
+        {40, 9, 25, 0.5, true}, {120, 64, 90, 1e-4, true}, {25, 5, 12, 0.1, false}, {10, 3, 5, 0.2, true}};
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    CholeskySystem blocks;
+    for (const Case& c : cases) {
+        std::vector<std::vector<int>> rows(static_cast<size_t>(c.active));
+        for (int j = 1; j < c.active; ++j)
+            rows[static_cast<size_t>(j)].push_back(j - 1);
+        for (int l = 0; l < c.loops && c.active > 2; ++l) {
+            const int j = 2 + static_cast<int>(rng() % static_cast<unsigned>(c.active - 2));
+            rows[static_cast<size_t>(j)].push_back(static_cast<int>(rng() % static_cast<unsigned>(j - 1)));
+        }
+        for (auto& r : rows) {
+            std::sort(r.begin(), r.end());
+            r.erase(std::unique(r.begin(), r.end()), r.end());
+        }
+        const int capacity = c.active + c.free;
+        const int n = 3 * capacity;
+        CholeskySystem scalar;
+        blocks.setPattern(rows, capacity);
+        scalar.setPattern(rows, capacity);
+        // H = AᵀA of random factors (positive semidefinite, with zeros
+        // exactly where the pattern has them) plus the conditioning.
+        auto random3 = [&] {
+            Eigen::Matrix3d m;
+            for (int k = 0; k < 9; ++k)
+                m(k / 3, k % 3) = uniform(rng);
+            return m;
+        };
+        for (int j = 0; j < c.active; ++j) {
+            const Eigen::Matrix3d m = random3();
+            Eigen::Matrix3d diagonal = m * m.transpose() + c.conditioning * Eigen::Matrix3d::Identity();
+            for (int i : rows[static_cast<size_t>(j)]) {
+                const Eigen::Matrix3d a = random3(), b = random3();
+                const Eigen::Matrix3d coupling = a.transpose() * b;
+                diagonal += b.transpose() * b;
+                blocks.addDiagonalBlock(i, a.transpose() * a);
+                scalar.addDiagonalBlock(i, a.transpose() * a);
+                blocks.addOffDiagonalBlock(i, j, coupling);
+                scalar.addOffDiagonalBlock(i, j, coupling);
+            }
+            blocks.addDiagonalBlock(j, diagonal);
+            scalar.addDiagonalBlock(j, diagonal);
+        }
+        if (!c.definite) {
+            blocks.addDiagonalBlock(c.active / 2, -1e3 * Eigen::Matrix3d::Identity());
+            scalar.addDiagonalBlock(c.active / 2, -1e3 * Eigen::Matrix3d::Identity());
+        }
+        blocks.matchFreeDiagonal();
+        scalar.matchFreeDiagonal();
+        const bool byBlocks = blocks.factorize();
+        ASSERT_EQ(byBlocks, scalar.factorizeByRows()) << c.active << " blocks";
+        ASSERT_EQ(byBlocks, c.definite) << c.active << " blocks";
+        if (!c.definite)
+            continue;
+
+        std::vector<double> b(static_cast<size_t>(n), 0.0);
+        for (int s = 0; s < 3 * c.active; ++s)
+            b[static_cast<size_t>(s)] = uniform(rng);
+        std::vector<double> xBlocks(b.size()), xScalar(b.size());
+        blocks.solve(b.data(), xBlocks.data());
+        scalar.solve(b.data(), xScalar.data());
+        EXPECT_EQ(xBlocks, xScalar) << c.active << " blocks";
+        std::vector<int> variables;
+        for (int s = 0; s < 3 * c.active; s += 1 + static_cast<int>(rng() % 7))
+            variables.push_back(s);
+        EXPECT_EQ(blocks.inverseEntries(variables), scalar.inverseEntries(variables)) << c.active << " blocks";
+
+        // An update on an old block and one that joins: the factors must
+        // still agree entry for entry.
+        blocks.startIncremental(b.data());
+        scalar.startIncremental(b.data());
+        EXPECT_EQ(blocks.delta(), scalar.delta()) << c.active << " blocks";
+        for (CholeskySystem* system : {&blocks, &scalar}) {
+            system->beginStep();
+            const int rows3[3] = {0, 1, 2};
+            const double values[3] = {0.3, -0.2, 0.7};
+            system->addUpdateColumn(rows3, values, 3);
+            system->addRightHandSide(1, 0.25);
+            ASSERT_TRUE(system->applyUpdate());
+            std::vector<int> changed;
+            ASSERT_TRUE(system->backSubstitute(0.0, changed));
+        }
+        EXPECT_EQ(blocks.delta(), scalar.delta()) << c.active << " blocks";
+        EXPECT_EQ(blocks.factorEntries(), scalar.factorEntries()) << c.active << " blocks";
+    }
+}

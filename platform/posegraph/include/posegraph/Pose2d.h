@@ -4,6 +4,9 @@
 
 namespace isam {
 
+// π, the one the pose code uses (the header and its source alike).
+inline constexpr double kPi = 3.14159265358979323846;
+
 // Normalises an angle to (-pi, pi].
 double normalizeAngle(double angle);
 
@@ -43,7 +46,6 @@ public:
     }
 
 private:
-    static constexpr double kPi = 3.14159265358979323846;
     double m_x = 0.0;
     double m_y = 0.0;
     double m_t = 0.0;
