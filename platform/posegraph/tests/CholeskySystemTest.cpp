@@ -70,6 +70,24 @@ protected:
     Eigen::VectorXd b;
 };
 
+// The block rows of a chain of `active` nodes with up to `loops` random
+// links back to earlier nodes, each row ascending and without repeats.
+std::vector<std::vector<int>> randomLoopPattern(int active, int loops, std::mt19937& rng)
+{
+    std::vector<std::vector<int>> rows(static_cast<size_t>(active));
+    for (int j = 1; j < active; ++j)
+        rows[static_cast<size_t>(j)].push_back(j - 1);
+    for (int l = 0; l < loops && active > 2; ++l) {
+        const int j = 2 + static_cast<int>(rng() % static_cast<unsigned>(active - 2));
+        rows[static_cast<size_t>(j)].push_back(static_cast<int>(rng() % static_cast<unsigned>(j - 1)));
+    }
+    for (auto& r : rows) {
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+    }
+    return rows;
+}
+
 } // namespace
 
 TEST_F(CholeskySystemTest, SolvesAndInvertsLikeDenseAlgebra)
@@ -306,17 +324,7 @@ TEST(CholeskySystemPattern, FactorOfRandomLoopPatternsHasTheFillOfEliminationAnd
     const Case cases[] = {{1, 0, 0}, {2, 3, 0}, {5, 0, 3}, {12, 4, 6}, {30, 30, 20}, {60, 8, 60}};
     std::mt19937 rng(11);
     for (const Case& c : cases) {
-        std::vector<std::vector<int>> rows(static_cast<size_t>(c.active));
-        for (int j = 1; j < c.active; ++j)
-            rows[static_cast<size_t>(j)].push_back(j - 1);
-        for (int l = 0; l < c.loops && c.active > 2; ++l) {
-            const int j = 2 + static_cast<int>(rng() % static_cast<unsigned>(c.active - 2));
-            rows[static_cast<size_t>(j)].push_back(static_cast<int>(rng() % static_cast<unsigned>(j - 1)));
-        }
-        for (auto& r : rows) {
-            std::sort(r.begin(), r.end());
-            r.erase(std::unique(r.begin(), r.end()), r.end());
-        }
+        const std::vector<std::vector<int>> rows = randomLoopPattern(c.active, c.loops, rng);
         // The block pattern of the factor, by eliminating the blocks in order.
         std::vector<std::vector<bool>> filled(static_cast<size_t>(c.active), std::vector<bool>(static_cast<size_t>(c.active)));
         for (int j = 0; j < c.active; ++j)
@@ -392,17 +400,7 @@ TEST(CholeskySystemPattern, BlockFactorisationIsBitForBitTheLibrarysRowByRowOne)
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
     CholeskySystem blocks;
     for (const Case& c : cases) {
-        std::vector<std::vector<int>> rows(static_cast<size_t>(c.active));
-        for (int j = 1; j < c.active; ++j)
-            rows[static_cast<size_t>(j)].push_back(j - 1);
-        for (int l = 0; l < c.loops && c.active > 2; ++l) {
-            const int j = 2 + static_cast<int>(rng() % static_cast<unsigned>(c.active - 2));
-            rows[static_cast<size_t>(j)].push_back(static_cast<int>(rng() % static_cast<unsigned>(j - 1)));
-        }
-        for (auto& r : rows) {
-            std::sort(r.begin(), r.end());
-            r.erase(std::unique(r.begin(), r.end()), r.end());
-        }
+        const std::vector<std::vector<int>> rows = randomLoopPattern(c.active, c.loops, rng);
         const int capacity = c.active + c.free;
         const int n = 3 * capacity;
         CholeskySystem scalar;
