@@ -10,6 +10,16 @@ using isam::CholeskySystem;
 
 namespace {
 
+// A 3 x 3 block of entries uniform in [-1, 1).
+Eigen::Matrix3d randomBlock(std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    Eigen::Matrix3d m;
+    for (int k = 0; k < 9; ++k)
+        m(k / 3, k % 3) = uniform(rng);
+    return m;
+}
+
 // A CholeskySystem beside the dense matrix it should hold.
 class CholeskySystemTest : public ::testing::Test {
 protected:
@@ -31,22 +41,15 @@ protected:
         for (int j = 0; j < active; ++j) {
             addBlock(j, j, randomSpd());
             for (int i : rows[static_cast<size_t>(j)])
-                addBlock(i, j, random3());
+                addBlock(i, j, randomBlock(rng));
         }
         b = Eigen::VectorXd::Zero(n);
         b.head(3 * active).setRandom();
     }
 
-    Eigen::Matrix3d random3()
-    {
-        Eigen::Matrix3d m;
-        for (int k = 0; k < 9; ++k)
-            m(k / 3, k % 3) = uniform(rng);
-        return m;
-    }
     Eigen::Matrix3d randomSpd()
     {
-        const Eigen::Matrix3d m = random3();
+        const Eigen::Matrix3d m = randomBlock(rng);
         return m * m.transpose() + 8.0 * Eigen::Matrix3d::Identity();
     }
     void addBlock(int i, int j, const Eigen::Matrix3d& block)
@@ -348,20 +351,13 @@ TEST(CholeskySystemPattern, FactorOfRandomLoopPatternsHasTheFillOfEliminationAnd
         system.setPattern(rows, capacity);
         Eigen::MatrixXd dense = Eigen::MatrixXd::Identity(n, n);
         dense.topLeftCorner(3 * c.active, 3 * c.active).setZero();
-        std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-        auto random3 = [&] {
-            Eigen::Matrix3d m;
-            for (int k = 0; k < 9; ++k)
-                m(k / 3, k % 3) = uniform(rng);
-            return m;
-        };
         for (int j = 0; j < c.active; ++j) {
-            const Eigen::Matrix3d m = random3();
+            const Eigen::Matrix3d m = randomBlock(rng);
             const Eigen::Matrix3d diagonal = m * m.transpose() + (8.0 + 2.0 * static_cast<double>(rows[static_cast<size_t>(j)].size())) * Eigen::Matrix3d::Identity();
             system.addDiagonalBlock(j, diagonal);
             dense.block<3, 3>(3 * j, 3 * j) += diagonal;
             for (int i : rows[static_cast<size_t>(j)]) {
-                const Eigen::Matrix3d coupling = random3();
+                const Eigen::Matrix3d coupling = randomBlock(rng);
                 system.addOffDiagonalBlock(i, j, coupling);
                 dense.block<3, 3>(3 * i, 3 * j) += coupling;
                 dense.block<3, 3>(3 * j, 3 * i) += coupling.transpose();
@@ -408,17 +404,11 @@ TEST(CholeskySystemPattern, BlockFactorisationIsBitForBitTheLibrarysRowByRowOne)
         scalar.setPattern(rows, capacity);
         // H = AᵀA of random factors (positive semidefinite, with zeros
         // exactly where the pattern has them) plus the conditioning.
-        auto random3 = [&] {
-            Eigen::Matrix3d m;
-            for (int k = 0; k < 9; ++k)
-                m(k / 3, k % 3) = uniform(rng);
-            return m;
-        };
         for (int j = 0; j < c.active; ++j) {
-            const Eigen::Matrix3d m = random3();
+            const Eigen::Matrix3d m = randomBlock(rng);
             Eigen::Matrix3d diagonal = m * m.transpose() + c.conditioning * Eigen::Matrix3d::Identity();
             for (int i : rows[static_cast<size_t>(j)]) {
-                const Eigen::Matrix3d a = random3(), b = random3();
+                const Eigen::Matrix3d a = randomBlock(rng), b = randomBlock(rng);
                 const Eigen::Matrix3d coupling = a.transpose() * b;
                 diagonal += b.transpose() * b;
                 blocks.addDiagonalBlock(i, a.transpose() * a);
