@@ -11,6 +11,25 @@ elseif(NOT QP_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QP_SANITIZE must be empty, 'address' or 'thread', not '${QP_SANITIZE}'")
 endif()
 
+# A sanitizer's report needs file and line, not variables: line tables alone
+# keep an instrumented tree about a third of its size with full debug info,
+# which matters when the plain, the thread and the address trees share a disk.
+if(NOT QP_SANITIZE STREQUAL "")
+  foreach(lang C CXX)
+    foreach(config RELWITHDEBINFO DEBUG)
+      string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_${config} "${CMAKE_${lang}_FLAGS_${config}}")
+    endforeach()
+  endforeach()
+endif()
+
+# Thin archives: a static library names its objects instead of holding a
+# second copy of them; they are only ever linked inside the build tree.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcTS <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qTS <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_FINISH "<CMAKE_RANLIB> <TARGET>")
+endforeach()
+
 if(QP_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "QP_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
 endif()
