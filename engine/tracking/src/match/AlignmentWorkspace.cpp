@@ -282,6 +282,10 @@ void compareRow(const cv::Mat& second, int X0, int Y0, const int* adelta, const 
         const int Y = positionY(i);
         const int sx = X >> kTableBits;
         const int sy = Y >> kTableBits;
+        // No neighbour inside: the value is 0 and the pixel is not shared.
+        // Most border pixels are these, the region's margin.
+        if (unsigned(sx + 1) > unsigned(width) || unsigned(sy + 1) > unsigned(height))
+            return;
         const auto at = [&](int x, int y) -> int {
             return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height)
                 ? source[std::size_t(y) * step + std::size_t(x)]
