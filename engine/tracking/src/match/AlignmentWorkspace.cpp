@@ -203,16 +203,33 @@ __attribute__((target("avx2"))) int compareInsideAvx2(const uchar* source, std::
     const __m256i zero = _mm256_setzero_si256();
     const int* top = reinterpret_cast<const int*>(source);
     const int* bottom = reinterpret_cast<const int*>(source + step - 2);
+    const __m256i lanesInOrder = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i allLanes = _mm256_set1_epi32(-1);
+    // A run of at least eight ends with a group that overlaps the one
+    // before it, its lanes already counted left out.
+    if (end - begin < 8)
+        return begin;
     // Lane sums stay below 2^31 over this many groups of eight pixels.
     constexpr int kGroups = 1 << 13;
-    while (end - begin >= 8) {
+    while (begin < end) {
         __m256i squareSums = zero;
         __m256i counts = zero;
-        for (int group = 0; group < kGroups && end - begin >= 8; ++group, begin += 8) {
-            const __m256i x = _mm256_srai_epi32(_mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(adelta + begin)), x0), kShift);
-            const __m256i y = _mm256_srai_epi32(_mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bdelta + begin)), y0), kShift);
-            const __m256i offsets = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, kTableBits), rowStep),
-                _mm256_srai_epi32(x, kTableBits));
+        for (int group = 0; group < kGroups && begin < end; ++group) {
+            int at = begin;
+            __m256i counted = allLanes;
+            if (end - begin < 8) {
+                at = end - 8;
+                counted = _mm256_cmpgt_epi32(lanesInOrder, _mm256_set1_epi32(7 - (end - begin)));
+                begin = end;
+            } else {
+                begin += 8;
+            }
+            const __m256i x = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(adelta + at)), x0), kShift);
+            const __m256i y = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bdelta + at)), y0), kShift);
+            const __m256i offsets = _mm256_add_epi32(
+                _mm256_mullo_epi32(_mm256_srai_epi32(y, kTableBits), rowStep), _mm256_srai_epi32(x, kTableBits));
             const __m256i upperWords = _mm256_i32gather_epi32(top, offsets, 1);
             const __m256i lowerWords = _mm256_i32gather_epi32(bottom, offsets, 1);
             const __m256i fx = _mm256_and_si256(x, fraction);
@@ -230,8 +247,8 @@ __attribute__((target("avx2"))) int compareInsideAvx2(const uchar* source, std::
                     _mm256_add_epi32(_mm256_mullo_epi32(upper, gy), _mm256_mullo_epi32(lower, fy)), half),
                 kWeightBits);
             const __m256i targets
-                = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(target + begin)));
-            const __m256i covered = _mm256_cmpgt_epi32(values, zero);
+                = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(target + at)));
+            const __m256i covered = _mm256_and_si256(_mm256_cmpgt_epi32(values, zero), counted);
             const __m256i differences = _mm256_and_si256(_mm256_sub_epi32(targets, values), covered);
             squareSums = _mm256_add_epi32(squareSums, _mm256_mullo_epi32(differences, differences));
             counts = _mm256_sub_epi32(counts, covered);
