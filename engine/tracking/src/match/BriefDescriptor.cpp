@@ -1,16 +1,9 @@
 #include "tracking/match/BriefDescriptor.h"
 
 #include <foundation/logging/BaseLogger.h>
-#include <foundation/util/CpuFeatures.h>
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define QP_BRIEF_AVX2 1
-#endif
 
 namespace Core::Registration::Matching::FeatureBased {
 
@@ -31,32 +24,6 @@ std::uint64_t& word(BriefDescriptor128& descriptor, std::size_t w)
 {
     return descriptor[w];
 }
-
-#if defined(QP_BRIEF_AVX2)
-// The words of one descriptor, eight comparisons at a time: each gather
-// reads the four bytes from a pattern point on and keeps the first, so every
-// pattern point needs three more bytes of the image after it. groups: the
-// whole eights of the pattern; the caller computes the rest.
-__attribute__((target("avx2"))) void describeByGathers(const std::uint8_t* centre,
-    const std::int32_t* firstOffsets, const std::int32_t* secondOffsets, std::size_t groups,
-    std::uint64_t* words)
-{
-    const int* base = reinterpret_cast<const int*>(centre);
-    const __m256i lowByte = _mm256_set1_epi32(0xff);
-    for (std::size_t g = 0; g < groups; ++g) {
-        const __m256i first = _mm256_and_si256(
-            _mm256_i32gather_epi32(
-                base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firstOffsets + 8 * g)), 1),
-            lowByte);
-        const __m256i second = _mm256_and_si256(
-            _mm256_i32gather_epi32(
-                base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(secondOffsets + 8 * g)), 1),
-            lowByte);
-        const auto darker = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(second, first))));
-        words[g / 8] |= std::uint64_t(darker) << (8 * (g % 8));
-    }
-}
-#endif
 
 template <class Descriptor>
 void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>& features,
@@ -91,20 +58,6 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
     for (std::size_t j = 0; j < pairs; ++j)
         offsets[j] = {offsetOf(pattern.pairs[j].first), offsetOf(pattern.pairs[j].second)};
 
-#if defined(QP_BRIEF_AVX2)
-    // The gathers' offsets, when they fit in 32 bits.
-    std::array<std::int32_t, kMaximumPairs> firstOffsets{};
-    std::array<std::int32_t, kMaximumPairs> secondOffsets{};
-    bool gathers = pb_utilities::cpuHasAvx2() && pairs >= 8;
-    for (std::size_t j = 0; j < pairs && gathers; ++j) {
-        gathers = std::max(std::abs(offsets[j].first), std::abs(offsets[j].second))
-            < std::ptrdiff_t(std::numeric_limits<std::int32_t>::max());
-        firstOffsets[j] = std::int32_t(offsets[j].first);
-        secondOffsets[j] = std::int32_t(offsets[j].second);
-    }
-    const std::size_t groups = gathers ? pairs / 8 : 0;
-#endif
-
     const std::uint8_t* pixels = image.data();
     // A graph image (the wide descriptors) is described long after it was
     // made, out of the cache, and each row of a patch would miss on its own:
@@ -134,23 +87,12 @@ void computeInto(const ImageWithTransform& gray, const std::vector<PointFeature>
         }
         const std::uint8_t* centre = pixels + feature.py * step + feature.px;
         Descriptor descriptor{};
-        std::size_t done = 0;
-#if defined(QP_BRIEF_AVX2)
-        // The gathers read past a point in the image's last row.
-        if (groups > 0 && feature.py + rowsBelow < height - 1) {
-            std::uint64_t words[kBits / 64] = {};
-            describeByGathers(centre, firstOffsets.data(), secondOffsets.data(), groups, words);
-            for (std::size_t w = 0; w < kBits / 64; ++w)
-                word(descriptor, w) = words[w];
-            done = 8 * groups;
-        }
-#endif
         // Each comparison goes into its word without a branch: which way it
         // falls cannot be predicted.
-        for (std::size_t first = done - done % 64, w = done / 64; first < pairs; first += 64, ++w) {
+        for (std::size_t first = 0, w = 0; first < pairs; first += 64, ++w) {
             const std::size_t last = std::min(pairs, first + 64);
-            std::uint64_t bits = word(descriptor, w);
-            for (std::size_t j = std::max(first, done); j < last; ++j)
+            std::uint64_t bits = 0;
+            for (std::size_t j = first; j < last; ++j)
                 bits |= std::uint64_t(centre[offsets[j].first] < centre[offsets[j].second]) << (j - first);
             word(descriptor, w) = bits;
         }
