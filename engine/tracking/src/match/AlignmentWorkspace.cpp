@@ -225,11 +225,14 @@ __attribute__((target("avx2"))) int compareInsideAvx2(const uchar* source, std::
                 begin += 8;
             }
             const __m256i x = _mm256_srai_epi32(
-                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(adelta + at)), x0), kShift);
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(adelta + at)), x0),
+                kShift);
             const __m256i y = _mm256_srai_epi32(
-                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bdelta + at)), y0), kShift);
-            const __m256i offsets = _mm256_add_epi32(
-                _mm256_mullo_epi32(_mm256_srai_epi32(y, kTableBits), rowStep), _mm256_srai_epi32(x, kTableBits));
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bdelta + at)), y0),
+                kShift);
+            const __m256i offsets
+                = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, kTableBits), rowStep),
+                    _mm256_srai_epi32(x, kTableBits));
             const __m256i upperWords = _mm256_i32gather_epi32(top, offsets, 1);
             const __m256i lowerWords = _mm256_i32gather_epi32(bottom, offsets, 1);
             const __m256i fx = _mm256_and_si256(x, fraction);

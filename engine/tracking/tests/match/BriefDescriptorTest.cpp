@@ -198,7 +198,8 @@ TEST(BriefDescriptor, PatternsReachingTheImagesEdgesKeepEveryBit)
         for (const auto& [index, descriptor] : table) {
             const PointFeature& f = features[std::size_t(index)];
             const auto pixel = [&](std::uint16_t at) {
-                return int(pixels.at<std::uint8_t>(f.py + at / pattern.side - half, f.px + at % pattern.side - half));
+                return int(pixels.at<std::uint8_t>(
+                    f.py + at / pattern.side - half, f.px + at % pattern.side - half));
             };
             BriefDescriptor128 expected{};
             for (std::size_t j = 0; j < pattern.pairs.size(); ++j)
