@@ -164,5 +164,15 @@ int main(int argc, char** argv)
         std::printf("alignment error, %3.0f %% shift:      %8.1f   (%.0f pixels shared)\n", 100 * shift, us,
             result.normaliser * result.normaliser);
     }
+    {
+        // As the row beside asks: a strip a quarter of the frame wide, the
+        // whole frame long.
+        const pose2 beside{0.75 * kWidth * kPixel, 0.0, 0.01};
+        AlignmentError result;
+        const double us = microseconds(
+            rounds, [&](int) { result = computeAlignmentError(workspace, *older, *older, beside); });
+        std::printf("alignment error, a strip beside:  %8.1f   (%.0f pixels shared)\n", us,
+            result.normaliser * result.normaliser);
+    }
     return 0;
 }

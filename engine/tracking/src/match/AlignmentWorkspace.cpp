@@ -5,8 +5,14 @@
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
 
+#include <foundation/util/CpuFeatures.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define QP_ALIGNMENT_AVX2 1
 #endif
 
 #include <algorithm>
@@ -176,6 +182,102 @@ int compareInside(const uchar* source, std::size_t step, int X0, int Y0, const i
 }
 #endif
 
+#if defined(QP_ALIGNMENT_AVX2)
+// The same sums as compareInside, eight pixels at a time in 32-bit lanes,
+// the neighbours fetched by gathers: the top pair read as the low half of
+// the word at the pixel, the bottom pair as the high half of the word two
+// bytes before the pixel below, so that no read leaves the image. Offsets
+// are 32-bit: the caller keeps images whose bytes they cannot all address.
+__attribute__((target("avx2"))) int compareInsideAvx2(const uchar* source, std::size_t step, int X0, int Y0,
+    const int* adelta, const int* bdelta, const uchar* target, int begin, int end, std::int64_t& squares,
+    std::int64_t& shared)
+{
+    constexpr int kShift = kCoordinateBits - kTableBits;
+    const __m256i x0 = _mm256_set1_epi32(X0);
+    const __m256i y0 = _mm256_set1_epi32(Y0);
+    const __m256i rowStep = _mm256_set1_epi32(int(step));
+    const __m256i fraction = _mm256_set1_epi32(kTableSize - 1);
+    const __m256i whole = _mm256_set1_epi32(kTableSize);
+    const __m256i lowByte = _mm256_set1_epi32(0xff);
+    const __m256i half = _mm256_set1_epi32(kWeightHalf);
+    const __m256i zero = _mm256_setzero_si256();
+    const int* top = reinterpret_cast<const int*>(source);
+    const int* bottom = reinterpret_cast<const int*>(source + step - 2);
+    const __m256i lanesInOrder = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i allLanes = _mm256_set1_epi32(-1);
+    // A run of at least eight ends with a group that overlaps the one
+    // before it, its lanes already counted left out.
+    if (end - begin < 8)
+        return begin;
+    // Lane sums stay below 2^31 over this many groups of eight pixels.
+    constexpr int kGroups = 1 << 13;
+    while (begin < end) {
+        __m256i squareSums = zero;
+        __m256i counts = zero;
+        for (int group = 0; group < kGroups && begin < end; ++group) {
+            int at = begin;
+            __m256i counted = allLanes;
+            if (end - begin < 8) {
+                at = end - 8;
+                counted = _mm256_cmpgt_epi32(lanesInOrder, _mm256_set1_epi32(7 - (end - begin)));
+                begin = end;
+            } else {
+                begin += 8;
+            }
+            const __m256i x = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(adelta + at)), x0),
+                kShift);
+            const __m256i y = _mm256_srai_epi32(
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bdelta + at)), y0),
+                kShift);
+            const __m256i offsets
+                = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(y, kTableBits), rowStep),
+                    _mm256_srai_epi32(x, kTableBits));
+            const __m256i upperWords = _mm256_i32gather_epi32(top, offsets, 1);
+            const __m256i lowerWords = _mm256_i32gather_epi32(bottom, offsets, 1);
+            const __m256i fx = _mm256_and_si256(x, fraction);
+            const __m256i fy = _mm256_and_si256(y, fraction);
+            const __m256i gx = _mm256_sub_epi32(whole, fx);
+            const __m256i gy = _mm256_sub_epi32(whole, fy);
+            const __m256i p00 = _mm256_and_si256(upperWords, lowByte);
+            const __m256i p01 = _mm256_and_si256(_mm256_srli_epi32(upperWords, 8), lowByte);
+            const __m256i p10 = _mm256_and_si256(_mm256_srli_epi32(lowerWords, 16), lowByte);
+            const __m256i p11 = _mm256_srli_epi32(lowerWords, 24);
+            const __m256i upper = _mm256_add_epi32(_mm256_mullo_epi32(p00, gx), _mm256_mullo_epi32(p01, fx));
+            const __m256i lower = _mm256_add_epi32(_mm256_mullo_epi32(p10, gx), _mm256_mullo_epi32(p11, fx));
+            const __m256i values = _mm256_srai_epi32(
+                _mm256_add_epi32(
+                    _mm256_add_epi32(_mm256_mullo_epi32(upper, gy), _mm256_mullo_epi32(lower, fy)), half),
+                kWeightBits);
+            const __m256i targets
+                = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(target + at)));
+            const __m256i covered = _mm256_and_si256(_mm256_cmpgt_epi32(values, zero), counted);
+            const __m256i differences = _mm256_and_si256(_mm256_sub_epi32(targets, values), covered);
+            squareSums = _mm256_add_epi32(squareSums, _mm256_mullo_epi32(differences, differences));
+            counts = _mm256_sub_epi32(counts, covered);
+        }
+        alignas(32) std::int32_t lanes[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), squareSums);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lanes + 8), counts);
+        for (int k = 0; k < 8; ++k) {
+            squares += lanes[k];
+            shared += lanes[8 + k];
+        }
+    }
+    return begin;
+}
+#endif
+
+#if defined(QP_ALIGNMENT_AVX2)
+// Whether the gathers can run on this processor and address every byte of
+// the image with 32-bit offsets.
+bool avx2Offsets(const cv::Mat& image)
+{
+    return pb_utilities::cpuHasAvx2() && image.step[0] >= 2
+        && double(image.step[0]) * image.rows < double(std::numeric_limits<int>::max());
+}
+#endif
+
 // The sums over one row of first-image pixels, target[0 .. count); pixel i
 // comes from the position (X0 + adelta[i], Y0 + bdelta[i]) of second, in
 // 1/1024 pixel.
@@ -200,6 +302,10 @@ void compareRow(const cv::Mat& second, int X0, int Y0, const int* adelta, const 
         const int Y = positionY(i);
         const int sx = X >> kTableBits;
         const int sy = Y >> kTableBits;
+        // No neighbour inside: the value is 0 and the pixel is not shared.
+        // Most border pixels are these, the region's margin.
+        if (unsigned(sx + 1) > unsigned(width) || unsigned(sy + 1) > unsigned(height))
+            return;
         const auto at = [&](int x, int y) -> int {
             return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height)
                 ? source[std::size_t(y) * step + std::size_t(x)]
@@ -222,6 +328,10 @@ void compareRow(const cv::Mat& second, int X0, int Y0, const int* adelta, const 
     while (end > begin && !inside(end - 1))
         border(--end);
 
+#if defined(QP_ALIGNMENT_AVX2)
+    if (avx2Offsets(second))
+        begin = compareInsideAvx2(source, step, X0, Y0, adelta, bdelta, target, begin, end, squares, shared);
+#endif
 #if defined(__SSE2__)
     begin = compareInside(source, step, X0, Y0, adelta, bdelta, target, begin, end, squares, shared);
 #endif

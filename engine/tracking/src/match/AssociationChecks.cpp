@@ -90,8 +90,10 @@ bool checkEdgePlausibility(const AssociationList& associations, const FeatureLis
 {
     requireIndicesWithin(associations, firstFeatures.size(), secondFeatures.size(), "checkEdgePlausibility");
     const CrossMap cross(pose, invert(frameToPixel));
-    std::vector<int> a;
-    std::vector<int> b;
+    // Per-attempt scratch, kept: the back end asks this of every weaker
+    // candidate edge.
+    thread_local std::vector<int> a;
+    thread_local std::vector<int> b;
     scoresInside(firstFeatures, cross.firstToSecond, width, height, border, false, a);
     scoresInside(secondFeatures, cross.secondToFirst, width, height, border, false, b);
     meanScoreFirst = mean(a);

@@ -203,6 +203,21 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
                     if (!m_poseSolver->solve(m_firstPoints, m_secondPoints, solved, solvedCovariance))
                         break;
 
+                    // A few chance pairs over sparse ink: only where the graph
+                    // already puts the frame, and with less weight. Asked
+                    // before the checks on the images, which cost far more.
+                    const bool weak = existingNode && WeakLoopEdge::isWeak(found);
+                    if (weak) {
+                        const double disagreement = WeakLoopEdge::distance(
+                            CovPose(working.relativePose, covariance), CovPose(solved, solvedCovariance));
+                        if (!(disagreement <= WeakLoopEdge::kLimit)) {
+                            LoggerSingleton::instance().logInfo(kTag,
+                                "Refused a weak edge %d -> %d: %d associations, %.1f from the graph's pose",
+                                candidateId, id, found, disagreement);
+                            break;
+                        }
+                    }
+
                     if (found < m_edgeParams.directAcceptCount) {
                         const float scale = std::max(1.0f, attempt * m_edgeParams.scaleStep);
                         float coverageFirst = 0.0f;
@@ -240,19 +255,8 @@ int QTBackEnd::createBriefEdges(const GraphImagePtr& image)
                         LoggerSingleton::instance().logWarning(kTag, "Computing features centroid failed!");
                         centre = cv::Point2d(0.0, 0.0);
                     }
-                    // A few chance pairs over sparse ink: only where the graph
-                    // already puts the frame, and with less weight.
-                    if (existingNode && WeakLoopEdge::isWeak(found)) {
-                        const double disagreement = WeakLoopEdge::distance(
-                            CovPose(working.relativePose, covariance), CovPose(solved, solvedCovariance));
-                        if (!(disagreement <= WeakLoopEdge::kLimit)) {
-                            LoggerSingleton::instance().logInfo(kTag,
-                                "Refused a weak edge %d -> %d: %d associations, %.1f from the graph's pose",
-                                candidateId, id, found, disagreement);
-                            break;
-                        }
+                    if (weak)
                         solvedCovariance = WeakLoopEdge::widened(solvedCovariance, found);
-                    }
                     const CovPose edge(solved, solvedCovariance);
                     if (existingNode) {
                         insertBriefEdge(candidateId, id, edge, centre, EdgeLogEntry::EKind_Brief);

@@ -170,6 +170,46 @@ TEST(BriefDescriptor, EveryBitIsItsPairsComparisonForAnyPairCount)
     }
 }
 
+TEST(BriefDescriptor, PatternsReachingTheImagesEdgesKeepEveryBit)
+{
+    // Features at the corners of the region where the pattern fits: its
+    // points then lie in the image's first and last rows and columns, where
+    // reads in wider units than a pixel would leave the image.
+    cv::theRNG().state = 5;
+    cv::Mat pixels(64, 80, CV_8UC1);
+    cv::randu(pixels, 0, 256);
+    const ImageWithTransform gray = grayFrom(pixels);
+    for (const int pairs : {64, 100, 128}) {
+        const BriefPattern pattern = seededPattern(pairs);
+        const int half = pattern.half();
+        const int left = half - pattern.minX;
+        const int right = pixels.cols - 1 - pattern.maxX + half;
+        const int top = half - pattern.minY;
+        const int bottom = pixels.rows - 1 - pattern.maxY + half;
+        ASSERT_LE(left, right);
+        ASSERT_LE(top, bottom);
+        std::vector<PointFeature> features;
+        for (const int py : {top, top + 1, bottom - 1, bottom})
+            for (const int px : {left, left + 1, right - 1, right})
+                features.push_back(featureAt(px, py));
+        DescriptorTable table = makeDescriptorTable<BriefDescriptor128>();
+        computeBriefDescriptors(gray, features, pattern, table);
+        ASSERT_EQ(table.size(), features.size()) << pairs;
+        for (const auto& [index, descriptor] : table) {
+            const PointFeature& f = features[std::size_t(index)];
+            const auto pixel = [&](std::uint16_t at) {
+                return int(pixels.at<std::uint8_t>(
+                    f.py + at / pattern.side - half, f.px + at % pattern.side - half));
+            };
+            BriefDescriptor128 expected{};
+            for (std::size_t j = 0; j < pattern.pairs.size(); ++j)
+                if (pixel(pattern.pairs[j].first) < pixel(pattern.pairs[j].second))
+                    expected[j / 64] |= std::uint64_t{1} << (j % 64);
+            EXPECT_EQ(descriptor, expected) << pairs << " pairs, feature at " << f.px << ", " << f.py;
+        }
+    }
+}
+
 TEST(BriefDescriptor, SameImageSameDescriptorsFromRunToRun)
 {
     const ImageWithTransform gray = grayFrom(smoothNoise(96, 80, 3));
