@@ -78,16 +78,30 @@ private:
 // The engine numbers its frames from its own start, and its count goes on
 // from one scan to the next in a process: the numbers from the scan's
 // first frame on.
-FramePoses fromFirstFrame(const FramePoses& poses)
+int firstId(const FramePoses& poses)
 {
     if (poses.empty())
-        return poses;
+        return 0;
     int first = poses.front().id;
     for (const FramePose& pose : poses)
         first = std::min(first, pose.id);
+    return first;
+}
+
+FramePoses fromFrame(const FramePoses& poses, int first)
+{
     FramePoses out = poses;
     for (FramePose& pose : out)
         pose.id -= first;
+    return out;
+}
+
+// A replayed frame keeps the timestamp it was recorded with: its number.
+FramePoses byTimestamp(const FramePoses& poses)
+{
+    FramePoses out = poses;
+    for (FramePose& pose : out)
+        pose.id = static_cast<int>(pose.timestamp);
     return out;
 }
 
@@ -195,6 +209,8 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
     std::vector<scannersim::PagePose> views;
     FramePoses truth;
     FramePoses enginePoses;
+    FramePoses trackedPoses;
+    FramePoses sensorPoses;
     EngineScan scan;
     resetPeakResident();
     if (c.source == FrameSource::Simulator) {
@@ -232,7 +248,10 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
                 views.push_back(*pose);
                 truth.push_back({static_cast<int>(number - first), pose->x, pose->y, pose->phi});
             }
-        enginePoses = fromFirstFrame(scan.poses);
+        const int firstFrame = firstId(scan.poses);
+        enginePoses = fromFrame(scan.poses, firstFrame);
+        trackedPoses = fromFrame(scan.trackedPoses, firstFrame);
+        sensorPoses = fromFrame(scan.sensorPoses, firstFrame);
         out.blurSigma = scannersim::AffineWarpRenderer::kBlurSigma;
     } else {
         synthesize::SweepSettings sweep;
@@ -267,11 +286,9 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
         views = recording.plan.views;
         for (std::size_t k = 0; k < views.size(); ++k)
             truth.push_back({static_cast<int>(k), views[k].x, views[k].y, views[k].phi});
-        // A replayed frame keeps the timestamp it was recorded with: its number.
-        for (FramePose pose : scan.poses) {
-            pose.id = static_cast<int>(pose.timestamp);
-            enginePoses.push_back(pose);
-        }
+        enginePoses = byTimestamp(scan.poses);
+        trackedPoses = byTimestamp(scan.trackedPoses);
+        sensorPoses = byTimestamp(scan.sensorPoses);
         const auto config = Utilities::ConfigManager::instance()->getConfigSynthesizer();
         out.blurSigma = config->imageSmoothingEnabled() ? config->smoothingSigma() : 0.0;
     }
@@ -285,10 +302,14 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
         settings.seenPage = page;
     settings.sweptArea = sweptArea(views, scannersim::viewSizeOfFrame(kFrame), scan.clipOffsets, page.size());
     out.quality = measureScan(scan, enginePoses, page, dpi, truth, out.frames, settings);
+    out.tracked = comparePoses(trackedPoses, truth);
+    out.sensors = comparePoses(sensorPoses, truth);
     cv::imwrite((folder / "baked.png").string(), scan.page);
     cv::imwrite((folder / "swept.png").string(), settings.sweptArea);
     writePoses(folder / "truth-poses.txt", truth);
     writePoses(folder / "engine-poses.txt", enginePoses);
+    writePoses(folder / "tracked-poses.txt", trackedPoses);
+    writePoses(folder / "sensor-poses.txt", sensorPoses);
     std::ofstream errors(folder / "frame-errors.txt");
     for (const FrameError& frame : out.quality.poses.frames)
         errors << frame.id << ' ' << frame.distance << '\n';
@@ -309,6 +330,11 @@ void printCorpusFigures(std::ostream& out, const CorpusCase& c, const CorpusFigu
     out << "  pose RMS " << poses.rms << " px, max " << poses.max << " px over " << poses.compared
         << " frames"
         << "; angle RMS " << poses.angleRmsDegrees << " degrees\n";
+    if (f.tracked.compared > 0 && f.sensors.compared > 0)
+        out << "  motions chained alone: fast track pose RMS " << f.tracked.rms << " px, max "
+            << f.tracked.max << " px, angle RMS " << f.tracked.angleRmsDegrees
+            << " degrees; sensors pose RMS " << f.sensors.rms << " px, max " << f.sensors.max
+            << " px, angle RMS " << f.sensors.angleRmsDegrees << " degrees\n";
     out << "  shown twice " << page.patchesShownTwice << " patches (misplaced " << page.misplacedPatches
         << ", by up to " << page.largestMisplacement << " px); swept area covered " << page.sweptCoverage
         << "\n";

@@ -173,6 +173,8 @@ EngineScan runEngineScan(const EngineScanOptions& options)
               .clone();
     scan.dpi = image->getDpi();
     scan.poses = record->poses();
+    scan.trackedPoses = record->poses(PoseRecord::Path::Tracked);
+    scan.sensorPoses = record->poses(PoseRecord::Path::Sensors);
     // Every frame the blender was given is a registered one; the sampled
     // counter can miss the last few of a fast replay.
     scan.registeredFrames = std::max(scan.registeredFrames, static_cast<int>(scan.poses.size()));

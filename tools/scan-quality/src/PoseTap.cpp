@@ -55,6 +55,17 @@ void PoseRecord::update(int id, const pose2& absolute)
     m_early[id] = absolute;
 }
 
+void PoseRecord::setSensorMotion(int id, const pose2& relative)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it
+        = std::find_if(m_entries.rbegin(), m_entries.rend(), [id](const Entry& e) { return e.id == id; });
+    if (it == m_entries.rend())
+        return;
+    it->sensed = true;
+    it->sensors = relative;
+}
+
 void PoseRecord::remove(int id)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -78,7 +89,7 @@ void PoseRecord::setClipOffsets(int left, int top, int right, int bottom)
     m_clip[3] = bottom;
 }
 
-EnginePoses PoseRecord::poses() const
+EnginePoses PoseRecord::poses(Path path) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     EnginePoses out;
@@ -99,8 +110,8 @@ EnginePoses PoseRecord::poses() const
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& entry = m_entries[i];
         pose2 pose = entry.absolute;
-        if (!entry.placed) {
-            pose = entry.relative;
+        if (!entry.placed || path != Path::Final) {
+            pose = path == Path::Sensors && entry.sensed ? entry.sensors : entry.relative;
             if (i > 0)
                 Utilities::Types::Basic::transformPose(pose, Utilities::Types::Basic::poseToTransform(previous));
         }
@@ -150,6 +161,11 @@ void PoseTapBlender::addCommand(const rendering::Command& command)
         break;
     case Command::EType_Remove:
         m_record->remove(command.id);
+        break;
+    case Command::EType_DebugInfo:
+        m_record->setSensorMotion(command.id, command.debugPoseA);
+        if (!m_inner->debugItemsEnabled())
+            return;
         break;
     default:
         break;

@@ -13,10 +13,17 @@
 namespace scanquality {
 
 // Keeps what the blender is told about the frames' poses: the relative pose
-// each frame is inserted with and the absolute poses the quality track sends
-// later. The blender forgets them when a scan is baked; this record does not.
+// each frame is inserted with, the absolute poses the quality track sends
+// later and, where the scan loop tells it, the motion the sensors measured
+// before tracking. The blender forgets them when a scan is baked; this
+// record does not.
 class PoseRecord {
 public:
+    // Which path poses() follows: the engine's final one, or the relative
+    // motions alone chained frame to frame, as tracked or as the sensors
+    // measured them (a frame without a sensor motion keeps its tracked one).
+    enum class Path { Final, Tracked, Sensors };
+
     // The frame's image and where its pixels are in frame metres.
     void insert(int id, std::uint64_t timestamp, const Utilities::Types::Basic::pose2& relative,
         const Utilities::Types::Basic::affine2& pixelToFrame, int width, int height);
@@ -24,13 +31,15 @@ public:
     // bottom), to find the view's centre in its image.
     void setClipOffsets(int left, int top, int right, int bottom);
     void update(int id, const Utilities::Types::Basic::pose2& absolute);
+    // The sensors' motion of the newest frame with this id.
+    void setSensorMotion(int id, const Utilities::Types::Basic::pose2& relative);
     // id >= 1 removes that frame; id <= 0 the last -id frames.
     void remove(int id);
     // Every frame's final pose: its latest absolute pose, or for a frame the
     // quality track never placed, chained on to the frame before as the
     // blender does; given as where the pose puts the frame's centre, in
     // camera pixels, and its turn.
-    EnginePoses poses() const;
+    EnginePoses poses(Path path = Path::Final) const;
     void clear();
 
 private:
@@ -38,6 +47,8 @@ private:
         int id = 0;
         std::uint64_t timestamp = 0;
         Utilities::Types::Basic::pose2 relative;
+        bool sensed = false;
+        Utilities::Types::Basic::pose2 sensors;
         bool placed = false;
         Utilities::Types::Basic::pose2 absolute;
     };
@@ -57,6 +68,8 @@ class PoseTapBlender : public rendering::BlenderAbstract {
 public:
     PoseTapBlender(std::shared_ptr<rendering::BlenderAbstract> inner, std::shared_ptr<PoseRecord> record);
 
+    // Asks the scan loop for its debug items, which carry the sensors'
+    // motion, and hands them on only to an engine blender that wants them.
     void addCommand(const rendering::Command& command) override;
     void removeLastFrames(int count) override;
     void processCommands() override { m_inner->processCommands(); }
@@ -85,7 +98,7 @@ public:
     int bakerFrameCount() const override { return m_inner->bakerFrameCount(); }
     int estimatedBakeBytes() const override { return m_inner->estimatedBakeBytes(); }
     int painterType() const override { return m_inner->painterType(); }
-    bool debugItemsEnabled() const override { return m_inner->debugItemsEnabled(); }
+    bool debugItemsEnabled() const override { return true; }
     std::shared_ptr<rendering::BlenderQtExtensionAbstract> extension() const override
     {
         return m_inner->extension();

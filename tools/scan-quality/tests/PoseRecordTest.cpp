@@ -1,5 +1,7 @@
 #include "PoseTap.h"
 
+#include <render/blend/BlenderNull.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,4 +49,76 @@ TEST(PoseRecordTest, EveryUpdateReachesItsFrameWhateverTheOrderOfIds)
                 EXPECT_DOUBLE_EQ(poses[i].x, 1.0 + 10.0 * c.ids[i]) << c.name << ", frame " << c.ids[i];
         }
     }
+}
+
+TEST(PoseRecordTest, EachPathChainsItsOwnMotions)
+{
+    // Three frames 10 apart as tracked, 12 apart as the sensors measured,
+    // the second placed at 100 by the quality track. Frame metres are
+    // pixels; the centre of the 2 × 2 frame is (1, 1).
+    PoseRecord record;
+    record.insert(1, 0, {0.0, 0.0, 0.0}, affine2::identity(), 2, 2);
+    record.insert(2, 0, {10.0, 0.0, 0.0}, affine2::identity(), 2, 2);
+    record.insert(3, 0, {10.0, 0.0, 0.0}, affine2::identity(), 2, 2);
+    record.setSensorMotion(2, {12.0, 0.0, 0.0});
+    record.setSensorMotion(3, {12.0, 0.0, 0.0});
+    record.setSensorMotion(7, {99.0, 0.0, 0.0}); // no such frame: ignored
+    record.update(2, {100.0, 0.0, 0.0});
+
+    struct Case {
+        const char* name;
+        PoseRecord::Path path;
+        double x[3];
+    };
+    const Case cases[] = {
+        {"final: placed, the rest chained on", PoseRecord::Path::Final, {1.0, 101.0, 111.0}},
+        {"tracked motions alone", PoseRecord::Path::Tracked, {1.0, 11.0, 21.0}},
+        {"sensor motions alone", PoseRecord::Path::Sensors, {1.0, 13.0, 25.0}},
+    };
+    for (const Case& c : cases) {
+        const auto poses = record.poses(c.path);
+        ASSERT_EQ(poses.size(), 3u) << c.name;
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_DOUBLE_EQ(poses[i].x, c.x[i]) << c.name << ", frame " << poses[i].id;
+    }
+}
+
+TEST(PoseTapBlenderTest, TakesTheSensorMotionFromDebugItemsWithoutPassingThemOnUnasked)
+{
+    // The tap asks the scan loop for its debug items; an engine blender that
+    // does not want them does not get them.
+    using rendering::Command;
+    struct Counting : rendering::BlenderNull {
+        void addCommand(const Command& command) override { kinds.push_back(command.kind); }
+        std::vector<Command::EType> kinds;
+    };
+    auto inner = std::make_shared<Counting>();
+    auto record = std::make_shared<PoseRecord>();
+    scanquality::PoseTapBlender tap(inner, record);
+    EXPECT_TRUE(tap.debugItemsEnabled());
+
+    // The commands here carry no pixels: a frame inserted directly gives the
+    // record its frame size.
+    record->insert(1, 0, {0.0, 0.0, 0.0}, affine2::identity(), 2, 2);
+    for (int id : {2, 3}) {
+        Command insert;
+        insert.kind = Command::EType_InsertImage;
+        insert.id = id;
+        insert.pose = {5.0, 0.0, 0.0};
+        tap.addCommand(insert);
+        Command debug;
+        debug.kind = Command::EType_DebugInfo;
+        debug.id = id;
+        debug.debugPoseA = {7.0, 0.0, 0.0};
+        tap.addCommand(debug);
+    }
+
+    const std::vector<Command::EType> passed{Command::EType_InsertImage, Command::EType_InsertImage};
+    EXPECT_EQ(inner->kinds, passed);
+    const auto sensed = record->poses(PoseRecord::Path::Sensors);
+    const auto tracked = record->poses(PoseRecord::Path::Tracked);
+    ASSERT_EQ(sensed.size(), 3u);
+    ASSERT_EQ(tracked.size(), 3u);
+    EXPECT_DOUBLE_EQ(sensed[2].x - sensed[1].x, 7.0);
+    EXPECT_DOUBLE_EQ(tracked[2].x - tracked[1].x, 5.0);
 }

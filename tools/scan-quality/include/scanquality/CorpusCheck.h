@@ -53,6 +53,10 @@ struct CorpusCase {
 
 struct CorpusFigures {
     QualityFigures quality; // page (with SSIM against the page as seen, swept coverage, patches) and poses
+    // The paths of the relative motions alone against the truth: the fast
+    // track's, and the sensors' (what the fusion and the pose graph add to).
+    PoseFigures tracked;
+    PoseFigures sensors;
     double inkShare = 0.0; // of the page picture
     int frames = 0; // of the path: sent by the simulator, or in the recording
     double blurSigma = 0.0; // of the renderer the frames came from, page pixels

@@ -53,6 +53,10 @@ struct EngineScan {
     int dpi = 0; // the resolution the engine states for it
     int registeredFrames = 0; // the engine's own count when the scan stopped
     EnginePoses poses; // every frame's final pose, in camera pixels
+    // The same frames placed by their relative motions alone, chained frame
+    // to frame: as the fast track left them, and as the sensors measured them.
+    EnginePoses trackedPoses;
+    EnginePoses sensorPoses;
     double scanSeconds = 0.0; // from the scan's start to its stop
     double activeSeconds = 0.0; // from the scan's start to the last frame registered
     double stopSeconds = 0.0; // from the stop to the finished page
