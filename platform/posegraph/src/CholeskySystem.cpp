@@ -168,6 +168,7 @@ void CholeskySystem::buildPattern(int capacity)
     m_changed.assign(n, 0);
     m_significant.assign(static_cast<size_t>(m_capacity), 0);
     m_propagate.assign(static_cast<size_t>(m_capacity), 0);
+    m_blockChanged.assign(static_cast<size_t>(m_capacity), 0);
     m_stamp = 0;
     m_factorEntries = 0;
 }
@@ -853,6 +854,7 @@ void CholeskySystem::markPath(int j)
     while (j >= 0 && m_changed[static_cast<size_t>(j)] != m_stamp) {
         const size_t sj = static_cast<size_t>(j);
         m_changed[sj] = m_stamp;
+        m_blockChanged[sj / 3] = m_stamp;
         m_factorEntries += nz[j] - m_columnEntries[sj];
         m_columnEntries[sj] = nz[j];
         const int parent = nz[j] > 1 ? i[p[j] + 1] : -1;
@@ -946,9 +948,7 @@ bool CholeskySystem::backSubstitute(double tolerance, std::vector<int>& changedB
     for (int b = m_active - 1; b >= 0; --b) {
         const size_t sb = static_cast<size_t>(b);
         const int j0 = 3 * b;
-        const bool changed = m_changed[static_cast<size_t>(j0)] == stamp
-            || m_changed[static_cast<size_t>(j0) + 1] == stamp
-            || m_changed[static_cast<size_t>(j0) + 2] == stamp;
+        const bool changed = m_blockChanged[sb] == stamp;
         const int parent = m_blockParent[sb];
         if (!changed && (parent < 0 || m_propagate[static_cast<size_t>(parent)] != stamp))
             continue;

@@ -182,6 +182,7 @@ private:
     double m_refactorCost = 0.0;
     std::vector<unsigned> m_changed; // per variable: on a modified path (step stamp)
     std::vector<unsigned> m_significant, m_propagate; // per block (step stamps)
+    std::vector<unsigned> m_blockChanged; // per block: a column on a modified path (step stamp)
     unsigned m_stamp = 0;
     long m_factorEntries = 0;
 };
