@@ -402,6 +402,7 @@ Eigen::MatrixXd Slam::jointCovariance(Node* first, const std::vector<Node*>& nod
         return position;
     };
     std::vector<int> columns;
+    columns.reserve(3 * (nodes.size() + 1));
     const int pa = positionOf(first);
     for (int c = 0; c < 3; ++c)
         columns.push_back(3 * pa + c);
