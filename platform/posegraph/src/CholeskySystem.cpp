@@ -25,6 +25,25 @@ cholmod_dense denseView(const double* values, size_t rows, size_t cols = 1)
     return d;
 }
 
+// to[k] -= l · from[k] for k < count, two at a time: each entry by the same
+// multiplication and subtraction as one at a time (no fused operations).
+inline void subtractScaled(double* to, const double* from, double l, int count)
+{
+    typedef double Pair __attribute__((vector_size(16)));
+    const Pair scale = {l, l};
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        Pair a;
+        Pair b;
+        std::memcpy(&a, to + k, sizeof a);
+        std::memcpy(&b, from + k, sizeof b);
+        a -= scale * b;
+        std::memcpy(to + k, &a, sizeof a);
+    }
+    if (k < count)
+        to[k] -= l * from[k];
+}
+
 } // namespace
 
 CholeskySystem::CholeskySystem()
@@ -149,6 +168,7 @@ void CholeskySystem::buildPattern(int capacity)
     m_changed.assign(n, 0);
     m_significant.assign(static_cast<size_t>(m_capacity), 0);
     m_propagate.assign(static_cast<size_t>(m_capacity), 0);
+    m_blockChanged.assign(static_cast<size_t>(m_capacity), 0);
     m_stamp = 0;
     m_factorEntries = 0;
 }
@@ -622,7 +642,7 @@ void CholeskySystem::solve(const double* b, double* x)
     std::memcpy(x, m_solveX->x, n * sizeof(double));
 }
 
-Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables)
+Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables, int group)
 {
     // With H = L·D·Lᵀ, H⁻¹ = L⁻ᵀ·D⁻¹·L⁻¹, so entry (a, b) of H⁻¹ is
     // y_aᵀ·D⁻¹·y_b with y_t = L⁻¹·e_t: the forward pass alone, no back
@@ -658,29 +678,51 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
         w[(static_cast<size_t>(m_pathMark[static_cast<size_t>(variables[k])]) - 1) * m + k] = 1.0;
     std::vector<int>& reaching = m_reaching;
     reaching.resize(m);
+    // The same right-hand sides as runs of consecutive ones (a node's three
+    // variables mostly reach a slot together): begin and end of each run.
+    std::vector<int>& runs = m_runs;
+    runs.resize(2 * m);
+    // End (exclusive) of the entries that right-hand side k pairs with.
+    const size_t firstGroup = group > 0 ? static_cast<size_t>(group) : m;
+    auto pairedUpTo = [&](size_t k) {
+        return k < firstGroup || group <= 0 ? m : std::min(m, (k / firstGroup + 1) * firstGroup);
+    };
     Eigen::MatrixXd result = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(m));
+    double* out = result.data();
     for (size_t s = 0; s < path.size(); ++s) {
         const int j = path[s];
         const double* ws = w + s * m;
         size_t count = 0;
+        size_t runEnds = 0;
         for (size_t k = 0; k < m; ++k)
-            if (ws[k] != 0.0)
+            if (ws[k] != 0.0) {
+                if (count == 0 || static_cast<size_t>(reaching[count - 1]) != k - 1) {
+                    runs[runEnds] = static_cast<int>(k);
+                    runEnds += 2;
+                }
+                runs[runEnds - 1] = static_cast<int>(k) + 1;
                 reaching[count++] = static_cast<int>(k);
+            }
         for (int q = p[j] + 1; q < p[j] + nz[j]; ++q) {
             double* wr = w + (static_cast<size_t>(m_pathMark[static_cast<size_t>(i[q])]) - 1) * m;
             const double l = x[q];
-            for (size_t r = 0; r < count; ++r)
-                wr[reaching[r]] -= l * ws[reaching[r]];
+            for (size_t r = 0; r < runEnds; r += 2)
+                subtractScaled(wr + runs[r], ws + runs[r], l, runs[r + 1] - runs[r]);
         }
-        // This slot's share of yᵀ·D⁻¹·y, upper triangle; the product of the
-        // two entries first, so that an entry does not depend on which of
-        // its variables was listed first.
+        // This slot's share of yᵀ·D⁻¹·y, upper triangle (column-major,
+        // entry (ka, kb) at kb·m + ka); the product of the two entries
+        // first, so that an entry does not depend on which of its variables
+        // was listed first.
         const double inverseD = 1.0 / x[p[j]];
         for (size_t a = 0; a < count; ++a) {
-            const int ka = reaching[a];
+            const size_t ka = static_cast<size_t>(reaching[a]);
+            const size_t end = pairedUpTo(ka);
+            const double wa = ws[ka];
             for (size_t b = a; b < count; ++b) {
-                const int kb = reaching[b];
-                result(std::min(ka, kb), std::max(ka, kb)) += ws[ka] * ws[kb] * inverseD;
+                const size_t kb = static_cast<size_t>(reaching[b]);
+                if (kb >= end)
+                    break;
+                out[kb * m + ka] += wa * ws[kb] * inverseD;
             }
         }
     }
@@ -812,6 +854,7 @@ void CholeskySystem::markPath(int j)
     while (j >= 0 && m_changed[static_cast<size_t>(j)] != m_stamp) {
         const size_t sj = static_cast<size_t>(j);
         m_changed[sj] = m_stamp;
+        m_blockChanged[sj / 3] = m_stamp;
         m_factorEntries += nz[j] - m_columnEntries[sj];
         m_columnEntries[sj] = nz[j];
         const int parent = nz[j] > 1 ? i[p[j] + 1] : -1;
@@ -905,9 +948,7 @@ bool CholeskySystem::backSubstitute(double tolerance, std::vector<int>& changedB
     for (int b = m_active - 1; b >= 0; --b) {
         const size_t sb = static_cast<size_t>(b);
         const int j0 = 3 * b;
-        const bool changed = m_changed[static_cast<size_t>(j0)] == stamp
-            || m_changed[static_cast<size_t>(j0) + 1] == stamp
-            || m_changed[static_cast<size_t>(j0) + 2] == stamp;
+        const bool changed = m_blockChanged[sb] == stamp;
         const int parent = m_blockParent[sb];
         if (!changed && (parent < 0 || m_propagate[static_cast<size_t>(parent)] != stamp))
             continue;

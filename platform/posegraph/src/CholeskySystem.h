@@ -60,8 +60,11 @@ public:
     void solve(const double* b, double* x);
     // The entries of H⁻¹ at the listed variables (rows and columns), from the
     // factor's columns on the paths from those variables to the top only:
-    // never the whole inverse, nor a full solve per variable.
-    Eigen::MatrixXd inverseEntries(const std::vector<int>& variables);
+    // never the whole inverse, nor a full solve per variable. With group > 0
+    // the variables come in groups of that many (a node's), and only the
+    // entries within a group and those with the first group are computed;
+    // the others are left zero.
+    Eigen::MatrixXd inverseEntries(const std::vector<int>& variables, int group = 0);
 
     // Incremental state: y = L⁻¹·b for the right-hand side b, δ = H⁻¹·b.
     void startIncremental(const double* b);
@@ -159,6 +162,7 @@ private:
     std::vector<int> m_pathMark;
     std::vector<int> m_path;
     std::vector<int> m_reaching; // right-hand sides nonzero at a slot (inverseEntries)
+    std::vector<int> m_runs; // the same as runs of consecutive ones
     std::vector<double> m_work;
     // Block elimination tree, row marks and off-diagonal block counts of
     // the symbolic analysis.
@@ -178,6 +182,7 @@ private:
     double m_refactorCost = 0.0;
     std::vector<unsigned> m_changed; // per variable: on a modified path (step stamp)
     std::vector<unsigned> m_significant, m_propagate; // per block (step stamps)
+    std::vector<unsigned> m_blockChanged; // per block: a column on a modified path (step stamp)
     unsigned m_stamp = 0;
     long m_factorEntries = 0;
 };

@@ -402,6 +402,7 @@ Eigen::MatrixXd Slam::jointCovariance(Node* first, const std::vector<Node*>& nod
         return position;
     };
     std::vector<int> columns;
+    columns.reserve(3 * (nodes.size() + 1));
     const int pa = positionOf(first);
     for (int c = 0; c < 3; ++c)
         columns.push_back(3 * pa + c);
@@ -410,7 +411,9 @@ Eigen::MatrixXd Slam::jointCovariance(Node* first, const std::vector<Node*>& nod
         for (int c = 0; c < 3; ++c)
             columns.push_back(3 * pb + c);
     }
-    return d.system.inverseEntries(columns);
+    // Only the blocks the relative covariances read: first's with each node
+    // and each node's own; the ones between two listed nodes stay zero.
+    return d.system.inverseEntries(columns, 3);
 }
 
 std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vector<Node*>& nodes)

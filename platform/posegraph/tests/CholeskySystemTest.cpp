@@ -242,6 +242,7 @@ TEST_F(CholeskySystemTest, InverseEntriesMatchTheDenseInverseAfterAnUpdate)
         {17, 3, 12, 4, 8},
         {6, 6, 13},
         {2, 24, 16},
+        {15, 16, 17, 0, 1, 2, 9, 10, 11},
     };
     for (const std::vector<int>& variables : lists) {
         const Eigen::MatrixXd part = system.inverseEntries(variables);
@@ -259,6 +260,17 @@ TEST_F(CholeskySystemTest, InverseEntriesMatchTheDenseInverseAfterAnUpdate)
         for (Eigen::Index r = 0; r <= last; ++r)
             for (Eigen::Index c = 0; c <= last; ++c)
                 EXPECT_EQ(back(last - r, last - c), part(r, c));
+        // In groups of three: the entries within a group and with the first
+        // group to the bit, the others zero.
+        if (variables.size() % 3 != 0)
+            continue;
+        const Eigen::MatrixXd grouped = system.inverseEntries(variables, 3);
+        ASSERT_EQ(grouped.rows(), part.rows());
+        for (Eigen::Index r = 0; r <= last; ++r)
+            for (Eigen::Index c = 0; c <= last; ++c) {
+                const bool wanted = r / 3 == c / 3 || r < 3 || c < 3;
+                EXPECT_EQ(grouped(r, c), wanted ? part(r, c) : 0.0) << "entry " << r << ", " << c;
+            }
     }
 }
 

@@ -345,9 +345,22 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
                 m_nodes.get(static_cast<unsigned>(newest)).node->value(), translation, kSentAngle);
             m_sending.push_back(static_cast<unsigned>(newest));
         }
-        std::sort(m_sending.begin(), m_sending.end());
+        // In frame order. A loop closure sends most of the page, in the
+        // optimiser's order: marks by frame, read in order, cost less than
+        // sorting those.
+        if (m_sending.size() > 64 && 8 * m_sending.size() > m_sent.size()) {
+            m_picked.assign(m_sent.size(), 0);
+            for (const unsigned id : m_sending)
+                m_picked[id] = 1;
+            m_sending.clear();
+            for (std::size_t id = 0; id < m_picked.size(); ++id)
+                if (m_picked[id])
+                    m_sending.push_back(static_cast<unsigned>(id));
+        } else {
+            std::sort(m_sending.begin(), m_sending.end());
+        }
     }
-    auto updates = boost::make_shared<rendering::Command::PoseUpdates>();
+    const boost::shared_ptr<rendering::Command::PoseUpdates> updates = updateBuffer();
     updates->reserve(m_sending.size());
     for (const unsigned id : m_sending) {
         const isam::Pose2d pose = framePose(id);
@@ -355,6 +368,23 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
     }
     if (m_blender)
         m_blender->pushCommand(rendering::Command::poseUpdateBatch(updates));
+}
+
+boost::shared_ptr<rendering::Command::PoseUpdates> PoseGraph::updateBuffer()
+{
+    // A batch the blender still holds (or has yet to apply) is left alone;
+    // a few are kept for reuse, so that a blender that keeps batches longer
+    // only costs fresh ones.
+    constexpr std::size_t kKept = 4;
+    for (const auto& buffer : m_updateBuffers)
+        if (buffer.use_count() == 1) {
+            buffer->clear();
+            return buffer;
+        }
+    auto fresh = boost::make_shared<rendering::Command::PoseUpdates>();
+    if (m_updateBuffers.size() < kKept)
+        m_updateBuffers.push_back(fresh);
+    return fresh;
 }
 
 void PoseGraph::refreshIndex()

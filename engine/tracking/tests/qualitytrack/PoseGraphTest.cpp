@@ -673,3 +673,74 @@ TEST_F(PoseGraphTest, BlenderNeverHoldsAStalePlacementAndTheFinalPublicationIsEx
     check("after the final publication", 1e-11, 1e-11);
     EXPECT_EQ(placed.size(), static_cast<std::size_t>(n));
 }
+
+namespace {
+
+// Copies each batch and lets go of it at once, as a blender that applies
+// batches as they come.
+class CopyingBlender : public rendering::BlenderNull {
+public:
+    std::vector<rendering::Command::PoseUpdates> batches;
+    void addCommand(const rendering::Command& command) override
+    {
+        if (command.poseUpdates)
+            batches.push_back(*command.poseUpdates);
+    }
+};
+
+bool sameUpdates(const rendering::Command::PoseUpdates& a, const rendering::Command::PoseUpdates& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& u, const auto& v) {
+        return u.id == v.id && u.x == v.x && u.y == v.y && u.phi == v.phi && u.tag == v.tag;
+    });
+}
+
+} // namespace
+
+TEST_F(PoseGraphTest, EveryBatchStaysWholeAndInFrameOrderWhetherTheBlenderKeepsItOrNot)
+{
+    // A drifting chain whose loop closure moves most of it: the one batch of
+    // the whole chain and the small ones before it, into a blender that
+    // keeps every batch and into one that lets each go at once.
+    const int n = 200;
+    const std::vector<pose2> truth = circle(n);
+    const auto copying = std::make_shared<CopyingBlender>();
+    std::vector<rendering::Command::PoseUpdates> seen;
+    for (const bool keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "blender keeps the batches" : "blender lets them go");
+        std::shared_ptr<rendering::BlenderAbstract> sink = blender;
+        if (!keeps)
+            sink = copying;
+        PoseGraph graph(sink, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, false, 0, 0.001);
+        testing::internal::CaptureStdout();
+        graph.initialize(graphImage(0));
+        graph.sendPoseUpdates();
+        for (int i = 1; i < n; ++i) {
+            pose2 measured = relative(truth[i - 1], truth[i]);
+            measured.phi += 0.01;
+            graph.insertNode(graphImage(i), motion(measured), 1, 0);
+            if (i == n - 1)
+                graph.insertEdge(0, static_cast<unsigned>(i),
+                    CovPose(relative(truth[0], truth[i]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.0, 0.0});
+            graph.sendPoseUpdates();
+            if (keeps)
+                seen.push_back(lastUpdates());
+        }
+        testing::internal::GetCapturedStdout();
+
+        std::vector<rendering::Command::PoseUpdates> batches;
+        if (keeps)
+            for (std::size_t k = 1; k < blender->commands.size(); ++k)
+                batches.push_back(*blender->commands[k].poseUpdates);
+        else
+            batches.assign(copying->batches.begin() + 1, copying->batches.end());
+        ASSERT_EQ(batches.size(), seen.size());
+        EXPECT_GT(batches.back().size(), static_cast<std::size_t>(n / 2));
+        for (std::size_t k = 0; k < batches.size(); ++k) {
+            // As sent, however many came after it; the same batches either way.
+            EXPECT_TRUE(sameUpdates(batches[k], seen[k])) << "batch " << k;
+            for (std::size_t u = 1; u < batches[k].size(); ++u)
+                EXPECT_LT(batches[k][u - 1].id, batches[k][u].id) << "batch " << k;
+        }
+    }
+}

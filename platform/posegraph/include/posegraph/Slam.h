@@ -82,7 +82,9 @@ public:
     std::vector<Factor*> factors() const;
 
 private:
-    // The covariance entries among `first` and the listed nodes, first's block first.
+    // The covariance entries among `first` and the listed nodes, first's block
+    // first: the blocks of first with each node and of each node with itself
+    // (those between two listed nodes are left zero).
     Eigen::MatrixXd jointCovariance(Node* first, const std::vector<Node*>& nodes);
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -11,6 +11,7 @@
 #include <sparsehash/dense_hash_map>
 #include <sparsehash/sparsetable>
 
+#include "render/blend/Command.h"
 #include "tracking/qualitytrack/NodeIndex.h"
 
 #include <cstdint>
@@ -210,6 +211,12 @@ private:
         return id < m_frames.size() && m_frames[id].node ? &m_frames[id] : nullptr;
     }
     std::vector<unsigned> m_sending;
+    // By frame id: picked for this sending (when too many to sort).
+    std::vector<unsigned char> m_picked;
+    // Batches of pose updates, reused once the blender let go of them: a
+    // page's worth is sent after every loop closure.
+    std::vector<boost::shared_ptr<rendering::Command::PoseUpdates>> m_updateBuffers;
+    boost::shared_ptr<rendering::Command::PoseUpdates> updateBuffer();
     NodeIndex m_index;
     // The largest reference-point offset filed: how far an angle change
     // moves a frame's place.
