@@ -266,9 +266,7 @@ __attribute__((target("avx2"))) int compareInsideAvx2(const uchar* source, std::
     }
     return begin;
 }
-#endif
 
-#if defined(QP_ALIGNMENT_AVX2)
 // Whether the gathers can run on this processor and address every byte of
 // the image with 32-bit offsets.
 bool avx2Offsets(const cv::Mat& image)
