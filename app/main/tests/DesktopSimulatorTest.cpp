@@ -75,6 +75,8 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("QP_QUILLPAD"), QStringLiteral(QP_QUILLPAD_PROGRAM));
         environment.insert(QStringLiteral("QP_SCANNER_SIM"), QStringLiteral(QP_SCANNER_SIM_PROGRAM));
+        environment.insert(QStringLiteral("QP_BUILD_DIR"), QStringLiteral(QP_BINARY_DIR));
+        environment.remove(QStringLiteral("QP_ALL_USERS_ROOT"));
         environment.remove(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"));
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         m_launcher.setProcessEnvironment(environment);
@@ -163,6 +165,20 @@ TEST_F(DesktopSimulator, TheProgramRunsWithThePairedSimulatorTakesButtonPressesA
     ASSERT_FALSE(shot.isNull());
     const fs::path picture = testsupport::testOutputFolder("DesktopSimulator") / "quillpad-with-simulator.png";
     EXPECT_TRUE(shot.save(QString::fromStdString(picture.string())));
+
+    // Nothing installed for all users, the program of the build gets the
+    // build's extensions, each loaded with the libraries it links.
+    if (!fs::exists(fs::path(QP_ALL_USERS_ROOT_SETTING) / "Quillpad" / "extensions")) {
+        const QRegularExpressionMatch staged = QRegularExpression(
+            QStringLiteral("the build's extensions are installed for this run in (\\S+)")).match(output());
+        ASSERT_TRUE(staged.hasMatch()) << output().toStdString();
+        const QString log = programLog(QStringLiteral("Ui.log"));
+        for (const char* id : {"ShareTwitter", "ShareFlickr", "ShareFacebook", "GoogleTranslate", "DropBox",
+                 "Evernote", "GoogleSearchByImage", "MacMail"})
+            EXPECT_TRUE(log.contains(QStringLiteral("Library loaded:  \"%1/%2/").arg(staged.captured(1), QLatin1String(id))))
+                << id << " was not loaded";
+        EXPECT_FALSE(log.contains(QLatin1String("cannot load library"))) << log.toStdString();
+    }
 
     // On the program's system bus, the device monitor finds the simulator
     // as the paired scanner, connected, and goes on to a connection attempt;

@@ -182,13 +182,17 @@ TEST(Installation, TheDesktopOpensPackagesWithTheInstalledProgram)
 {
     testsupport::TempDir prefix;
     const QString root = QString::fromStdString(prefix.path().string());
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(QStringLiteral(QP_CMAKE_COMMAND),
-        {QStringLiteral("--install"), QStringLiteral(QP_BINARY_DIR), QStringLiteral("--prefix"), root,
-            QStringLiteral("--component"), QStringLiteral("Unspecified")});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    // The program's files and its libraries, without the extensions, which
+    // go to the all-users folder outside the prefix.
+    for (const char* component : {"Unspecified", "libraries"}) {
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(QP_CMAKE_COMMAND),
+            {QStringLiteral("--install"), QStringLiteral(QP_BINARY_DIR), QStringLiteral("--prefix"), root,
+                QStringLiteral("--component"), QLatin1String(component)});
+        ASSERT_TRUE(install.waitForFinished(120000));
+        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    }
 
     // The installed program resolves its own libraries, not the build's.
     const QString program = root + QStringLiteral("/bin/quillpad");
