@@ -107,8 +107,10 @@ void expectClosedLoop(LoopClosingChannel& channel, bool atOnce)
     EXPECT_DOUBLE_EQ(channel.minimumOverlap(), 0.15);
     channel.requestMatch(first, second, CovPose(guess, CovMatrix3::diagonal(1e-4, 1e-4, 1e-4)));
 
+    // The threaded channel may have matched already (a busy machine slows the
+    // caller more than the matcher): a closure taken here is the one.
     std::optional<LoopClosingChannel::Closure> closure = channel.takeClosure();
-    if (!atOnce)
+    if (!atOnce && !closure)
         testsupport::eventually(
             [&] { return bool(closure = channel.takeClosure()); }, std::chrono::seconds(20));
     ASSERT_TRUE(closure);
