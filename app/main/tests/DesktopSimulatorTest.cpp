@@ -169,13 +169,15 @@ TEST_F(DesktopSimulator, TheProgramRunsWithThePairedSimulatorTakesButtonPressesA
     // Nothing installed for all users, the program of the build gets the
     // build's extensions, each loaded with the libraries it links.
     if (!fs::exists(fs::path(QP_ALL_USERS_ROOT_SETTING) / "Quillpad" / "extensions")) {
-        const QRegularExpressionMatch staged = QRegularExpression(
-            QStringLiteral("the build's extensions are installed for this run in (\\S+)")).match(output());
+        const QRegularExpression stagedLine(
+            QStringLiteral("the build's extensions are installed for this run in (\\S+)"));
+        const QRegularExpressionMatch staged = stagedLine.match(output());
         ASSERT_TRUE(staged.hasMatch()) << output().toStdString();
         const QString log = programLog(QStringLiteral("Ui.log"));
         for (const char* id : {"ShareTwitter", "ShareFlickr", "ShareFacebook", "GoogleTranslate", "DropBox",
                  "Evernote", "GoogleSearchByImage", "MacMail"})
-            EXPECT_TRUE(log.contains(QStringLiteral("Library loaded:  \"%1/%2/").arg(staged.captured(1), QLatin1String(id))))
+            EXPECT_TRUE(log.contains(
+                QStringLiteral("Library loaded:  \"%1/%2/").arg(staged.captured(1), QLatin1String(id))))
                 << id << " was not loaded";
         EXPECT_FALSE(log.contains(QLatin1String("cannot load library"))) << log.toStdString();
     }
