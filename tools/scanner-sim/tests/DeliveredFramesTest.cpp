@@ -328,8 +328,11 @@ TEST(DeliveredFrames, PicturesCountersAndTruthAgreeInTheHostsCameraFrame)
     simulator.serve(fds[1]);
     TestHost host(fds[0]);
     host.startVideo();
-    const std::vector<DeliveredFrame> frames = host.frames(7);
-    ASSERT_EQ(frames.size(), 7u);
+    // One read can complete more than the frames asked for; the first seven
+    // are the ones compared.
+    std::vector<DeliveredFrame> frames = host.frames(7);
+    ASSERT_GE(frames.size(), 7u);
+    frames.resize(7);
     simulator.stop();
 
     // The laser sits at the view's centre; here the host's camera frame is
