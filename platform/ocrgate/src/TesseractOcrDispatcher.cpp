@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -200,27 +198,8 @@ void TesseractOcrDispatcher::dropQueued(std::unique_lock<std::mutex>&)
     m_settled.notify_all();
 }
 
-namespace {
-
-// Tesseract's recogniser asks OpenMP for a team of several threads per line,
-// whose members spin while they wait. Beside other busy threads (a scan, a
-// build, a second recogniser) those teams take turns with the spinners, and a
-// page that reads in half a second took a minute. With dynamic teams the
-// runtime gives a region only the processors the load average leaves free.
-// Looked up at run time: a Tesseract built without OpenMP has no runtime.
-void useDynamicOpenMpTeams()
-{
-    using SetDynamic = void (*)(int);
-    if (auto setDynamic = reinterpret_cast<SetDynamic>(::dlsym(RTLD_DEFAULT, "omp_set_dynamic")))
-        setDynamic(1);
-}
-
-} // namespace
-
 void TesseractOcrDispatcher::work()
 {
-    // The setting is per thread: this one runs every recognition.
-    useDynamicOpenMpTeams();
     TesseractPageReader reader(m_dataFolder);
     QString loadedCodes;
     {

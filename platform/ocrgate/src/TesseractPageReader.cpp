@@ -13,11 +13,29 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+
 #include <utility>
 
 namespace ocrgate {
 
 namespace {
+
+// Tesseract's recogniser asks OpenMP for a team of several threads per line,
+// whose members spin while they wait. Beside other busy threads (a scan, a
+// second recogniser, a build) the teams take turns with the spinners, and a
+// page that reads in half a second took minutes. With dynamic teams the
+// runtime gives a region only the processors the load average leaves free.
+// The setting is the calling thread's; it is looked up at run time, since a
+// Tesseract built without OpenMP has no such runtime.
+void useDynamicOpenMpTeams()
+{
+    using SetDynamic = void (*)(int);
+    static const auto setDynamic = reinterpret_cast<SetDynamic>(::dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
+    if (setDynamic)
+        setDynamic(1);
+}
+
 
 // Tesseract reads badly below this; pages without a sound figure are taken
 // as 300 dpi.
@@ -94,6 +112,7 @@ bool TesseractPageReader::load(const QString& codes)
 
 TesseractPageReader::Outcome TesseractPageReader::read(const OcrTask& task)
 {
+    useDynamicOpenMpTeams();
     Outcome outcome;
     if (!m_api) {
         outcome.error = QStringLiteral("No OCR language is loaded.");

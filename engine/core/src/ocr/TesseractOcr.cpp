@@ -7,12 +7,30 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <cstdlib>
 
 namespace ocr {
 
 namespace {
+
+// Tesseract's recogniser asks OpenMP for a team of several threads per line,
+// whose members spin while they wait. Beside other busy threads (a scan, a
+// second recogniser, a build) the teams take turns with the spinners, and a
+// page that reads in half a second took minutes. With dynamic teams the
+// runtime gives a region only the processors the load average leaves free.
+// The setting is the calling thread's; it is looked up at run time, since a
+// Tesseract built without OpenMP has no such runtime.
+void useDynamicOpenMpTeams()
+{
+    using SetDynamic = void (*)(int);
+    static const auto setDynamic = reinterpret_cast<SetDynamic>(::dlsym(RTLD_DEFAULT, "omp_set_dynamic"));
+    if (setDynamic)
+        setDynamic(1);
+}
+
 
 // Engine language ids, in order, as Tesseract language codes.
 constexpr const char* kLanguageCodes[] = {"eng", "deu", "fra", "spa", "ita", "por", "nld", "swe", "dan",
@@ -148,6 +166,7 @@ std::string TesseractOcr::recognizeText(Image& image, std::int32_t, std::int64_t
     std::lock_guard<std::mutex> lock(m_lock);
     if (!m_api)
         return std::string();
+    useDynamicOpenMpTeams();
     m_abortRequested = false;
     const auto started = std::chrono::steady_clock::now();
 
