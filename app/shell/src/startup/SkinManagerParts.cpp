@@ -1,6 +1,9 @@
 #include "shell/startup/SkinManagerParts.h"
 
+#include "shell/updater/InstalledComponents.h"
+
 #include "veneer/skins/SkinManager.h"
+#include "veneer/skins/SkinMetaInfo.h"
 #include "veneer/skins/StyleMaster.h"
 
 #include <QCoreApplication>
@@ -18,9 +21,11 @@ QString titleOr(const QString& fallback)
 class SkinManagerService : public SkinService {
 public:
     void initSkin(bool reinit) override { SkinManager::instance()->initSkin(reinit); }
-    bool skinFailedToLoad() const override
+    std::optional<updater::InstalledSkin> failedSkin() const override
     {
-        return SkinManager::instance()->getSkinFailedToLoad() != nullptr;
+        if (const SkinMetaInfo* failed = SkinManager::instance()->getSkinFailedToLoad())
+            return installedSkin(*failed);
+        return std::nullopt;
     }
     QString windowTitle() const override { return titleOr(QCoreApplication::applicationName()); }
 };
