@@ -41,6 +41,14 @@ public:
     QString styleSheet() const override { return StyleMaster::getStyleSheet(); }
     QString manualsLink() const override { return SkinManager::instance()->manualsLink(QString()); }
     QString errorsLink() const override { return SkinManager::instance()->errorsLink(); }
+    QString skinId() const override { return SkinManager::instance()->skinId(); }
+    QString aboutText() const override { return SkinManager::instance()->aboutText(); }
+    QString disclaimer() const override { return SkinManager::instance()->disclaimer(); }
+    QString moreInfoLink() const override { return SkinManager::instance()->moreInfoLink(); }
+    QString supportedHardwareLink() const override
+    {
+        return SkinManager::instance()->supportedHardwareLink();
+    }
     bool installSkin(const QString& path) override { return SkinManager::instance()->installSkin(path); }
     // The manager's reinitUi() follows the reload of an installed skin.
     bool onSkinChanged(QObject* receiver, std::function<void()> handler) override
