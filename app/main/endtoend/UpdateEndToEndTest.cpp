@@ -9,6 +9,7 @@
 #include "DialogDriver.h"
 #include "ProgramRun.h"
 #include "ProgramSetUp.h"
+#include "UpdateServerThread.h"
 #include "WindowInput.h"
 #include "skins/SkinFolder.h"
 #include "support/DialogInput.h"
@@ -46,7 +47,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
-#include <QThread>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -100,60 +100,6 @@ private:
         }
         return result;
     }
-};
-
-// The loopback server on a thread of its own: it serves while the program's
-// runs come and go, each with an application object and event loop of its
-// own. A thread's event loop wants an application object when it starts, so
-// a short-lived one stands in before the program's first run.
-class ServerThread {
-public:
-    ServerThread()
-    {
-        std::unique_ptr<QCoreApplication> standIn;
-        int argc = 1;
-        char name[] = "update-server";
-        char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            standIn = std::make_unique<QCoreApplication>(argc, argv);
-        m_thread.start();
-        m_context.moveToThread(&m_thread);
-        call([this] {
-            m_server = std::make_unique<testsupport::LoopbackHttpsServer>();
-            m_listening = m_server->listen();
-        });
-    }
-    ~ServerThread()
-    {
-        call([this] { m_server.reset(); });
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool listening() const { return m_listening; }
-    QUrl url(const QString& path) const { return m_server->url(path); }
-    const testsupport::TestCertificate& certificate() const { return m_server->certificate(); }
-    void setReply(const QString& path, const testsupport::ScriptedReply& reply)
-    {
-        call([&] { m_server->setReply(path, reply); });
-    }
-    QList<testsupport::RecordedRequest> requests()
-    {
-        QList<testsupport::RecordedRequest> seen;
-        call([&] { seen = m_server->requests(); });
-        return seen;
-    }
-
-private:
-    template <typename Call> void call(const Call& work)
-    {
-        QMetaObject::invokeMethod(&m_context, work, Qt::BlockingQueuedConnection);
-    }
-
-    QThread m_thread;
-    QObject m_context;
-    std::unique_ptr<testsupport::LoopbackHttpsServer> m_server;
-    bool m_listening = false;
 };
 
 // The update dialog as a user reads it.

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace platform::sysinfo {
 
 namespace {
@@ -11,6 +13,9 @@ namespace {
 // Description files are small; a limit keeps a odd file (or a fixture
 // pointing at a device) from being read without end.
 constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+// The kernel serves /proc/sys files through a buffer of the size asked for
+// and refuses a large one ("Cannot allocate memory"): read in pieces.
+constexpr qint64 kReadPiece = 64 * 1024;
 
 } // namespace
 
@@ -35,9 +40,15 @@ std::optional<QByteArray> SystemFiles::read(const QString& relativePath) const
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // Files under /proc and /sys report size 0 until read: read to the end.
-    QByteArray data = file.read(kMaxFileSize);
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    QByteArray data;
+    while (data.size() < kMaxFileSize) {
+        const QByteArray piece = file.read(std::min(kReadPiece, kMaxFileSize - data.size()));
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        if (piece.isEmpty())
+            break;
+        data += piece;
+    }
     return data;
 }
 

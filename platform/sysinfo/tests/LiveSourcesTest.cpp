@@ -1,5 +1,6 @@
 #include "sysinfo/Displays.h"
 #include "sysinfo/GraphicsAdapters.h"
+#include "sysinfo/OsInfo.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 using namespace platform::sysinfo;
 
@@ -86,4 +89,34 @@ TEST(LiveSources, RendererOfTheCurrentContext)
         EXPECT_FALSE(currentGlRenderer().isEmpty());
     }
     EXPECT_TRUE(currentGlRenderer().isEmpty());
+}
+
+namespace {
+
+// What `uname` prints with one option, without its line end.
+QString unameOutput(const char* option)
+{
+    const std::string command = std::string("uname ") + option;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return QString();
+    QByteArray text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    pclose(pipe);
+    return QString::fromLocal8Bit(text).trimmed();
+}
+
+} // namespace
+
+// The kernel serves /proc/sys files only in small reads; a fixture of plain
+// files does not show that.
+TEST(LiveSources, KernelAndHostNameOfTheRunningSystem)
+{
+    const OsInfo os = readOsInfo(SystemFiles());
+    EXPECT_EQ(os.kernelName, unameOutput("-s"));
+    EXPECT_EQ(os.kernelRelease, unameOutput("-r"));
+    EXPECT_EQ(os.hostName, unameOutput("-n"));
+    EXPECT_FALSE(os.kernelName.isEmpty());
 }

@@ -49,6 +49,9 @@ ShareFacebook::ShareFacebook(QWidget* parent)
 {
     // The login browser loads through the gate, from its first page on.
     webView()->setNetworkManager(m_gate);
+    // The service's sign-in pages need scripts; clipboard and new windows
+    // stay closed to them (the web view's own settings).
+    webView()->setJavascriptEnabled(true);
     setLogo(QStringLiteral(":/facebook.png"));
     const QString connectText = tr(
         "Login to Facebook to connect it to %0. After you connect, you can post scans directly on Facebook.")

@@ -33,6 +33,10 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
+#include <QWebView>
 
 namespace {
 
@@ -256,6 +260,19 @@ TEST_F(FacebookWindowTest, APageOutsideTheLoginHostsIsNeverLoaded)
         EXPECT_EQ(fixture.server().requests().size(), before + 2);
         EXPECT_EQ(fixture.accountRequests(), 0);
     }
+}
+
+TEST_F(FacebookWindowTest, TheLoginPageRunsScriptsButNeitherReadsTheClipboardNorOpensWindows)
+{
+    openAtLoginForm();
+    auto* view = window->webView()->findChild<QWebView*>();
+    ASSERT_NE(view, nullptr);
+    QWebSettings* settings = view->page()->settings();
+    EXPECT_TRUE(settings->testAttribute(QWebSettings::JavascriptEnabled));
+    EXPECT_FALSE(settings->testAttribute(QWebSettings::JavascriptCanAccessClipboard));
+    EXPECT_FALSE(settings->testAttribute(QWebSettings::JavascriptCanOpenWindows));
+    // The page's own script runs: it answers from inside the page.
+    EXPECT_EQ(view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("6 * 7")).toInt(), 42);
 }
 
 TEST_F(FacebookWindowTest, ARefusedLoginClosesOnlyTheWindow)

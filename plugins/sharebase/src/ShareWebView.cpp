@@ -49,6 +49,10 @@ ShareWebView::ShareWebView(QWidget* parent)
     page->setForwardUnsupportedContent(true);
     QWebSettings* settings = page->settings();
     settings->setAttribute(QWebSettings::JavascriptEnabled, false);
+    // Where a service's pages get scripts, they still neither read the
+    // clipboard nor open windows of their own.
+    settings->setAttribute(QWebSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebSettings::AutoLoadImages, true);
     settings->setAttribute(QWebSettings::PluginsEnabled, false);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);

@@ -51,7 +51,8 @@ public:
     virtual void setLanguages(const QStringList& languages) = 0;
 };
 
-// The updater's mode and check frequency, as the settings store them.
+// The updater's mode and check frequency, as the settings store them; a
+// save tells the updater what it does from then on.
 class UpdaterSettings {
 public:
     virtual ~UpdaterSettings() = default;
@@ -63,8 +64,9 @@ struct SettingsEnvironment {
     std::shared_ptr<ExtensionSettingsTarget> extensions;
     std::shared_ptr<LoginItem> loginItem;
     std::shared_ptr<OcrLanguageLibrary> ocr;
+    // Null: the settings are only stored.
     std::shared_ptr<UpdaterSettings> updater;
-    // The active skin's id and window title.
+    // The id of the skin in force and its window title.
     std::function<QString()> skinId;
     std::function<QString()> windowTitle;
     // Installs the translation of the stored interface language.
@@ -78,22 +80,9 @@ struct SettingsEnvironment {
     QString connectionTestHost;
 
     // Plain parts: no extensions, no login item, the OCR library's
-    // dispatcher, an updater that only keeps what it is told, the
-    // built-in skin, the program's application object.
+    // dispatcher, no updater, the built-in skin, the program's
+    // application object.
     static SettingsEnvironment standalone();
-};
-
-// The updater's settings until the updater exists: the values are only kept.
-class KeptUpdaterSettings : public UpdaterSettings {
-public:
-    void setUpdateMode(int mode) override { m_mode = mode; }
-    void setAutoUpdateFrequency(int frequency) override { m_frequency = frequency; }
-    int updateMode() const { return m_mode; }
-    int autoUpdateFrequency() const { return m_frequency; }
-
-private:
-    int m_mode = -1;
-    int m_frequency = -1;
 };
 
 // The OCR library's dispatcher: any languages it has installed combine.

@@ -37,7 +37,6 @@ SettingsEnvironment SettingsEnvironment::standalone()
 {
     SettingsEnvironment environment;
     environment.ocr = std::make_shared<DispatcherOcrLanguages>();
-    environment.updater = std::make_shared<KeptUpdaterSettings>();
     environment.skinId = [] { return QString(); };
     environment.windowTitle = [] { return QCoreApplication::applicationName(); };
     environment.loadLanguage = [] {

@@ -64,6 +64,19 @@ public:
     std::vector<std::string> calls;
 };
 
+// The updater as the dialog tells it: the last mode and frequency, -1 before any.
+class RecordingUpdaterSettings : public dialogs::UpdaterSettings {
+public:
+    void setUpdateMode(int mode) override { m_mode = mode; }
+    void setAutoUpdateFrequency(int frequency) override { m_frequency = frequency; }
+    int updateMode() const { return m_mode; }
+    int autoUpdateFrequency() const { return m_frequency; }
+
+private:
+    int m_mode = -1;
+    int m_frequency = -1;
+};
+
 // An OCR library offering a fixed list that combines freely.
 class ListedOcrLanguages : public dialogs::OcrLanguageLibrary {
 public:
@@ -153,7 +166,7 @@ protected:
     std::shared_ptr<RecordingExtensions> extensions = std::make_shared<RecordingExtensions>();
     std::shared_ptr<RecordingLoginItem> loginItem = std::make_shared<RecordingLoginItem>();
     std::shared_ptr<ListedOcrLanguages> ocr = std::make_shared<ListedOcrLanguages>();
-    std::shared_ptr<dialogs::KeptUpdaterSettings> updater = std::make_shared<dialogs::KeptUpdaterSettings>();
+    std::shared_ptr<RecordingUpdaterSettings> updater = std::make_shared<RecordingUpdaterSettings>();
     QString skinId;
     int languageLoads = 0;
     int liveScanCalls = 0;

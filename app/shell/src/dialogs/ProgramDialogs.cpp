@@ -9,6 +9,9 @@
 #include "dialogs/DialogSettings.h"
 #include "dialogs/ExtensionHostSettings.h"
 #include "dialogs/FirmwareUpgrade.h"
+#include "extensions/PluginManager.h"
+#include "extensions/PluginMetaInfo.h"
+#include "updater/UpdaterManager.h"
 
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
@@ -30,6 +33,36 @@ private:
     LaunchAtLoginHelper m_helper;
 };
 
+// The saved mode and frequency go to the updater front, which follows them
+// from its next decision on.
+class UpdaterSettingsOverFront : public dialogs::UpdaterSettings {
+public:
+    void setUpdateMode(int mode) override
+    {
+        updater::UpdaterManager::instance()->setUpdateMode(updater::Enums::EUpdateMode(mode));
+    }
+    void setAutoUpdateFrequency(int frequency) override
+    {
+        updater::UpdaterManager::instance()->setAutoUpdateFrequency(
+            updater::Enums::EAutoUpdateFrequency(frequency));
+    }
+};
+
+// The about texts of the modules the window's extension host has installed,
+// in the host's order; none without a host.
+QStringList moduleAboutTexts(QWidget* mainWindow)
+{
+    QStringList texts;
+    auto* window = qobject_cast<MainWindow*>(mainWindow);
+    PluginManager* manager
+        = window && window->extensionHost() ? window->extensionHost()->pluginManager() : nullptr;
+    if (!manager)
+        return texts;
+    for (const PluginMetaInfo* module : manager->getInstalledModules())
+        texts << module->getAbout();
+    return texts;
+}
+
 // Forwards to the process's firmware window; the start-up owns it.
 class FirmwareWindowServiceForward : public FirmwareWindowService {
 public:
@@ -46,10 +79,13 @@ MainWindowDialogs programDialogs(
 {
     const QString title = skin.windowTitle();
     const QString styleSheet = skin.styleSheet();
+    const QString skinId = skin.skinId();
     dialogs.makeSettings
-        = [title, desktop](QWidget* mainWindow, MainWindowDialogReports& reports) -> QDialog* {
+        = [title, skinId, desktop](QWidget* mainWindow, MainWindowDialogReports& reports) -> QDialog* {
         dialogs::SettingsEnvironment environment = dialogs::SettingsEnvironment::standalone();
         environment.loginItem = std::make_shared<LoginItemOverAutostart>();
+        environment.updater = std::make_shared<UpdaterSettingsOverFront>();
+        environment.skinId = [skinId] { return skinId; };
         environment.windowTitle = [title] { return title; };
         if (desktop.setStaysOnTop)
             environment.setStaysOnTop = desktop.setStaysOnTop;
@@ -74,12 +110,17 @@ MainWindowDialogs programDialogs(
             &MainWindowDialogReports::betaFeaturesEnabled);
         return dialog;
     };
-    dialogs.makeAbout
-        = [title, styleSheet, desktop](QWidget* mainWindow, MainWindowDialogReports& reports) -> QDialog* {
-        dialogs::AboutContent content;
-        content.windowTitle = title;
-        content.styleSheet = styleSheet;
-        content.openUrl = desktop.openUrl;
+    dialogs::AboutContent about;
+    about.windowTitle = title;
+    about.styleSheet = styleSheet;
+    about.aboutText = skin.aboutText();
+    about.disclaimer = skin.disclaimer();
+    about.moreInfoLink = skin.moreInfoLink();
+    about.supportedHardwareLink = skin.supportedHardwareLink();
+    about.openUrl = desktop.openUrl;
+    dialogs.makeAbout = [about](QWidget* mainWindow, MainWindowDialogReports& reports) -> QDialog* {
+        dialogs::AboutContent content = about;
+        content.moduleAboutTexts = [mainWindow] { return moduleAboutTexts(mainWindow); };
         content.helpFolder = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->helpDir(
             pb_utilities::Paths::EScope_Global);
         auto* dialog = new dialogs::DialogAbout(std::move(content), mainWindow);

@@ -80,6 +80,8 @@ StartupParts StartupParts::defaults()
     parts.makeMainWindow = [](const MainWindowArgs& args) -> std::unique_ptr<ShellWindow> {
         MainWindowParts windowParts = MainWindowParts::defaults(args.windowTitle);
         windowParts.skin = skinManagerWindowSkin(args.windowTitle);
+        // The updater hears of the extensions the host found and of the skin.
+        windowParts.updater = makeMainWindowUpdater(installedComponentsOf(args.extensionHost));
         // The dialogs take their title and looks from the skin in force.
         windowParts.dialogs
             = programDialogs(std::move(windowParts.dialogs), *windowParts.skin, windowParts.desktop);

@@ -1,6 +1,7 @@
 #include "shell/startup/ExtensionHostAdapter.h"
 
 #include "shell/instance/InstanceMessage.h"
+#include "shell/updater/InstalledComponents.h"
 #include "shell/windows/WindowManager.h"
 
 #include "extensions/ModuleToolsPackageTools.h"
@@ -73,12 +74,14 @@ void PluginManagerHost::unloadAll()
     m_manager->unloadAll();
 }
 
-QStringList PluginManagerHost::failedModules() const
+QList<updater::InstalledModule> PluginManagerHost::failedModules() const
 {
-    QStringList ids;
-    for (const PluginMetaInfo* failed : m_manager->getFailedModules())
-        ids << failed->getId();
-    return ids;
+    return shell::installedModules(m_manager->getFailedModules());
+}
+
+QList<updater::InstalledModule> PluginManagerHost::installedModules() const
+{
+    return shell::installedModules(m_manager->getInstalledModules());
 }
 
 void PluginManagerHost::setUiListener(ExtensionUiListener* listener)

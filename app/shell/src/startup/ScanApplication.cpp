@@ -247,12 +247,12 @@ void ScanApplication::configureUpdater()
 
 void ScanApplication::selfRepairIfNeeded()
 {
-    const QStringList failed = m_pluginManager->failedModules();
-    const bool skinFailed = m_parts.skin->skinFailedToLoad();
-    if ((failed.isEmpty() && !skinFailed) || !pb_utilities::ConfigUi().enableSelfRepairing())
+    const QList<updater::InstalledModule> failed = m_pluginManager->failedModules();
+    const std::optional<updater::InstalledSkin> failedSkin = m_parts.skin->failedSkin();
+    if ((failed.isEmpty() && !failedSkin) || !pb_utilities::ConfigUi().enableSelfRepairing())
         return;
     QLOG_DEBUG(logger()) << "#### ScanApplication::initialize(): SELF REPAIRING initialized ####";
-    if (m_parts.updater->doSelfRepairing(failed, skinFailed))
+    if (m_parts.updater->doSelfRepairing(failed, failedSkin ? &*failedSkin : nullptr))
         QLOG_WARN(logger()) << "Self-Repairing failed. Continuing.";
     m_pluginManager->unloadAll();
     m_pluginManager->parseModules();

@@ -1,6 +1,9 @@
 #include "shell/startup/SkinManagerParts.h"
 
+#include "shell/updater/InstalledComponents.h"
+
 #include "veneer/skins/SkinManager.h"
+#include "veneer/skins/SkinMetaInfo.h"
 #include "veneer/skins/StyleMaster.h"
 
 #include <QCoreApplication>
@@ -18,9 +21,11 @@ QString titleOr(const QString& fallback)
 class SkinManagerService : public SkinService {
 public:
     void initSkin(bool reinit) override { SkinManager::instance()->initSkin(reinit); }
-    bool skinFailedToLoad() const override
+    std::optional<updater::InstalledSkin> failedSkin() const override
     {
-        return SkinManager::instance()->getSkinFailedToLoad() != nullptr;
+        if (const SkinMetaInfo* failed = SkinManager::instance()->getSkinFailedToLoad())
+            return installedSkin(*failed);
+        return std::nullopt;
     }
     QString windowTitle() const override { return titleOr(QCoreApplication::applicationName()); }
 };
@@ -36,6 +41,14 @@ public:
     QString styleSheet() const override { return StyleMaster::getStyleSheet(); }
     QString manualsLink() const override { return SkinManager::instance()->manualsLink(QString()); }
     QString errorsLink() const override { return SkinManager::instance()->errorsLink(); }
+    QString skinId() const override { return SkinManager::instance()->skinId(); }
+    QString aboutText() const override { return SkinManager::instance()->aboutText(); }
+    QString disclaimer() const override { return SkinManager::instance()->disclaimer(); }
+    QString moreInfoLink() const override { return SkinManager::instance()->moreInfoLink(); }
+    QString supportedHardwareLink() const override
+    {
+        return SkinManager::instance()->supportedHardwareLink();
+    }
     bool installSkin(const QString& path) override { return SkinManager::instance()->installSkin(path); }
     // The manager's reinitUi() follows the reload of an installed skin.
     bool onSkinChanged(QObject* receiver, std::function<void()> handler) override

@@ -4,9 +4,11 @@
 #include "shell/controller/UpdaterManager.h"
 #include "shell/mainwindow/MainWindowParts.h"
 #include "shell/startup/StartupParts.h"
+#include "shell/updater/InstalledComponents.h"
 
 #include "updater/BetaUser.h"
 #include "updater/UpdaterManager.h"
+#include "veneer/skins/SkinManager.h"
 
 #include <QWidget>
 
@@ -32,13 +34,10 @@ public:
     {
         return front().installCompletelyDownloadedUpdates(startHidden);
     }
-    bool doSelfRepairing(const QStringList& failedModules, bool skinFailed) override
+    bool doSelfRepairing(const QList<updater::InstalledModule>& failedModules,
+        const updater::InstalledSkin* failedSkin) override
     {
-        QList<updater::InstalledModule> modules;
-        for (const QString& id : failedModules)
-            modules.append({id, QString(), QString(), QStringLiteral("Unknown")});
-        const updater::InstalledSkin skin;
-        return front().doSelfRepairing(modules, skinFailed ? &skin : nullptr);
+        return front().doSelfRepairing(failedModules, failedSkin);
     }
     void setWindowTitle(const QString& title) override { front().setWindowTitle(title); }
     void setParent(QWidget* mainWindow) override { front().setParent(mainWindow); }
@@ -69,16 +68,32 @@ public:
     void fakeUpdate(const QString& vendor) override { front().sendFakeUpdate(vendor); }
 };
 
-// The main window's view. The installed extensions and the skin are not
-// known to the shell yet, so the front describes the main program alone.
+// The main window's view: each time the front is told what is installed,
+// the extensions and the skin are asked again.
 class MainWindowUpdaterOverFront : public MainWindowUpdater {
 public:
+    explicit MainWindowUpdaterOverFront(std::function<InstalledComponents()> installed)
+        : m_installed(std::move(installed))
+    {
+    }
     QWidget* dialog() override { return front().dialog(); }
     void trigger() override { front().trigger(); }
     void connectDialog(bool own) override { front().connectDialog(own); }
-    void initialize(bool startedHidden) override { front().initialize({}, nullptr, startedHidden); }
-    void initMissingOcr() override { front().initMissingOcr({}, nullptr, false); }
-    void updateInstalledComponents() override { front().updateInstalledComponents({}, nullptr); }
+    void initialize(bool startedHidden) override
+    {
+        const InstalledComponents installed = installedNow();
+        front().initialize(installed.modules, skinOf(installed), startedHidden);
+    }
+    void initMissingOcr() override
+    {
+        const InstalledComponents installed = installedNow();
+        front().initMissingOcr(installed.modules, skinOf(installed), false);
+    }
+    void updateInstalledComponents() override
+    {
+        const InstalledComponents installed = installedNow();
+        front().updateInstalledComponents(installed.modules, skinOf(installed));
+    }
     void setScanMode(bool scanning) override { front().setScanMode(scanning); }
     // The controller's typed connections carry the front's requests: no reports here.
 
@@ -97,6 +112,15 @@ public:
         QObject::connect(&front(), &updater::UpdaterManager::triggerCheckForUpdate, beta,
             &Ui::BetaUser::sendUtilizationData);
     }
+
+private:
+    InstalledComponents installedNow() const { return m_installed ? m_installed() : InstalledComponents(); }
+    static const updater::InstalledSkin* skinOf(const InstalledComponents& installed)
+    {
+        return installed.skin ? &*installed.skin : nullptr;
+    }
+
+    std::function<InstalledComponents()> m_installed;
 };
 
 } // namespace
@@ -106,9 +130,20 @@ std::unique_ptr<UpdaterService> makeUpdaterService()
     return std::make_unique<UpdaterServiceOverFront>();
 }
 
-std::unique_ptr<MainWindowUpdater> makeMainWindowUpdater()
+std::unique_ptr<MainWindowUpdater> makeMainWindowUpdater(std::function<InstalledComponents()> installed)
 {
-    return std::make_unique<MainWindowUpdaterOverFront>();
+    return std::make_unique<MainWindowUpdaterOverFront>(std::move(installed));
+}
+
+std::function<InstalledComponents()> installedComponentsOf(ExtensionHost* host)
+{
+    return [host] {
+        InstalledComponents installed;
+        if (host)
+            installed.modules = host->installedModules();
+        installed.skin = installedSkin(*SkinManager::instance()->metaInfo());
+        return installed;
+    };
 }
 
 UpdaterManager* controllerUpdater()

@@ -29,7 +29,7 @@ public:
     void setMainWindow(QWidget*) override { }
     void parseModules() override { }
     void unloadAll() override { }
-    QStringList failedModules() const override { return QStringList(); }
+    QList<updater::InstalledModule> failedModules() const override { return {}; }
     void setUiListener(shell::ExtensionUiListener* listener) override { this->listener = listener; }
     void announceEnabledExtensions() override
     {

@@ -12,7 +12,7 @@ public:
     {
     }
     void initSkin(bool reinit) override { m_journal << QStringLiteral("skin.initSkin(%1)").arg(reinit); }
-    bool skinFailedToLoad() const override { return m_script.skinFailed; }
+    std::optional<updater::InstalledSkin> failedSkin() const override { return m_script.failedSkin; }
     QString windowTitle() const override { return QStringLiteral("Quillpad Test"); }
 
 private:
@@ -59,9 +59,18 @@ public:
         m_journal << QStringLiteral("updater.installDownloaded(hidden=%1)").arg(startHidden);
         return false;
     }
-    bool doSelfRepairing(const QStringList& modules, bool skinFailed) override
+    // Each record as "id version (build) category"; the skin as "version (build)".
+    bool doSelfRepairing(
+        const QList<updater::InstalledModule>& modules, const updater::InstalledSkin* skin) override
     {
-        m_journal << QStringLiteral("updater.selfRepair(%1;skin=%2)").arg(modules.join(QLatin1Char(','))).arg(skinFailed);
+        QStringList records;
+        for (const updater::InstalledModule& module : modules)
+            records << QStringLiteral("%1 %2 (%3) %4")
+                           .arg(module.id, module.version, module.build, module.categoryName);
+        const QString failedSkin
+            = skin ? QStringLiteral("%1 (%2)").arg(skin->version, skin->build) : QStringLiteral("none");
+        m_journal << QStringLiteral("updater.selfRepair(%1;skin=%2)")
+                         .arg(records.join(QLatin1Char(',')), failedSkin);
         return true;
     }
     void setWindowTitle(const QString& title) override { m_journal << QStringLiteral("updater.setWindowTitle(%1)").arg(title); }
@@ -102,7 +111,7 @@ public:
     }
     void parseModules() override { m_journal << QStringLiteral("host.parseModules"); }
     void unloadAll() override { m_journal << QStringLiteral("host.unloadAll"); }
-    QStringList failedModules() const override { return m_script.failedModules; }
+    QList<updater::InstalledModule> failedModules() const override { return m_script.failedModules; }
 
 private:
     Journal& m_journal;

@@ -21,8 +21,8 @@ namespace shelltest {
 using Journal = QStringList;
 
 struct Script {
-    QStringList failedModules;
-    bool skinFailed = false;
+    QList<updater::InstalledModule> failedModules;
+    std::optional<updater::InstalledSkin> failedSkin;
     QStringList supportedOcrLanguages{QStringLiteral("English"), QStringLiteral("German")};
     bool ocrInitialized = true;
     bool powerRegisters = true;

@@ -173,22 +173,27 @@ TEST_F(StartupSequence, StartedWithTrayTheProgramShowsNoSplashAndNoWindow)
 
 TEST_F(StartupSequence, SelfRepairRunsOnlyForAFailureAndWhenItIsSwitchedOn)
 {
+    // The repair asks for the modules and the skin as their descriptions
+    // name them: version, build and category, not just an id.
+    const updater::InstalledModule mail{
+        QStringLiteral("ext.mail"), QStringLiteral("2.1"), QStringLiteral("7"), QStringLiteral("share")};
+    const updater::InstalledSkin skin{QStringLiteral("1.0"), QStringLiteral("3")};
     const struct {
-        QStringList failedModules;
-        bool skinFailed;
+        QList<updater::InstalledModule> failedModules;
+        std::optional<updater::InstalledSkin> failedSkin;
         bool enabled;
         QString repair; // empty: none
     } cases[] = {
-        {{}, false, true, QString()},
-        {{QStringLiteral("ext.mail")}, false, true, QStringLiteral("updater.selfRepair(ext.mail;skin=0)")},
-        {{}, true, true, QStringLiteral("updater.selfRepair(;skin=1)")},
-        {{QStringLiteral("ext.mail")}, true, false, QString()},
+        {{}, std::nullopt, true, QString()},
+        {{mail}, std::nullopt, true, QStringLiteral("updater.selfRepair(ext.mail 2.1 (7) share;skin=none)")},
+        {{}, skin, true, QStringLiteral("updater.selfRepair(;skin=1.0 (3))")},
+        {{mail}, skin, false, QString()},
     };
     for (const auto& c : cases) {
         stop();
         Script script;
         script.failedModules = c.failedModules;
-        script.skinFailed = c.skinFailed;
+        script.failedSkin = c.failedSkin;
         ScanApplication& app = start({}, script);
         pb_utilities::ConfigUi().set(configUi::enableSelfRepairing, c.enabled);
         ASSERT_TRUE(app.initialize());

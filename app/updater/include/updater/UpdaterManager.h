@@ -1,5 +1,6 @@
 #pragma once
 
+#include "updater/InstalledComponents.h"
 #include "updater/Updater.h"
 #include "updater/UpdaterEnums.h"
 
@@ -20,21 +21,6 @@ class AbstractInstaller;
 class AbstractRequester;
 class StandardInstaller;
 class UpdaterModel;
-
-// What the front needs to know of an installed extension module.
-struct InstalledModule {
-    QString id;
-    QString version;
-    QString build;
-    // "paste", "share", "custom", "ocr" or "Unknown".
-    QString categoryName;
-};
-
-// What the front needs to know of the skin.
-struct InstalledSkin {
-    QString version;
-    QString build;
-};
 
 // How the front is made; the program's own by default.
 struct UpdaterManagerOptions {

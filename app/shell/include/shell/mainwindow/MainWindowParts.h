@@ -32,6 +32,13 @@ public:
     virtual QString styleSheet() const = 0;
     virtual QString manualsLink() const = 0;
     virtual QString errorsLink() const = 0;
+    // The skin's id and what the About window says of it; a skin without
+    // them has none.
+    virtual QString skinId() const { return QString(); }
+    virtual QString aboutText() const { return QString(); }
+    virtual QString disclaimer() const { return QString(); }
+    virtual QString moreInfoLink() const { return QString(); }
+    virtual QString supportedHardwareLink() const { return QString(); }
     // Installs and applies a skin package; false when it was refused.
     virtual bool installSkin(const QString& path) = 0;
     // Calls `handler` (in `receiver`'s thread, until `receiver` is gone)

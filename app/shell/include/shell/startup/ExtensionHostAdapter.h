@@ -25,7 +25,8 @@ public:
     void setMainWindow(QWidget* mainWindow) override;
     void parseModules() override;
     void unloadAll() override;
-    QStringList failedModules() const override;
+    QList<updater::InstalledModule> failedModules() const override;
+    QList<updater::InstalledModule> installedModules() const override;
     void setUiListener(ExtensionUiListener* listener) override;
     void announceEnabledExtensions() override;
     void execute(const QString& id, const QImage& image) override;

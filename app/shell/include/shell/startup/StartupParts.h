@@ -1,13 +1,16 @@
 #pragma once
 
 #include "services/application/CrashHandler.h"
+#include "updater/InstalledComponents.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PluginManager;
 class QSplashScreen;
@@ -28,8 +31,9 @@ public:
     virtual ~SkinService() = default;
     // Loads and applies the configured skin.
     virtual void initSkin(bool reinit) = 0;
-    // Whether the configured skin failed to load (self-repair asks for it again).
-    virtual bool skinFailedToLoad() const = 0;
+    // The configured skin's description when it failed to load (self-repair
+    // asks for it again); none when it loaded.
+    virtual std::optional<updater::InstalledSkin> failedSkin() const = 0;
     // The product name shown in titles.
     virtual QString windowTitle() const = 0;
 };
@@ -52,9 +56,12 @@ public:
     // Installs updates whose download completed in an earlier run; true when
     // these checks failed.
     virtual bool installCompletelyDownloadedUpdates(bool startHidden) = 0;
-    // Requests failed modules (and the skin, when it failed) again; true
-    // when the repair failed.
-    virtual bool doSelfRepairing(const QStringList& failedModules, bool skinFailed) = 0;
+    // Requests failed modules (and the skin, when it failed; null when it
+    // loaded) again, as their descriptions name them; true when the repair
+    // failed.
+    virtual bool doSelfRepairing(
+        const QList<updater::InstalledModule>& failedModules, const updater::InstalledSkin* failedSkin)
+        = 0;
     virtual void setWindowTitle(const QString& title) = 0;
     virtual void setParent(QWidget* mainWindow) = 0;
 };
@@ -97,8 +104,10 @@ public:
     // Discovers and loads the installed extensions.
     virtual void parseModules() = 0;
     virtual void unloadAll() = 0;
-    // Identifiers of the modules that failed to load.
-    virtual QStringList failedModules() const = 0;
+    // The modules that failed to load, as their descriptions give them.
+    virtual QList<updater::InstalledModule> failedModules() const = 0;
+    // The modules found installed, in the host's order; none by default.
+    virtual QList<updater::InstalledModule> installedModules() const { return {}; }
 
     // What the main window asks; a host without extensions has none to offer.
     virtual void setUiListener(ExtensionUiListener* listener) { (void)listener; }
