@@ -1,0 +1,33 @@
+#include "FacebookFuzzEntries.h"
+
+#include "facebook/FacebookReply.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace qpfuzz {
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+} // namespace
+
+bool facebookReply(const std::uint8_t* data, std::size_t size)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    FacebookReply::Reply reply;
+    FacebookReply::parse(reply, text);
+    bool holds = true;
+    for (auto it = reply.cbegin(); it != reply.cend(); ++it) {
+        if (it.key().contains(QLatin1String("error")))
+            holds = holds && it.value() == FacebookReply::kErrorUnknown;
+    }
+    qInstallMessageHandler(previous);
+    return holds;
+}
+
+} // namespace qpfuzz
