@@ -1,3 +1,4 @@
+#include "QuietMessages.h"
 #include "UpdaterFuzzEntries.h"
 
 #include "updater/UpdateRecords.h"
@@ -8,10 +9,6 @@
 namespace qpfuzz {
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
 
 QString componentsOf(const updater::UpdateInfo& info)
 {
@@ -25,7 +22,7 @@ QString componentsOf(const updater::UpdateInfo& info)
 
 bool updateRecord(const std::uint8_t* data, std::size_t size)
 {
-    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const QuietMessages quiet;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
     updater::ComponentInfo component;
     component.fromXml(text);
@@ -35,7 +32,6 @@ bool updateRecord(const std::uint8_t* data, std::size_t size)
         updater::UpdateInfo again;
         holds = again.fromXml(info.toXml()) && componentsOf(again).size() == componentsOf(info).size();
     }
-    qInstallMessageHandler(previous);
     return holds;
 }
 

@@ -1,3 +1,4 @@
+#include "QuietMessages.h"
 #include "ScratchFolder.h"
 #include "VeneerFuzzEntries.h"
 
@@ -10,17 +11,9 @@
 
 namespace qpfuzz {
 
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
-
-} // namespace
-
 bool packageDescription(const std::uint8_t* data, std::size_t size)
 {
-    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const QuietMessages quiet;
     const QString file = QString::fromStdString(writeScratchFile("description.xml", data, size));
     QString text;
     bool global = false;
@@ -32,7 +25,6 @@ bool packageDescription(const std::uint8_t* data, std::size_t size)
     ModuleTools::getGlobalFolderFromXml(file, global);
     ModuleTools::getOcrFromXml(file);
     SkinManager::instance()->getSkinIdFromXml(file, text);
-    qInstallMessageHandler(previous);
     return !read
         || pb_utilities::xmlNestingWithin(
             QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)));

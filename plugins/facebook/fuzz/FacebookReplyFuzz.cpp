@@ -1,4 +1,5 @@
 #include "FacebookFuzzEntries.h"
+#include "QuietMessages.h"
 
 #include "facebook/FacebookReply.h"
 
@@ -7,17 +8,9 @@
 
 namespace qpfuzz {
 
-namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
-
-} // namespace
-
 bool facebookReply(const std::uint8_t* data, std::size_t size)
 {
-    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const QuietMessages quiet;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
     FacebookReply::Reply reply;
     FacebookReply::parse(reply, text);
@@ -26,7 +19,6 @@ bool facebookReply(const std::uint8_t* data, std::size_t size)
         if (it.key().contains(QLatin1String("error")))
             holds = holds && it.value() == FacebookReply::kErrorUnknown;
     }
-    qInstallMessageHandler(previous);
     return holds;
 }
 

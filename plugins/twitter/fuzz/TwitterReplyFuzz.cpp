@@ -1,3 +1,4 @@
+#include "QuietMessages.h"
 #include "TwitterFuzzEntries.h"
 
 #include "twitter/TwitterReplies.h"
@@ -11,10 +12,6 @@
 namespace qpfuzz {
 
 namespace {
-
-void quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
 
 bool keyValuesHold(const QString& text)
 {
@@ -44,10 +41,9 @@ bool twitterReply(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return true;
-    const QtMessageHandler previous = qInstallMessageHandler(quiet);
+    const QuietMessages quiet;
     const QByteArray rest(reinterpret_cast<const char*>(data) + 1, static_cast<int>(size - 1));
     const bool holds = (data[0] & 1) ? jsonHolds(rest) : keyValuesHold(QString::fromUtf8(rest));
-    qInstallMessageHandler(previous);
     return holds;
 }
 
