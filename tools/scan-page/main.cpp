@@ -18,6 +18,7 @@
 #include <scannersim/ScannerSimulator.h>
 
 #include <foundation/util/MallocArenas.h>
+#include <veneer/DamagedSettings.h>
 
 #include <boost/program_options.hpp>
 
@@ -151,6 +152,14 @@ int main(int argc, char** argv)
     options.interrupt = &g_interrupted;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+
+    // A settings store that does not parse (the engine's device profile
+    // among them) would stop every scan: it is kept aside, the user told as
+    // the program tells, and the scan goes on with the defaults.
+    const QStringList damagedSettings = pb_utilities::setAsideDamagedSettings();
+    if (!damagedSettings.isEmpty())
+        std::cerr << "scan-page: " << pb_utilities::damagedSettingsNotice(damagedSettings).toStdString()
+                  << "\n";
 
     try {
         scanpage::checkImagePath(options.out);

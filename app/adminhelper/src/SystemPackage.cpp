@@ -94,15 +94,20 @@ struct Fd {
     }
 };
 
-// Copies a regular file (never through a symbolic link) into the private folder.
+// Copies a regular file (never through a symbolic link) into the private
+// folder. Opened without blocking, so that a FIFO or a device named in its
+// place cannot hold the helper up before the check refuses it.
 void copyIn(const std::string& source, const std::string& target, off_t limit)
 {
-    Fd in{::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    Fd in{::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
     if (in.fd < 0)
         throw Refusal("cannot open " + source);
     struct stat info { };
     if (::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
         throw Refusal(source + " is not a regular file of an acceptable size");
+    const int flags = ::fcntl(in.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(in.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        failWithErrno("cannot read " + source);
     Fd out{::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
     if (out.fd < 0)
         failWithErrno("cannot make " + target);

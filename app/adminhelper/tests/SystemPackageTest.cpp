@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace protocol = platform::elevation::protocol;
@@ -124,6 +126,23 @@ TEST_F(SystemPackageTest, RefusesWhatDoesNotVerifyAndRunsNothing)
     MachineUpdaterSettings().set(MachineUpdaterSettings::key(), QString());
     EXPECT_EQ(install(package() + ".sig").exitCode, protocol::kExitRefused);
     EXPECT_FALSE(QFileInfo::exists(work() + "/received"));
+}
+
+// A FIFO named as the package or its signature once held the helper up, as
+// root, waiting for a writer, with its private folder left behind.
+TEST_F(SystemPackageTest, AFifoInPlaceOfAFileIsRefusedAtOnce)
+{
+    const QString fifo = user() + "/waiting.fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QStringList& arguments : {QStringList{protocol::kInstallPackage, fifo, package() + ".sig"},
+             QStringList{protocol::kInstallPackage, package(), fifo}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const elevationtest::HelperRun run = runHelper(arguments);
+        EXPECT_EQ(run.exitCode, protocol::kExitRefused) << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains("is not a regular file")) << run.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work() + "/received"));
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
 }
 
 TEST_F(SystemPackageTest, AFailedInstallationIsAFailure)

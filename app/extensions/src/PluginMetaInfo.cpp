@@ -1,6 +1,7 @@
 #include "extensions/PluginMetaInfo.h"
 
 #include "extensions/keys/DescriptionKeyTables.h"
+#include "veneer/BoundedDomDocument.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -62,7 +63,7 @@ void PluginMetaInfo::readDescription(const QFileInfo& descriptionFile)
     if (!file.open(QIODevice::ReadOnly))
         return;
     QDomDocument document;
-    const bool parsed = document.setContent(&file);
+    const bool parsed = pb_utilities::setBoundedContent(document, file);
     file.close();
     if (!parsed)
         return;

@@ -18,4 +18,8 @@ bool instanceMessage(const std::uint8_t* data, std::size_t size);
 // program writes its own entry and read back to the same program.
 bool autostartEntry(const std::uint8_t* data, std::size_t size);
 
+// The installed firmware manifest ("firmware.sha256"): a digest it gives is
+// the 64 hexadecimal digits of one of its lines, in lower case.
+bool firmwareManifest(const std::uint8_t* data, std::size_t size);
+
 } // namespace qpfuzz

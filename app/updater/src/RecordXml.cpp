@@ -1,5 +1,6 @@
 #include "RecordXml.h"
 
+#include "veneer/NestingDepth.h"
 #include "veneer/QLogger.h"
 
 #include <QMetaProperty>
@@ -48,6 +49,32 @@ void writeText(QObject& record, const QMetaProperty& property, const QString& te
             property.write(&record, value);
     }
     }
+}
+
+// The text of the element the reader stands on, its children's included, as
+// readElementText(IncludeChildElements) gives it, but read flat: Qt's
+// version recurses once per level, and a summary or reply nesting a hundred
+// thousand levels ran the stack out. Deeper than kMaxDocumentDepth is an
+// error of the reader.
+bool readNestedText(QXmlStreamReader& reader, QString& text)
+{
+    int depth = 1;
+    while (depth > 0) {
+        reader.readNext();
+        if (reader.hasError() || reader.atEnd())
+            return false;
+        if (reader.isStartElement()) {
+            if (++depth > pb_utilities::kMaxDocumentDepth) {
+                reader.raiseError(QStringLiteral("The document nests too deep."));
+                return false;
+            }
+        } else if (reader.isEndElement()) {
+            --depth;
+        } else if (reader.isCharacters() || reader.isEntityReference()) {
+            text += reader.text();
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -119,7 +146,12 @@ bool read(QObject& record, QXmlStreamReader& reader, const log4cplus::Logger& lo
                     break;
                 if (reader.isStartElement()) {
                     const QString key = reader.name().toString();
-                    map.insert(key, reader.readElementText(QXmlStreamReader::IncludeChildElements));
+                    QString text;
+                    if (!readNestedText(reader, text)) {
+                        logReaderError(log, reader);
+                        return false;
+                    }
+                    map.insert(key, text);
                 }
             }
             property.write(&record, map);

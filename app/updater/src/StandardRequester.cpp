@@ -8,6 +8,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace updater {
 
 namespace {
@@ -54,6 +56,21 @@ void StandardRequester::checkForUpdate(const UpdateInfo& info, bool)
     });
 }
 
+namespace {
+
+// Larger than any package the helper installs: a component declared bigger
+// (999,999,999,999,999 bytes once) would only ever fill the disk.
+constexpr qint64 kMaxComponentBytes = qint64(4) << 30;
+
+bool sizesArePlausible(const ComponentInfoList& components)
+{
+    return std::all_of(components.cbegin(), components.cend(), [](const ComponentInfo& component) {
+        return component.size() >= 0 && component.size() <= kMaxComponentBytes;
+    });
+}
+
+} // namespace
+
 void StandardRequester::slotProcessReply(QNetworkReply* rep)
 {
     if (!rep)
@@ -71,7 +88,7 @@ void StandardRequester::slotProcessReply(QNetworkReply* rep)
             body.truncate(zero);
         const QString text = QString::fromUtf8(body);
         m_info.newUpdate().clear();
-        if (m_info.fromXml(text)) {
+        if (m_info.fromXml(text) && sizesArePlausible(m_info.newUpdate())) {
             // Where a component lies and whether it was checked are the
             // downloader's findings, never the server's word.
             for (ComponentInfo& component : m_info.newUpdate()) {

@@ -117,6 +117,17 @@ TEST_F(RequesterTest, BadRepliesBecomeErrorTexts)
     EXPECT_TRUE(check(kOffer, 404).error.startsWith("Network error: "));
     // A redirection is not followed: its body is read as the document.
     EXPECT_EQ(check("<UpdateInfo/>", 302).kind, "none");
+    // A size no package has, or none at all.
+    for (const char* size : {"999999999999999", "4294967297", "-1"}) {
+        SCOPED_TRACE(size);
+        const QByteArray offer = "<UpdateInfo><NewUpdate><ComponentInfo><name>Ext</name><size>"
+            + QByteArray(size) + "</size></ComponentInfo></NewUpdate></UpdateInfo>";
+        EXPECT_TRUE(check(offer).error.startsWith("invalid server response: "));
+    }
+    EXPECT_EQ(check("<UpdateInfo><NewUpdate><ComponentInfo><name>Ext</name><size>4294967296</size>"
+                    "</ComponentInfo></NewUpdate></UpdateInfo>")
+                  .kind,
+        "offer");
 }
 
 TEST_F(RequesterTest, RefusesPlainHttpAndUntrustedServers)

@@ -45,6 +45,13 @@ QString wrapNew(const QString& components)
     return "<UpdateInfo><NewUpdate>" + components + "</NewUpdate></UpdateInfo>";
 }
 
+// A component whose params hold one value nested levels deep.
+QString deepParams(int levels)
+{
+    return wrapNew("<ComponentInfo><params>" + QString("<a>").repeated(levels) + "x"
+        + QString("</a>").repeated(levels) + "</params></ComponentInfo>");
+}
+
 } // namespace
 
 TEST(UpdateRecords, DefaultRecordWritesTheGoldenDocument)
@@ -123,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, UpdateInfoReader,
         ReaderCase{"TwoLists",
             "<UpdateInfo><NewUpdate><ComponentInfo/></NewUpdate><NewUpdate><ComponentInfo/>"
             "<ComponentInfo/></NewUpdate></UpdateInfo>",
-            true, 3}),
+            true, 3},
+        ReaderCase{"ParamNestedAFewLevels", deepParams(8), true, 1},
+        // Read flat: a hundred thousand levels once ran the stack out.
+        ReaderCase{"ParamNestedTooDeep", deepParams(100000), false, 0}),
     [](const testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
 struct ValueCase {

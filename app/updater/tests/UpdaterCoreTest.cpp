@@ -133,9 +133,13 @@ TEST_F(CoreFixture, ReadableSummaryAtStartAsksThenInstallsWhatItHolds)
     ASSERT_TRUE(reached(Enums::UpToDate));
 }
 
-TEST_F(CoreFixture, MalformedSummaryCountsAsNoCompleteDownload)
+// A summary cut short, and one nesting deep enough in its params to have
+// run the stack out at every start.
+class DamagedSummary : public CoreFixture, public testing::WithParamInterface<QString> { };
+
+TEST_P(DamagedSummary, CountsAsNoCompleteDownload)
 {
-    writeFile(UpdateInfo::COMPLETE_UPDATE_FILE, "<UpdateInfo><NewUpdate><ComponentInfo>");
+    writeFile(UpdateInfo::COMPLETE_UPDATE_FILE, GetParam());
     QSignalSpy none(&core, &Updater::signal_noCompleteDownload);
     QSignalSpy found(&core, &Updater::signal_foundCompleteDownload);
     start();
@@ -145,6 +149,13 @@ TEST_F(CoreFixture, MalformedSummaryCountsAsNoCompleteDownload)
     EXPECT_TRUE(core.updateInfo().newUpdate().isEmpty());
     EXPECT_FALSE(core.startUpInstall());
 }
+
+INSTANTIATE_TEST_SUITE_P(Summaries, DamagedSummary,
+    testing::Values(QString("<UpdateInfo><NewUpdate><ComponentInfo>"),
+        "<UpdateInfo><NewUpdate><ComponentInfo><params>" + QString("<a>").repeated(100000)),
+    [](const testing::TestParamInfo<QString>& info) {
+        return info.index == 0 ? "CutShort" : "NestedTooDeep";
+    });
 
 TEST_F(CoreFixture, SilentModeDownloadsAnOfferAndAFinishedDownloadNeedsARestart)
 {

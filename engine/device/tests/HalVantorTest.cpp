@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -139,6 +140,36 @@ TEST_F(HalVantorFixture, CorruptCacheFileIsReplacedByTheDevicesData)
     Utilities::UserData cached;
     Utilities::HardwareDataSerializer::loadFromFile(cached, QString::fromStdString(cache));
     EXPECT_EQ(cached, record);
+}
+
+// Every scanner met adds its device data: the cache keeps the newest few,
+// the one just read among them, and leaves the firmware image alone.
+TEST_F(HalVantorFixture, TheCacheKeepsTheDeviceDataOfABoundedNumberOfScanners)
+{
+    fs::create_directories(halDir());
+    for (int i = 0; i < 25; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08x.bin", 0x100 + i);
+        std::ofstream(halDir() / name) << "another scanner's data";
+        fs::last_write_time(halDir() / name, fs::file_time_type::clock::now() - std::chrono::hours(25 - i));
+    }
+    std::ofstream(halDir() / "quillpad_firmware_10.bin") << "firmware";
+    fs::last_write_time(
+        halDir() / "quillpad_firmware_10.bin", fs::file_time_type::clock::now() - std::chrono::hours(99));
+
+    auto hal = makeHal();
+    ASSERT_EQ(hal->open(Hal::ProductProfile(), false), 0);
+    std::string checksum;
+    ASSERT_TRUE(configuration->get("hw_data_checksum", checksum));
+
+    int cached = 0;
+    for (const auto& entry : fs::directory_iterator(halDir()))
+        cached += entry.path().filename() != "quillpad_firmware_10.bin" ? 1 : 0;
+    EXPECT_EQ(cached, 8);
+    EXPECT_TRUE(fs::exists(halDir() / (checksum + ".bin")));
+    EXPECT_TRUE(fs::exists(halDir() / "00000118.bin")) << "the newest of the others";
+    EXPECT_FALSE(fs::exists(halDir() / "00000111.bin"));
+    EXPECT_TRUE(fs::exists(halDir() / "quillpad_firmware_10.bin"));
 }
 
 TEST_F(HalVantorFixture, TheBuilderMakesAWirelessHal)

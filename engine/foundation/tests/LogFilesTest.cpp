@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -140,4 +142,27 @@ TEST_F(OldLogFilesTest, InitDeletesOldFilesAndReportsItAfterTheReplayMarker)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].level, 3);
     EXPECT_EQ(lines[1].text, "Deleting file " + (dir / "logfile_2014-01-02_03.04.05_abcde.txt").string());
+}
+
+// Runs within the age limit each add a file: init() keeps the newest ones,
+// room left for its own (which the recording client does not write), and
+// nothing that is no engine log goes.
+TEST_F(OldLogFilesTest, InitKeepsABoundedNumberOfTheNewestLogFiles)
+{
+    for (int i = 0; i < 25; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "logfile_2014-01-02_03.04.05_run%02d.logbuf", i);
+        makeFile(name, std::chrono::minutes(25 - i)); // run24 the newest
+    }
+    makeFile("notes.txt", std::chrono::hours(1));
+    logger.init({dir.path().string(), 86400, 5});
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+        (std::vector<std::string>{"logfile_2014-01-02_03.04.05_run21.logbuf",
+            "logfile_2014-01-02_03.04.05_run22.logbuf", "logfile_2014-01-02_03.04.05_run23.logbuf",
+            "logfile_2014-01-02_03.04.05_run24.logbuf", "notes.txt"}));
 }

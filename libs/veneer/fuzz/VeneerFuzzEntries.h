@@ -29,4 +29,9 @@ bool packageKey(const std::uint8_t* data, std::size_t size);
 // null appender, and a line formatted by every layout the program keeps.
 bool logProperties(const std::uint8_t* data, std::size_t size);
 
+// An extension's or a skin's description.xml, read by every reader the
+// package tools and the skin manager have, from a file as a package gives
+// it. A description they read nests no deeper than the bound.
+bool packageDescription(const std::uint8_t* data, std::size_t size);
+
 } // namespace qpfuzz

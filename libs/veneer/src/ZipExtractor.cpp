@@ -382,6 +382,7 @@ bool ZipExtractor::extractAll(const QString& destination)
     unz64_file_pos start;
     unzGetFilePos64(archive, &start);
     ZPOS64_T total = 0;
+    ZPOS64_T compressed = 0;
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
         Entry entry;
         result = readCurrentEntry(archive, entry);
@@ -393,8 +394,14 @@ bool ZipExtractor::extractAll(const QString& destination)
         if (reason == nullptr && entryTargetPath(destination, QString::fromUtf8(entry.name)).isEmpty())
             reason = "would land outside the destination folder";
         total += entry.info.uncompressed_size;
+        compressed += entry.info.compressed_size;
         if (reason == nullptr && total > ZPOS64_T(m_limits.totalBytes))
             reason = "takes the archive beyond the size it may have";
+        // Many entries each just within the ratio's free size expand as far
+        // as one large entry: the whole archive's ratio is bounded as well.
+        if (reason == nullptr && i + 1 == global.number_entry && total > ZPOS64_T(m_limits.ratioFreeBytes)
+            && total / std::max<ZPOS64_T>(compressed, 1) >= ZPOS64_T(m_limits.ratio))
+            reason = "makes the archive expand far more than any package does";
         if (reason != nullptr) {
             logRefusal(entry, reason);
             LOG4CPLUS_ERROR(logger(), "The zip archive is refused: nothing was extracted");

@@ -213,3 +213,17 @@ TEST_F(ConfigXmlTest, ADocumentOfSeveralClassesIsWrittenOnlyWhenAllAreSound)
     user.commitStaged(userValues);
     EXPECT_EQ(user.mouseID(), QStringLiteral("QP-42"));
 }
+
+// The fuzzer's finding: a number the document calls a text was staged, and
+// stored, as a text; it goes in with the setting's own type.
+TEST_F(ConfigXmlTest, AValueIsStagedWithTheSettingsOwnTypeWhateverTheDocumentClaims)
+{
+    ConfigUi settings;
+    QXmlStreamReader reader(QStringLiteral(R"(<Ui><refreshRate user="00" type="QString"/></Ui>)"));
+    reader.readNextStartElement();
+    pb_utilities::StagedSettings staged;
+    ASSERT_TRUE(settings.stageFromXml(reader, staged));
+    ASSERT_EQ(staged.values.size(), 1U);
+    EXPECT_EQ(staged.values.begin()->second.userType(), int(QMetaType::Int));
+    EXPECT_EQ(staged.values.begin()->second.toInt(), 0);
+}

@@ -9,5 +9,6 @@ TEST(VeneerFuzzCorpus, EverySeedPassesItsTarget)
         {"extension_settings_xml_fuzzer", qpfuzz::extensionSettingsXml},
         {"package_key_fuzzer", qpfuzz::packageKey},
         {"log_properties_fuzzer", qpfuzz::logProperties},
+        {"package_description_fuzzer", qpfuzz::packageDescription},
     });
 }

@@ -197,6 +197,14 @@ TEST_F(ZipExtractorTest, ArchivesThatExpandTooFarAreRefusedAndNothingIsWritten)
     writeZipFixture(zipPath("package.xpak"), m_package);
     ZipExtractor::Limits small;
     small.totalBytes = 20000; // the package's library alone has that many bytes
+    // Entries of exactly the size below which one entry's ratio is free:
+    // each alone passes, together they expand a thousandfold.
+    ZipExtractor::Limits freeEntries;
+    freeEntries.ratioFreeBytes = 64 << 10;
+    std::vector<ZipFixtureEntry> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back({"zeros" + std::to_string(i) + ".bin", std::string(64 << 10, '\0')});
+    writeZipFixture(zipPath("many.xpak"), many);
     const struct {
         const char* what;
         std::string archive;
@@ -205,6 +213,7 @@ TEST_F(ZipExtractorTest, ArchivesThatExpandTooFarAreRefusedAndNothingIsWritten)
     } cases[] = {
         {"a thousandfold", "bomb.xpak", ZipExtractor::Limits(), "zeros.bin"},
         {"past the total", "package.xpak", small, nullptr},
+        {"a thousandfold in many entries", "many.xpak", freeEntries, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include "facebook/FacebookReply.h"
 
+#include "veneer/NestingDepth.h"
+
 #include <rapidjson/document.h>
 
 #include <QtDebug>
@@ -38,6 +40,11 @@ void parse(Reply& reply, const QString& text)
         // The document's own member order decides which members count, so
         // the parser is one that keeps it.
         const QByteArray utf8 = text.toUtf8();
+        // RapidJSON's reader recurses once per level.
+        if (!pb_utilities::jsonNestingWithin(utf8)) {
+            qDebug() << "The reply nests too deep";
+            return;
+        }
         rapidjson::Document document;
         document.Parse(utf8.constData(), utf8.size());
         if (document.HasParseError() || !document.IsObject())

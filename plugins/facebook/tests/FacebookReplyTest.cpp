@@ -54,6 +54,22 @@ TEST(FacebookReply, EachReplyTextGivesTheMembersTheWindowReads)
     }
 }
 
+TEST(FacebookReply, NestingIsBoundedBeforeTheReaderRecurses)
+{
+    const QString few = QString("[").repeated(20) + QString("]").repeated(20);
+    Reply reply;
+    FacebookReply::parse(reply, "{\"a\":" + few + ",\"id\":\"1\"}");
+    EXPECT_EQ(reply, Reply({{"id", "1"}}));
+    // Brackets inside strings are text, however many.
+    reply.clear();
+    FacebookReply::parse(reply, "{\"id\":\"" + QString("[").repeated(1000) + "\"}");
+    EXPECT_EQ(reply.value("id").size(), 1000);
+    // Once ran the stack out.
+    reply.clear();
+    FacebookReply::parse(reply, "{\"a\":" + QString("[").repeated(200000));
+    EXPECT_TRUE(reply.isEmpty());
+}
+
 TEST(FacebookReply, MembersAlreadyInTheMapStay)
 {
     Reply reply{{"kept", "yes"}};

@@ -9,6 +9,7 @@
 #include "sharebase/ShareWebView.h"
 #include "sharebase/StoredLogins.h"
 #include "ui_ShareBase.h"
+#include "veneer/BoundedDomDocument.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -452,7 +453,7 @@ void ShareBase::performPostRequest(const QMap<QString, QString>& params, const Q
 void ShareBase::getDomDocument(const QString& text, QDomDocument& document) const
 {
     QString message;
-    if (!document.setContent(text, false, &message))
+    if (!pb_utilities::setBoundedContent(document, text, &message))
         qDebug() << "Cannot set the dom content from reply. Reason: " << message;
 }
 

@@ -6,6 +6,7 @@
 #include "sharebase/StoredLogins.h"
 #include "twitter/TwitterHosts.h"
 #include "twitter/TwitterNames.h"
+#include "twitter/TwitterReplies.h"
 #include "veneer/messagebox/VMessageBox.h"
 #include "veneer/skins/SkinManager.h"
 
@@ -236,7 +237,7 @@ void ShareTwitter::handleAnswer(Awaiting answered, const QString& text)
     case Awaiting::Status: {
         // Read as data, never run: a reply that is no JSON ends the share.
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+        const QJsonDocument document = TwitterReplies::readJson(text.toUtf8(), error);
         if (error.error != QJsonParseError::NoError) {
             qWarning() << "Error: Something went wrong during uploading the image to Twitter";
             showError(tr("Cannot upload the image to Twitter!"));

@@ -1,6 +1,7 @@
 #include "twitter/TwitterOAuth.h"
 
 #include "twitter/TwitterNames.h"
+#include "twitter/TwitterReplies.h"
 
 #include <QStringList>
 #include <QUrlQuery>
@@ -89,13 +90,5 @@ QByteArray TwitterOAuth::authorizationHeader(
 
 bool TwitterOAuth::parseReply(const QString& reply, QMap<QString, QString>& params)
 {
-    for (const QString& piece : reply.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-        const QStringList parts = piece.split(QLatin1Char('='), Qt::SkipEmptyParts);
-        if (parts.size() != 2) {
-            qDebug() << "ERROR: Unproper key value pair in the http reply";
-            return false;
-        }
-        params.insert(parts.at(0), parts.at(1));
-    }
-    return true;
+    return TwitterReplies::parseKeyValues(reply, params);
 }

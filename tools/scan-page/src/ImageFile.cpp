@@ -1,7 +1,9 @@
 #include "scanpage/ScanPage.h"
 
 #include <core/kit/Image.h>
+#include <veneer/WholeWrite.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
@@ -30,6 +32,13 @@ QByteArray formatFor(const fs::path& path)
     if (extension == ".jpg" || extension == ".jpeg")
         return "JPEG";
     return QByteArray();
+}
+
+// The system's reason, and that the disk is full where it is.
+std::string reasonOf(const QFileDevice& file)
+{
+    const std::string reason = file.errorString().toStdString();
+    return pb_utilities::ranOutOfSpace(file) ? "the disk is full (" + reason + ")" : reason;
 }
 
 } // namespace
@@ -65,10 +74,11 @@ void writeImage(const velmor::Image& image, const fs::path& path)
     if (error)
         throw ScanError("cannot make the folder " + path.parent_path().string() + ": " + error.message());
 
-    QSaveFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::WriteOnly))
-        throw ScanError("cannot write " + path.string() + ": " + file.errorString().toStdString());
-    QImageWriter writer(&file, formatFor(path));
+    // Encoded first, then written whole (see writeWhole).
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, formatFor(path));
     if (formatFor(path) == "JPEG")
         writer.setQuality(92);
     // JPEG has no alpha: the page goes on white rather than on black.
@@ -84,9 +94,12 @@ void writeImage(const velmor::Image& image, const fs::path& path)
         written = writer.write(view);
     }
     if (!written)
-        throw ScanError("cannot write " + path.string() + ": " + writer.errorString().toStdString());
-    if (!file.commit())
-        throw ScanError("cannot write " + path.string() + ": " + file.errorString().toStdString());
+        throw ScanError("cannot encode " + path.string() + ": " + writer.errorString().toStdString());
+
+    // QSaveFile removes its file when the commit fails or it is dropped.
+    QSaveFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::WriteOnly) || !pb_utilities::writeWhole(file, encoded) || !file.commit())
+        throw ScanError("cannot write " + path.string() + ": " + reasonOf(file));
 }
 
 } // namespace scanpage

@@ -1,6 +1,7 @@
 #include <scanpage/ScanPage.h>
 
 #include <core/kit/Image.h>
+#include <testsupport/FullDisk.h>
 #include <testsupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,59 @@ TEST(ImageFileTest, RefusesFoldersUnknownKindsAndEmptyImagesWithoutTouchingAnyth
 
     EXPECT_THROW(scanpage::writeImage(velmor::Image(), dir / "empty.png"), scanpage::ScanError);
     EXPECT_FALSE(fs::exists(dir / "empty.png"));
+}
+
+// A 300 x 300 page of noise: far more than the room the tests leave.
+velmor::Image noisePage()
+{
+    std::vector<std::uint8_t> pixels(300 * 300 * 4);
+    std::uint32_t state = 7;
+    for (std::uint8_t& byte : pixels)
+        byte = std::uint8_t((state = state * 1664525U + 1013904223U) >> 24);
+    return velmor::Image(pixels.data(), 300, 300, 300, velmor::Rect{}, 0.0F);
+}
+
+// What writing the page into the folder said, "" when it was written; the
+// folder must hold nothing afterwards.
+std::string failureWriting(const fs::path& folder)
+{
+    try {
+        scanpage::writeImage(noisePage(), folder / "page.png");
+    } catch (const scanpage::ScanError& error) {
+        return fs::is_empty(folder) ? error.what() : "something was left";
+    }
+    return "";
+}
+
+// The file stops growing part-way: the system's reason is given, not
+// "Unknown error", and nothing is left.
+TEST(ImageFileTest, AWriteThatRunsOutOfRoomGivesTheReasonAndLeavesNothing)
+{
+    testsupport::TempDir dir;
+    EXPECT_EXIT(
+        {
+            if (!testsupport::limitFileSize(16 * 1024))
+                std::_Exit(2);
+            const std::string failure = failureWriting(dir.path());
+            std::_Exit(failure.find("File too large") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ImageFileTest, AFullDiskIsNamed)
+{
+    if (!testsupport::canMountPrivately())
+        GTEST_SKIP() << "no right to mount a file system of the test's own here";
+    testsupport::TempDir dir;
+    EXPECT_EXIT(
+        {
+            if (!testsupport::fillUpFolder(dir.path()))
+                std::_Exit(2);
+            const std::string failure = failureWriting(dir.path());
+            std::_Exit(
+                failure.find("the disk is full (No space left on device)") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

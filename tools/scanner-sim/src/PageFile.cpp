@@ -1,5 +1,9 @@
 #include "scannersim/PageFile.h"
 
+#include <QImageReader>
+#include <QSize>
+#include <QString>
+
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -21,6 +25,17 @@ cv::Mat refuse(std::string* error, const std::string& why)
     return {};
 }
 
+// Why a picture of that size is no page, or "".
+std::string sizeRefusal(int width, int height)
+{
+    const std::string size = "the picture (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+    if (width < kMinimumSide || height < kMinimumSide)
+        return size + " is smaller than a page (" + std::to_string(kMinimumSide) + " pixels a side)";
+    if (width > kMaximumSide || height > kMaximumSide || double(width) * height > kMaximumPixels)
+        return size + " is larger than a page can be";
+    return "";
+}
+
 } // namespace
 
 cv::Mat asPagePicture(const cv::Mat& picture, std::string* error)
@@ -29,15 +44,8 @@ cv::Mat asPagePicture(const cv::Mat& picture, std::string* error)
         return refuse(error, "the picture is empty");
     if (picture.depth() != CV_8U)
         return refuse(error, "the picture is not 8 bits a channel");
-    if (picture.cols < kMinimumSide || picture.rows < kMinimumSide)
-        return refuse(error,
-            "the picture (" + std::to_string(picture.cols) + " x " + std::to_string(picture.rows)
-                + ") is smaller than a page (" + std::to_string(kMinimumSide) + " pixels a side)");
-    if (picture.cols > kMaximumSide || picture.rows > kMaximumSide
-        || double(picture.cols) * picture.rows > kMaximumPixels)
-        return refuse(error,
-            "the picture (" + std::to_string(picture.cols) + " x " + std::to_string(picture.rows)
-                + ") is larger than a page can be");
+    if (const std::string why = sizeRefusal(picture.cols, picture.rows); !why.empty())
+        return refuse(error, why);
     cv::Mat page;
     switch (picture.channels()) {
     case 1:
@@ -57,6 +65,13 @@ cv::Mat asPagePicture(const cv::Mat& picture, std::string* error)
 
 cv::Mat readPagePicture(const std::string& path, std::string* error)
 {
+    // The size its header gives is checked before anything is decoded: a
+    // small file can name a picture of gigabytes.
+    const QSize size = QImageReader(QString::fromStdString(path)).size();
+    if (!size.isValid())
+        return refuse(error, "cannot read " + path + " as a picture");
+    if (const std::string why = sizeRefusal(size.width(), size.height()); !why.empty())
+        return refuse(error, path + ": " + why);
     cv::Mat picture;
     try {
         picture = cv::imread(path, cv::IMREAD_COLOR);

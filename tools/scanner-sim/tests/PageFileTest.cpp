@@ -114,6 +114,51 @@ TEST(PageFile, FilesAreReadAsPagesAndUnreadableOnesSayWhy)
     }
 }
 
+// A PNG whose header names a picture of width x height, with a few bytes of
+// pixel data: a small file that a reader decoding first would take
+// gigabytes for.
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height)
+{
+    const auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xFFFFFFFFU;
+        for (const unsigned char byte : bytes) {
+            c ^= byte;
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320U & (0U - (c & 1U)));
+        }
+        return c ^ 0xFFFFFFFFU;
+    };
+    const auto big = [](std::uint32_t value) {
+        return std::string{char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        return big(std::uint32_t(data.size())) + type + data + big(crc(type + data));
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8)
+        + chunk("IHDR", big(width) + big(height) + std::string("\x08\x02\x00\x00\x00", 5))
+        + chunk("IDAT", std::string("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9)) + chunk("IEND", "");
+}
+
+TEST(PageFile, ThePicturesSizeIsCheckedFromItsHeaderBeforeItIsDecoded)
+{
+    testsupport::TempDir folder("qp-page-file");
+    const struct {
+        std::uint32_t width, height;
+        const char* reason;
+    } cases[] = {
+        {30000, 30000, "(30000 x 30000) is larger than a page can be"},
+        {15000, 15000, "(15000 x 15000) is larger than a page can be"},
+        {32, 5000, "(32 x 5000) is smaller than a page"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (folder.path() / "page.png").string();
+        std::ofstream(path, std::ios::binary) << pngHeaderOnly(c.width, c.height);
+        std::string why;
+        EXPECT_TRUE(readPagePicture(path, &why).empty());
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
 TEST(PageFile, TheSimulatorScansTheGivenPageAndRefusesOneThatIsNone)
 {
     SimulatorConfig config;

@@ -848,9 +848,10 @@ void ControlWindow::finishSaveAs(const QString& fileName, const QString& candida
 {
     // The user's existing file is replaced only by a complete new one.
     QString error;
+    bool diskFull = false;
     bool saved = false;
     if (QFileInfo::exists(candidate)) {
-        saved = copyFileSafely(candidate, fileName, &error);
+        saved = copyFileSafely(candidate, fileName, &error, &diskFull);
     } else if (m_parts.fileOutput) {
         const QImage selection = scanStore().getImageSelection();
         const pb_utilities::ConfigUi config;
@@ -859,7 +860,8 @@ void ControlWindow::finishSaveAs(const QString& fileName, const QString& candida
         saved = !selection.isNull()
             && replaceFileSafely(
                 fileName, saveWorkFolder(),
-                [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error);
+                [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error,
+                &diskFull);
     }
     pb_utilities::ConfigUi().set(configUi::savePath, QFileInfo(fileName).absolutePath());
     if (saved) {
@@ -870,7 +872,10 @@ void ControlWindow::finishSaveAs(const QString& fileName, const QString& candida
     } else {
         LOG4CPLUS_WARN(controllerLogger(),
             "File could not be saved at: \"" << fileName.toStdString() << "\" " << error.toStdString());
-        emit showIntegratedMessage(tr("Saving failed"), false, false);
+        emit showIntegratedMessage(diskFull
+                ? tr("Saving failed: the disk is full. Free some space or choose another folder.")
+                : tr("Saving failed"),
+            false, false);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/controller/EngineFolder.h"
 
 #include "ControllerLog.h"
+#include "shell/controller/FirmwareManifest.h"
 
 #include "foundation/io/RegularFile.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace shell {
@@ -37,23 +37,15 @@ QString digestOf(const QString& path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-// The digest the manifest gives for `name` ("<64 hex digits>  <name>" lines,
-// as sha256sum writes them; a "*" before the name marks binary mode); empty
-// when the manifest is missing or does not list the name.
+// The digest the installed manifest gives for `name`; empty when the
+// manifest is missing or does not list the name.
 QString manifestDigest(const QString& firmwareDir, const QString& name)
 {
     QFile manifest;
     if (!oal::openRegularFile(
             manifest, QDir(firmwareDir).absoluteFilePath(QString::fromLatin1(kFirmwareManifestName))))
         return QString();
-    static const QRegularExpression line(QStringLiteral("^([0-9a-fA-F]{64}) [ *](.+)$"));
-    while (!manifest.atEnd()) {
-        const QString text = QString::fromUtf8(manifest.readLine(4096)).trimmed();
-        const QRegularExpressionMatch match = line.match(text);
-        if (match.hasMatch() && match.captured(2) == name)
-            return match.captured(1).toLower();
-    }
-    return QString();
+    return digestInManifest(manifest, name);
 }
 
 // Writes beside the target and renames into place only when complete, so

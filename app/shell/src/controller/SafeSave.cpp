@@ -1,9 +1,12 @@
 #include "shell/controller/SafeSave.h"
 
+#include "veneer/WholeWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <exception>
@@ -18,10 +21,17 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+void setDiskFull(bool* diskFull, bool full)
+{
+    if (diskFull)
+        *diskFull = full;
+}
+
 } // namespace
 
-bool copyFileSafely(const QString& source, const QString& target, QString* error)
+bool copyFileSafely(const QString& source, const QString& target, QString* error, bool* diskFull)
 {
+    setDiskFull(diskFull, false);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         setError(error, in.errorString());
@@ -30,26 +40,30 @@ bool copyFileSafely(const QString& source, const QString& target, QString* error
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         setError(error, out.errorString());
+        setDiskFull(diskFull, pb_utilities::ranOutOfSpace(out));
         return false;
     }
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+        if (chunk.isEmpty() || !pb_utilities::writeWhole(out, chunk)) {
             setError(error, chunk.isEmpty() ? in.errorString() : out.errorString());
+            setDiskFull(diskFull, !chunk.isEmpty() && pb_utilities::ranOutOfSpace(out));
             out.cancelWriting();
             return false;
         }
     }
     if (!out.commit()) {
         setError(error, out.errorString());
+        setDiskFull(diskFull, pb_utilities::ranOutOfSpace(out));
         return false;
     }
     return true;
 }
 
 bool replaceFileSafely(const QString& target, const QString& workFolder,
-    const std::function<bool(const QString& path)>& write, QString* error)
+    const std::function<bool(const QString& path)>& write, QString* error, bool* diskFull)
 {
+    setDiskFull(diskFull, false);
     const QFileInfo info(target);
     if (!QDir().mkpath(workFolder)) {
         setError(error, QStringLiteral("the folder %1 cannot be made").arg(workFolder));
@@ -62,6 +76,7 @@ bool replaceFileSafely(const QString& target, const QString& workFolder,
         reserve.setAutoRemove(false);
         if (!reserve.open()) {
             setError(error, reserve.errorString());
+            setDiskFull(diskFull, pb_utilities::ranOutOfSpace(reserve));
             return false;
         }
         workPath = reserve.fileName();
@@ -79,8 +94,11 @@ bool replaceFileSafely(const QString& target, const QString& workFolder,
             setError(error, QStringLiteral("nothing was written"));
         else if (error && error->isEmpty())
             setError(error, QStringLiteral("the file could not be written"));
+        // The writer gives no reason of its own: a work folder with no room
+        // left is the likely one.
+        setDiskFull(diskFull, QStorageInfo(workFolder).bytesAvailable() == 0);
     } else {
-        saved = copyFileSafely(workPath, target, error);
+        saved = copyFileSafely(workPath, target, error, diskFull);
     }
     QFile::remove(workPath);
     return saved;

@@ -23,4 +23,17 @@ int removeLeftoverScanFiles(const QString& tempDir)
     return removed;
 }
 
+int removeLeftoverPackageFolders(const QString& tempDir)
+{
+    if (tempDir.isEmpty())
+        return 0;
+    const QDir folder(tempDir);
+    int removed = 0;
+    // QTemporaryDir's six random characters after the fixed name.
+    for (const QString& name :
+        folder.entryList({QStringLiteral("package-??????")}, QDir::Dirs | QDir::Hidden))
+        removed += QDir(folder.absoluteFilePath(name)).removeRecursively() ? 1 : 0;
+    return removed;
+}
+
 } // namespace shell

@@ -97,6 +97,8 @@ bool ScanApplication::initialize()
 
     if (const int removed = shell::removeLeftoverScanFiles(paths().tempDir()))
         QLOG_INFO(logger()) << "Removed" << removed << "scan files an earlier run left";
+    if (const int removed = shell::removeLeftoverPackageFolders(paths().tempDir()))
+        QLOG_INFO(logger()) << "Removed" << removed << "package folders an earlier run left";
 
     m_parts.skin->initSkin(false);
     QLOG_INFO(logger()) << "======InitSkin";

@@ -1,5 +1,6 @@
 #include "shell/controller/SafeSave.h"
 
+#include "testsupport/FullDisk.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,61 @@ TEST(SafeSave, CopyReplacesOnlyWhenTheSourceCanBeRead)
     write(pathIn(dir, "scan.pdf"), "produced");
     EXPECT_TRUE(shell::copyFileSafely(pathIn(dir, "scan.pdf"), target));
     EXPECT_EQ(read(target), QByteArray("produced"));
+}
+
+// A 200 KiB scan made beforehand, to be copied where there is no room.
+QString bigSource(const testsupport::TempDir& dir)
+{
+    const QString source = pathIn(dir, "scan.pdf");
+    write(source, QByteArray(200 * 1024, 'x'));
+    return source;
+}
+
+// The copy runs out of room part-way: the system's reason is given (not
+// "Unknown error"), and only the user's old file is left.
+TEST(SafeSave, ACopyThatRunsOutOfRoomGivesTheReasonAndLeavesOnlyTheOldFile)
+{
+    testsupport::TempDir dir{"qp-safe-save"};
+    const QString source = bigSource(dir);
+    const QString target = pathIn(dir, "out/page.pdf");
+    QDir().mkpath(pathIn(dir, "out"));
+    write(target, "old");
+    EXPECT_EXIT(
+        {
+            if (!testsupport::limitFileSize(64 * 1024))
+                std::_Exit(2);
+            QString error;
+            bool diskFull = true;
+            const bool copied = shell::copyFileSafely(source, target, &error, &diskFull);
+            const bool leftAlone = read(target) == "old"
+                && QDir(pathIn(dir, "out")).entryList(QDir::Files | QDir::Hidden) == QStringList{"page.pdf"};
+            std::_Exit(!copied && error.contains("File too large") && !diskFull && leftAlone ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SafeSave, ACopyOntoAFullDiskSaysTheDiskIsFull)
+{
+    if (!testsupport::canMountPrivately())
+        GTEST_SKIP() << "no right to mount a file system of the test's own here";
+    testsupport::TempDir dir{"qp-safe-save"};
+    const QString source = bigSource(dir);
+    const testsupport::TempDir full{"qp-full-disk"};
+    EXPECT_EXIT(
+        {
+            if (!testsupport::fillUpFolder(full.path()))
+                std::_Exit(2);
+            const QString target = QString::fromStdString((full / "page.pdf").string());
+            QString error;
+            bool diskFull = false;
+            const bool copied = shell::copyFileSafely(source, target, &error, &diskFull);
+            const bool nothingLeft = QDir(QString::fromStdString(full.path().string()))
+                                         .entryList(QDir::Files | QDir::Hidden)
+                                         .isEmpty();
+            std::_Exit(
+                !copied && diskFull && error.contains("No space left on device") && nothingLeft ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "scans/store/ScanManager.h"
 #include "testsupport/BlankPng.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/FullDisk.h"
 
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -114,6 +115,33 @@ TEST_F(ScanOutputTest, SavingAsASuffixAlreadyProducedCopiesThatFile)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("%PDF produced"));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "output.saveAs"), 0);
+}
+
+// Save As of an output already made, onto a disk with no room left: the
+// window says so, and nothing of the copy is left there.
+TEST_F(ScanOutputTest, SavingAsOntoAFullDiskSaysTheDiskIsFull)
+{
+    if (!testsupport::canMountPrivately())
+        GTEST_SKIP() << "no right to mount a file system of the test's own here";
+    controller->editModeClosed(0);
+    {
+        QFile file(controller->previewBasePath() + QStringLiteral(".pdf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200 * 1024, 'x'));
+    }
+    const testsupport::TempDir full{"qp-full-disk"};
+    const QString folder = QString::fromStdString(full.path().string());
+    EXPECT_EXIT(
+        {
+            if (!testsupport::fillUpFolder(full.path()))
+                std::_Exit(2);
+            controller->saveDocumentAs(folder + QStringLiteral("/out.pdf"));
+            const bool told = messages->last()
+                == QStringLiteral(
+                    "Saving failed: the disk is full. Free some space or choose another folder.");
+            std::_Exit(told && QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Saving while recognition still runs holds nothing up: the save waits for

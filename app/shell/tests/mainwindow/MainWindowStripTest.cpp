@@ -4,13 +4,16 @@
 #include "shell/mainwindow/MainWindowForm.h"
 #include "shell/ocr/OcrGateParts.h"
 #include "shell/previews/FileView.h"
+#include "shell/previews/NotificationItem.h"
 
 #include "ocrgate/ScriptedOcrDispatcher.h"
+#include "testsupport/FullDisk.h"
 #include "veneer/ConfigKeys.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -112,6 +115,53 @@ TEST_F(MainWindowStrip, EachFormatOfAScanTurnsOnWhenItsWritingStartsAndShowsItsF
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("recognised words\n")) << "by its shortcut";
+}
+
+// Save As onto a disk with no room left: the strip says that the disk is
+// full and what to do, and nothing of the copy is left there. The save runs
+// in a process of its own (a fresh one, with a window of its own), where a
+// small file system of the test's own fills the target folder.
+TEST_F(MainWindowStrip, SavingOntoAFullDiskSaysSoInTheStrip)
+{
+    if (!testsupport::canMountPrivately())
+        GTEST_SKIP() << "no right to mount a file system of the test's own here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A page of noise: its picture is far larger than the room left.
+    QImage page(900, 1200, QImage::Format_ARGB32);
+    quint32 state = 11;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, 0xFF000000U | ((state = state * 1664525U + 1013904223U) >> 8));
+    const QString pagePath = QString::fromStdString((dir / "noise.png").string());
+    ASSERT_TRUE(page.save(pagePath));
+    window->controlWindow()->openImage(pagePath);
+    const QString produced = window->controlWindow()->previewBasePath() + QStringLiteral(".png");
+    ASSERT_TRUE(testsupport::eventually([&] { return QFileInfo(produced).size() > 64 * 1024; }, 20s));
+    const auto pictures = testsupport::testOutputFolder("MainWindowStrip");
+    const testsupport::TempDir full{"qp-full-disk"};
+    EXPECT_EXIT(
+        {
+            if (!testsupport::fillUpFolder(full.path()))
+                std::_Exit(2);
+            window->show();
+            const QString folder = QString::fromStdString(full.path().string());
+            window->controlWindow()->saveDocumentAs(folder + QStringLiteral("/page.png"));
+            // The strip floats over the window as a widget of its own.
+            const bool told = testsupport::eventually([] {
+                for (QWidget* widget : QApplication::allWidgets()) {
+                    const auto* strip = qobject_cast<shell::NotificationItem*>(widget);
+                    if (strip && strip->isVisible()
+                        && strip->messageText()
+                            == QStringLiteral(
+                                "Saving failed: the disk is full. Free some space or choose another folder."))
+                        return true;
+                }
+                return false;
+            });
+            window->grab().save(QString::fromStdString((pictures / "save-onto-full-disk.png").string()));
+            std::_Exit(told && QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

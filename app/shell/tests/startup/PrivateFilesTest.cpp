@@ -53,4 +53,20 @@ TEST(PrivateFiles, OnlyTheScanStoresFilesAreTakenAsLeftovers)
     EXPECT_EQ(shell::removeLeftoverScanFiles(QString()), 0);
 }
 
+TEST(PrivateFiles, OnlyThePackageReadersFoldersAreTakenAsLeftovers)
+{
+    testsupport::TempDir dir;
+    for (const char* name : {"package-a1B2c3", "package-Zz9yY8", "package-short", "FilePreview_"})
+        fs::create_directories(dir / name);
+    write(dir / "package-a1B2c3" / "description.xml");
+    write(dir / "package-x1y2z3");
+
+    EXPECT_EQ(shell::removeLeftoverPackageFolders(QString::fromStdString(dir.path().string())), 2);
+    const QStringList left
+        = QDir(QString::fromStdString(dir.path().string()))
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left, QStringList({"FilePreview_", "package-short", "package-x1y2z3"}));
+    EXPECT_EQ(shell::removeLeftoverPackageFolders(QString()), 0);
+}
+
 } // namespace

@@ -9,8 +9,11 @@
 #include "device/scanner/FirmwareImage.h"
 #include "device/scanner/MosaixVantor.h"
 #include "foundation/json/Configuration.h"
+#include "foundation/util/NewestFiles.h"
 #include "veneer/ErrorCodes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,18 @@ std::string checksumText(std::uint32_t checksum)
     char text[9];
     std::snprintf(text, sizeof text, "%08x", checksum);
     return text;
+}
+
+// Device data of this many scanners stay cached; each new one adds a file.
+constexpr std::size_t kCachedDevices = 8;
+
+// A cache file's name: the checksum's eight hex digits and ".bin" (the
+// firmware image beside them is named otherwise).
+bool isCacheFileName(const std::string& name)
+{
+    return name.size() == 12 && name.compare(8, 4, ".bin") == 0
+        && std::all_of(name.begin(), name.begin() + 8,
+            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -80,6 +95,8 @@ int HalVantor::readHardwareData(Utilities::UserData& userData)
     if (!path.empty() && checksum != 0) {
         try {
             Utilities::HardwareDataSerializer::saveToFile(userData, cacheFile);
+            pb_utilities::keepNewestFiles(
+                std::filesystem::path(path).parent_path(), isCacheFileName, kCachedDevices);
         } catch (const std::exception&) {
             halLog().logError(kHalTag, "Error writing HardwareData to the file.");
         }

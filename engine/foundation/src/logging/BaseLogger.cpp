@@ -1,6 +1,7 @@
 #include "foundation/logging/BaseLogger.h"
 
 #include "LogFiles.h"
+#include "foundation/util/NewestFiles.h"
 
 #include <chrono>
 #include <cstdio>
@@ -168,6 +169,10 @@ void BaseLogger::init(const LogSettings& settings)
     m_settings = settings;
     logfiles::deleteOldLogFiles(
         *this, settings.logDirectory, settings.maxAgeSeconds, std::filesystem::file_time_type::clock::now());
+    // Many runs within the age limit add a file each: the newest ones stay,
+    // this run's to come among them.
+    if (settings.maxFiles > 0)
+        pb_utilities::keepNewestFiles(settings.logDirectory, logfiles::isLogFileName, settings.maxFiles - 1);
 
     std::mt19937 random(logfiles::randomSeed());
     const std::time_t now = std::time(nullptr);

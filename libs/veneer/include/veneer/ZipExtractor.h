@@ -46,7 +46,8 @@ public:
         // All entries' uncompressed bytes together.
         qint64 totalBytes = qint64(1) << 30;
         // Uncompressed over compressed bytes of one entry larger than
-        // ratioFreeBytes.
+        // ratioFreeBytes, and of all entries together when they expand
+        // beyond ratioFreeBytes (extractAll()).
         qint64 ratio = 100;
         qint64 ratioFreeBytes = qint64(1) << 20;
     };

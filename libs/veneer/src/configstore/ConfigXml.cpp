@@ -61,12 +61,19 @@ bool stageElement(QXmlStreamReader& reader, const QString& group, const Property
         if (!user.isEmpty()) {
             const QString typeName = attributes.value(QLatin1String("type")).toString();
             const QVariant value = settings::variantFromText(user, typeName);
-            const QString reason = value.isNull()
+            QVariant typed = value;
+            QString reason = value.isNull()
                 ? QStringLiteral("The value '%1' of the setting '%2' does not read as a '%3'.")
                       .arg(user, key.first, typeName)
                 : unfitReason(key, value);
+            // Stored with the setting's own type, whatever type the document
+            // claims: a number given as text is still a number.
+            if (reason.isEmpty() && typed.userType() != key.second.type()
+                && !typed.convert(key.second.type()))
+                reason = QStringLiteral("The value '%1' of the setting '%2' does not read as a '%3'.")
+                             .arg(user, key.first, QString::fromLatin1(key.second.defaultValue().typeName()));
             if (reason.isEmpty())
-                values.emplace_back(key, value);
+                values.emplace_back(key, typed);
             else
                 problems << reason;
         }

@@ -1,6 +1,7 @@
 #include "veneer/packages/ModuleTools.h"
 
 #include "PackageLog.h"
+#include "veneer/BoundedDomDocument.h"
 #include "veneer/packages/VersionInfo.h"
 
 #include <QDomDocument>
@@ -19,16 +20,22 @@ const log4cplus::Logger& moduleToolsLogger()
 namespace {
 
 // The description's root "extension", or a null element when the file
-// cannot be read or parsed or has another root.
+// cannot be read or parsed, nests too deep or has another root. The
+// description is read before the package's signature is checked, so the
+// depth is bounded before the document reader recurses.
 QDomElement descriptionRoot(const QString& file, QDomDocument& document)
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
         return QDomElement();
-    const bool parsed = document.setContent(&input);
+    QString message;
+    const bool parsed = pb_utilities::setBoundedContent(document, input, &message);
     input.close();
-    if (!parsed)
+    if (!parsed) {
+        QLOG_ERROR(packages::moduleToolsLogger())
+            << "The description " << file << " cannot be read: " << message;
         return QDomElement();
+    }
     const QDomElement root = document.documentElement();
     return root.tagName() == QLatin1String("extension") ? root : QDomElement();
 }
@@ -108,18 +115,11 @@ bool ModuleTools::getDLLNameFromXml(const QString& file, QString& dllName)
 
 bool ModuleTools::getGlobalFolderFromXml(const QString& file, bool& global)
 {
-    QFile input(file);
-    if (!input.open(QIODevice::ReadOnly))
-        return false;
     QDomDocument document;
-    const bool parsed = document.setContent(&input);
-    input.close();
-    if (!parsed)
+    const QDomElement root = descriptionRoot(file, document);
+    if (root.isNull())
         return false;
     global = false;
-    const QDomElement root = document.documentElement();
-    if (root.tagName() != QLatin1String("extension"))
-        return false;
     const QDomElement destination = firstChild(root, "destination");
     if (destination.isNull())
         return false;

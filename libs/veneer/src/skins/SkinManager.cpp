@@ -5,6 +5,7 @@
 #include "../packages/StreamNumbers.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
+#include "veneer/BoundedDomDocument.h"
 #include "veneer/ConfigGlobal.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/ZipExtractor.h"
@@ -171,7 +172,7 @@ void SkinManager::parseDescriptionFile(SkinMetaInfo* info)
     if (!file.open(QIODevice::ReadOnly))
         return;
     QDomDocument document;
-    if (!document.setContent(&file))
+    if (!pb_utilities::setBoundedContent(document, file))
         return;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("skin"))
@@ -355,7 +356,8 @@ bool SkinManager::getSkinIdFromXml(const QString& entryName, QString& id) const
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QDomDocument document;
-    if (!document.setContent(&file) || document.documentElement().tagName() != QLatin1String("skin"))
+    if (!pb_utilities::setBoundedContent(document, file)
+        || document.documentElement().tagName() != QLatin1String("skin"))
         return false;
     const QDomElement element
         = document.documentElement().firstChildElement(QLatin1String(Skin::MetaInfoTags::kId));

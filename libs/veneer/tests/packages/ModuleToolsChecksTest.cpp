@@ -237,6 +237,32 @@ TEST_F(ModuleToolsChecks, DescriptionFileReadersFollowTheirElementRules)
     EXPECT_FALSE(ModuleTools::getModuleIdFromXml(file(QStringLiteral("missing.xml")), id));
 }
 
+TEST_F(ModuleToolsChecks, ADescriptionNestedTooDeepIsDamagedAndLeavesNoScratchFolder)
+{
+    // Deep enough to have run the stack out in the document reader, which
+    // reads the description before the signature is checked.
+    std::string nested;
+    for (int i = 0; i < 30000; ++i)
+        nested += "<a>";
+    const QString package = file(QStringLiteral("m.xpak"));
+    writeModulePackage(package, "m", "<id>m</id><os>mac</os><api_version>4.2</api_version>" + nested);
+    EXPECT_EQ(ModuleTools::doSomeChecks(package, true), 1);
+    EXPECT_EQ(ModuleTools::moduleID(package), QStringLiteral("m")) << "the file name's fallback";
+    EXPECT_TRUE(ModuleTools::moduleVersionFromXpak(package).isEmpty());
+
+    const QString path = file(QStringLiteral("description.xml"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(description("<id>m</id>" + nested)));
+    out.close();
+    QString id = QStringLiteral("kept");
+    EXPECT_FALSE(ModuleTools::getModuleIdFromXml(path, id));
+    EXPECT_EQ(id, QStringLiteral("kept"));
+    bool global = true;
+    EXPECT_FALSE(ModuleTools::getGlobalFolderFromXml(path, global));
+    EXPECT_TRUE(QDir(paths().tempDir()).entryList({QStringLiteral("package-*")}, QDir::Dirs).isEmpty());
+}
+
 TEST_F(ModuleToolsChecks, InstalledModulesAreFoundByTheirWholeIdNotByAPartOfAPath)
 {
     writeInstalledModule(userExtensions() + QStringLiteral("/NotesPro"),

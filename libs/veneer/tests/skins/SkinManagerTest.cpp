@@ -216,6 +216,12 @@ TEST(SkinPackageId, TheDescriptionIdElseTheFileNameUpToItsFirstDot)
     const QString unnamed = work + QStringLiteral("/Brand.new.xskn");
     skintest::writeSkinPackage(unnamed, "Brand", "<api_version>2.0</api_version>", QString(), work);
     EXPECT_EQ(SkinManager::instance()->skinIdFromXskn(unnamed), QStringLiteral("Brand"));
+    // A description nesting deep enough to run the document reader's stack
+    // out counts as none: the file name gives the id.
+    const QString deep = work + QStringLiteral("/Deep.xskn");
+    skintest::writeSkinPackage(
+        deep, "Deep", "<id>Other</id>" + QString("<a>").repeated(30000).toStdString(), QString(), work);
+    EXPECT_EQ(SkinManager::instance()->skinIdFromXskn(deep), QStringLiteral("Deep"));
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 // once complete, so a failed save leaves the old file as it was.
 namespace shell {
 
-// Copies `source` to `target` through a file beside the target.
-bool copyFileSafely(const QString& source, const QString& target, QString* error = nullptr);
+// Copies `source` to `target` through a file beside the target. On failure
+// `error` gets the system's reason, and `diskFull` tells whether it was
+// that no space was left.
+bool copyFileSafely(
+    const QString& source, const QString& target, QString* error = nullptr, bool* diskFull = nullptr);
 
 // `write` makes the new file at the path it is given: a file of
 // `workFolder` (the program's private one) with the target's suffix, so
@@ -19,7 +22,8 @@ bool copyFileSafely(const QString& source, const QString& target, QString* error
 // it is written leaves nothing beside the target, only a file in
 // `workFolder` that removeLeftoverSaves clears at the next start.
 bool replaceFileSafely(const QString& target, const QString& workFolder,
-    const std::function<bool(const QString& path)>& write, QString* error = nullptr);
+    const std::function<bool(const QString& path)>& write, QString* error = nullptr,
+    bool* diskFull = nullptr);
 
 // Removes the files an interrupted save left in `workFolder`. Call while no
 // save runs (at start-up).

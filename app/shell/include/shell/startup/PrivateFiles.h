@@ -16,4 +16,9 @@ void keepNewFilesPrivate();
 // files of a live run have the same names.
 int removeLeftoverScanFiles(const QString& tempDir);
 
+// Removes the folders ("package-XXXXXX") that a run killed while it read a
+// package's description left in the private temporary folder; the number of
+// folders removed. Only the one running instance may call it.
+int removeLeftoverPackageFolders(const QString& tempDir);
+
 } // namespace shell

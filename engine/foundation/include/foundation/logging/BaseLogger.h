@@ -46,6 +46,9 @@ public:
         // Engine log files last modified more than this many seconds ago are
         // deleted by init().
         std::uint32_t maxAgeSeconds = 86400;
+        // At most this many engine log files stay in the folder, the run's
+        // own included: init() removes the oldest beyond it (0: no bound).
+        std::size_t maxFiles = 20;
     };
 
     static constexpr std::size_t kTagCapacity = 128;

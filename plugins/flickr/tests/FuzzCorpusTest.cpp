@@ -1,0 +1,9 @@
+#include "FuzzCorpusTest.h"
+#include "FlickrFuzzEntries.h"
+
+TEST(FlickrFuzzCorpus, EverySeedPassesItsTarget)
+{
+    qpfuzz::expectEverySeedPasses({
+        {"flickr_reply_fuzzer", qpfuzz::flickrReply},
+    });
+}
