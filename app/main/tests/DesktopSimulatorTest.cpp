@@ -86,13 +86,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_launcher.state() != QProcess::NotRunning) {
-            m_launcher.terminate();
-            if (!m_launcher.waitForFinished(20000)) {
-                m_launcher.kill();
-                m_launcher.waitForFinished(5000);
-            }
-        }
+        programtest::endProcess(m_launcher);
         QDBusConnection::disconnectFromBus(QStringLiteral("desktop-sim-check"));
     }
 
@@ -102,9 +96,7 @@ protected:
     // What the launcher, the simulator and the program printed so far.
     QString output()
     {
-        m_launcher.waitForReadyRead(50);
-        m_output += QString::fromLocal8Bit(m_launcher.readAll());
-        return m_output;
+        return programtest::gatherOutput(m_launcher, m_output);
     }
 
     QString programLog(const QString& name) const

@@ -106,16 +106,7 @@ protected:
         m_app = std::make_unique<QGuiApplication>(argc, argv);
     }
 
-    void TearDown() override
-    {
-        if (m_launcher.state() != QProcess::NotRunning) {
-            m_launcher.terminate();
-            if (!m_launcher.waitForFinished(20000)) {
-                m_launcher.kill();
-                m_launcher.waitForFinished(5000);
-            }
-        }
-    }
+    void TearDown() override { programtest::endProcess(m_launcher); }
 
     // A home and a runtime folder that the user owns, in a folder the user
     // may enter.
@@ -151,12 +142,7 @@ protected:
         ASSERT_TRUE(m_launcher.waitForStarted(10000));
     }
 
-    QString output()
-    {
-        m_launcher.waitForReadyRead(50);
-        m_output += QString::fromLocal8Bit(m_launcher.readAll());
-        return m_output;
-    }
+    QString output() { return programtest::gatherOutput(m_launcher, m_output); }
 
     QString uiLog() const
     {

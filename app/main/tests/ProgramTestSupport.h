@@ -38,6 +38,27 @@ inline QString readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Ends a process that may still run: asked first, killed when it has not
+// ended within 20 s.
+inline void endProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+// What `process` printed so far, gathered into `collected`.
+inline const QString& gatherOutput(QProcess& process, QString& collected)
+{
+    process.waitForReadyRead(50);
+    collected += QString::fromLocal8Bit(process.readAll());
+    return collected;
+}
+
 // Every log file of the program below `home`, one after the other.
 inline QString allLogs(const QString& home)
 {
