@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,6 +48,7 @@ constexpr gid_t kGroup = 65534;
 // the page it made reaches edit mode.
 const char kReady[] = "ReadyToScan::ReadyToScan()";
 const char kScanning[] = "Scanning::Scanning()";
+const char kFramesArrive[] = "Camera:";
 const char kPageAdded[] = "Entering bool ScanManager::addScan(";
 const char kPageInEditMode[] = "Ui::EditMode::setNewScan()";
 
@@ -223,6 +225,15 @@ TEST_F(InstalledPackage, AUserScansWithItTheAdministratorAddsAnExtensionAndRemov
     m_launcher.write("\n");
     ASSERT_TRUE(eventually([&] { return uiLog().contains(QLatin1String(kScanning)); }, 60000))
         << output().toStdString() << uiLog().toStdString();
+    // Frames come in for a few seconds of the sweep before the second press.
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QString log = uiLog();
+            return log.mid(log.indexOf(QLatin1String(kScanning))).count(QLatin1String(kFramesArrive)) >= 3;
+        },
+        60000))
+        << uiLog().toStdString();
+    const QImage scanning = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     m_launcher.write("\n");
     ASSERT_TRUE(eventually(
         [&] {
@@ -231,10 +242,17 @@ TEST_F(InstalledPackage, AUserScansWithItTheAdministratorAddsAnExtensionAndRemov
         },
         60000))
         << output().toStdString() << uiLog().toStdString();
-    // The display as the user sees it now (the picture is looked at).
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const fs::path picture = testsupport::testOutputFolder("InstalledPackage") / "page-in-edit-mode.png";
-    EXPECT_TRUE(shot.save(QString::fromStdString(picture.string())));
+    // The display as the user sees it once the picture changed after the
+    // second press: the scanned page (the picture is looked at).
+    QImage shown;
+    eventually(
+        [&] {
+            shown = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+            return shown != scanning;
+        },
+        10000);
+    const fs::path picture = testsupport::testOutputFolder("InstalledPackage") / "scanned-page.png";
+    EXPECT_TRUE(shown.save(QString::fromStdString(picture.string())));
     m_launcher.terminate();
     ASSERT_TRUE(m_launcher.waitForFinished(30000));
     EXPECT_EQ(m_launcher.exitCode(), 0) << output().toStdString();
@@ -253,6 +271,16 @@ TEST_F(InstalledPackage, AUserScansWithItTheAdministratorAddsAnExtensionAndRemov
         &failure);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(QFileInfo::exists(allUsers + QStringLiteral("/extensions/Notes/description.xml")));
+    // The user's next start finds it beside the package's own.
+    m_output.clear();
+    ASSERT_NO_FATAL_FAILURE(startAsUser());
+    const QString fromAllUsers = QStringLiteral("Library loaded:  \"%1/extensions/Notes/").arg(allUsers);
+    ASSERT_TRUE(eventually(
+        [&] { return programtest::allLogs(path(m_root.path() / "home")).contains(fromAllUsers); }, 90000))
+        << output().toStdString() << uiLog().toStdString();
+    m_launcher.terminate();
+    ASSERT_TRUE(m_launcher.waitForFinished(30000));
+    EXPECT_EQ(m_launcher.exitCode(), 0) << output().toStdString();
     // The helper writes the machine-wide settings the program reads.
     runChecked(QStringLiteral("/usr/libexec/quillpad/quillpad-admin-helper"),
         {QStringLiteral("set-setting"), QStringLiteral("Ui.skinName"), QStringLiteral("def")}, &failure);
