@@ -50,6 +50,16 @@ inline QString buildPackage(const QString& folder, QString* failure)
     return QDir(folder).filePath(packages.first());
 }
 
+// Why the package of this build is not checked, or empty.
+inline QString packageSkipReason()
+{
+#ifdef QP_SANITIZED_BUILD
+    return QStringLiteral("a sanitizer build makes no package that a machine receives");
+#else
+    return QString();
+#endif
+}
+
 inline bool hasPackagingTools()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("dpkg-deb")).isEmpty()

@@ -155,6 +155,8 @@ TEST(DebianPackage, CarriesTheProgramItsLibrariesAndDesktopFilesAndTheUnpackedPr
 
 TEST(DebianPackage, LintianFindsNoErrorAndNoWarning)
 {
+    if (const QString reason = packagetest::packageSkipReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
     if (!hasPackagingTools() || QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
         GTEST_SKIP() << "needs dpkg-dev and lintian";
     testsupport::TempDir work;

@@ -89,6 +89,8 @@ class InstalledPackage : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        if (const QString reason = packagetest::packageSkipReason(); !reason.isEmpty())
+            GTEST_SKIP() << reason.toStdString();
         if (::getuid() != 0)
             GTEST_SKIP() << "installs the package on the machine: needs root";
         if (!hasPackagingTools() || QStandardPaths::findExecutable(QStringLiteral("apt-get")).isEmpty()
