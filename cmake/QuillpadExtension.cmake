@@ -4,12 +4,13 @@
 #   One extension module: the shared library lib<DLL>.so, loaded at run time,
 #   built with the description file (and any extra files, such as its icon)
 #   into its module folder ${PROJECT_BINARY_DIR}/extensions/<ID>/, and
-#   installed into the all-users extensions folder
-#   <QP_ALL_USERS_ROOT>/Quillpad/extensions/<ID> by `cmake --install` (and so
-#   into the Debian package). A COMPONENT other than the default is left out
-#   of a full installation: `cmake --install <build> --component <name>`
-#   installs it (test fixtures); the others are the component "extensions". XPAK also zips the module folder into the
-#   package ${PROJECT_BINARY_DIR}/extensions/<ID>.xpak.
+#   installed into the program's own extensions folder
+#   <prefix>/lib/quillpad/extensions/<ID> by `cmake --install` (and so into
+#   the Debian package). A COMPONENT other than the default is left out of a
+#   full installation: `cmake --install <build> --component <name>` installs
+#   it (test fixtures); the others are the component "extensions". XPAK also
+#   zips the module folder into the package
+#   ${PROJECT_BINARY_DIR}/extensions/<ID>.xpak.
 #   The description's "dll" element must name <DLL>.
 function(qp_add_extension target)
   cmake_parse_arguments(ARG "XPAK" "ID;DLL;DESCRIPTION;COMPONENT" "SOURCES;LIBS;FILES" ${ARGN})
@@ -27,16 +28,9 @@ function(qp_add_extension target)
     # The program has the libraries it links (libhubline ...) loaded already.
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   # Installed, a module finds the program's private libraries from its own
-  # folder, under the installation's prefix and under the Debian package's
-  # (whose dependency scan needs to find them too).
-  set(installed_dir ${QP_ALL_USERS_ROOT}/Quillpad/extensions/${ARG_ID})
-  set(module_rpath)
-  foreach(prefix IN ITEMS ${CMAKE_INSTALL_PREFIX} /usr)
-    file(RELATIVE_PATH to_libraries ${installed_dir} ${prefix}/${QP_INSTALL_PRIVATE_LIBDIR})
-    list(APPEND module_rpath "$ORIGIN/${to_libraries}")
-  endforeach()
-  list(REMOVE_DUPLICATES module_rpath)
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${module_rpath}")
+  # folder, under whatever prefix.
+  file(RELATIVE_PATH to_libraries /${QP_INSTALL_EXTENSIONSDIR}/${ARG_ID} /${QP_INSTALL_PRIVATE_LIBDIR})
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_libraries}")
   # The module folder holds what the installed one holds.
   set(copied)
   foreach(file IN LISTS ARG_DESCRIPTION ARG_FILES)
@@ -64,11 +58,9 @@ function(qp_add_extension target)
     add_custom_target(${target}_xpak ALL DEPENDS ${xpak})
   endif()
 
-  set(destination ${QP_ALL_USERS_ROOT}/Quillpad/extensions/${ARG_ID})
-  # The all-users folder is an absolute path outside the installation's
-  # prefix: the modules are a component of their own ("extensions"), part of a
-  # full installation and of the package, so that installing only the
-  # program's files into another prefix writes nothing there.
+  set(destination ${QP_INSTALL_EXTENSIONSDIR}/${ARG_ID})
+  # The modules are a component of their own ("extensions"), part of a full
+  # installation and of the package.
   set(component_args COMPONENT extensions)
   if(ARG_COMPONENT)
     set(component_args COMPONENT ${ARG_COMPONENT} EXCLUDE_FROM_ALL)

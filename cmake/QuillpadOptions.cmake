@@ -39,11 +39,28 @@ set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 set(CMAKE_AUTOUIC ON)
 
-# Where the installation puts things; our shared libraries are the program's
-# own and live in a private folder, found through the binaries' run paths.
+# Where the installation puts things. Everything architecture-dependent of
+# the program lives in lib/quillpad: its shared libraries, which are its own,
+# in a private folder found through the binaries' run paths (a folder below
+# lib/quillpad, so that packaging takes them for no system library and runs
+# no ldconfig), and its extensions.
 include(GNUInstallDirs)
-set(QP_INSTALL_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/quillpad)
+set(QP_INSTALL_PROGRAM_LIBDIR ${CMAKE_INSTALL_LIBDIR}/quillpad)
+set(QP_INSTALL_PRIVATE_LIBDIR ${QP_INSTALL_PROGRAM_LIBDIR}/lib)
+
+# The extensions that come with the program are libraries: they live with
+# the program's private libraries.
+set(QP_INSTALL_EXTENSIONSDIR ${QP_INSTALL_PROGRAM_LIBDIR}/extensions)
 
 # Read by the path registry and by the administrator helper, which must agree.
-set(QP_ALL_USERS_ROOT "/usr/local/share" CACHE PATH
+# What the helper installs for all users (extensions, skins) is the machine's
+# state, not the package's: a folder that no package owns.
+set(QP_ALL_USERS_ROOT "/var/lib" CACHE PATH
   "Root of the all-users folders (extensions, help, skins); the environment variable QP_ALL_USERS_ROOT overrides it")
+# A build folder configured before keeps the old default in its cache; it
+# moves with the default (a root chosen on purpose stays).
+if(QP_ALL_USERS_ROOT STREQUAL "/usr/local/share")
+  set(QP_ALL_USERS_ROOT "/var/lib" CACHE PATH
+    "Root of the all-users folders (extensions, help, skins); the environment variable QP_ALL_USERS_ROOT overrides it"
+    FORCE)
+endif()

@@ -2,15 +2,18 @@
 # `cmake --build build --target package`) lays out what `cmake --install`
 # installs under /usr and computes the package's dependencies from the
 # libraries its binaries link (dpkg-shlibdeps). Our own shared libraries are
-# private to the program: they live in /usr/lib/quillpad, found through the
+# private to the program: they live in /usr/lib/quillpad/lib, found through the
 # binaries' run paths, and the package provides no shared library to others.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillpad)
 set(CPACK_PACKAGE_VENDOR "Quillpad")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop scanning with a handheld wireless scanner")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Quillpad receives the video and motion data of a handheld wireless scanner over Bluetooth, stitches the frames into one page while the scanner moves, and lets the user edit, save (JPEG, PNG, PDF, text recognition formats), print and share the page.")
+# The long description in lines of at most 80 characters, as dpkg shows it.
+set(CPACK_PACKAGE_DESCRIPTION "Quillpad receives the video and motion data of a handheld wireless
+ scanner over Bluetooth, stitches the frames into one page while the
+ scanner moves, and lets the user edit, save (JPEG, PNG, PDF, text
+ recognition formats), print and share the page.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -24,4 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, shared-mime-info, desktop-f
 # pkexec asks for the administrator's rights when extensions or skins are
 # installed for all users; without it only per-user installation works.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bluez, pkexec")
+# The private libraries are found through run paths, so no ldconfig runs; the
+# one maintainer script is the purge.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/app/main/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -58,6 +58,7 @@ void PluginManager::parseInstalledModules()
     LOG4CPLUS_INFO(managerLogger(), "PluginManager::parseInstalledPlugins");
     QFileInfoList entries = moduleFolders(m_dirThisUserPlugins);
     entries += moduleFolders(m_dirAllUserPlugins);
+    entries += moduleFolders(m_dirPackagedPlugins);
     // The OCR module comes from the OCR service, not from these folders: a
     // scan never drops it.
     QList<QString> notMetAgain;
@@ -190,4 +191,10 @@ QDir& PluginManager::getDirAllUserPlugins()
 {
     m_dirAllUserPlugins.refresh();
     return m_dirAllUserPlugins;
+}
+
+QDir& PluginManager::getDirPackagedPlugins()
+{
+    m_dirPackagedPlugins.refresh();
+    return m_dirPackagedPlugins;
 }

@@ -37,6 +37,9 @@ PluginManager::PluginManager(std::shared_ptr<ExtensionPackageTools> packageTools
     m_dirAllUserPlugins = QDir(QDir::cleanPath(paths().extensionsDir(pb_utilities::Paths::EScope_Global)));
     QLOG_INFO(managerLogger()) << "PluginManager: m_dirAllUserPlugins.absolutePath: "
                                << m_dirAllUserPlugins.absolutePath();
+    m_dirPackagedPlugins = QDir(QDir::cleanPath(paths().packagedExtensionsDir()));
+    QLOG_INFO(managerLogger()) << "PluginManager: m_dirPackagedPlugins.absolutePath: "
+                               << m_dirPackagedPlugins.absolutePath();
     m_configUi = std::make_unique<pb_utilities::ConfigUi>();
     connect(&m_extSettingsComponent, &ExtSettingsComponent::signalSettingsClosed, this,
         &PluginManager::slotSettingsClosed);

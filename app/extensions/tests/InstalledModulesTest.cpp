@@ -1,6 +1,6 @@
-// The fixture modules as `cmake --install` lays them out for all users (the
-// layout the Debian package carries), found by the same discovery as any
-// other module.
+// The fixture modules as `cmake --install` lays them out with the program
+// (the layout the Debian package carries), found by the same discovery as
+// any other module.
 
 #include "extensions/ModuleToolsPackageTools.h"
 #include "extensions/PluginController.h"
@@ -13,34 +13,34 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QProcessEnvironment>
 
-TEST(InstalledModules, TheInstallationPutsEachModuleFolderIntoTheAllUsersLayoutWhereDiscoveryFindsIt)
+TEST(InstalledModules, TheInstallationPutsEachModuleFolderBesideTheProgramsLibrariesWhereDiscoveryFindsIt)
 {
     ExtensionFolders folders;
     const QString staging = QDir(folders.root()).filePath(QStringLiteral("staging"));
     QProcess install;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DESTDIR"), staging);
-    install.setProcessEnvironment(environment);
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(QP_CMAKE_COMMAND),
-        {QStringLiteral("--install"), QStringLiteral(QP_BINARY_DIR), QStringLiteral("--component"),
-            QStringLiteral("extension_fixtures")});
+        {QStringLiteral("--install"), QStringLiteral(QP_BINARY_DIR), QStringLiteral("--prefix"), staging,
+            QStringLiteral("--component"), QStringLiteral("extension_fixtures")});
     ASSERT_TRUE(install.waitForFinished(60000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
 
-    const QString root = staging + QStringLiteral(QP_ALL_USERS_ROOT_BUILT);
-    const QDir installed(root + QStringLiteral("/Quillpad/extensions"));
+    const QDir installed(staging + QStringLiteral("/" QP_INSTALL_EXTENSIONSDIR));
     EXPECT_EQ(installed.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
         (QStringList{"Broken", "Notes", "Worker"}));
     EXPECT_EQ(QDir(installed.filePath(QStringLiteral("Notes"))).entryList(QDir::Files, QDir::Name),
         (QStringList{"description.xml", "libfixture_notes.so", "notes.png"}));
 
-    setenv("QP_ALL_USERS_ROOT", QFile::encodeName(root).constData(), 1);
+    // The registry finds the program's folders from the program's own, which
+    // the program makes its current folder.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(staging + QStringLiteral("/bin")));
+    ASSERT_TRUE(QDir::setCurrent(staging + QStringLiteral("/bin")));
     pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
+    QDir::setCurrent(before);
     PluginManager manager(std::make_shared<ModuleToolsPackageTools>());
-    EXPECT_EQ(manager.getDirAllUserPlugins().absolutePath(), installed.absolutePath());
+    EXPECT_EQ(manager.getDirPackagedPlugins().absolutePath(), installed.absolutePath());
     manager.parseModules();
     for (const char* id : {"Notes", "Worker"}) {
         PluginController* controller = manager.findController(QString::fromLatin1(id));

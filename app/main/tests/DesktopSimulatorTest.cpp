@@ -58,7 +58,8 @@ protected:
 
         // A home with the XDG folders inside it; the runtime and temporary
         // folders beside it, where nothing may stay behind.
-        for (const char* folder : {"home/.config", "home/.local/share", "home/.cache", "home/.local/state", "run", "tmp"})
+        for (const char* folder :
+            {"home/.config", "home/.local/share", "home/.cache", "home/.local/state", "run", "tmp"})
             fs::create_directories(m_root.path() / folder);
         fs::permissions(runtime(), fs::perms::owner_all); // Qt insists on a private runtime folder
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -85,13 +86,7 @@ protected:
 
     void TearDown() override
     {
-        if (m_launcher.state() != QProcess::NotRunning) {
-            m_launcher.terminate();
-            if (!m_launcher.waitForFinished(20000)) {
-                m_launcher.kill();
-                m_launcher.waitForFinished(5000);
-            }
-        }
+        programtest::endProcess(m_launcher);
         QDBusConnection::disconnectFromBus(QStringLiteral("desktop-sim-check"));
     }
 
@@ -101,9 +96,7 @@ protected:
     // What the launcher, the simulator and the program printed so far.
     QString output()
     {
-        m_launcher.waitForReadyRead(50);
-        m_output += QString::fromLocal8Bit(m_launcher.readAll());
-        return m_output;
+        return programtest::gatherOutput(m_launcher, m_output);
     }
 
     QString programLog(const QString& name) const
@@ -147,40 +140,51 @@ TEST_F(DesktopSimulator, TheProgramRunsWithThePairedSimulatorTakesButtonPressesA
 {
     m_launcher.start(QStringLiteral(QP_SOURCE_DIR "/scripts/desktop-sim"), QStringList());
     ASSERT_TRUE(m_launcher.waitForStarted(10000));
-    ASSERT_TRUE(eventually([&] {
-        return output().contains(QLatin1String("is paired; press Enter"))
-            && programLog(QStringLiteral("Ui.log")).contains(QLatin1String("Leaving bool ScanApplication::initialize()"));
-    }, 60000)) << output().toStdString();
+    ASSERT_TRUE(eventually(
+        [&] {
+            return output().contains(QLatin1String("is paired; press Enter"))
+                && programLog(QStringLiteral("Ui.log"))
+                       .contains(QLatin1String("Leaving bool ScanApplication::initialize()"));
+        },
+        60000))
+        << output().toStdString();
 
     // The program's window is on the display.
     const QRegularExpressionMatch process
-        = QRegularExpression(QStringLiteral("desktop-sim: the program runs as process (\\d+)")).match(output());
+        = QRegularExpression(QStringLiteral("desktop-sim: the program runs as process (\\d+)"))
+              .match(output());
     ASSERT_TRUE(process.hasMatch()) << output().toStdString();
     QStringList windows;
     ASSERT_TRUE(eventually([&] {
         windows = viewableWindows(QStringLiteral("Quillpad"), process.captured(1).toLongLong());
         return windows.size() == 1;
     })) << "no window of the program is shown";
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(windows.first().toULongLong(nullptr, 16));
+    const QPixmap shot
+        = QGuiApplication::primaryScreen()->grabWindow(windows.first().toULongLong(nullptr, 16));
     ASSERT_FALSE(shot.isNull());
-    const fs::path picture = testsupport::testOutputFolder("DesktopSimulator") / "quillpad-with-simulator.png";
+    const fs::path picture
+        = testsupport::testOutputFolder("DesktopSimulator") / "quillpad-with-simulator.png";
     EXPECT_TRUE(shot.save(QString::fromStdString(picture.string())));
 
-    // Nothing installed for all users, the program of the build gets the
-    // build's extensions, each loaded with the libraries it links.
-    if (!fs::exists(fs::path(QP_ALL_USERS_ROOT_SETTING) / "Quillpad" / "extensions")) {
-        const QRegularExpression stagedLine(
-            QStringLiteral("the build's extensions are installed for this run in (\\S+)"));
-        const QRegularExpressionMatch staged = stagedLine.match(output());
-        ASSERT_TRUE(staged.hasMatch()) << output().toStdString();
-        const QString log = programLog(QStringLiteral("Ui.log"));
-        for (const char* id : {"ShareTwitter", "ShareFlickr", "ShareFacebook", "GoogleTranslate", "DropBox",
-                 "Evernote", "GoogleSearchByImage", "MacMail"})
-            EXPECT_TRUE(log.contains(
-                QStringLiteral("Library loaded:  \"%1/%2/").arg(staged.captured(1), QLatin1String(id))))
-                << id << " was not loaded";
-        EXPECT_FALSE(log.contains(QLatin1String("cannot load library"))) << log.toStdString();
-    }
+    // The program of the build runs from a private installation of the
+    // build and gets the extensions laid out there, each loaded with the
+    // libraries it links.
+    const QRegularExpression stagedLine(QStringLiteral("the build is installed for this run in (\\S+)"));
+    const QRegularExpressionMatch staged = stagedLine.match(output());
+    ASSERT_TRUE(staged.hasMatch()) << output().toStdString();
+    const QString log = programLog(QStringLiteral("Ui.log"));
+    for (const char* id : {"ShareTwitter", "ShareFlickr", "ShareFacebook", "GoogleTranslate", "DropBox",
+             "Evernote", "GoogleSearchByImage", "MacMail"})
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("Library loaded:  \"%1/%2/%3/")
+                .arg(staged.captured(1), QLatin1String(QP_INSTALL_EXTENSIONSDIR), QLatin1String(id))))
+            << id << " was not loaded";
+    // A fresh home: the default skin is found, nothing failed, nothing is
+    // repaired.
+    EXPECT_EQ(programtest::startFailures(programtest::allLogs(QString::fromStdString(home().string())))
+                  .join(QStringLiteral(", "))
+                  .toStdString(),
+        "");
 
     // On the program's system bus, the device monitor finds the simulator
     // as the paired scanner, connected, and goes on to a connection attempt;
@@ -224,7 +228,8 @@ TEST_F(DesktopSimulator, TheProgramRunsWithThePairedSimulatorTakesButtonPressesA
     ASSERT_TRUE(m_launcher.waitForFinished(30000));
     EXPECT_EQ(m_launcher.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_launcher.exitCode(), 0) << output().toStdString();
-    EXPECT_TRUE(programLog(QStringLiteral("Ui.log")).contains(QLatin1String("Leaving void ScanApplication::finish()")));
+    EXPECT_TRUE(programLog(QStringLiteral("Ui.log"))
+                    .contains(QLatin1String("Leaving void ScanApplication::finish()")));
 
     // Nothing stays outside the home but the single-instance lock file,
     // which stays on purpose: removing a lock file races with the next start.

@@ -3,6 +3,7 @@
 
 #include "ProgramTestSupport.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/TestOutput.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -20,12 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include <sys/stat.h>
 
 namespace {
 
+namespace fs = std::filesystem;
 using programtest::eventually;
 using programtest::readAll;
 using programtest::run;
@@ -60,8 +63,8 @@ protected:
     // The application log, found under the temporary home.
     QString uiLog() const
     {
-        QDirIterator it(QString::fromStdString(m_home.home().string()), {QStringLiteral("Ui.log")}, QDir::Files | QDir::Hidden,
-            QDirIterator::Subdirectories);
+        QDirIterator it(QString::fromStdString(m_home.home().string()), {QStringLiteral("Ui.log")},
+            QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         return it.hasNext() ? it.next() : QString();
     }
 
@@ -93,9 +96,11 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
         windows = viewableWindows(QStringLiteral("Quillpad"), m_first.processId());
         return windows.size() == 1 && !uiLog().isEmpty()
             && readAll(uiLog()).contains(QLatin1String("Leaving bool ScanApplication::initialize()"));
-    })) << "no window of the program is shown: " << windows.join(QLatin1Char(' ')).toStdString();
+    })) << "no window of the program is shown: "
+        << windows.join(QLatin1Char(' ')).toStdString();
 
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(windows.first().toULongLong(nullptr, 16));
+    const QPixmap shot
+        = QGuiApplication::primaryScreen()->grabWindow(windows.first().toULongLong(nullptr, 16));
     ASSERT_FALSE(shot.isNull());
     const QImage image = shot.toImage();
     EXPECT_GT(image.width(), 100);
@@ -137,7 +142,8 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
     EXPECT_GE(show, 0);
     EXPECT_LT(show, first);
     EXPECT_LT(first, last);
-    EXPECT_EQ(viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).size(), 1) << "a second window appeared";
+    EXPECT_EQ(viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).size(), 1)
+        << "a second window appeared";
 
     // The desktop ends the session: a clean quit.
     m_first.terminate();
@@ -165,34 +171,66 @@ TEST_F(Program, StartedInTheTrayItShowsNothingUntilALaterStartAsksForTheWindow)
             && readAll(QFileInfo(uiLog()).dir().filePath(QStringLiteral("VevoVu.log")))
                    .contains(QLatin1String("Scan Application will be executed"));
     }));
-    EXPECT_TRUE(viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).isEmpty()) << "a window or splash is shown";
+    EXPECT_TRUE(viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).isEmpty())
+        << "a window or splash is shown";
 
     QProcess second;
     second.start(QStringLiteral(QP_QUILLPAD_PROGRAM), QStringList());
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(eventually([&] { return viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).size() == 1; }));
+    EXPECT_TRUE(eventually(
+        [&] { return viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).size() == 1; }));
 
     m_first.terminate();
     ASSERT_TRUE(m_first.waitForFinished(20000));
     EXPECT_EQ(m_first.exitCode(), 0);
 }
 
-TEST(Installation, TheDesktopOpensPackagesWithTheInstalledProgram)
+TEST(Installation, EveryFileGoesBelowTheChosenPrefixWhereTheProgramFindsIt)
 {
     testsupport::TempDir prefix;
     const QString root = QString::fromStdString(prefix.path().string());
-    // The program's files and its libraries, without the extensions, which
-    // go to the all-users folder outside the prefix.
-    for (const char* component : {"Unspecified", "libraries"}) {
-        QProcess install;
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(QStringLiteral(QP_CMAKE_COMMAND),
-            {QStringLiteral("--install"), QStringLiteral(QP_BINARY_DIR), QStringLiteral("--prefix"), root,
-                QStringLiteral("--component"), QLatin1String(component)});
-        ASSERT_TRUE(install.waitForFinished(120000));
-        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
-    }
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(QP_CMAKE_COMMAND),
+        {QStringLiteral("--install"), QStringLiteral(QP_BINARY_DIR), QStringLiteral("--prefix"), root});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(install.readAll());
+    ASSERT_EQ(install.exitCode(), 0) << output.toStdString();
+
+    // What the installation wrote, as it says; all of it below the prefix.
+    QStringList written;
+    const QRegularExpression line(
+        QStringLiteral("^-- (?:Installing|Up-to-date|Set runtime path of): \"?(.+?)\"?$"),
+        QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(output); it.hasNext();)
+        written << it.next().captured(1);
+    const fs::path listing = testsupport::testOutputFolder("Installation") / "installed-files.txt";
+    QFile list(QString::fromStdString(listing.string()));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Text));
+    list.write(written.join(QLatin1Char('\n')).toUtf8() + '\n');
+    list.close();
+    ASSERT_FALSE(written.isEmpty()) << output.toStdString();
+    for (const QString& file : qAsConst(written))
+        EXPECT_TRUE(file.startsWith(root + QLatin1Char('/')))
+            << file.toStdString() << " is outside the prefix";
+    // Nothing else appeared beside the prefix's usual folders.
+    EXPECT_EQ(QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList{"bin", "lib", "libexec", "share"}));
+    // The program's own extensions lie with its libraries, its default skin,
+    // manual page and copyright in share.
+    for (const char* id : {"ShareTwitter", "ShareFlickr", "ShareFacebook", "GoogleTranslate", "DropBox",
+             "Evernote", "GoogleSearchByImage", "MacMail"})
+        EXPECT_TRUE(
+            QFileInfo::exists(QStringLiteral("%1/%2/%3/description.xml")
+                                  .arg(root, QLatin1String(QP_INSTALL_EXTENSIONSDIR), QLatin1String(id))))
+            << id;
+    for (const char* file : {"/share/quillpad/skin/def/skin.pack", "/share/quillpad/skin/def/description.xml",
+             "/share/man/man1/quillpad.1.gz", "/share/doc/quillpad/copyright",
+             "/share/doc/quillpad/changelog.gz"})
+        EXPECT_TRUE(QFileInfo::exists(root + QLatin1String(file))) << file;
+    EXPECT_TRUE(readAll(root + QStringLiteral("/share/polkit-1/actions/com.velmor.quillpad.policy"))
+                    .contains(root + QStringLiteral("/libexec/quillpad/quillpad-admin-helper")));
 
     // The installed program resolves its own libraries, not the build's.
     const QString program = root + QStringLiteral("/bin/quillpad");
@@ -200,16 +238,19 @@ TEST(Installation, TheDesktopOpensPackagesWithTheInstalledProgram)
     const QString libraries = run(QStringLiteral("ldd"), {program});
     EXPECT_FALSE(libraries.contains(QLatin1String("not found"))) << libraries.toStdString();
     for (const char* library : {"liblogbook.so", "libveneer.so"})
-        EXPECT_TRUE(libraries.contains(QRegularExpression(
-            QStringLiteral("%1\\S* => %2/\\S*%3/%1").arg(QLatin1String(library), QRegularExpression::escape(root),
-                QStringLiteral(QP_INSTALL_LIBDIR)))))
-            << library << " is not the installed one:\n" << libraries.toStdString();
+        EXPECT_TRUE(libraries.contains(
+            QRegularExpression(QStringLiteral("%1\\S* => %2/\\S*%3/%1")
+                                   .arg(QLatin1String(library), QRegularExpression::escape(root),
+                                       QStringLiteral(QP_INSTALL_LIBDIR)))))
+            << library << " is not the installed one:\n"
+            << libraries.toStdString();
 
     // The desktop entry starts the program with the opened files' paths.
     const QString entry = readAll(root + QStringLiteral("/share/applications/quillpad.desktop"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Exec=quillpad %[FU]$"), QRegularExpression::MultilineOption)
-                    .match(entry)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^Exec=quillpad %[FU]$"), QRegularExpression::MultilineOption)
+            .match(entry)
+            .hasMatch())
         << entry.toStdString();
     EXPECT_TRUE(entry.contains(QLatin1String("application/x-quillpad-extension;")));
     EXPECT_TRUE(entry.contains(QLatin1String("application/x-quillpad-skin;")));

@@ -6,6 +6,7 @@
 
 #include "testsupport/Eventually.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,6 +38,50 @@ inline QString readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Ends a process that may still run: asked first, killed when it has not
+// ended within 20 s.
+inline void endProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+// What `process` printed so far, gathered into `collected`.
+inline const QString& gatherOutput(QProcess& process, QString& collected)
+{
+    process.waitForReadyRead(50);
+    collected += QString::fromLocal8Bit(process.readAll());
+    return collected;
+}
+
+// Every log file of the program below `home`, one after the other.
+inline QString allLogs(const QString& home)
+{
+    QString text;
+    for (QDirIterator it(
+             home, {QStringLiteral("*.log")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        text += readAll(it.next());
+    return text;
+}
+
+// What a start that found everything in place never logs: a skin that did
+// not load, and the self-repair that a failed part starts (a request to
+// the update server).
+inline QStringList startFailures(const QString& logs)
+{
+    QStringList found;
+    for (const char* line : {"Loading skin error", "SELF REPAIRING", "cannot load library"})
+        if (logs.contains(QLatin1String(line)))
+            found << QLatin1String(line);
+    return found;
+}
+
 // The windows of process `pid` that the X server shows now: ids of viewable
 // windows of class "quillpad" titled `title` (other tests may show windows
 // on the same server at the same time).
@@ -51,7 +96,8 @@ inline QStringList viewableWindows(const QString& title, qint64 pid)
         if (!match.hasMatch())
             continue;
         const QString id = match.captured(1);
-        const QString owner = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID")});
+        const QString owner
+            = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_PID")});
         if (!owner.contains(QStringLiteral(" = %1").arg(pid)))
             continue;
         const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});

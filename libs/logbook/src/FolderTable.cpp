@@ -12,7 +12,10 @@
 #include <iterator>
 
 #ifndef QP_ALL_USERS_ROOT
-#define QP_ALL_USERS_ROOT "/usr/local/share"
+#error "QP_ALL_USERS_ROOT names the all-users root (cmake/QuillpadOptions.cmake)"
+#endif
+#ifndef QP_PACKAGED_EXTENSIONS_DIR
+#error "QP_PACKAGED_EXTENSIONS_DIR names the installed extensions' folder below the prefix"
 #endif
 
 namespace pb_utilities {
@@ -57,6 +60,8 @@ const Rule kRules[] = {
     {EFolder_OpenglSourceDir, kUnscoped, EBase_Literal, ""},
     {EFolder_ProgramFilesFolder, kUnscoped, EBase_Literal, ""},
     {EFolder_FirmwareDir, kUnscoped, EBase_Install, "../share/quillpad/firmware"},
+    // The extensions that come with the program: libraries, so under lib/.
+    {EFolder_PackagedExtensionsDir, kUnscoped, EBase_Install, "../" QP_PACKAGED_EXTENSIONS_DIR},
     {EFolder_ExtensionsDir, EScope_Global, EBase_AllUsers, "extensions"},
     {EFolder_ExtensionsDir, EScope_User, EBase_UserData, "extensions"},
     {EFolder_HelpDir, EScope_Global, EBase_AllUsers, "help"},

@@ -26,6 +26,7 @@ enum EFolder {
     EFolder_OpenglSourceDir,
     EFolder_ProgramFilesFolder,
     EFolder_FirmwareDir,
+    EFolder_PackagedExtensionsDir,
     EFolder_ExtensionsDir, // per scope
     EFolder_HelpDir, // per scope
     EFolder_Count

@@ -69,6 +69,7 @@ QP_PATHS_ACCESSOR(synthesizerDataDir, EFolder_SynthesizerDataDir)
 QP_PATHS_ACCESSOR(openglSourceDir, EFolder_OpenglSourceDir)
 QP_PATHS_ACCESSOR(programFilesFolder, EFolder_ProgramFilesFolder)
 QP_PATHS_ACCESSOR(firmwareDir, EFolder_FirmwareDir)
+QP_PATHS_ACCESSOR(packagedExtensionsDir, EFolder_PackagedExtensionsDir)
 
 #undef QP_PATHS_ACCESSOR
 

@@ -75,6 +75,7 @@ TEST_F(PathsPoolTest, EveryFolderFollowsTheTable)
         {"openglSourceDir", pool.openglSourceDir(), ""},
         {"programFilesFolder", pool.programFilesFolder(), ""},
         {"firmwareDir", pool.firmwareDir(), c + "/../share/quillpad/firmware"},
+        {"packagedExtensionsDir", pool.packagedExtensionsDir(), c + "/../lib/quillpad/extensions"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.actual.toStdString(), c.expected.toStdString()) << c.what;

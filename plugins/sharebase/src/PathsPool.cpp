@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 
 #ifndef QP_ALL_USERS_ROOT
-#define QP_ALL_USERS_ROOT "/usr/local/share"
+#define QP_ALL_USERS_ROOT "/var/lib"
 #endif
 
 namespace pb_utilities {

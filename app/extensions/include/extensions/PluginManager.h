@@ -88,6 +88,9 @@ public:
     PluginController* getControllerByInstance(PluginAbstract* extension) const;
     QDir& getDirThisUserPlugins();
     QDir& getDirAllUserPlugins();
+    // The extensions installed with the program; scanned after the users'
+    // folders, so that a copy a user or the administrator installed wins.
+    QDir& getDirPackagedPlugins();
 
     // Installation and removal.
     bool installXpak(const QString& xpakFile, QString& moduleId);
@@ -147,6 +150,7 @@ private:
     PluginManagerUi* m_pluginManagerUi = nullptr;
     QDir m_dirThisUserPlugins;
     QDir m_dirAllUserPlugins;
+    QDir m_dirPackagedPlugins;
     std::unique_ptr<pb_utilities::ConfigUi> m_configUi;
     int m_uiState = UiClosed;
     QStringList m_unzipQueue;

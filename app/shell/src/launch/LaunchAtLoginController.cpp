@@ -87,6 +87,16 @@ QString LaunchAtLoginController::markerKey()
     return QStringLiteral("X-Quillpad-LoginItem");
 }
 
+bool LaunchAtLoginController::isBuildTreeProgram(const QString& program)
+{
+    for (QDir folder = QFileInfo(program).absoluteDir();;) {
+        if (folder.exists(QStringLiteral("CMakeCache.txt")))
+            return true;
+        if (!folder.cdUp())
+            return false;
+    }
+}
+
 bool LaunchAtLoginController::launchAtLogin() const
 {
     const shell::DesktopEntry entry = shell::readDesktopEntry(getStarterBundleURL());
@@ -96,6 +106,12 @@ bool LaunchAtLoginController::launchAtLogin() const
 
 void LaunchAtLoginController::setLaunchAtLogin(bool enabled)
 {
+    // Nor does it touch the entry of an installed copy.
+    if (isBuildTreeProgram(m_program)) {
+        qInfo().noquote() << "The program runs from its build tree; it leaves the autostart entries alone:"
+                          << m_program;
+        return;
+    }
     cleanOldShortcut();
     const QString path = getStarterBundleURL();
     const bool exists = QFileInfo::exists(path);

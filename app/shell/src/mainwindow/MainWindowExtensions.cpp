@@ -70,6 +70,9 @@ void MainWindow::enableExtensionInUi(const ExtensionUiInfo& extension)
         entry = new QAction(QIcon(extension.iconPath), extension.title, menu);
         entry->setData(extension.id);
         menu->addAction(entry);
+        // Which extensions a user is offered, for support: the log says it.
+        QLOG_INFO(mainWindowLogger())
+            << "Extension in the " << (menu == appsMenu() ? "Apps" : "Share") << " menu: " << extension.id;
     }
     entry->setEnabled(true);
 }

@@ -210,3 +210,29 @@ TEST_F(LaunchAtLogin, TheEntryLiesInTheUsersAutostartFolderAndAnUnwritableFolder
     EXPECT_FALSE(helper.enable());
     EXPECT_TRUE(helper.disable());
 }
+
+TEST_F(LaunchAtLogin, AProgramOfABuildTreeWritesNoEntryAndLeavesTheInstalledOnesAlone)
+{
+    const QString build = QString::fromStdString((m_dir / "build").string());
+    ASSERT_TRUE(QDir().mkpath(build + QStringLiteral("/app/main")));
+    QFile cache(build + QStringLiteral("/CMakeCache.txt"));
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    cache.close();
+    const QString fromBuild = build + QStringLiteral("/app/main/quillpad");
+    EXPECT_TRUE(LaunchAtLoginController::isBuildTreeProgram(fromBuild));
+    EXPECT_FALSE(LaunchAtLoginController::isBuildTreeProgram(program()));
+
+    LaunchAtLoginHelper fromTree(controller(fromBuild));
+    EXPECT_FALSE(fromTree.enable());
+    EXPECT_TRUE(files().empty());
+
+    // The installed program's entry stays as it is, whatever the build's
+    // copy is asked to do.
+    LaunchAtLoginHelper installed(controller());
+    ASSERT_TRUE(installed.enable());
+    const auto written = files();
+    fromTree.enable();
+    fromTree.disable();
+    EXPECT_EQ(files(), written);
+    EXPECT_EQ(execLine(), QByteArray("Exec=\"/opt/quillpad/bin/quillpad\""));
+}

@@ -53,6 +53,9 @@ public:
     // The installed firmware images of the scanner and their digests, in the
     // program's data folder (read-only for the user).
     const QString& firmwareDir() const;
+    // The extensions installed with the program (read-only, below the
+    // installation's prefix); those of the users' folders come first.
+    const QString& packagedExtensionsDir() const;
 
     // The folder of a scope; for a value other than EScope_Global and
     // EScope_User a reference to one shared empty string.

@@ -98,19 +98,28 @@ void SkinManager::initSkin(bool forceDefault)
     };
 
     const pb_utilities::ConfigGlobal global;
+    const QString defaultName = QLatin1String(Skin::kDefaultName);
+    const QString installedDefault = skins + QLatin1Char('/') + defaultName + QLatin1Char('/');
+    // The default skin comes with the program (defaultSkinPath); the skins
+    // folder holds one only when it was installed there. Not finding it
+    // there is no failure, and trying the missing folder only adds an error
+    // line to every start.
+    const bool configuredIsDefault = global.skinName() == defaultName;
+    const bool defaultInstalled = QFileInfo(installedDefault).isDir();
+    QString configured;
     if (!forceDefault && !global.loadDefaultSkin()) {
-        const QString configured = skins + QLatin1Char('/') + global.skinName() + QLatin1Char('/');
-        if (attempt(configured)) {
-            activate(configured);
-            return;
+        configured = skins + QLatin1Char('/') + global.skinName() + QLatin1Char('/');
+        if (!configuredIsDefault || defaultInstalled) {
+            if (attempt(configured)) {
+                activate(configured);
+                return;
+            }
+            recordFailure(configured);
         }
-        m_skinFailedToLoad = new SkinMetaInfo;
-        m_skinFailedToLoad->setResourceDir(configured);
-        parseDescriptionFile(m_skinFailedToLoad);
         const QFileInfoList entries
             = QDir(skins).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QFileInfo& entry : entries) {
-            if (packages::baseNameOf(entry.fileName()) == QLatin1String(Skin::kDefaultName))
+            if (packages::baseNameOf(entry.fileName()) == defaultName)
                 continue;
             const QString candidate = entry.absoluteFilePath() + QLatin1Char('/');
             if (attempt(candidate)) {
@@ -120,8 +129,9 @@ void SkinManager::initSkin(bool forceDefault)
         }
     }
 
-    const QStringList chain{skins + QLatin1Char('/') + QLatin1String(Skin::kDefaultName) + QLatin1Char('/'),
-        paths().defaultSkinPath() + QLatin1Char('/'), paths().exeDir() + QLatin1Char('/')};
+    QStringList chain{paths().defaultSkinPath() + QLatin1Char('/'), paths().exeDir() + QLatin1Char('/')};
+    if (defaultInstalled)
+        chain.prepend(installedDefault);
     QString last;
     bool loaded = false;
     for (int i = 0; i < chain.size() && !loaded; ++i) {
@@ -133,6 +143,9 @@ void SkinManager::initSkin(bool forceDefault)
         loaded = checkAndLoadSkin(last);
         qDebug().noquote() << "Loading skin: " << quoted(last) << " result: " << (loaded ? "true" : "false");
     }
+    // The configured default skin is nowhere: that is a failure after all.
+    if (!loaded && !configured.isEmpty() && m_skinFailedToLoad == nullptr)
+        recordFailure(configured);
     // Nothing loaded: no pack stays mounted, the interface runs bare.
     if (!loaded && !m_mountedPack.isEmpty()) {
         QResource::unregisterResource(m_mountedPack);
@@ -140,6 +153,13 @@ void SkinManager::initSkin(bool forceDefault)
         StyleMaster::resetStyleSheet();
     }
     activate(last);
+}
+
+void SkinManager::recordFailure(const QString& folder)
+{
+    m_skinFailedToLoad = new SkinMetaInfo;
+    m_skinFailedToLoad->setResourceDir(folder);
+    parseDescriptionFile(m_skinFailedToLoad);
 }
 
 bool SkinManager::checkAndLoadSkin(const QString& folder)

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <vector>
+
 namespace {
 
 using skintest::writeSkinFolder;
@@ -225,3 +227,53 @@ TEST(SkinPackageId, TheDescriptionIdElseTheFileNameUpToItsFirstDot)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<QString>* g_debugLines = nullptr;
+
+void recordDebugLine(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_debugLines->push_back(text);
+}
+
+} // namespace
+
+// A fresh machine: no skin installed for all users, the configured skin the
+// default one, which lies with the program. It loads at once, with no error
+// line and no failure record (a failure record starts a self-repair).
+TEST_F(SkinManagerTest, TheDefaultSkinBesideTheProgramLoadsWithoutAnErrorOrAFailureRecord)
+{
+    testsupport::TempDir prefix;
+    const QString root = QString::fromStdString(prefix.path().string());
+    writeSkinFolder(root + QStringLiteral("/share/quillpad/skin/def"), valid("def").c_str(),
+        QStringLiteral("/* built in */"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/bin")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root + QStringLiteral("/bin")));
+    pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
+
+    pb_utilities::ConfigGlobal global;
+    global.set(configGlobal::skinName, QStringLiteral("def"));
+    global.set(configGlobal::loadDefaultSkin, false);
+    std::vector<QString> lines;
+    g_debugLines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(recordDebugLine);
+    SkinManager::instance()->initSkin(false);
+    qInstallMessageHandler(previous);
+    g_debugLines = nullptr;
+
+    EXPECT_EQ(mounted(), QStringLiteral("/* built in */"));
+    EXPECT_EQ(SkinManager::instance()->getSkinFailedToLoad(), nullptr);
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.contains(QLatin1String("error"))) << line.toStdString();
+
+    // Installed for all users, the default skin there comes first.
+    addSkin(QStringLiteral("def"), valid("def"));
+    SkinManager::instance()->initSkin(false);
+    EXPECT_EQ(mounted(), QStringLiteral("/* def */"));
+    EXPECT_EQ(SkinManager::instance()->getSkinFailedToLoad(), nullptr);
+
+    QDir::setCurrent(before);
+    pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->reInit();
+}

@@ -35,11 +35,17 @@ public:
     // The key by which the program marks the entries it writes.
     static QString markerKey();
 
+    // Whether `program` lies in a build tree (a folder above it holds the
+    // build's CMakeCache.txt): such a copy is for its developer's runs and
+    // is never started at login.
+    static bool isBuildTreeProgram(const QString& program);
+
     // Whether the program's entry is in force and starts this program.
     bool launchAtLogin() const;
     // Cleans up, then writes or removes the program's entry. Writing
     // replaces an entry of the program that starts another copy of it;
     // it never replaces a file of that name that another application wrote.
+    // A program of a build tree writes, replaces and removes none.
     void setLaunchAtLogin(bool enabled);
     // Removes the program's own entries other than the current one, and
     // the current one when it starts another copy of the program.

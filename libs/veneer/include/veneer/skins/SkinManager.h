@@ -67,6 +67,8 @@ public slots:
 private:
     SkinManager();
     void activate(const QString& folder);
+    // The configured skin's folder did not load: the start-up reports it.
+    void recordFailure(const QString& folder);
 
     SkinMetaInfo m_metaInfo;
     QString m_delayedResourcePath;
