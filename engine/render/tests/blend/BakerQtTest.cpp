@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -101,6 +102,61 @@ TEST(BakerQt, FramesLandAtTheirPosesInsideTheBox)
     EXPECT_EQ(pixelAt(*image, 30, 30).w, 0) << "nothing was painted between the frames";
     EXPECT_EQ(pixelAt(*image, 42, 40).w, 0) << "unturned, the blue frame would reach here";
     EXPECT_EQ(image->colorFormat(), core::EColorFormat_BGRA);
+}
+
+// A striped frame: blue counts every third row, green the columns, red
+// tells the frame.
+Utilities::Types::Basic::ImageWithTransform stripedFrame(
+    int width, int height, std::uint8_t red, std::int32_t id)
+{
+    auto striped = frame(width, height, Bgra{0, 0, red, 255}, kPixel, id);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = striped.image().data() + y * striped.image().bytesPerLine();
+        for (int x = 0; x < width; ++x) {
+            row[4 * x] = std::uint8_t(y / 3);
+            row[4 * x + 1] = std::uint8_t(x);
+        }
+    }
+    return striped;
+}
+
+TEST(BakerQt, TallPageIsPaintedWholeAcrossItsBands)
+{
+    // Two frames taller than the bands the page is painted in, the later one
+    // over the lower part of the earlier: every row of the page comes from
+    // the frame on top, where the bands meet too. The painter may put a
+    // frame a row or column off where its place rounds (by the floating
+    // point of its transform), and blends the frames' edges.
+    constexpr int kWidth = 30;
+    constexpr int kHeight = 700;
+    constexpr int kOffset = 300;
+    BakerQt baker;
+    baker.setResolution(254);
+    baker.addFrame(stripedFrame(kWidth, kHeight, 10, 1));
+    baker.addFrame(stripedFrame(kWidth, kHeight, 20, 2));
+    const pose2 upper{0.5 * kWidth * kPixel, 0.5 * kHeight * kPixel, 0.0};
+    const pose2 lower{upper.x, upper.y + kOffset * kPixel, 0.0};
+    const BlenderAbstract::BoundingBox box{0.0, 0.0, kWidth * kPixel, (kHeight + kOffset) * kPixel};
+    const auto image = baker.bake({{1, upper}, {2, lower}}, 0, box);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width(), std::uint32_t(kWidth));
+    ASSERT_EQ(image->height(), std::uint32_t(kHeight + kOffset));
+    const auto near = [](int value, int expected) { return std::abs(value - expected) <= 1; };
+    int wrong = 0;
+    for (int y = 1; y + 1 < kHeight + kOffset; ++y) {
+        if (std::abs(y - kOffset) <= 1)
+            continue;
+        const bool onTop = y > kOffset;
+        const int row = onTop ? y - kOffset : y;
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            const core::uchar4 p = pixelAt(*image, x, y);
+            const bool right = near(p.x, row / 3) && near(p.y, x) && p.z == (onTop ? 20 : 10) && p.w == 255;
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << int(p.x) << " " << int(p.y) << " "
+                              << int(p.z) << " " << int(p.w);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(BakerQt, PosesWithoutKeptFrameAndRepeatedIdsAreSkipped)
