@@ -124,19 +124,23 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
 
     KeptFrame kept;
     try {
-        m_shrunk.create(m_resizer->outputHeight(), m_resizer->outputWidth(), CV_8UC4);
-        if (channels == 4) {
-            m_resizer->resize(pixels.data(), pixels.bytesPerLine(), m_shrunk.data, int(m_shrunk.step), 4);
-        } else {
-            cv::Mat withAlpha;
-            cv::cvtColor(pixels.mat(), withAlpha, cv::COLOR_BGR2BGRA);
-            m_resizer->resize(withAlpha.data, int(withAlpha.step), m_shrunk.data, int(m_shrunk.step), 4);
-        }
         // Every kept frame is new memory: its pages come in one call.
-        kept.colour.create(m_shrunk.size(), CV_8UC3);
+        kept.colour.create(m_resizer->outputHeight(), m_resizer->outputWidth(), CV_8UC3);
         pb_utilities::populatePages(kept.colour.data, kept.colour.total() * kept.colour.elemSize());
-        cv::cvtColor(m_shrunk, kept.colour, cv::COLOR_BGRA2BGR);
-        cv::extractChannel(m_shrunk, m_shrunkAlpha, 3);
+        if (channels == 4) {
+            m_shrunk.create(kept.colour.size(), CV_8UC4);
+            m_resizer->resize(pixels.data(), pixels.bytesPerLine(), m_shrunk.data, int(m_shrunk.step), 4);
+            cv::cvtColor(m_shrunk, kept.colour, cv::COLOR_BGRA2BGR);
+            cv::extractChannel(m_shrunk, m_shrunkAlpha, 3);
+        } else {
+            // A colour frame without alpha is opaque all over: shrunk in its
+            // three channels straight into the kept copy, each channel as
+            // it would be beside an alpha.
+            m_resizer->resize(
+                pixels.data(), pixels.bytesPerLine(), kept.colour.data, int(kept.colour.step), 3);
+            m_shrunkAlpha.create(kept.colour.size(), CV_8UC1);
+            m_shrunkAlpha.setTo(255);
+        }
         kept.alpha = sharedAlpha(m_shrunkAlpha);
     } catch (const std::exception&) {
         logger().logError(kTag, "Frame %d not kept: no memory for its copy", frame.tagA());
@@ -148,7 +152,8 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
     // the frame rather than exactly the scale.
     const Utilities::Types::Basic::affine2& t = frame.transform();
     kept.origin = m_frameToKept.map(QPointF(t.tx - 0.5 * (t.a00 + t.a01), t.ty - 0.5 * (t.a10 + t.a11)));
-    kept.stretch = QPointF(double(width) / m_shrunk.cols / m_scale, double(height) / m_shrunk.rows / m_scale);
+    kept.stretch
+        = QPointF(double(width) / kept.colour.cols / m_scale, double(height) / kept.colour.rows / m_scale);
     m_frames.emplace(frame.tagA(), std::move(kept));
     updateCounters();
 }

@@ -159,6 +159,46 @@ TEST(BakerQt, TallPageIsPaintedWholeAcrossItsBands)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(BakerQt, ColourFramesWithoutAlphaBakeAsOpaqueOnes)
+{
+    // A frame of three channels is shrunk without an alpha of its own; it
+    // bakes as the same frame with an opaque alpha does.
+    constexpr int kSide = 40;
+    const double pixel600 = 0.0254 / 600.0;
+    const auto baked = [&](int channels) {
+        auto striped = frame(kSide, kSide, Bgra{0, 0, 0, 255}, pixel600, 1, channels);
+        for (int y = 0; y < kSide; ++y) {
+            std::uint8_t* row = striped.image().data() + y * striped.image().bytesPerLine();
+            for (int x = 0; x < kSide; ++x) {
+                row[channels * x] = std::uint8_t(6 * y);
+                row[channels * x + 1] = std::uint8_t(6 * x);
+                row[channels * x + 2] = std::uint8_t(3 * (x + y));
+            }
+        }
+        BakerQt baker;
+        baker.setResolution(300);
+        baker.addFrame(striped);
+        EXPECT_EQ(baker.frameCount(), 1) << channels << " channels";
+        const double half = 0.5 * kSide * pixel600;
+        return baker.bake(
+            {{1, pose2{0.0, 0.0, 0.3}}}, 0, BlenderAbstract::BoundingBox{-half, -half, half, half});
+    };
+    const auto opaque = baked(4);
+    const auto colourOnly = baked(3);
+    ASSERT_TRUE(opaque && colourOnly);
+    ASSERT_EQ(opaque->width(), colourOnly->width());
+    ASSERT_EQ(opaque->height(), colourOnly->height());
+    int differing = 0;
+    for (std::uint32_t y = 0; y < opaque->height(); ++y)
+        for (std::uint32_t x = 0; x < opaque->width(); ++x) {
+            const core::uchar4 a = pixelAt(*opaque, int(x), int(y));
+            const core::uchar4 b = pixelAt(*colourOnly, int(x), int(y));
+            differing += a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pixelAt(*colourOnly, int(colourOnly->width() / 2), int(colourOnly->height() / 2)).w, 255);
+}
+
 TEST(BakerQt, PosesWithoutKeptFrameAndRepeatedIdsAreSkipped)
 {
     BakerQt baker;
