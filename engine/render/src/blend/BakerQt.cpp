@@ -1,6 +1,7 @@
 #include "render/blend/BakerQt.h"
 
 #include "foundation/logging/BaseLogger.h"
+#include "foundation/util/MallocArenas.h"
 #include "foundation/util/PopulatePages.h"
 #include "imgproc/processing/Resizer.h"
 
@@ -175,6 +176,7 @@ std::shared_ptr<const cv::Mat> BakerQt::sharedAlpha(const cv::Mat& alpha)
 
 void BakerQt::reset()
 {
+    const bool held = !m_frames.empty();
     m_frames.clear();
     m_firstFrame = true;
     m_frameBytes = 0;
@@ -183,6 +185,9 @@ void BakerQt::reset()
     m_resizer = imgproc::createResizerOpenCV();
     m_lastAlpha.reset();
     updateCounters();
+    // The kept frames are hundreds of blocks the allocator would keep.
+    if (held)
+        pb_utilities::releaseFreedMemory();
 }
 
 void BakerQt::removeLast(int count)
