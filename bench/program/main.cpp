@@ -3,7 +3,8 @@
 // the scanner's button and accepted in edit mode as a user does. It prints,
 // per scan, the resident memory of the process once the program is ready
 // again, and the live view's frames drawn per second against the frames
-// the scanner sent per second while the page grew.
+// the scanner sent per second while the page grew, and the time from the
+// press that ends the scan to the edit view with the page.
 // Exits 1 when memory after the last scan exceeds that after the second by
 // more than 10 %, when drawing fell below the scanner's frame rate, or when
 // a scan did not go through; 2 when it cannot run here.
@@ -72,6 +73,7 @@ private:
 struct ScanFigures {
     std::string failure; // empty when the scan went through
     double seconds = 0;
+    double stopToEdit = 0; // from the button's press that ends the scan to the edit view
     long long framesSent = 0;
     long long framesDrawn = 0;
     long long resident = 0;
@@ -120,6 +122,7 @@ ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sw
         figures.failure = "the scan ended before its time";
         return figures;
     }
+    const Clock::time_point stopped = Clock::now();
     if (!run.pressScanButton(
             [&] { return !simulator.videoOn() || run.viewerShowing(Ui::EMode::EMode_Edit) != nullptr; })) {
         figures.failure = "the program never ended the scan";
@@ -131,7 +134,12 @@ ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sw
         figures.failure = "edit mode never opened";
         return figures;
     }
-    if (!QTest::qWaitForWindowExposed(editing) || !run.acceptEdit(editing)) {
+    if (!QTest::qWaitForWindowExposed(editing)) {
+        figures.failure = "edit mode never showed";
+        return figures;
+    }
+    figures.stopToEdit = std::chrono::duration<double>(Clock::now() - stopped).count();
+    if (!run.acceptEdit(editing)) {
         figures.failure = "edit mode did not take the page";
         return figures;
     }
@@ -157,8 +165,8 @@ int runScans(int scans, double seconds)
         return 2;
     }
     std::printf("resident memory after start-up: %lld MiB\n", testsupport::residentBytes() >> 20);
-    std::printf("%4s %8s %10s %12s %12s %12s %14s\n", "scan", "seconds", "resident", "heap in use",
-        "frames sent", "drawn", "drawn/sent fps");
+    std::printf("%4s %8s %10s %12s %12s %12s %14s %12s\n", "scan", "seconds", "resident", "heap in use",
+        "frames sent", "drawn", "drawn/sent fps", "stop to edit");
     std::vector<ScanFigures> done;
     bool behind = false;
     for (int scan = 1; scan <= scans; ++scan) {
@@ -170,9 +178,10 @@ int runScans(int scans, double seconds)
         }
         const bool keptUp = figures.drawnPerSecond() >= figures.sentPerSecond() * (1.0 - kCountingSlack);
         behind = behind || !keptUp;
-        std::printf("%4d %8.1f %6lld MiB %8lld MiB %12lld %12lld %6.1f / %5.1f%s\n", scan, figures.seconds,
-            figures.resident >> 20, figures.heapInUse >> 20, figures.framesSent, figures.framesDrawn,
-            figures.drawnPerSecond(), figures.sentPerSecond(), keptUp ? "" : "  behind");
+        std::printf("%4d %8.1f %6lld MiB %8lld MiB %12lld %12lld %6.1f / %5.1f %10.2f s%s\n", scan,
+            figures.seconds, figures.resident >> 20, figures.heapInUse >> 20, figures.framesSent,
+            figures.framesDrawn, figures.drawnPerSecond(), figures.sentPerSecond(), figures.stopToEdit,
+            keptUp ? "" : "  behind");
         std::fflush(stdout);
         done.push_back(figures);
     }

@@ -137,6 +137,8 @@ int main(int argc, char** argv)
         const long long peak = roadbench::peakResident();
         std::printf("replay at %d dpi: %d frames registered, page %d x %d\n", scan.dpi, scan.registeredFrames,
             scan.page.cols, scan.page.rows);
+        std::printf("from the stop to the baked page: %.2f s (scan loop %.2f s)\n", scan.stopSeconds,
+            scan.scanSeconds);
         std::printf("resident before the replay: %.0f MiB\n", mib(before));
         if (peakReset && peak > 0) {
             std::printf("peak resident memory of the replay: %.0f MiB (goal at most 2048)\n", mib(peak));

@@ -4,6 +4,7 @@
 #include "config/ConfigManager.h"
 #include "foundation/logging/BaseLogger.h"
 #include "render/blend/BakerQt.h"
+#include "render/blend/BakerThread.h"
 #include "scans/blend/CustomItemGroup.h"
 #include "scans/blend/CustomPixmapItem.h"
 #include "scans/blend/GlowItem.h"
@@ -18,8 +19,8 @@
 #include <opencv2/core/types_c.h>
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <future>
 #include <limits>
@@ -104,7 +105,8 @@ void BlenderQtExtension::setViewTransform(float x, float y, float dx, float dy, 
 }
 
 BlenderQt::BlenderQt(bool extendedPainter, bool highlightingOn)
-    : m_baker(std::make_shared<BakerQt>())
+    // Frames are kept on the baker's own thread, off the drawing one.
+    : m_baker(std::make_shared<BakerThread>(std::make_shared<BakerQt>()))
     , m_extension(std::make_shared<BlenderQtExtension>(this))
     , m_config(coreSettings())
     , m_replacement(m_config->minimumBlenderTranslation(), m_config->minimumBlenderRotation(),

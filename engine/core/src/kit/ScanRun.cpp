@@ -3,7 +3,9 @@
 #include "core/kit/Image.h"
 #include "core/kit/QuillpadData.h"
 
+#include "foundation/frame/ImagePool.h"
 #include "foundation/logging/BaseLogger.h"
+#include "foundation/util/MallocArenas.h"
 
 #include <opencv2/core.hpp>
 
@@ -140,6 +142,11 @@ void EngineRunning::completeRun()
         core.reset(true);
         listener->eventNotification(ENotif_StopEmptyScan);
     }
+    // The reset gave the scan's frame images back to the pool, hundreds of
+    // them the registration held; until the next scan takes the few it needs
+    // in flight they are memory nobody uses.
+    Utilities::ImagePool::instance().releaseIdleImages();
+    pb_utilities::releaseFreedMemory();
     listener->coreStateChanged(ECoreState_EngineIdle);
 }
 

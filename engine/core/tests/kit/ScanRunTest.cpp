@@ -1,5 +1,6 @@
 #include "KitFixture.h"
 
+#include "foundation/frame/ImagePool.h"
 #include "foundation/json/Configuration.h"
 #include "testsupport/RecordingLog.h"
 
@@ -117,6 +118,25 @@ TEST_F(ScanRunTest, AStopHandsTheBakedImageToTheListener)
     EXPECT_FLOAT_EQ(keeping.kept.getRotation(), 12.5F);
     EXPECT_FALSE(data->scanning);
     data.reset(); // it reports to the listener as it goes
+}
+
+TEST_F(ScanRunTest, AStopGivesTheIdleFrameImagesBack)
+{
+    // Frame images the scan used wait idle in the pool until it is over;
+    // then they go, the scan baked or empty.
+    for (const bool baked : {true, false}) {
+        SCOPED_TRACE(baked ? "baked" : "empty");
+        rebuild();
+        connectWith(configWithListener());
+        startWith(2);
+        core->bakedImage
+            = baked ? std::make_shared<cv::Mat>(1, 1, CV_8UC4, cv::Scalar(9, 9, 9, 255)) : nullptr;
+        for (int i = 0; i < 3; ++i)
+            Utilities::ImagePool::instance().getImage(64 + i, 48, IPL_DEPTH_8U, 4); // back at once
+        ASSERT_GE(Utilities::ImagePool::instance().imageCount(), 3U);
+        process(EvStopScan());
+        EXPECT_EQ(Utilities::ImagePool::instance().imageCount(), 0U);
+    }
 }
 
 TEST_F(ScanRunTest, AStopWithoutAUsableImageReportsAnEmptyScan)

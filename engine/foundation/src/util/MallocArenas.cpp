@@ -20,4 +20,13 @@ bool limitMallocArenas(int arenas)
 #endif
 }
 
+bool releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    return malloc_trim(0) == 1;
+#else
+    return false;
+#endif
+}
+
 } // namespace pb_utilities

@@ -1,6 +1,7 @@
 #include "render/blend/BakerQt.h"
 
 #include "foundation/logging/BaseLogger.h"
+#include "foundation/util/MallocArenas.h"
 #include "foundation/util/PopulatePages.h"
 #include "imgproc/processing/Resizer.h"
 
@@ -9,10 +10,14 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <thread>
+#include <vector>
 
 namespace rendering {
 
@@ -21,6 +26,11 @@ namespace {
 constexpr const char* kTag = "./rendering/blending/Core.Blender.Baker";
 constexpr double kInchesPerMetre = 100.0 / 2.54;
 constexpr double kPi = 3.141592653589793;
+// Bands of the page painted at once: more than painters, so that a busy
+// core does not hold up the page, few enough that a frame reaches two or
+// three. Painters beyond eight gain little on a page.
+constexpr int kBandRows = 192;
+constexpr unsigned kMostPainters = 8;
 
 BaseLogger& logger()
 {
@@ -30,9 +40,9 @@ BaseLogger& logger()
 // Alpha between the extremes only comes from the border ramps and from
 // antialiased edges: faint ones are dropped, the rest made opaque, so the
 // page has no half-transparent seams.
-void cleanAlpha(QImage& image)
+void cleanAlpha(QImage& image, int top, int bottom)
 {
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = top; y < bottom; ++y) {
         auto* row = reinterpret_cast<std::uint8_t*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             std::uint8_t* pixel = row + 4 * x;
@@ -108,26 +118,30 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
     // with the first frame's geometry; nothing happens while it is unchanged.
     m_resizer->configure(width, height, m_scale);
     if (m_resizer->outputWidth() < 1 || m_resizer->outputHeight() < 1) {
-        logger().logWarning(kTag, "Frame %d not kept: shrunk by %g its %d x %d pixels leave none", frame.tagA(),
-            double(m_scale), width, height);
+        logger().logWarning(kTag, "Frame %d not kept: shrunk by %g its %d x %d pixels leave none",
+            frame.tagA(), double(m_scale), width, height);
         return;
     }
 
     KeptFrame kept;
     try {
-        m_shrunk.create(m_resizer->outputHeight(), m_resizer->outputWidth(), CV_8UC4);
-        if (channels == 4) {
-            m_resizer->resize(pixels.data(), pixels.bytesPerLine(), m_shrunk.data, int(m_shrunk.step), 4);
-        } else {
-            cv::Mat withAlpha;
-            cv::cvtColor(pixels.mat(), withAlpha, cv::COLOR_BGR2BGRA);
-            m_resizer->resize(withAlpha.data, int(withAlpha.step), m_shrunk.data, int(m_shrunk.step), 4);
-        }
         // Every kept frame is new memory: its pages come in one call.
-        kept.colour.create(m_shrunk.size(), CV_8UC3);
+        kept.colour.create(m_resizer->outputHeight(), m_resizer->outputWidth(), CV_8UC3);
         pb_utilities::populatePages(kept.colour.data, kept.colour.total() * kept.colour.elemSize());
-        cv::cvtColor(m_shrunk, kept.colour, cv::COLOR_BGRA2BGR);
-        cv::extractChannel(m_shrunk, m_shrunkAlpha, 3);
+        if (channels == 4) {
+            m_shrunk.create(kept.colour.size(), CV_8UC4);
+            m_resizer->resize(pixels.data(), pixels.bytesPerLine(), m_shrunk.data, int(m_shrunk.step), 4);
+            cv::cvtColor(m_shrunk, kept.colour, cv::COLOR_BGRA2BGR);
+            cv::extractChannel(m_shrunk, m_shrunkAlpha, 3);
+        } else {
+            // A colour frame without alpha is opaque all over: shrunk in its
+            // three channels straight into the kept copy, each channel as
+            // it would be beside an alpha.
+            m_resizer->resize(
+                pixels.data(), pixels.bytesPerLine(), kept.colour.data, int(kept.colour.step), 3);
+            m_shrunkAlpha.create(kept.colour.size(), CV_8UC1);
+            m_shrunkAlpha.setTo(255);
+        }
         kept.alpha = sharedAlpha(m_shrunkAlpha);
     } catch (const std::exception&) {
         logger().logError(kTag, "Frame %d not kept: no memory for its copy", frame.tagA());
@@ -139,7 +153,8 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
     // the frame rather than exactly the scale.
     const Utilities::Types::Basic::affine2& t = frame.transform();
     kept.origin = m_frameToKept.map(QPointF(t.tx - 0.5 * (t.a00 + t.a01), t.ty - 0.5 * (t.a10 + t.a11)));
-    kept.stretch = QPointF(double(width) / m_shrunk.cols / m_scale, double(height) / m_shrunk.rows / m_scale);
+    kept.stretch
+        = QPointF(double(width) / kept.colour.cols / m_scale, double(height) / kept.colour.rows / m_scale);
     m_frames.emplace(frame.tagA(), std::move(kept));
     updateCounters();
 }
@@ -161,6 +176,7 @@ std::shared_ptr<const cv::Mat> BakerQt::sharedAlpha(const cv::Mat& alpha)
 
 void BakerQt::reset()
 {
+    const bool held = !m_frames.empty();
     m_frames.clear();
     m_firstFrame = true;
     m_frameBytes = 0;
@@ -169,6 +185,9 @@ void BakerQt::reset()
     m_resizer = imgproc::createResizerOpenCV();
     m_lastAlpha.reset();
     updateCounters();
+    // The kept frames are hundreds of blocks the allocator would keep.
+    if (held)
+        pb_utilities::releaseFreedMemory();
 }
 
 void BakerQt::removeLast(int count)
@@ -216,54 +235,122 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
 
     auto result = std::make_shared<Image>(
         core::Size{std::uint32_t(width), std::uint32_t(height), 1}, core::EColorFormat_BGRA, true);
-    QImage target(reinterpret_cast<uchar*>(result->pixel(0, 0)), int(width), int(height),
-        int(result->bytesPerLine()), QImage::Format_ARGB32);
-    const int dotsPerMetre = int(r * kInchesPerMetre);
+    // Kept pixel q covers q + o to q + o + 1 of its frame (in kept units,
+    // times its stretch), o being the corner of the frame's pixel (0, 0);
+    // the frame is rotated about its origin and moved to its pose,
+    // relative to the box's corner. Output pixel (x, y) covers the box
+    // from (x, y) to (x + 1, y + 1) output pixels past its corner.
+    const QPointF m = m_frameToKept.map(QPointF(box.minX, box.minY));
+    std::vector<Placement> placements;
+    placements.reserve(poses.size());
+    for (const auto& [id, pose] : poses) {
+        const auto kept = m_frames.find(id);
+        if (kept == m_frames.end())
+            continue;
+        placements.push_back(
+            place(kept->second, m_frameToKept.map(QPointF(pose.x, pose.y)) - m, pose.phi, k));
+    }
+    // The page is painted in bands of rows at once, each by a painter of its
+    // own clipped to its rows over the same pixels: a pixel is computed as
+    // by one painter over the whole page, and a band draws only the frames
+    // that reach it.
+    const int rows = int(height);
+    const int bands = std::max(1, rows / kBandRows);
+    std::atomic<int> next{0};
+    std::atomic<bool> outOfMemory{false};
+    const auto paintBands = [&] {
+        try {
+            cv::Mat composed;
+            for (int band = next++; band < bands; band = next++) {
+                const int top = int(std::int64_t(rows) * band / bands);
+                const int bottom = int(std::int64_t(rows) * (band + 1) / bands);
+                paintBand(*result, placements, QRect(0, top, int(width), bottom - top), r, composed);
+            }
+        } catch (const std::exception&) {
+            // The room for a frame's channels; the others stop at their band.
+            outOfMemory = true;
+            next = bands;
+        }
+    };
+    const int helpers
+        = std::min(bands, int(std::clamp(std::thread::hardware_concurrency(), 1U, kMostPainters))) - 1;
+    std::vector<std::thread> painters;
+    try {
+        painters.reserve(std::size_t(helpers));
+        for (int i = 0; i < helpers; ++i)
+            painters.emplace_back(paintBands);
+    } catch (const std::exception&) {
+        // Fewer painters paint the same page, only slower.
+    }
+    paintBands();
+    for (std::thread& painter : painters)
+        painter.join();
+    if (outOfMemory)
+        throw std::bad_alloc();
+    return result;
+}
+
+BakerQt::Placement BakerQt::place(const KeptFrame& kept, const QPointF& position, double phi, float k)
+{
+    QTransform placed;
+    placed.scale(k, k);
+    placed.translate(position.x(), position.y());
+    placed.rotate(phi * 180.0 / kPi);
+    placed.translate(kept.origin.x(), kept.origin.y());
+    placed.scale(kept.stretch.x(), kept.stretch.y());
+    if (placed.type() <= QTransform::TxTranslate
+        && (placed.dx() != std::round(placed.dx()) || placed.dy() != std::round(placed.dy()))) {
+        // Qt paints an image that is only moved at whole pixels; a scale a
+        // billionth off one takes it through its interpolation, which puts
+        // it at its fraction of a pixel.
+        placed.scale(1.0 + 1e-9, 1.0 + 1e-9);
+    }
+    // Antialiased edges and the interpolation reach a pixel past the frame.
+    const QRect reach = placed.mapRect(QRectF(0.0, 0.0, kept.colour.cols, kept.colour.rows))
+                            .toAlignedRect()
+                            .adjusted(-2, -2, 2, 2);
+    return Placement{&kept, placed, reach};
+}
+
+void BakerQt::paintBand(
+    Image& page, const std::vector<Placement>& placements, const QRect& band, int dpi, cv::Mat& composed)
+{
+    // A QImage of its own over the page's pixels: one painter per device.
+    QImage target(reinterpret_cast<uchar*>(page.pixel(0, 0)), int(page.width()), int(page.height()),
+        int(page.bytesPerLine()), QImage::Format_ARGB32);
+    const int dotsPerMetre = int(dpi * kInchesPerMetre);
     target.setDotsPerMeterX(dotsPerMetre);
     target.setDotsPerMeterY(dotsPerMetre);
-
     {
         QPainter painter(&target);
+        painter.setClipRect(band);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        // Kept pixel q covers q + o to q + o + 1 of its frame (in kept units,
-        // times its stretch), o being the corner of the frame's pixel (0, 0);
-        // the frame is rotated about its origin and moved to its pose,
-        // relative to the box's corner. Output pixel (x, y) covers the box
-        // from (x, y) to (x + 1, y + 1) output pixels past its corner.
-        const QPointF m = m_frameToKept.map(QPointF(box.minX, box.minY));
-        // One frame at a time in its four channels, as the resizer made it.
-        cv::Mat composed;
-        for (const auto& [id, pose] : poses) {
-            const auto kept = m_frames.find(id);
-            if (kept == m_frames.end())
+        // One frame at a time in its four channels, as the resizer made it;
+        // only its rows that reach the band are put together, the others
+        // are never read.
+        for (const Placement& placement : placements) {
+            const QRect reached = placement.reach & band;
+            if (reached.isEmpty())
                 continue;
-            const QPointF p = m_frameToKept.map(QPointF(pose.x, pose.y));
-            painter.resetTransform();
-            painter.scale(k, k);
-            painter.translate(p - m);
-            painter.rotate(pose.phi * 180.0 / kPi);
-            painter.translate(kept->second.origin);
-            painter.scale(kept->second.stretch.x(), kept->second.stretch.y());
-            const QTransform placed = painter.worldTransform();
-            if (placed.type() <= QTransform::TxTranslate
-                && (placed.dx() != std::round(placed.dx()) || placed.dy() != std::round(placed.dy()))) {
-                // Qt paints an image that is only moved at whole pixels; a
-                // scale a billionth off one takes it through its
-                // interpolation, which puts it at its fraction of a pixel.
-                painter.scale(1.0 + 1e-9, 1.0 + 1e-9);
-            }
-            const KeptFrame& frame = kept->second;
+            const KeptFrame& frame = *placement.frame;
+            const QRectF source = placement.transform.inverted().mapRect(QRectF(reached));
+            const int first = std::max(0, int(std::floor(source.top())) - 2);
+            const int last = std::min(frame.colour.rows, int(std::ceil(source.bottom())) + 2);
+            if (first >= last)
+                continue;
             composed.create(frame.colour.size(), CV_8UC4);
-            const cv::Mat sources[] = {frame.colour, *frame.alpha};
+            const cv::Range used(first, last);
+            const cv::Mat sources[] = {frame.colour.rowRange(used), frame.alpha->rowRange(used)};
+            cv::Mat composedRows = composed.rowRange(used);
             const int pairs[] = {0, 0, 1, 1, 2, 2, 3, 3};
-            cv::mixChannels(sources, 2, &composed, 1, pairs, 4);
+            cv::mixChannels(sources, 2, &composedRows, 1, pairs, 4);
             const QImage image(
                 composed.data, composed.cols, composed.rows, int(composed.step), QImage::Format_ARGB32);
+            painter.setWorldTransform(placement.transform);
             painter.drawImage(QPointF(0.0, 0.0), image);
         }
     }
-    cleanAlpha(target);
-    return result;
+    cleanAlpha(target, band.top(), band.bottom() + 1);
 }
 
 } // namespace rendering

@@ -2,6 +2,7 @@
 
 #include "foundation/logging/BaseLogger.h"
 #include "render/blend/BakerQt.h"
+#include "render/blend/BakerThread.h"
 #include "render/blend/Blender.h"
 #include "render/blend/BlenderQtBuilder.h"
 #include "render/blend/BlendingUtils.h"
@@ -44,7 +45,8 @@ std::shared_ptr<BlenderAbstract> BlenderFactory::create(int painterType, double 
 
     switch (painterType) {
     case EPainterType_OpenGL: {
-        auto baker = std::make_shared<BakerQt>();
+        // Frames are kept on the baker's own thread, off the drawing one.
+        auto baker = std::make_shared<BakerThread>(std::make_shared<BakerQt>());
         // Undefined: the first frame decides (the camera's own resolution).
         baker->setResolution(0);
         return std::make_shared<Blender>(baker, frameWidth, frameHeight, enableColors,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -101,6 +102,101 @@ TEST(BakerQt, FramesLandAtTheirPosesInsideTheBox)
     EXPECT_EQ(pixelAt(*image, 30, 30).w, 0) << "nothing was painted between the frames";
     EXPECT_EQ(pixelAt(*image, 42, 40).w, 0) << "unturned, the blue frame would reach here";
     EXPECT_EQ(image->colorFormat(), core::EColorFormat_BGRA);
+}
+
+// A striped frame: blue counts every third row, green the columns, red
+// tells the frame.
+Utilities::Types::Basic::ImageWithTransform stripedFrame(
+    int width, int height, std::uint8_t red, std::int32_t id)
+{
+    auto striped = frame(width, height, Bgra{0, 0, red, 255}, kPixel, id);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = striped.image().data() + y * striped.image().bytesPerLine();
+        for (int x = 0; x < width; ++x) {
+            row[4 * x] = std::uint8_t(y / 3);
+            row[4 * x + 1] = std::uint8_t(x);
+        }
+    }
+    return striped;
+}
+
+TEST(BakerQt, TallPageIsPaintedWholeAcrossItsBands)
+{
+    // Two frames taller than the bands the page is painted in, the later one
+    // over the lower part of the earlier: every row of the page comes from
+    // the frame on top, where the bands meet too. The painter may put a
+    // frame a row or column off where its place rounds (by the floating
+    // point of its transform), and blends the frames' edges.
+    constexpr int kWidth = 30;
+    constexpr int kHeight = 700;
+    constexpr int kOffset = 300;
+    BakerQt baker;
+    baker.setResolution(254);
+    baker.addFrame(stripedFrame(kWidth, kHeight, 10, 1));
+    baker.addFrame(stripedFrame(kWidth, kHeight, 20, 2));
+    const pose2 upper{0.5 * kWidth * kPixel, 0.5 * kHeight * kPixel, 0.0};
+    const pose2 lower{upper.x, upper.y + kOffset * kPixel, 0.0};
+    const BlenderAbstract::BoundingBox box{0.0, 0.0, kWidth * kPixel, (kHeight + kOffset) * kPixel};
+    const auto image = baker.bake({{1, upper}, {2, lower}}, 0, box);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width(), std::uint32_t(kWidth));
+    ASSERT_EQ(image->height(), std::uint32_t(kHeight + kOffset));
+    const auto near = [](int value, int expected) { return std::abs(value - expected) <= 1; };
+    int wrong = 0;
+    for (int y = 1; y + 1 < kHeight + kOffset; ++y) {
+        if (std::abs(y - kOffset) <= 1)
+            continue;
+        const bool onTop = y > kOffset;
+        const int row = onTop ? y - kOffset : y;
+        for (int x = 1; x + 1 < kWidth; ++x) {
+            const core::uchar4 p = pixelAt(*image, x, y);
+            const bool right = near(p.x, row / 3) && near(p.y, x) && p.z == (onTop ? 20 : 10) && p.w == 255;
+            if (!right && ++wrong <= 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is " << int(p.x) << " " << int(p.y) << " "
+                              << int(p.z) << " " << int(p.w);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(BakerQt, ColourFramesWithoutAlphaBakeAsOpaqueOnes)
+{
+    // A frame of three channels is shrunk without an alpha of its own; it
+    // bakes as the same frame with an opaque alpha does.
+    constexpr int kSide = 40;
+    const double pixel600 = 0.0254 / 600.0;
+    const auto baked = [&](int channels) {
+        auto striped = frame(kSide, kSide, Bgra{0, 0, 0, 255}, pixel600, 1, channels);
+        for (int y = 0; y < kSide; ++y) {
+            std::uint8_t* row = striped.image().data() + y * striped.image().bytesPerLine();
+            for (int x = 0; x < kSide; ++x) {
+                row[channels * x] = std::uint8_t(6 * y);
+                row[channels * x + 1] = std::uint8_t(6 * x);
+                row[channels * x + 2] = std::uint8_t(3 * (x + y));
+            }
+        }
+        BakerQt baker;
+        baker.setResolution(300);
+        baker.addFrame(striped);
+        EXPECT_EQ(baker.frameCount(), 1) << channels << " channels";
+        const double half = 0.5 * kSide * pixel600;
+        return baker.bake(
+            {{1, pose2{0.0, 0.0, 0.3}}}, 0, BlenderAbstract::BoundingBox{-half, -half, half, half});
+    };
+    const auto opaque = baked(4);
+    const auto colourOnly = baked(3);
+    ASSERT_TRUE(opaque && colourOnly);
+    ASSERT_EQ(opaque->width(), colourOnly->width());
+    ASSERT_EQ(opaque->height(), colourOnly->height());
+    int differing = 0;
+    for (std::uint32_t y = 0; y < opaque->height(); ++y)
+        for (std::uint32_t x = 0; x < opaque->width(); ++x) {
+            const core::uchar4 a = pixelAt(*opaque, int(x), int(y));
+            const core::uchar4 b = pixelAt(*colourOnly, int(x), int(y));
+            differing += a.x != b.x || a.y != b.y || a.z != b.z || a.w != b.w;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pixelAt(*colourOnly, int(colourOnly->width() / 2), int(colourOnly->height() / 2)).w, 255);
 }
 
 TEST(BakerQt, PosesWithoutKeptFrameAndRepeatedIdsAreSkipped)

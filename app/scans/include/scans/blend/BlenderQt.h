@@ -1,8 +1,8 @@
 #pragma once
 
 #include "render/blend/BlenderAbstract.h"
-#include "render/blend/CommandQueue.h"
 #include "render/blend/BlenderQtExtensionAbstract.h"
+#include "render/blend/CommandQueue.h"
 #include "render/blend/FrameReplacement.h"
 
 #include <QPointer>
@@ -22,7 +22,7 @@ class ConfigCore;
 
 namespace rendering {
 
-class BakerQt;
+class BakerThread;
 class BlenderQt;
 class CustomItemGroup;
 class CustomPixmapItem;
@@ -141,7 +141,7 @@ private:
     CommandQueue m_commands;
     // Held while the items change or are read for a bake.
     mutable std::mutex m_applyLock;
-    std::shared_ptr<BakerQt> m_baker;
+    std::shared_ptr<BakerThread> m_baker;
     std::shared_ptr<BlenderQtExtension> m_extension;
     std::map<std::int32_t, CustomPixmapItem*> m_items;
     bool m_firstFrame = true;

@@ -19,4 +19,11 @@ constexpr int kEngineMallocArenas = 2;
 // Returns whether the cap was set. Does nothing outside glibc.
 bool limitMallocArenas(int arenas = kEngineMallocArenas);
 
+// Gives the pages that freed memory leaves in every arena back to the system.
+// For after a large release made of many blocks (a scan's kept frames): the
+// allocator keeps blocks of that size in its arenas, and without a trim the
+// process stays as large as at its peak. Takes a few milliseconds per
+// gigabyte held. Returns whether any memory went back; false outside glibc.
+bool releaseFreedMemory();
+
 } // namespace pb_utilities

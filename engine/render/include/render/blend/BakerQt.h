@@ -12,6 +12,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace imgproc {
 class Resizer;
@@ -28,7 +29,8 @@ namespace rendering {
 // A kept frame holds its three colour bytes per pixel; its alpha, the
 // blender's border mask and so the same for every frame of a size, is one
 // plane shared by the frames that have it. The frame's four channels are put
-// together again only while it is painted.
+// together again only while it is painted. The page is painted in bands of
+// rows by several threads at once, each pixel as one painter would.
 //
 //     BakerQt baker;
 //     baker.setResolution(300);
@@ -75,6 +77,21 @@ private:
         QPointF origin;
         QPointF stretch{1.0, 1.0};
     };
+
+    // A kept frame as it is painted: from its pixels to the page's, and the
+    // page's pixels it can reach.
+    struct Placement {
+        const KeptFrame* frame;
+        QTransform transform;
+        QRect reach;
+    };
+    // The frame at `position` (kept pixels from the box's corner) turned by
+    // phi, painted k page pixels per kept pixel.
+    static Placement place(const KeptFrame& kept, const QPointF& position, double phi, float k);
+    // Paints the placed frames into the page's rows of `band` and cleans
+    // their alpha; `composed` is the painter's room for a frame's four channels.
+    static void paintBand(
+        Image& page, const std::vector<Placement>& placements, const QRect& band, int dpi, cv::Mat& composed);
 
     // The plane equal to alpha: the last one kept when it is, else a new one.
     std::shared_ptr<const cv::Mat> sharedAlpha(const cv::Mat& alpha);
