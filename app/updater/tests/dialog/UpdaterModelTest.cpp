@@ -93,8 +93,9 @@ TEST_P(UpdaterModelViews, EachStateShowsItsTextButtonsAndParts)
     EXPECT_EQ(probe.stop()->isVisible(), v.stopShown);
     EXPECT_FALSE(probe.pause()->isVisible());
     EXPECT_EQ(probe.notes()->isVisible(), v.notesShown);
-    if (v.notesShown)
+    if (v.notesShown) {
         EXPECT_EQ(notesText(), v.notes);
+    }
     probe.picture("UpdaterModelTest", v.name);
 }
 
