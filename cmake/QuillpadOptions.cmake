@@ -38,6 +38,9 @@ endif()
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 set(CMAKE_AUTOUIC ON)
+# Forms' slots are connected in code with typed connections, in every target:
+# a renamed widget then fails to build instead of leaving its slot unconnected.
+set(CMAKE_AUTOUIC_OPTIONS --no-autoconnection)
 
 # Where the installation puts things; our shared libraries are the program's
 # own and live in a private folder, found through the binaries' run paths.
