@@ -38,6 +38,9 @@ endif()
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 set(CMAKE_AUTOUIC ON)
+# Forms' slots are connected in code with typed connections, in every target:
+# a renamed widget then fails to build instead of leaving its slot unconnected.
+set(CMAKE_AUTOUIC_OPTIONS --no-autoconnection)
 
 # Where the installation puts things. Everything architecture-dependent of
 # the program lives in lib/quillpad: its shared libraries, which are its own,

@@ -1,5 +1,6 @@
 #include "updater/UpdaterFSM.h"
 
+#include <QMetaMethod>
 #include <QSignalTransition>
 
 namespace updater {
@@ -112,8 +113,7 @@ void SMClass_UpdaterFSM::takeErrorFromEvent()
 
 void SMClass_UpdaterFSM::report(const QString& state)
 {
-    const int index
-        = metaObject()->indexOfSignal(QMetaObject::normalizedSignature("event_changedToState(QString)"));
+    const int index = QMetaMethod::fromSignal(&SMClass_UpdaterFSM::event_changedToState).methodIndex();
     new SCC_EventSender(this, 0, new QStateMachine::SignalEvent(this, index, {QVariant(state)}));
 }
 

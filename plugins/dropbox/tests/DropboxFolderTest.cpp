@@ -7,7 +7,9 @@
 #include "HandOffFixture.h"
 #include "logbook/Definitions.h"
 #include "settings/TypedSettings.h"
+#include "testsupport/Eventually.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -113,4 +115,24 @@ TEST_F(DropboxFolderTest, AChosenFolderReplacesTheShownOneAndAnEmptyChoiceChange
     EXPECT_EQ(line->text(), before);
     dialog.slotDirSelected(home() + QStringLiteral("/Other"));
     EXPECT_EQ(line->text(), home() + QStringLiteral("/Other"));
+}
+
+TEST_F(DropboxFolderTest, ChangeOpensAFolderChooserAndItsChoiceIsShown)
+{
+    writeHostDb((home() + QStringLiteral("/Dropbox")).toUtf8().toBase64());
+    DropboxSettings dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_Destination"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_Change")), Qt::LeftButton);
+    QFileDialog* chooser = nullptr;
+    ASSERT_TRUE(testsupport::eventually([&] {
+        chooser = dialog.findChild<QFileDialog*>();
+        return chooser && chooser->isVisible();
+    }));
+    EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
+    dialogdriver::savePicture(chooser, "DropboxFolderTest", "folder_chooser.png");
+    emit chooser->fileSelected(home() + QStringLiteral("/Other"));
+    EXPECT_EQ(line->text(), home() + QStringLiteral("/Other"));
+    chooser->reject();
 }

@@ -24,7 +24,8 @@ public:
 
 public slots:
     void on_pushButtonOk_clicked();
-    // No button of the form stands for it; callers invoke it.
+    // Named like a button's slot, but no button of the form stands for it
+    // (forms are not connected by name): callers call it directly.
     void on_sendFeedback_clicked();
     void on_pushButtonFAQ_clicked();
 

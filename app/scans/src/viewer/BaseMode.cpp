@@ -67,5 +67,8 @@ void BaseMode::prepareForShow()
 void BaseMode::resetView()
 {
 }
+void BaseMode::cancelClicked(bool /*notify*/)
+{
+}
 
 } // namespace Ui

@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QKeyEvent>
-#include <QMetaObject>
 #include <QOpenGLWidget>
 #include <QPixmap>
 #include <QSurfaceFormat>
@@ -124,14 +123,13 @@ void ScanViewer::setMode(EMode label, bool activate)
 
 void ScanViewer::cancelForNewScan(BaseMode* old)
 {
-    // Both editing modes abandon their work through cancelClicked(bool);
-    // false: without announcing it, a scan is on its way.
+    // Both editing modes abandon their work; without announcing it, a scan
+    // is on its way.
     if (old->mode() == EMode::EMode_Edit)
         LOG_MEASUREMENT("EditMode", "Cancel to start new Scan");
     else if (old->mode() != EMode::EMode_PassportView)
         return;
-    if (!QMetaObject::invokeMethod(old, "cancelClicked", Qt::DirectConnection, Q_ARG(bool, false)))
-        QLOG_WARN(viewerLogger()) << "The mode" << modeName(old->mode()) << "cannot be cancelled.";
+    old->cancelClicked(false);
 }
 
 void ScanViewer::removeMode(BaseMode* mode, EMode fallback)

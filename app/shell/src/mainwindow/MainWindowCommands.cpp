@@ -592,7 +592,8 @@ void MainWindow::saveRecordedScan()
         if (!box.exec())
             return;
     }
-    QMetaObject::invokeMethod(m_controlWindow, "saveRecordedScan", Q_ARG(QString, folder));
+    if (m_controlWindow)
+        m_controlWindow->saveRecordedScan(folder);
     if (QDir(folder).exists()) {
         if (notificationsEnabled())
             showStripMessage(tr("Saving successful"), kMessageMs, QLatin1String(kWarningIcon));

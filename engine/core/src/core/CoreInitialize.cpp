@@ -1,4 +1,5 @@
 #include "CoreLog.h"
+#include "core/ModelSetup.h"
 #include "core/core/MemoryCheck.h"
 #include "core/core/OffState.h"
 #include "core/core/TimeMachine.h"
@@ -327,50 +328,20 @@ int Core::initializeDevice(Utilities::EMouseModel model, ERecorderGate recorderG
         coreLog().logError(kCoreLogTag, "Cannot initialize a running core. Aborting");
         return Codes::CORE_WRONG_STATE_ERROR;
     }
-    const bool record = recorderGate != ERecorderGate_NoRecorder;
-    ECoreCombination combination;
-    int halKind;
-    std::string deviceId = kDeviceIdPlaceholder;
-    switch (static_cast<int>(model)) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-        combination = record ? ECoreCombination_DeviceBouncerRecorder : ECoreCombination_DeviceBouncer;
-        halKind = 3;
-        break;
-    case 4:
-        combination = record ? ECoreCombination_DeviceBouncerRecorder : ECoreCombination_DeviceBouncer;
-        halKind = 1;
-        deviceId = m_deviceId;
-        break;
-    case 6:
-        combination = record ? ECoreCombination_DeviceGpuRecorder : ECoreCombination_DeviceGpu;
-        halKind = 4;
-        break;
-    case 7:
-        combination = record ? ECoreCombination_DeviceBouncerRecorder : ECoreCombination_DeviceBouncer;
-        halKind = 2;
-        deviceId = m_deviceId;
-        break;
-    case 0xFFFC:
-        combination = ECoreCombination_DeviceRaw;
-        halKind = 0;
-        break;
-    case 0xFFFE:
-        combination = ECoreCombination_Synthesizer;
-        halKind = 0;
-        break;
-    default:
+    const ModelSetup* setup = modelSetup(model);
+    if (!setup) {
         coreLog().logError(kCoreLogTag, "This model is not supported yet");
         return Codes::CORE_UNSUPPORTED_DEVICE;
     }
+    const bool record = recorderGate != ERecorderGate_NoRecorder;
+    const ECoreCombination combination = record ? setup->recordingCombination : setup->combination;
+    const std::string deviceId = setup->takesDeviceId ? m_deviceId : kDeviceIdPlaceholder;
     if (!m_catalogue) {
         coreLog().logError(kCoreLogTag, "No core factories to initialise the core with.");
         return Codes::CORE_INITIALIZATION_ERROR;
     }
     m_recorderManager = m_catalogue->createRecorderManager(recorderGate, recorderGate);
-    const HalFactory::Pointer halFactory = HalFactory::create(halKind, m_configuration, deviceId);
+    const HalFactory::Pointer halFactory = HalFactory::create(setup->halKind, m_configuration, deviceId);
     if (!halFactory->hasBuilder()) {
         coreLog().logError(kCoreLogTag, "This model is not supported yet");
         return Codes::CORE_UNSUPPORTED_DEVICE;

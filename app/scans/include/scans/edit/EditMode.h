@@ -143,7 +143,7 @@ public slots:
     void ToolBoxClosed() {}
     void repaintScreen();
     void acceptClicked(Ui::BaseMode::ECloseReason reason = ECloseReason_Accept);
-    void cancelClicked(bool notify = true);
+    void cancelClicked(bool notify = true) override;
     void cwRotateClicked();
     void ccwRotateClicked();
     void changeColorClickedWhite();

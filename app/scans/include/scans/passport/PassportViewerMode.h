@@ -72,7 +72,7 @@ public:
 
 public slots:
     void acceptClicked();
-    void cancelClicked(bool notify);
+    void cancelClicked(bool notify) override;
     void cancelClicked() { cancelClicked(true); }
     void prepareForHide() override;
     void prepareForShow() override;

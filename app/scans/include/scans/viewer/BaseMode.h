@@ -85,6 +85,9 @@ public slots:
     virtual void prepareForShow();
     // The viewer set the scene rectangle to its own size: lay out again.
     virtual void resetView();
+    // An editing mode abandons its work; notify false when a new scan takes
+    // its place without a word to the user. Other modes have none to abandon.
+    virtual void cancelClicked(bool notify);
 
 signals:
     void closeRequested();
