@@ -56,8 +56,9 @@ TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl
     QObject::connect(&controller, &FileController::processingDone,
         [&](const QString& path, int kind) { done.insert(kind, path); });
     controller.startProcessing(page, folder + QStringLiteral("/SCAN0000"));
-    // JPEG, PNG, text, PDF and XML.
-    ASSERT_TRUE(testsupport::eventually([&] { return done.size() == 5; }, std::chrono::seconds(120)));
+    // JPEG, PNG, text, PDF, the Word document, the workbooks (".xls" and
+    // ".xlsx" share a kind) and the XML workbook.
+    ASSERT_TRUE(testsupport::eventually([&] { return done.size() == 7; }, std::chrono::seconds(240)));
     controller.waitForAllRunningTasks();
 
     EXPECT_TRUE(readAll(folder + QStringLiteral("/SCAN0000.txt")).contains(QStringLiteral("garden society")));
@@ -91,8 +92,15 @@ TEST(FileControllerWithTesseract, WritesEveryTypeTheSaveDialogOffers)
         const QString target = QString::fromStdString((temp / "saved.").string()) + suffix;
         EXPECT_TRUE(controller.saveAsAndWait(page, target)) << filter.toStdString();
         const QString contents = readAll(target);
+        QFile file(target);
+        const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(8) : QByteArray();
         if (suffix == QLatin1String("txt") || suffix == QLatin1String("xml")) {
             EXPECT_TRUE(contents.contains(QStringLiteral("garden"))) << filter.toStdString();
+        } else if (suffix == QLatin1String("doc") || suffix == QLatin1String("xls")) {
+            // Word 97 and Excel 97 files are compound documents.
+            EXPECT_EQ(head, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << filter.toStdString();
+        } else if (suffix == QLatin1String("xlsx")) {
+            EXPECT_TRUE(head.startsWith("PK\x03\x04")) << filter.toStdString();
         } else if (suffix == QLatin1String("pdf")) {
             EXPECT_TRUE(contents.startsWith(QStringLiteral("%PDF"))) << filter.toStdString();
         } else {
