@@ -1,13 +1,19 @@
-// The recognised page saved as office documents, as a user saves them
-// through the save dialog after a scan of the simulator's page: each file
-// read back by a reader of its own.
+// The recognised page saved as office documents and as a web page, as a
+// user saves them through the save dialog after a scan of the simulator's
+// page: each file read back by a reader of its own, and the saved web page
+// still showing its own picture once the program's cache is gone.
 
 #include "OcrProgramTest.h"
 
+#include "logbook/PathsPool.h"
 #include "scans/output/ConfigIO.h"
 #include "testsupport/OfficeFiles.h"
 
 #include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,19 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace endtoend;
+
+// The picture a saved page shows: its first image reference, resolved
+// against the page's folder.
+QImage shownPicture(const QString& page)
+{
+    const QRegularExpressionMatch src
+        = QRegularExpression(QStringLiteral("<img src=\"([^\"]*)\"")).match(readText(page));
+    if (!src.hasMatch())
+        return QImage();
+    const QUrl shown = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + QLatin1Char('/'))
+                           .resolved(QUrl(src.captured(1)));
+    return shown.isLocalFile() ? QImage(shown.toLocalFile()) : QImage();
+}
 
 class OfficeEndToEnd : public OcrProgramTest {
 protected:
@@ -92,4 +111,27 @@ TEST_F(OfficeEndToEnd, AWordDocumentAndTheWorkbooksSavedAfterAScanHoldThePagesWo
         }
         QFile::copy(file, outputPath(c.name));
     }
+}
+
+TEST_F(OfficeEndToEnd, ASavedWebPageShowsItsOwnPictureAfterTheCacheIsClearedAndASecondScanIsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(scanUntilEveryRowShows());
+    ASSERT_NO_FATAL_FAILURE(useUserFolder());
+    const QString first = userFile("first.html");
+    saveThroughTheDialog(first);
+    const QImage firstPicture = shownPicture(first);
+    ASSERT_FALSE(firstPicture.isNull()) << readText(first).left(800).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(userFile("first_page.png")));
+    EXPECT_EQ(firstPicture.size(), QImage(producedFile(RowPng)).size());
+
+    // The cache goes; the next scan, further along the page, is saved.
+    const QString temp = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
+    ASSERT_TRUE(QDir(temp + QStringLiteral("/FilePreview_")).removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(scanUntilEveryRowShows());
+    const QString second = userFile("second.html");
+    saveThroughTheDialog(second);
+    ASSERT_FALSE(shownPicture(second).isNull());
+    EXPECT_EQ(shownPicture(first), firstPicture) << "the first page still shows its own picture";
+    savePicture(m_window, "main-window-second-scan.png");
 }

@@ -48,7 +48,7 @@ bool copyFileSafely(const QString& source, const QString& target, QString* error
 }
 
 bool replaceFileSafely(const QString& target, const QString& workFolder,
-    const std::function<bool(const QString& path)>& write, QString* error)
+    const std::function<bool(const QString& path)>& write, QString* error, const SafeCopy& copy)
 {
     const QFileInfo info(target);
     if (!QDir().mkpath(workFolder)) {
@@ -80,7 +80,7 @@ bool replaceFileSafely(const QString& target, const QString& workFolder,
         else if (error && error->isEmpty())
             setError(error, QStringLiteral("the file could not be written"));
     } else {
-        saved = copyFileSafely(workPath, target, error);
+        saved = copy ? copy(workPath, target, error) : copyFileSafely(workPath, target, error);
     }
     QFile::remove(workPath);
     return saved;
