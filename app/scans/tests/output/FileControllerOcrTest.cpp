@@ -4,6 +4,7 @@
 #include "ocrgate/OcrDispatcher.h"
 
 #include "testsupport/Eventually.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempDir.h"
 
 #include <QDir>
@@ -111,6 +112,45 @@ TEST(FileControllerWithTesseract, WritesEveryTypeTheSaveDialogOffers)
             EXPECT_EQ(reader.size(), page.size()) << filter.toStdString();
         }
     }
+}
+
+// Without the office converter the office formats are not offered, and
+// every other format still saves.
+TEST(FileControllerWithTesseract, WithoutTheOfficeConverterTheOtherFormatsStillSave)
+{
+    testsupport::TempDir temp;
+    testsupport::TempDir noPrograms;
+    OcrDispatcher::destroy();
+    OcrDispatcher* ocr = nullptr;
+    {
+        const testsupport::ScopedEnvironment hidden("PATH", noPrograms.path().string());
+        ocr = OcrDispatcher::getInstance();
+    }
+    ASSERT_TRUE(testsupport::eventually([ocr] { return ocr->isOcrInitialized(); }, std::chrono::seconds(60)));
+
+    SaveDialog dialog;
+    dialog.setFormats(ocr->getSupportedFormats());
+    EXPECT_EQ(dialog.nameFilters(),
+        (QStringList{"PNG (*.png)", "JPEG (*.jpg)", "BMP (*.bmp)", "PDF (*.pdf)", "TXT (*.txt)"}));
+    FileController controller;
+    EXPECT_EQ(controller.getSupportedFileFormats(),
+        (SupportedFileFormats{SupportedFileFormat_Jpeg, SupportedFileFormat_Png, SupportedFileFormat_Pdf,
+            SupportedFileFormat_Text}));
+
+    const QImage page = printedLine(QSize(1240, 400), QStringLiteral("Minutes of the garden society"));
+    QMap<int, QString> done;
+    QObject::connect(&controller, &FileController::processingDone,
+        [&](const QString& path, int kind) { done.insert(kind, path); });
+    const QString folder = QString::fromStdString(temp.path().string());
+    controller.startProcessing(page, folder + QStringLiteral("/SCAN0000"));
+    ASSERT_TRUE(testsupport::eventually([&] { return done.size() == 4; }, std::chrono::seconds(240)));
+    controller.waitForAllRunningTasks();
+    EXPECT_EQ(done.keys(),
+        (QList<int>{SupportedFileFormat_Jpeg, SupportedFileFormat_Pdf, SupportedFileFormat_Text,
+            SupportedFileFormat_Png}));
+    EXPECT_TRUE(readAll(done.value(SupportedFileFormat_Text)).contains(QStringLiteral("garden")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/SCAN0000.doc")));
+    OcrDispatcher::destroy(); // the next test finds the converter again
 }
 
 } // namespace
