@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -91,6 +92,11 @@ QString OfficeConverter::convert(const QString& source, Ocr::EFormat format, con
 
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // Its own temporary files go with the output folder, even from a run
+    // stopped at the time-out.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), out.path());
+    process.setProcessEnvironment(environment);
     process.start(m_program, arguments);
     if (!process.waitForStarted(m_timeoutMs))
         return QStringLiteral("The office converter could not be started: %1").arg(process.errorString());
