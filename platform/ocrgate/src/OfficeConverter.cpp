@@ -1,5 +1,6 @@
 #include "OfficeConverter.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace ocrgate {
 
@@ -60,47 +63,85 @@ OfficeConverter::OfficeConverter(QString program, int timeoutMs)
 
 OfficeConverter::~OfficeConverter() = default;
 
+// One conversion under way: its output folder (also its temporary folder)
+// and its process.
+struct OfficeConverter::Run {
+    QTemporaryDir out;
+    QProcess process;
+    bool started = false;
+};
+
 QString OfficeConverter::convert(const QString& source, Ocr::EFormat format, const QString& target)
 {
+    return convert(QList<Job>{{source, format, target}}).value(0);
+}
+
+QStringList OfficeConverter::convert(const QList<Job>& jobs)
+{
+    std::vector<std::unique_ptr<Run>> runs;
+    QStringList errors;
+    for (const Job& job : jobs) {
+        runs.push_back(std::make_unique<Run>());
+        errors << start(job, *runs.back());
+    }
+    QDeadlineTimer deadline(m_timeoutMs);
+    for (int i = 0; i < jobs.size(); ++i)
+        if (errors[i].isEmpty())
+            errors[i]
+                = finish(jobs[i], *runs[std::size_t(i)], int(std::max<qint64>(deadline.remainingTime(), 0)));
+    return errors;
+}
+
+QString OfficeConverter::start(const Job& job, Run& run)
+{
     Conversion conversion{};
-    if (!conversionOf(format, &conversion))
-        return QStringLiteral("The office converter does not write %1.").arg(Ocr::formatSuffix(format));
+    if (!conversionOf(job.format, &conversion))
+        return QStringLiteral("The office converter does not write %1.").arg(Ocr::formatSuffix(job.format));
     if (m_program.isEmpty())
         return QStringLiteral("No office converter is installed for %1.").arg(conversion.extension);
-    if (!m_profile) {
-        m_profile = std::make_unique<QTemporaryDir>();
-        if (!m_profile->isValid()) {
-            const QString why = m_profile->errorString();
-            m_profile.reset();
+    std::unique_ptr<QTemporaryDir>& profile = m_profiles[job.format];
+    if (!profile) {
+        profile = std::make_unique<QTemporaryDir>();
+        if (!profile->isValid()) {
+            const QString why = profile->errorString();
+            profile.reset();
             return QStringLiteral("Cannot make the office converter's profile folder: %1").arg(why);
         }
     }
-    QTemporaryDir out;
-    if (!out.isValid())
-        return QStringLiteral("Cannot make the office converter's output folder: %1").arg(out.errorString());
+    if (!run.out.isValid())
+        return QStringLiteral("Cannot make the office converter's output folder: %1")
+            .arg(run.out.errorString());
 
     QStringList arguments{QStringLiteral("-env:UserInstallation=")
-            + QUrl::fromLocalFile(m_profile->path()).toString(QUrl::FullyEncoded),
+            + QUrl::fromLocalFile(profile->path()).toString(QUrl::FullyEncoded),
         QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
         QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck")};
-    if (format != Ocr::Format_Doc)
+    if (job.format != Ocr::Format_Doc)
         arguments << QStringLiteral("--infilter=") + QLatin1String(kCsvImport);
     arguments << QStringLiteral("--convert-to")
               << QStringLiteral("%1:%2").arg(
                      QLatin1String(conversion.extension), QLatin1String(conversion.filter))
-              << QStringLiteral("--outdir") << out.path() << source;
+              << QStringLiteral("--outdir") << run.out.path() << job.source;
 
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    run.process.setProcessChannelMode(QProcess::MergedChannels);
     // Its own temporary files go with the output folder, even from a run
     // stopped at the time-out.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), out.path());
-    process.setProcessEnvironment(environment);
-    process.start(m_program, arguments);
-    if (!process.waitForStarted(m_timeoutMs))
-        return QStringLiteral("The office converter could not be started: %1").arg(process.errorString());
-    if (!process.waitForFinished(m_timeoutMs)) {
+    environment.insert(QStringLiteral("TMPDIR"), run.out.path());
+    run.process.setProcessEnvironment(environment);
+    run.process.start(m_program, arguments);
+    if (!run.process.waitForStarted(m_timeoutMs))
+        return QStringLiteral("The office converter could not be started: %1").arg(run.process.errorString());
+    run.started = true;
+    return QString();
+}
+
+QString OfficeConverter::finish(const Job& job, Run& run, int remainingMs)
+{
+    Conversion conversion{};
+    conversionOf(job.format, &conversion);
+    QProcess& process = run.process;
+    if (!process.waitForFinished(remainingMs) && process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(-1);
         return QStringLiteral("The office converter did not finish %1 within %2 s.")
@@ -108,8 +149,8 @@ QString OfficeConverter::convert(const QString& source, Ocr::EFormat format, con
             .arg(m_timeoutMs / 1000);
     }
     const QString produced
-        = QDir(out.path())
-              .filePath(QFileInfo(source).completeBaseName() + QLatin1Char('.') + conversion.extension);
+        = QDir(run.out.path())
+              .filePath(QFileInfo(job.source).completeBaseName() + QLatin1Char('.') + conversion.extension);
     QFile result(produced);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0
         || !result.open(QIODevice::ReadOnly) || result.size() == 0)
@@ -117,9 +158,9 @@ QString OfficeConverter::convert(const QString& source, Ocr::EFormat format, con
             .arg(QLatin1String(conversion.extension))
             .arg(process.exitCode());
     const QByteArray bytes = result.readAll();
-    QSaveFile file(target);
+    QSaveFile file(job.target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("Cannot write \"%1\": %2").arg(target, file.errorString());
+        return QStringLiteral("Cannot write \"%1\": %2").arg(job.target, file.errorString());
     return QString();
 }
 

@@ -172,9 +172,18 @@ TesseractPageReader::Outcome TesseractPageReader::read(const OcrTask& task)
     // once for all the office formats asked for.
     const QString documentSource = work.filePath(QStringLiteral("page.html"));
     const QString tableSource = work.filePath(QStringLiteral("page.csv"));
+    QMap<Ocr::EFormat, QString> officeErrors;
     if (office) {
         writeAtomically(documentSource, pageAsHtml(layout));
         writeAtomically(tableSource, pageAsCsv(layout));
+        QList<OfficeConverter::Job> jobs;
+        for (auto it = paths.cbegin(); it != paths.cend(); ++it)
+            if ((it.key() & OfficeConverter::kFormats) != 0)
+                jobs.append(
+                    {it.key() == Ocr::Format_Doc ? documentSource : tableSource, it.key(), it.value()});
+        const QStringList converted = m_office->convert(jobs);
+        for (int i = 0; i < jobs.size(); ++i)
+            officeErrors.insert(jobs[i].format, converted.value(i));
     }
 
     QStringList errors;
@@ -182,8 +191,7 @@ TesseractPageReader::Outcome TesseractPageReader::read(const OcrTask& task)
         const Ocr::EFormat format = it.key();
         const QString& target = it.value();
         if ((format & OfficeConverter::kFormats) != 0) {
-            const QString error
-                = m_office->convert(format == Ocr::Format_Doc ? documentSource : tableSource, format, target);
+            const QString error = officeErrors.value(format);
             if (error.isEmpty())
                 outcome.results.insert(format, OcrResult(format, target, texts));
             else
