@@ -109,6 +109,7 @@ TEST_F(OfficeEndToEnd, AWordDocumentAndTheWorkbooksSavedAfterAScanHoldThePagesWo
         if (c.rows) {
             EXPECT_EQ(rows.size(), int(lines)) << "one row per recognised line";
         }
+        QFile::remove(outputPath(c.name));
         QFile::copy(file, outputPath(c.name));
     }
 }
@@ -133,5 +134,10 @@ TEST_F(OfficeEndToEnd, ASavedWebPageShowsItsOwnPictureAfterTheCacheIsClearedAndA
     saveThroughTheDialog(second);
     ASSERT_FALSE(shownPicture(second).isNull());
     EXPECT_EQ(shownPicture(first), firstPicture) << "the first page still shows its own picture";
+    // The saved page and its picture, for a reader to open.
+    for (const char* name : {"first.html", "first_page.png"}) {
+        QFile::remove(outputPath(name));
+        QFile::copy(userFile(name), outputPath(name));
+    }
     savePicture(m_window, "main-window-second-scan.png");
 }
