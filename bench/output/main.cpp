@@ -2,6 +2,9 @@
 // - OCR of an A4 page at 300 dpi through libocrgate (text output), against
 //   the tesseract command reading the same image with the same language;
 //   printed as seconds and their ratio (goal: at most 1.2).
+// - Each output format of the same page written alone by libocrgate (the
+//   recognition included), in seconds beside the plain text's, and what
+//   writing the format adds to it.
 // - The selection image (cut, rotated, on the background) and the colour
 //   twist of a 20-megapixel scan, in milliseconds per megapixel.
 // Each figure is the best of a few runs.
@@ -17,12 +20,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFont>
-#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -126,6 +129,46 @@ void ocrFigures(int runs)
         library, int(words("library.txt")), command, int(words("command.txt")), library / command);
 }
 
+void formatFigures(int runs)
+{
+    QTemporaryDir folder;
+    const QImage page = a4Page();
+    OcrDispatcher* ocr = OcrDispatcher::getInstance();
+    while (!ocr->isOcrInitialized())
+        QThread::msleep(10);
+    if (!ocr->isOcrAvailable() || !ocr->setLanguages({QStringLiteral("English")})) {
+        std::printf("formats: OCR not available (no English language data)\n");
+        return;
+    }
+    const int supported = ocr->getSupportedFormats();
+    const auto writeAlone = [&](Ocr::EFormat format) {
+        const QString path = folder.filePath(QStringLiteral("page.") + Ocr::formatSuffix(format));
+        OcrTask task(page, {{format, path}}, Ocr::Priority_Normal);
+        if (!ocr->sendTask(task, false))
+            return false;
+        ocr->waitForResult(task);
+        return task.getOcrResult().contains(format) && QFile(path).size() > 0;
+    };
+    writeAlone(Ocr::Format_Text); // loads the language
+    const double text = bestSeconds(runs, [&] { return writeAlone(Ocr::Format_Text); });
+    std::printf("format txt A4 300 dpi: %.3f s\n", text);
+    for (Ocr::EFormat format : {Ocr::Format_Html, Ocr::Format_Pdf, Ocr::Format_Doc, Ocr::Format_Xls,
+             Ocr::Format_Xlsx, Ocr::Format_Xml}) {
+        const QByteArray suffix = Ocr::formatSuffix(format).toLatin1();
+        if ((supported & format) == 0) {
+            std::printf("format %s A4 300 dpi: not offered (no writer installed)\n", suffix.constData());
+            continue;
+        }
+        const double seconds = bestSeconds(runs, [&] { return writeAlone(format); });
+        if (seconds < 0)
+            std::printf("format %s A4 300 dpi: failed\n", suffix.constData());
+        else
+            std::printf("format %s A4 300 dpi: %.3f s (txt %.3f s, writing adds %.3f s)\n",
+                suffix.constData(), seconds, text, seconds - text);
+    }
+    OcrDispatcher::destroy();
+}
+
 void selectionFigures(int runs)
 {
     // 5472 x 3648: 19.96 megapixels, inside the default pixel budget.
@@ -167,6 +210,7 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);
     ocrFigures(runs);
+    formatFigures(runs);
     selectionFigures(runs);
     return 0;
 }

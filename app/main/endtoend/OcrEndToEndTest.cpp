@@ -9,9 +9,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 
 #include "DialogDriver.h"
-#include "PageWords.h"
-#include "ProgramRun.h"
-#include "ProgramSetUp.h"
+#include "OcrProgramTest.h"
 #include "WindowInput.h"
 
 #include "shell/controller/ControlWindow.h"
@@ -22,6 +20,7 @@
 #include "scans/output/ConfigIO.h"
 #include "scans/viewer/ScanViewer.h"
 
+#include "testsupport/OfficeFiles.h"
 #include "testsupport/TestOutput.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -64,9 +63,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace endtoend;
 
-// Rows of the strip by format: row r presents format code r + 1.
-enum StripRow { RowJpeg = 0, RowDoc = 1, RowPdf = 2, RowText = 3, RowExcel = 4, RowXml = 5, RowPng = 6 };
-
 constexpr int kGermanPageDpi = 300;
 
 // The lines of the German page; every word of three letters or more is
@@ -83,46 +79,6 @@ const char* const kGermanLines[] = {
     "Unsere Öffnungszeiten finden Sie auf der Rückseite.",
     "Mit freundlichen Grüßen aus dem schönen Köln.",
 };
-
-void savePicture(QWidget* widget, const char* name)
-{
-    const auto path = testsupport::testOutputFolder("OcrEndToEnd") / name;
-    EXPECT_TRUE(widget->grab().save(QString::fromStdString(path.string()))) << path;
-}
-
-QString outputPath(const char* name)
-{
-    return QString::fromStdString((testsupport::testOutputFolder("OcrEndToEnd") / name).string());
-}
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// The words of an ALTO file: the CONTENT of its String elements.
-QString altoText(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader xml(&file);
-    QStringList words;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("String"))
-            words << xml.attributes().value(QLatin1String("CONTENT")).toString();
-    }
-    return xml.hasError() ? QString() : words.join(QLatin1Char(' '));
-}
-
-// The text an HTML file shows.
-QString htmlText(const QString& path)
-{
-    QTextDocument document;
-    document.setHtml(readText(path));
-    return document.toPlainText();
-}
 
 // The German letter as a page picture, drawn here with the desktop's font
 // before the program (and its application object) starts: the fonts come
@@ -195,67 +151,43 @@ private:
     std::vector<Saved> m_saved;
 };
 
-// The program scanning the simulator's page, with the steps of these tests.
-// Each test is a process of its own, as CTest runs them: a first start of
-// the program with a throw-away user.
-class OcrEndToEnd : public ProgramTest {
+class OcrEndToEnd : public OcrProgramTest {
 protected:
-    // Started with the simulator's settings changed by `adjustScanner`
-    // first, and ready to scan.
-    void start(const std::function<void(scannersim::SimulatorConfig&)>& adjustScanner = {})
+    OcrEndToEnd()
+        : OcrProgramTest("OcrEndToEnd")
     {
-        if (adjustScanner) {
-            // The run made first puts its simulator's settings back before
-            // the adjusted one takes its own.
-            m_run.reset();
-            m_run = std::make_unique<ProgramRun>(adjustScanner);
-        }
-        ASSERT_NO_FATAL_FAILURE(startReady());
-        m_strip = m_window->findChild<shell::FileView*>();
-        ASSERT_NE(m_strip, nullptr);
     }
 
-    scannersim::ScannerSimulator& simulator() const { return m_run->scanner().simulator(); }
-
-    // A scan from the scanner's button, ended once `enough` holds of the
-    // frames sent since it started, and accepted in edit mode.
-    void scanAndAccept(const std::function<bool(std::uint32_t framesSinceStart)>& enough)
+    // A drag from the row offers its file: a private copy of it, the path
+    // of which comes back (empty when no drag started).
+    QString dragOutOf(int r)
     {
-        m_scanFrames.first = simulator().framesSent();
-        ASSERT_NE(m_run->startScan(), nullptr) << "the program never saw the press";
-        const std::uint32_t atStart = simulator().framesSent();
-        ASSERT_TRUE(pump([&] { return enough(simulator().framesSent() - atStart); }, 120s));
-        m_scanFrames.second = simulator().framesSent();
-        Ui::ScanViewer* editing = m_run->stopScan();
-        ASSERT_NE(editing, nullptr) << "the scan did not end in edit mode";
-        ASSERT_TRUE(m_run->acceptEdit(editing));
+        const QPoint at = m_strip->visualRect(row(r)).center();
+        QList<QUrl> offered;
+        bool dragged = false;
+        QTimer watcher;
+        int ticks = 0;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            ++ticks;
+            if (auto* drag = m_strip->findChild<QDrag*>(); drag && drag->mimeData() && !dragged) {
+                dragged = true;
+                offered = drag->mimeData()->urls();
+            }
+            // The user lets go with Escape once the drag shows (or gives up).
+            if (dragged || ticks > 200) {
+                QTest::keyClick(m_strip, Qt::Key_Escape);
+                watcher.stop();
+            }
+        });
+        watcher.start(20);
+        QTest::mousePress(m_strip->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(m_strip->viewport(), at + QPoint(30, -20));
+        EXPECT_TRUE(pump([&] { return !watcher.isActive(); }, std::chrono::seconds(20)));
+        QTest::mouseRelease(m_strip->viewport(), Qt::LeftButton, {}, at + QPoint(30, -20));
+        EXPECT_TRUE(dragged) << "no drag started from row " << r;
+        EXPECT_EQ(offered.size(), 1);
+        return offered.size() == 1 ? offered.first().toLocalFile() : QString();
     }
-
-    QModelIndex row(int r) const { return m_strip->model()->index(r, 0); }
-    // The produced file a row presents; empty while it presents none.
-    QString producedFile(int r) const
-    {
-        return row(r).data(Qt::DisplayRole).isValid() ? row(r).data(Qt::UserRole).toString() : QString();
-    }
-    bool rowShowsItsFile(int r) const
-    {
-        const QString file = producedFile(r);
-        return !file.isEmpty() && QFileInfo(file).size() > 0;
-    }
-
-    // Words the recogniser finds on the part of the simulator's page the
-    // scan swept, read from a picture of that part by the recogniser's own
-    // command-line tool.
-    QStringList sweptPageWords()
-    {
-        const QString truth = outputPath("swept-page.png");
-        if (!writeSweptPage(simulator(), m_scanFrames, truth))
-            return {};
-        return wordsOf(runTool(QStringLiteral("tesseract"), {truth, QStringLiteral("-")}));
-    }
-
-    shell::FileView* m_strip = nullptr;
-    std::pair<std::uint32_t, std::uint32_t> m_scanFrames{0, 0};
 };
 
 } // namespace
@@ -272,9 +204,9 @@ TEST_F(OcrEndToEnd, TheStripShowsEachSavedFormatWhoseFileDragsOutAndTheRecognise
     ASSERT_FALSE(HasFatalFailure());
 
     // Every format the scan is saved in turns on once its file is there:
-    // the images and the recognised text, searchable PDF and XML; the
-    // recogniser writes no Word or Excel files, whose rows stay empty.
-    const int written[] = {RowJpeg, RowPdf, RowText, RowXml, RowPng};
+    // the images, the recognised text, searchable PDF, the Word document
+    // and the workbooks.
+    const int written[] = {RowJpeg, RowDoc, RowPdf, RowText, RowExcel, RowXml, RowPng};
     ASSERT_TRUE(pump(
         [&] {
             for (int r : written)
@@ -282,19 +214,20 @@ TEST_F(OcrEndToEnd, TheStripShowsEachSavedFormatWhoseFileDragsOutAndTheRecognise
                     return false;
             return true;
         },
-        120s))
-        << "rows: " << producedFile(RowJpeg).toStdString() << " " << producedFile(RowPdf).toStdString() << " "
-        << producedFile(RowText).toStdString() << " " << producedFile(RowXml).toStdString() << " "
+        180s))
+        << "rows: " << producedFile(RowJpeg).toStdString() << " " << producedFile(RowDoc).toStdString() << " "
+        << producedFile(RowPdf).toStdString() << " " << producedFile(RowText).toStdString() << " "
+        << producedFile(RowExcel).toStdString() << " " << producedFile(RowXml).toStdString() << " "
         << producedFile(RowPng).toStdString();
-    const QMap<int, QString> suffixOfRow{
-        {RowJpeg, "jpg"}, {RowPdf, "pdf"}, {RowText, "txt"}, {RowXml, "xml"}, {RowPng, "png"}};
+    // The workbooks share a row, which shows the one finished last.
+    const QMap<int, QStringList> suffixesOfRow{{RowJpeg, {"jpg"}}, {RowDoc, {"doc"}}, {RowPdf, {"pdf"}},
+        {RowText, {"txt"}}, {RowExcel, {"xls", "xlsx"}}, {RowXml, {"xml"}}, {RowPng, {"png"}}};
     for (int r : written) {
         SCOPED_TRACE("row " + std::to_string(r));
-        EXPECT_EQ(QFileInfo(producedFile(r)).suffix(), suffixOfRow.value(r));
+        EXPECT_TRUE(suffixesOfRow.value(r).contains(QFileInfo(producedFile(r)).suffix()))
+            << producedFile(r).toStdString();
         EXPECT_TRUE(m_strip->visualRect(row(r)).isValid());
     }
-    for (int r : {RowDoc, RowExcel})
-        EXPECT_TRUE(producedFile(r).isEmpty()) << "row " << r;
     EXPECT_FALSE(QImage(producedFile(RowPng)).isNull());
     int pdfinfoCode = -1;
     runTool(QStringLiteral("pdfinfo"), {producedFile(RowPdf)}, &pdfinfoCode);
@@ -316,41 +249,17 @@ TEST_F(OcrEndToEnd, TheStripShowsEachSavedFormatWhoseFileDragsOutAndTheRecognise
     judge(QStringLiteral("the strip's PDF"),
         runTool(QStringLiteral("pdftotext"), {producedFile(RowPdf), QStringLiteral("-")}));
 
-    // A drag from the text row offers that file: a private copy of it.
-    {
-        const QModelIndex text = row(RowText);
-        const QPoint at = m_strip->visualRect(text).center();
-        QList<QUrl> offered;
-        QString offeredText;
-        bool dragged = false;
-        QTimer watcher;
-        int ticks = 0;
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            ++ticks;
-            if (auto* drag = m_strip->findChild<QDrag*>(); drag && drag->mimeData() && !dragged) {
-                dragged = true;
-                offered = drag->mimeData()->urls();
-                offeredText = drag->mimeData()->text();
-            }
-            // The user lets go with Escape once the drag shows (or gives up).
-            if (dragged || ticks > 200) {
-                QTest::keyClick(m_strip, Qt::Key_Escape);
-                watcher.stop();
-            }
-        });
-        watcher.start(20);
-        QTest::mousePress(m_strip->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseMove(m_strip->viewport(), at + QPoint(30, -20));
-        EXPECT_TRUE(pump([&] { return !watcher.isActive(); }, 20s));
-        QTest::mouseRelease(m_strip->viewport(), Qt::LeftButton, {}, at + QPoint(30, -20));
-        ASSERT_TRUE(dragged) << "no drag started from the strip";
-        ASSERT_EQ(offered.size(), 1);
-        const QString copy = offered.first().toLocalFile();
-        EXPECT_EQ(QFileInfo(copy).fileName(), QFileInfo(producedFile(RowText)).fileName());
-        EXPECT_NE(QFileInfo(copy).absoluteFilePath(), QFileInfo(producedFile(RowText)).absoluteFilePath());
-        EXPECT_EQ(readText(copy), readText(producedFile(RowText)));
-        judge(QStringLiteral("the dragged file"), readText(copy));
+    // A drag from the text row, and one from the Word document's, offers
+    // that file: a private copy of it.
+    for (int r : {RowText, RowDoc}) {
+        SCOPED_TRACE("drag from row " + std::to_string(r));
+        const QString copy = dragOutOf(r);
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_EQ(QFileInfo(copy).fileName(), QFileInfo(producedFile(r)).fileName());
+        EXPECT_NE(QFileInfo(copy).absoluteFilePath(), QFileInfo(producedFile(r)).absoluteFilePath());
+        EXPECT_EQ(readText(copy), readText(producedFile(r)));
     }
+    judge(QStringLiteral("the dragged file"), readText(producedFile(RowText)));
 
     // Copy Text turns on once recognition ended, from the Edit menu and
     // from its shortcut.
@@ -377,19 +286,22 @@ TEST_F(OcrEndToEnd, TheStripShowsEachSavedFormatWhoseFileDragsOutAndTheRecognise
     QStringList filters;
     const QString textFile = QDir(folder).filePath(QStringLiteral("recognised.txt"));
     saveThroughTheDialog(textFile, &filters);
-    for (const char* offered : {"TXT (*.txt)", "HTML (*.html)", "Excel (*.xml)", "PDF (*.pdf)"})
+    for (const char* offered : {"TXT (*.txt)", "HTML (*.html)", "Excel (*.xml)", "PDF (*.pdf)",
+             "Word (*.doc)", "Excel (*.xls)", "Excel (*.xlsx)"})
         EXPECT_TRUE(filters.contains(QLatin1String(offered)))
             << offered << " in " << filters.join(", ").toStdString();
     judge(QStringLiteral("the saved text"), readText(textFile));
     const QString htmlFile = QDir(folder).filePath(QStringLiteral("webpage.html"));
     saveThroughTheDialog(htmlFile);
     judge(QStringLiteral("the saved HTML"), htmlText(htmlFile));
-    const QString xmlFile = QDir(folder).filePath(QStringLiteral("layout.xml"));
+    // "Excel (*.xml)" is the Excel 2003 XML workbook its label names.
+    const QString xmlFile = QDir(folder).filePath(QStringLiteral("workbook.xml"));
     saveThroughTheDialog(xmlFile);
     int xmllintCode = -1;
     runTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xmlFile}, &xmllintCode);
     EXPECT_EQ(xmllintCode, 0) << "well-formed XML";
-    judge(QStringLiteral("the saved XML"), altoText(xmlFile));
+    judge(QStringLiteral("the saved XML workbook"),
+        testsupport::spreadsheetXmlRows(xmlFile, QLatin1Char(' ')).join(QLatin1Char(' ')));
 }
 
 // A German page, drawn here and scanned whole, on a first start under a

@@ -72,8 +72,7 @@ bool ocrPageReader(const std::uint8_t* data, std::size_t size)
     const QString folder = QString::fromStdString(scratchFolder());
     const QMap<Ocr::EFormat, QString> paths{{Ocr::Format_Text, folder + QStringLiteral("/page.txt")},
         {Ocr::Format_Html, folder + QStringLiteral("/page.html")},
-        {Ocr::Format_Pdf, folder + QStringLiteral("/page.pdf")},
-        {Ocr::Format_Xml, folder + QStringLiteral("/page.xml")}};
+        {Ocr::Format_Pdf, folder + QStringLiteral("/page.pdf")}};
     const OcrTask task(pageOf(data, size), paths, Ocr::Priority_Normal);
     const ocrgate::TesseractPageReader::Outcome outcome = reader.reader.read(task);
 

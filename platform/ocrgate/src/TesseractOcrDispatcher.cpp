@@ -1,6 +1,7 @@
 #include "TesseractOcrDispatcher.h"
 
 #include "OcrLanguageNames.h"
+#include "OfficeConverter.h"
 #include "TesseractPageReader.h"
 
 #include <QDir>
@@ -53,6 +54,7 @@ void TesseractOcrDispatcher::startWorker()
         std::lock_guard<std::mutex> lock(m_lock);
         m_stop = false;
         m_installedCodes = installedCodes(m_dataFolder);
+        m_officeProgram = OfficeConverter::findProgram();
         m_languageCodes.erase(std::remove_if(m_languageCodes.begin(), m_languageCodes.end(),
                                   [this](const QString& code) { return !m_installedCodes.contains(code); }),
             m_languageCodes.end());
@@ -145,7 +147,11 @@ bool TesseractOcrDispatcher::setLanguages(const QStringList& languages, QString*
 
 int TesseractOcrDispatcher::getSupportedFormats() const
 {
-    return isOcrAvailable() ? TesseractPageReader::kWrittenFormats : 0;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_installedCodes.isEmpty())
+        return 0;
+    return TesseractPageReader::kRenderedFormats
+        | (m_officeProgram.isEmpty() ? 0 : OfficeConverter::kFormats);
 }
 
 bool TesseractOcrDispatcher::sendTask(OcrTask& task, bool forExtensions)
@@ -200,12 +206,14 @@ void TesseractOcrDispatcher::dropQueued(std::unique_lock<std::mutex>&)
 
 void TesseractOcrDispatcher::work()
 {
-    TesseractPageReader reader(m_dataFolder);
     QString loadedCodes;
+    QString officeProgram;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         loadedCodes = m_languageCodes.join(QLatin1Char('+'));
+        officeProgram = m_officeProgram;
     }
+    TesseractPageReader reader(m_dataFolder, officeProgram);
     const bool available = reader.load(loadedCodes);
     m_initialized = true;
     emit signalOcrInitialized(available, m_dataFolder);

@@ -53,6 +53,7 @@ private:
     // Guarded by m_lock.
     QStringList m_installedCodes;
     QStringList m_languageCodes;
+    QString m_officeProgram; // the office formats' converter, empty when none
     std::deque<Queued> m_queue;
     bool m_stop = false;
     int m_lastIdentifier = 0;

@@ -1,6 +1,8 @@
 #include "TesseractPageReader.h"
 
 #include "HocrPage.h"
+#include "OfficeConverter.h"
+#include "RecognisedPage.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/renderer.h>
@@ -15,6 +17,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace ocrgate {
@@ -57,29 +60,36 @@ QString writeAtomically(const QString& path, const QByteArray& bytes)
 QString workExtension(Ocr::EFormat format)
 {
     switch (format) {
-    case Ocr::Format_Text: return QStringLiteral("txt");
-    case Ocr::Format_Html: return QStringLiteral("hocr");
-    case Ocr::Format_Pdf: return QStringLiteral("pdf");
-    case Ocr::Format_Xml: return QStringLiteral("xml");
-    default: return QString();
+    case Ocr::Format_Text:
+        return QStringLiteral("txt");
+    case Ocr::Format_Html:
+        return QStringLiteral("hocr");
+    case Ocr::Format_Pdf:
+        return QStringLiteral("pdf");
+    default:
+        return QString();
     }
 }
 
 tesseract::TessResultRenderer* makeRenderer(Ocr::EFormat format, const QByteArray& base, const char* dataFolder)
 {
     switch (format) {
-    case Ocr::Format_Text: return new tesseract::TessTextRenderer(base.constData());
-    case Ocr::Format_Html: return new tesseract::TessHOcrRenderer(base.constData());
-    case Ocr::Format_Pdf: return new tesseract::TessPDFRenderer(base.constData(), dataFolder, false);
-    case Ocr::Format_Xml: return new tesseract::TessAltoRenderer(base.constData());
-    default: return nullptr;
+    case Ocr::Format_Text:
+        return new tesseract::TessTextRenderer(base.constData());
+    case Ocr::Format_Html:
+        return new tesseract::TessHOcrRenderer(base.constData());
+    case Ocr::Format_Pdf:
+        return new tesseract::TessPDFRenderer(base.constData(), dataFolder, false);
+    default:
+        return nullptr;
     }
 }
 
 } // namespace
 
-TesseractPageReader::TesseractPageReader(QString dataFolder)
+TesseractPageReader::TesseractPageReader(QString dataFolder, QString officeProgram)
     : m_dataFolder(std::move(dataFolder))
+    , m_office(std::make_unique<OfficeConverter>(std::move(officeProgram)))
 {
 }
 
@@ -172,13 +182,41 @@ TesseractPageReader::Outcome TesseractPageReader::read(const OcrTask& task)
     }
     const std::unique_ptr<char[]> utf8(m_api->GetUTF8Text());
     const QStringList texts{utf8 ? QString::fromUtf8(utf8.get()) : QString()};
+    const bool office = std::any_of(paths.keyBegin(), paths.keyEnd(),
+        [](Ocr::EFormat format) { return (format & OfficeConverter::kFormats) != 0; });
+    const RecognisedPage layout = office ? recognisedPage(*m_api) : RecognisedPage();
     m_api->Clear();
     renderers.reset(); // closes the renderers' files
+    // The converters take the page as a document and as a table, made
+    // once for all the office formats asked for.
+    const QString documentSource = work.filePath(QStringLiteral("page.html"));
+    const QString tableSource = work.filePath(QStringLiteral("page.csv"));
+    QMap<Ocr::EFormat, QString> officeErrors;
+    if (office) {
+        writeAtomically(documentSource, pageAsHtml(layout));
+        writeAtomically(tableSource, pageAsCsv(layout));
+        QList<OfficeConverter::Job> jobs;
+        for (auto it = paths.cbegin(); it != paths.cend(); ++it)
+            if ((it.key() & OfficeConverter::kFormats) != 0)
+                jobs.append(
+                    {it.key() == Ocr::Format_Doc ? documentSource : tableSource, it.key(), it.value()});
+        const QStringList converted = m_office->convert(jobs);
+        for (int i = 0; i < jobs.size(); ++i)
+            officeErrors.insert(jobs[i].format, converted.value(i));
+    }
 
     QStringList errors;
     for (auto it = paths.cbegin(); it != paths.cend(); ++it) {
         const Ocr::EFormat format = it.key();
         const QString& target = it.value();
+        if ((format & OfficeConverter::kFormats) != 0) {
+            const QString error = officeErrors.value(format);
+            if (error.isEmpty())
+                outcome.results.insert(format, OcrResult(format, target, texts));
+            else
+                errors << error;
+            continue;
+        }
         QFile produced(QString::fromLocal8Bit(base) + QLatin1Char('.') + workExtension(format));
         if (!produced.open(QIODevice::ReadOnly)) {
             errors << QStringLiteral("No %1 output was produced.").arg(Ocr::formatSuffix(format));

@@ -12,14 +12,18 @@ class TessBaseAPI;
 
 namespace ocrgate {
 
+class OfficeConverter;
+
 // Reads one page with Tesseract and writes the requested outputs. Lives on
 // the dispatcher's worker thread; not thread-safe.
 class TesseractPageReader {
 public:
-    // Formats this reader writes genuinely.
-    static constexpr int kWrittenFormats = Ocr::Format_Text | Ocr::Format_Html | Ocr::Format_Pdf | Ocr::Format_Xml;
+    // Formats Tesseract's own renderers write.
+    static constexpr int kRenderedFormats = Ocr::Format_Text | Ocr::Format_Html | Ocr::Format_Pdf;
 
-    explicit TesseractPageReader(QString dataFolder);
+    // `officeProgram` is the office converter that writes the office
+    // formats; without one they are not written.
+    explicit TesseractPageReader(QString dataFolder, QString officeProgram = QString());
     ~TesseractPageReader();
 
     // Loads the languages, "+"-joined trained-data codes ("eng+deu"); false
@@ -36,6 +40,7 @@ private:
     const QString m_dataFolder;
     QString m_codes;
     std::unique_ptr<tesseract::TessBaseAPI> m_api;
+    std::unique_ptr<OfficeConverter> m_office;
 };
 
 } // namespace ocrgate

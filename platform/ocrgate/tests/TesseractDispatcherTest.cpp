@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -40,21 +39,6 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// The words of the ALTO file's String elements.
-QString altoWords(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader xml(&file);
-    QStringList words;
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("String"))
-            words << xml.attributes().value(QLatin1String("CONTENT")).toString();
-    }
-    return xml.hasError() ? QString() : words.join(QLatin1Char(' '));
-}
-
 class TesseractDispatcherTest : public ::testing::Test {
 protected:
     void TearDown() override { OcrDispatcher::destroy(); }
@@ -65,11 +49,11 @@ protected:
     testsupport::TempDir m_folder;
 };
 
-TEST_F(TesseractDispatcherTest, WritesTextHtmlPdfAndAltoOfAPrintedPage)
+TEST_F(TesseractDispatcherTest, WritesTextHtmlAndPdfOfAPrintedPage)
 {
     const QImage page = printedPage(kEnglish);
-    QMap<Ocr::EFormat, QString> outputs{{Ocr::Format_Text, path("page.txt")}, {Ocr::Format_Html, path("page.html")},
-        {Ocr::Format_Pdf, path("page.pdf")}, {Ocr::Format_Xml, path("page.xml")}};
+    QMap<Ocr::EFormat, QString> outputs{{Ocr::Format_Text, path("page.txt")},
+        {Ocr::Format_Html, path("page.html")}, {Ocr::Format_Pdf, path("page.pdf")}};
     OcrTask task(page, outputs, Ocr::Priority_Normal);
     ASSERT_TRUE(dispatcher()->sendTask(task, false)) << task.getError().toStdString();
     EXPECT_GT(task.getIdentifier(), 0);
@@ -86,8 +70,8 @@ TEST_F(TesseractDispatcherTest, WritesTextHtmlPdfAndAltoOfAPrintedPage)
 
     EXPECT_GE(wordsFound(kEnglish, readAll(path("page.txt"))), 0.95);
     EXPECT_GE(wordsFound(kEnglish, results.value(Ocr::Format_Text).getFirstText()), 0.95);
-    EXPECT_GE(wordsFound(kEnglish, run(QStringLiteral("pdftotext"), {path("page.pdf"), QStringLiteral("-")})), 0.95);
-    EXPECT_GE(wordsFound(kEnglish, altoWords(path("page.xml"))), 0.95);
+    EXPECT_GE(wordsFound(kEnglish, run(QStringLiteral("pdftotext"), {path("page.pdf"), QStringLiteral("-")})),
+        0.95);
 
     // The PDF is the page picture with the text laid invisibly over it.
     const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("page.pdf")});
@@ -151,22 +135,13 @@ TEST_F(TesseractDispatcherTest, SignalsEachFinishedTaskOnItsOwnSignal)
     EXPECT_EQ(extensions, QList<int>{forExtension.getIdentifier()});
 }
 
-TEST_F(TesseractDispatcherTest, ReportsWhatItWritesAndRefusesTheRest)
+TEST_F(TesseractDispatcherTest, ReportsWhatItWritesAndRefusesUnknownFormatsAndLanguages)
 {
-    EXPECT_EQ(dispatcher()->getSupportedFormats(),
-        Ocr::Format_Text | Ocr::Format_Html | Ocr::Format_Pdf | Ocr::Format_Xml);
+    // The office formats are the converter's (OfficeFormatsTest).
+    EXPECT_EQ(dispatcher()->getSupportedFormats() & ~Ocr::kAllFormats, 0);
+    EXPECT_EQ(dispatcher()->getSupportedFormats() & (Ocr::Format_Text | Ocr::Format_Html | Ocr::Format_Pdf),
+        Ocr::Format_Text | Ocr::Format_Html | Ocr::Format_Pdf);
 
-    for (Ocr::EFormat format : {Ocr::Format_Doc, Ocr::Format_Xls, Ocr::Format_Xlsx}) {
-        const QString suffix = Ocr::formatSuffix(format);
-        SCOPED_TRACE(suffix.toStdString());
-        OcrTask task(printedPage(kEnglish), {{Ocr::Format_Text, path("t.txt")}, {format, path("t.out")}},
-            Ocr::Priority_Normal);
-        EXPECT_FALSE(dispatcher()->sendTask(task, false));
-        EXPECT_EQ(task.getIdentifier(), -1);
-        EXPECT_TRUE(task.getError().contains(suffix)) << task.getError().toStdString();
-        dispatcher()->waitForResult(task); // returns at once for a refused task
-        EXPECT_FALSE(QFileInfo::exists(path("t.txt")));
-    }
     // A bit no format has is refused by its value.
     OcrTask unknown(printedPage(kEnglish), Ocr::Format_Text | (1 << 25), Ocr::Priority_Normal);
     EXPECT_FALSE(dispatcher()->sendTask(unknown, false));

@@ -7,9 +7,15 @@
 #include "logbook/Definitions.h"
 #include "settings/TypedSettings.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/OfficeFiles.h"
 
+#include <QFont>
 #include <QImageReader>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -162,4 +168,48 @@ TEST_F(DropboxHandOffTest, ARunStartedWhileAnotherWaitsReplacesItAndReportsOnce)
     EXPECT_EQ(QDir(folder(QStringLiteral("docs/"))).entryList(QDir::Files),
         QStringList({QStringLiteral("Quillpad 1.doc"), QStringLiteral("Quillpad 2.doc"),
             QStringLiteral("Quillpad 3.doc")}));
+}
+
+// With the real OCR library the hand-off writes what a user opens: the image
+// and a Word document holding the page's text.
+TEST_F(DropboxHandOffTest, TheRealOcrLibraryPutsTheImageAndAWordDocumentIntoTheFolder)
+{
+    OcrDispatcher::destroy(); // the library's own dispatcher in place of the scripted one
+    ASSERT_TRUE(testsupport::eventually(
+        [] { return OcrDispatcher::getInstance()->isOcrInitialized(); }, std::chrono::seconds(60)));
+    ASSERT_NE(OcrDispatcher::getInstance()->getSupportedFormats() & Ocr::Format_Doc, 0)
+        << "scripts/install-deps installs the office converter";
+    const QStringList lines{QStringLiteral("Minutes of the allotment society meeting in spring."),
+        QStringLiteral("Members agreed to repair the fence behind the orchard.")};
+    QImage page(2480, 500, QImage::Format_RGB32);
+    page.setDotsPerMeterX(11811); // 300 dpi
+    page.setDotsPerMeterY(11811);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(50);
+        painter.setFont(font);
+        painter.drawText(200, 200, lines[0]);
+        painter.drawText(200, 290, lines[1]);
+    }
+
+    DropboxPlugin plugin(QStringLiteral("Dropbox"), QStringLiteral("DropBox"));
+    Report report(plugin);
+    plugin.execute(page);
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return report.executed.size() == 1; }, std::chrono::seconds(240)));
+    ASSERT_EQ(report.messages.size(), 1);
+    EXPECT_EQ(report.messages[0][0].toString(), QStringLiteral("Files synchronized with Dropbox."));
+    EXPECT_EQ(
+        QImageReader(folder(QStringLiteral("images/Quillpad Image 1.jpg"))).format(), QByteArray("jpeg"));
+    const QString document = folder(QStringLiteral("docs/Quillpad 1.doc"));
+    EXPECT_EQ(testsupport::mimeTypeOf(document), QStringLiteral("application/msword"));
+    const QString text = testsupport::wordDocumentText(document).toLower();
+    const QStringList words = lines.join(QLatin1Char(' '))
+                                  .toLower()
+                                  .split(QRegularExpression(QStringLiteral("\\W+")), Qt::SkipEmptyParts);
+    const auto found
+        = std::count_if(words.begin(), words.end(), [&](const QString& word) { return text.contains(word); });
+    EXPECT_GE(double(found) / words.size(), 0.9) << text.toStdString();
 }

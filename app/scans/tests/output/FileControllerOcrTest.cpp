@@ -4,6 +4,7 @@
 #include "ocrgate/OcrDispatcher.h"
 
 #include "testsupport/Eventually.h"
+#include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempDir.h"
 
 #include <QDir>
@@ -56,8 +57,9 @@ TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl
     QObject::connect(&controller, &FileController::processingDone,
         [&](const QString& path, int kind) { done.insert(kind, path); });
     controller.startProcessing(page, folder + QStringLiteral("/SCAN0000"));
-    // JPEG, PNG, text, PDF and XML.
-    ASSERT_TRUE(testsupport::eventually([&] { return done.size() == 5; }, std::chrono::seconds(120)));
+    // JPEG, PNG, text, PDF, the Word document, the workbooks (".xls" and
+    // ".xlsx" share a kind) and the XML workbook.
+    ASSERT_TRUE(testsupport::eventually([&] { return done.size() == 7; }, std::chrono::seconds(240)));
     controller.waitForAllRunningTasks();
 
     EXPECT_TRUE(readAll(folder + QStringLiteral("/SCAN0000.txt")).contains(QStringLiteral("garden society")));
@@ -91,8 +93,15 @@ TEST(FileControllerWithTesseract, WritesEveryTypeTheSaveDialogOffers)
         const QString target = QString::fromStdString((temp / "saved.").string()) + suffix;
         EXPECT_TRUE(controller.saveAsAndWait(page, target)) << filter.toStdString();
         const QString contents = readAll(target);
+        QFile file(target);
+        const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(8) : QByteArray();
         if (suffix == QLatin1String("txt") || suffix == QLatin1String("xml")) {
             EXPECT_TRUE(contents.contains(QStringLiteral("garden"))) << filter.toStdString();
+        } else if (suffix == QLatin1String("doc") || suffix == QLatin1String("xls")) {
+            // Word 97 and Excel 97 files are compound documents.
+            EXPECT_EQ(head, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) << filter.toStdString();
+        } else if (suffix == QLatin1String("xlsx")) {
+            EXPECT_TRUE(head.startsWith("PK\x03\x04")) << filter.toStdString();
         } else if (suffix == QLatin1String("pdf")) {
             EXPECT_TRUE(contents.startsWith(QStringLiteral("%PDF"))) << filter.toStdString();
         } else {
@@ -103,6 +112,45 @@ TEST(FileControllerWithTesseract, WritesEveryTypeTheSaveDialogOffers)
             EXPECT_EQ(reader.size(), page.size()) << filter.toStdString();
         }
     }
+}
+
+// Without the office converter the office formats are not offered, and
+// every other format still saves.
+TEST(FileControllerWithTesseract, WithoutTheOfficeConverterTheOtherFormatsStillSave)
+{
+    testsupport::TempDir temp;
+    testsupport::TempDir noPrograms;
+    OcrDispatcher::destroy();
+    OcrDispatcher* ocr = nullptr;
+    {
+        const testsupport::ScopedEnvironment hidden("PATH", noPrograms.path().string());
+        ocr = OcrDispatcher::getInstance();
+    }
+    ASSERT_TRUE(testsupport::eventually([ocr] { return ocr->isOcrInitialized(); }, std::chrono::seconds(60)));
+
+    SaveDialog dialog;
+    dialog.setFormats(ocr->getSupportedFormats());
+    EXPECT_EQ(dialog.nameFilters(),
+        (QStringList{"PNG (*.png)", "JPEG (*.jpg)", "BMP (*.bmp)", "PDF (*.pdf)", "TXT (*.txt)"}));
+    FileController controller;
+    EXPECT_EQ(controller.getSupportedFileFormats(),
+        (SupportedFileFormats{SupportedFileFormat_Jpeg, SupportedFileFormat_Png, SupportedFileFormat_Pdf,
+            SupportedFileFormat_Text}));
+
+    const QImage page = printedLine(QSize(1240, 400), QStringLiteral("Minutes of the garden society"));
+    QMap<int, QString> done;
+    QObject::connect(&controller, &FileController::processingDone,
+        [&](const QString& path, int kind) { done.insert(kind, path); });
+    const QString folder = QString::fromStdString(temp.path().string());
+    controller.startProcessing(page, folder + QStringLiteral("/SCAN0000"));
+    ASSERT_TRUE(testsupport::eventually([&] { return done.size() == 4; }, std::chrono::seconds(240)));
+    controller.waitForAllRunningTasks();
+    EXPECT_EQ(done.keys(),
+        (QList<int>{SupportedFileFormat_Jpeg, SupportedFileFormat_Pdf, SupportedFileFormat_Text,
+            SupportedFileFormat_Png}));
+    EXPECT_TRUE(readAll(done.value(SupportedFileFormat_Text)).contains(QStringLiteral("garden")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/SCAN0000.doc")));
+    OcrDispatcher::destroy(); // the next test finds the converter again
 }
 
 } // namespace

@@ -112,10 +112,14 @@ TEST_F(SaveDialogTest, OffersTheTypesThatCanBeWritten)
     const QStringList images{"PNG (*.png)", "JPEG (*.jpg)", "BMP (*.bmp)", "PDF (*.pdf)"};
     const Case cases[] = {
         {"no OCR", 0, images},
-        {"what the OCR library writes", realLibraryMask(), images + QStringList{"Excel (*.xml)", "TXT (*.txt)"}},
+        {"what the OCR library writes", realLibraryMask(),
+            images
+                + QStringList{"Excel (*.xls)", "Excel (*.xlsx)", "Excel (*.xml)", "Word (*.doc)",
+                    "TXT (*.txt)"}},
         {"every format", Ocr::kAllFormats,
             images
-                + QStringList{"Excel (*.xls)", "Excel (*.xlsx)", "Excel (*.xml)", "Word (*.doc)", "TXT (*.txt)"}},
+                + QStringList{"Excel (*.xls)", "Excel (*.xlsx)", "Excel (*.xml)", "Word (*.doc)",
+                    "TXT (*.txt)"}},
     };
     for (const Case& c : cases) {
         m_dialog.setFormats(c.ocrMask);

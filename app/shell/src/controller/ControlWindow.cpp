@@ -1,6 +1,7 @@
 #include "shell/controller/ControlWindow.h"
 
 #include "scans/output/Clipboard.h"
+#include "scans/output/HtmlCopy.h"
 
 #include "ControllerLog.h"
 #include "core/kit/QuillpadData.h"
@@ -9,8 +10,8 @@
 #include "shell/controller/ProxySettings.h"
 #include "shell/controller/SafeSave.h"
 #include "shell/device/Events.h"
-#include "shell/instance/InstanceMessage.h"
 #include "shell/device/Machine.h"
+#include "shell/instance/InstanceMessage.h"
 
 #include "logbook/PathsPool.h"
 #include "scans/store/OpenedImage.h"
@@ -756,8 +757,9 @@ void ControlWindow::handOff(const QImage& selection)
     // What the cancelled recognition would have written never comes.
     saveWaitingFiles(true);
     m_parts.fileOutput->cancelOcrTasks();
-    m_parts.fileOutput->setJpegQuality(config.jpegQuality());
-    m_parts.fileOutput->setPngQuality(config.pngQuality());
+    m_previewQualities = {config.jpegQuality(), config.pngQuality()};
+    m_parts.fileOutput->setJpegQuality(m_previewQualities.first);
+    m_parts.fileOutput->setPngQuality(m_previewQualities.second);
     m_parts.fileOutput->startProcessing(selection, m_previewBasePath);
 }
 
@@ -831,6 +833,19 @@ void ControlWindow::saveDocumentAs(const QString& fileName)
     finishSaveAs(fileName, candidate);
 }
 
+bool ControlWindow::isCurrentOutput(const QString& candidate) const
+{
+    if (!QFileInfo::exists(candidate))
+        return false;
+    // The images are made with the quality settings: one made before they
+    // changed is not what a save now would write.
+    const QString suffix = QFileInfo(candidate).suffix().toLower();
+    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("png"))
+        return true;
+    const pb_utilities::ConfigUi config;
+    return m_previewQualities == qMakePair(config.jpegQuality(), config.pngQuality());
+}
+
 void ControlWindow::saveWaitingFiles(bool all)
 {
     const bool recognising = m_parts.fileOutput && m_parts.fileOutput->isRecognising();
@@ -850,18 +865,31 @@ void ControlWindow::finishSaveAs(const QString& fileName, const QString& candida
     QString error;
     bool diskFull = false;
     bool saved = false;
-    if (QFileInfo::exists(candidate)) {
-        saved = copyFileSafely(candidate, fileName, &error, &diskFull);
+    // A page carries its pictures beside it under its own name, never a
+    // reference into the preview, which the next scan replaces.
+    const bool page = QFileInfo(fileName).suffix().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0;
+    if (isCurrentOutput(candidate)) {
+        saved = page ? scans::copyHtmlWithPictures(candidate, fileName, nullptr, &error)
+                     : copyFileSafely(candidate, fileName, &error, &diskFull);
     } else if (m_parts.fileOutput) {
         const QImage selection = scanStore().getImageSelection();
         const pb_utilities::ConfigUi config;
         m_parts.fileOutput->setJpegQuality(config.jpegQuality());
         m_parts.fileOutput->setPngQuality(config.pngQuality());
+        SafeCopy copy;
+        if (page)
+            copy = [](const QString& written, const QString& target, QString* why) {
+                QStringList pictures;
+                const bool copied = scans::copyHtmlWithPictures(written, target, &pictures, why);
+                for (const QString& picture : pictures)
+                    QFile::remove(picture); // the written page's own, in the work folder
+                return copied;
+            };
         saved = !selection.isNull()
             && replaceFileSafely(
                 fileName, saveWorkFolder(),
                 [&](const QString& path) { return m_parts.fileOutput->saveAs(selection, path); }, &error,
-                &diskFull);
+                &diskFull, copy);
     }
     pb_utilities::ConfigUi().set(configUi::savePath, QFileInfo(fileName).absolutePath());
     if (saved) {

@@ -61,7 +61,7 @@ bool copyFileSafely(const QString& source, const QString& target, QString* error
 }
 
 bool replaceFileSafely(const QString& target, const QString& workFolder,
-    const std::function<bool(const QString& path)>& write, QString* error, bool* diskFull)
+    const std::function<bool(const QString& path)>& write, QString* error, bool* diskFull, const SafeCopy& copy)
 {
     setDiskFull(diskFull, false);
     const QFileInfo info(target);
@@ -98,7 +98,7 @@ bool replaceFileSafely(const QString& target, const QString& workFolder,
         // left is the likely one.
         setDiskFull(diskFull, QStorageInfo(workFolder).bytesAvailable() == 0);
     } else {
-        saved = copyFileSafely(workPath, target, error, diskFull);
+        saved = copy ? copy(workPath, target, error) : copyFileSafely(workPath, target, error, diskFull);
     }
     QFile::remove(workPath);
     return saved;

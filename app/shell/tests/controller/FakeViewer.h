@@ -149,18 +149,19 @@ public:
         m_calls.push_back("output.startProcessing");
     }
     void cancelOcrTasks() override { m_calls.push_back("output.cancelOcrTasks"); }
-    void setJpegQuality(int) override { }
+    void setJpegQuality(int quality) override { jpegQuality = quality; }
     void setPngQuality(int) override { }
     bool saveAs(const QImage& image, const QString& path) override
     {
         m_calls.push_back("output.saveAs");
-        return !failSaving && image.save(path);
+        return !failSaving && image.save(path, nullptr, jpegQuality);
     }
 
     void setReports(shell::FileOutputReports given) override { reports = std::move(given); }
     bool isRecognising() const override { return recognising; }
 
     bool failSaving = false;
+    int jpegQuality = -1;
     bool recognising = false;
     bool saving = false;
     std::vector<std::string> processedBasePaths;

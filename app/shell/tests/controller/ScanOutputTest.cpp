@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <functional>
 
@@ -142,6 +145,83 @@ TEST_F(ScanOutputTest, SavingAsOntoAFullDiskSaysTheDiskIsFull)
             std::_Exit(told && QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A saved page shows its own picture, kept beside it under its own name: it
+// stays right when the program's cache is cleared and the next scan reuses
+// the preview's names.
+TEST_F(ScanOutputTest, ASavedHtmlPageKeepsShowingItsOwnPictureAfterTheCacheIsClearedAndTheNextScan)
+{
+    const auto producePage = [&](Qt::GlobalColor colour) {
+        controller->editModeClosed(0);
+        const QString base = controller->previewBasePath();
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(base + QStringLiteral("_page.png")));
+        // As the file controller leaves a processing run's page: its
+        // picture referred to by an absolute file URL.
+        const QString url
+            = QUrl::fromLocalFile(base + QStringLiteral("_page.png")).toString(QUrl::FullyEncoded);
+        QFile html(base + QStringLiteral(".html"));
+        ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+        html.write(
+            QStringLiteral("<html><body>\n  <p><img src=\"%1\" alt=\"\" /></p><p>words</p></body></html>")
+                .arg(url)
+                .toUtf8());
+    };
+    const auto shownPicture = [](const QString& page) {
+        QFile file(page);
+        if (!file.open(QIODevice::ReadOnly))
+            return QImage();
+        const QString html = QString::fromUtf8(file.readAll());
+        const QRegularExpressionMatch src
+            = QRegularExpression(QStringLiteral("<img src=\"([^\"]*)\"")).match(html);
+        const QUrl shown = QUrl::fromLocalFile(QFileInfo(page).absolutePath() + QLatin1Char('/'))
+                               .resolved(QUrl(src.captured(1)));
+        return shown.isLocalFile() ? QImage(shown.toLocalFile()) : QImage();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(producePage(Qt::red));
+    controller->saveDocumentAs(userFile("letter.html"));
+    EXPECT_EQ(messages->last(), QStringLiteral("Saving successful"));
+    ASSERT_EQ(shownPicture(userFile("letter.html")).pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_TRUE(QFileInfo::exists(userFile("letter_page.png")));
+
+    QDir(QString::fromStdString((dir / "temp").string())).removeRecursively();
+    pb_utilities::ConfigUi().set(configUi::filenamePrefix, QStringLiteral("SCAN0000"));
+    ASSERT_NO_FATAL_FAILURE(producePage(Qt::green));
+    controller->saveDocumentAs(userFile("second.html"));
+    EXPECT_EQ(shownPicture(userFile("second.html")).pixelColor(2, 2), QColor(Qt::green));
+    EXPECT_EQ(shownPicture(userFile("letter.html")).pixelColor(2, 2), QColor(Qt::red));
+}
+
+// The images of a scan are made with the quality settings in force then; a
+// save after the user changed them writes the image afresh with the new
+// ones, and one with them unchanged copies what was made.
+TEST_F(ScanOutputTest, SavingAsAnImageMadeBeforeTheQualityChangedWritesItWithTheNewQuality)
+{
+    pb_utilities::ConfigUi().set(configUi::jpegQuality, 100);
+    controller->editModeClosed(0);
+    const QString produced = controller->previewBasePath() + QStringLiteral(".jpg");
+    ASSERT_TRUE(store().getImageSelection().save(produced, "JPG", 100));
+    const auto quality = [](const QString& path) {
+        QProcess identify;
+        identify.start(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%Q"), path});
+        return identify.waitForFinished(60000) ? QString::fromLatin1(identify.readAllStandardOutput()).toInt()
+                                               : -1;
+    };
+
+    calls.clear();
+    controller->saveDocumentAs(userFile("kept.jpg"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "output.saveAs"), 0) << "copied";
+    EXPECT_EQ(quality(userFile("kept.jpg")), 100);
+
+    pb_utilities::ConfigUi().set(configUi::jpegQuality, 50); // Settings: JPEG quality Low
+    controller->saveDocumentAs(userFile("low.jpg"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "output.saveAs"), 1) << "written afresh";
+    EXPECT_EQ(quality(userFile("low.jpg")), 50);
+    EXPECT_EQ(messages->last(), QStringLiteral("Saving successful"));
+    pb_utilities::ConfigUi().resetProperty(configUi::jpegQuality);
 }
 
 // Saving while recognition still runs holds nothing up: the save waits for

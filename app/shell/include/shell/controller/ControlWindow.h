@@ -213,8 +213,11 @@ private:
     void preparePreviewBasePath();
     void handOff(const QImage& selection);
     // Saves as the file, by copying the preview's output `candidate` when it
-    // exists, else anew.
+    // is current, else anew.
     void finishSaveAs(const QString& fileName, const QString& candidate);
+    // The preview's output exists and was made with the settings now in
+    // force, so a save may copy it.
+    bool isCurrentOutput(const QString& candidate) const;
     // The saves that waited for recognition, once their output is there or
     // recognition has ended; with `all`, every one of them now.
     void saveWaitingFiles(bool all);
@@ -241,6 +244,8 @@ private:
     // Saves asked for while recognition ran: the user's file and the
     // preview's output it is to be copied from.
     QList<QPair<QString, QString>> m_waitingSaves;
+    // The JPEG and PNG qualities the preview's images were made with.
+    QPair<int, int> m_previewQualities{-1, -1};
     QString m_updateMessage;
     bool m_pendingUpdateMessage = false;
     bool m_pendingUpdateDialog = false;

@@ -20,10 +20,12 @@ bool copyFileSafely(
 // writers that choose the kind by the suffix choose as for the target. On
 // success it is copied over the target as copyFileSafely does; a crash while
 // it is written leaves nothing beside the target, only a file in
-// `workFolder` that removeLeftoverSaves clears at the next start.
+// `workFolder` that removeLeftoverSaves clears at the next start. `copy`
+// takes the written file over the target (a page with its pictures, say).
+using SafeCopy = std::function<bool(const QString& source, const QString& target, QString* error)>;
 bool replaceFileSafely(const QString& target, const QString& workFolder,
     const std::function<bool(const QString& path)>& write, QString* error = nullptr,
-    bool* diskFull = nullptr);
+    bool* diskFull = nullptr, const SafeCopy& copy = {});
 
 // Removes the files an interrupted save left in `workFolder`. Call while no
 // save runs (at start-up).
