@@ -667,9 +667,15 @@ void ControlWindow::openImage(const QString& path)
 {
     if (!path.isEmpty()) {
         const scans::OpenedImage opened = scans::readOpenedImage(path, scans::largestScanPixels());
-        if (opened.refused) {
-            LOG4CPLUS_WARN(controllerLogger(), opened.error.toStdString());
-            emit showIntegratedMessage(opened.error, false, false);
+        // A damaged file (a cut-off PNG, text named .png) decodes to nothing:
+        // it is refused like a too large one, the scan before it kept.
+        if (opened.refused || opened.image.isNull()) {
+            const QString name = QFileInfo(path).fileName();
+            QString text = opened.error.isEmpty() ? tr("%1 cannot be opened.").arg(name) : opened.error;
+            if (!opened.refused)
+                text += QLatin1Char(' ') + tr("The file may be damaged: open another image.");
+            LOG4CPLUS_WARN(controllerLogger(), "An opened image was refused: " << opened.error.toStdString());
+            emit showIntegratedMessage(text, false, false);
             restoreCursors();
             m_scanAllowed = true;
             return;
