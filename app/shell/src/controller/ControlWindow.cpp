@@ -77,6 +77,9 @@ ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
         m_parts.engineDir = paths().scanningEngineDir();
     if (m_parts.tempDir.isEmpty())
         m_parts.tempDir = paths().tempDir();
+    // The engine writes its logs, and its recordings of scans, here.
+    m_recordings
+        = std::make_unique<ScanRecordings>(QDir(m_parts.engineDir).absoluteFilePath(QStringLiteral("logs")));
     m_extActionComponent
         = m_parts.extActions ? std::move(m_parts.extActions) : std::make_unique<ExtActionComponent>();
     m_singleSwipeComponent = m_parts.makeSingleSwipe ? m_parts.makeSingleSwipe(this) : nullptr;
@@ -223,6 +226,8 @@ void ControlWindow::initializingQuillpad()
         config.firmwareFile = QFile::encodeName(firmware.file).toStdString();
         config.firmwareSha256 = firmware.sha256.toStdString();
     }
+    // The scans are recorded, for saving as a recording, while the user asks for it.
+    config.recordFrames = pb_utilities::ConfigUi().recordingEnabled();
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialize");
     m_engine.initialize(config);
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialized");
@@ -432,6 +437,7 @@ void ControlWindow::startScanning()
         m_scanViewer->scanView().start();
     }
     m_runningReported.store(false);
+    m_recordings->scanStarted();
     m_engine.startScan(velmor::ScanSettings{1, scanResolutionLevel(config.scanResolution())}, true);
     // The engine reports a started scan before startScan returns; without
     // that report it ignored the request (no preview surface yet, no
@@ -532,6 +538,8 @@ void ControlWindow::handleScannerError(int errorCode)
 
 void ControlWindow::getImagesForEditMode(velmor::Image image)
 {
+    // The engine saved what it recorded before it handed over the page.
+    m_recordings->scanEnded();
     ScanManager& store = scanStore();
     store.readFileFormatSetting();
     const QImage wrapped(image.getData(), image.getWidth(), image.getHeight(), QImage::Format_ARGB32);
@@ -681,6 +689,7 @@ void ControlWindow::openImage(const QString& path)
             return;
         }
         ScanManager& store = scanStore();
+        m_recordings->forget();
         store.addScan(opened.image);
         if (store.isMemoryOk()) {
             if (m_scanViewer)
@@ -999,8 +1008,16 @@ void ControlWindow::showSendFeedback()
         m_crashHandler->sendFeedback(pb_utilities::ConfigUi().alwaysOnTop());
 }
 
-void ControlWindow::saveRecordedScan(const QString& /*pathToFolder*/)
+bool ControlWindow::saveRecordedScan(const QString& pathToFolder)
 {
+    const bool saved = m_recordings->saveLast(pathToFolder);
+    if (saved)
+        LOG4CPLUS_INFO(controllerLogger(), "The recording of the last scan was saved.");
+    else
+        LOG4CPLUS_WARN(controllerLogger(),
+            (m_recordings->last().isEmpty() ? "The last scan has no recording to save."
+                                            : "The recording of the last scan could not be saved."));
+    return saved;
 }
 
 void ControlWindow::slotAboutToQuit()
