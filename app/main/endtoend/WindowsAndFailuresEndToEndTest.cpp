@@ -15,9 +15,12 @@
 #include "scans/store/ScanManager.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
+#include "veneer/ConfigKeys.h"
+#include "veneer/ConfigUi.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -30,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -42,6 +48,32 @@ void screenPicture(const std::string& name)
 {
     const auto path = testsupport::testOutputFolder("WindowsAndFailuresEndToEnd") / name;
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path.string()));
+}
+
+// The mean grey-level difference of two pictures of a page laid over each
+// other (at a quarter of their size) at the shift, up to a tenth of their
+// size, that fits them best.
+double bestOverlayDifference(const QImage& first, const QImage& second)
+{
+    const QImage a = first.convertToFormat(QImage::Format_Grayscale8)
+                         .scaled(first.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = second.convertToFormat(QImage::Format_Grayscale8)
+                         .scaled(second.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double best = 255;
+    const int reachX = a.width() / 10, reachY = a.height() / 10;
+    for (int dy = -reachY; dy <= reachY; ++dy)
+        for (int dx = -reachX; dx <= reachX; ++dx) {
+            double sum = 0;
+            long count = 0;
+            for (int y = std::max(0, -dy); y < a.height() && y + dy < b.height(); ++y)
+                for (int x = std::max(0, -dx); x < a.width() && x + dx < b.width(); ++x) {
+                    sum += std::abs(int(a.constScanLine(y)[x]) - int(b.constScanLine(y + dy)[x + dx]));
+                    ++count;
+                }
+            if (count > a.width() * a.height() / 2)
+                best = std::min(best, sum / double(count));
+        }
+    return best;
 }
 
 class WindowsAndFailuresEndToEnd : public ProgramTest {
@@ -142,4 +174,60 @@ TEST_F(WindowsAndFailuresEndToEnd, AShareWindowOpensOnTheScreenAboveTheMainWindo
     }
     EXPECT_TRUE(m_window->isVisible());
     ASSERT_EQ(m_run->quit(), 0);
+}
+
+// With recording on, Save Record As (Ctrl+Shift+S) saves the engine's
+// recording of the scan just made; the scan-page tool replays that folder
+// to the page the program made.
+TEST_F(WindowsAndFailuresEndToEnd, SaveRecordAsSavesARecordingThatReplaysToTheSamePage)
+{
+    pb_utilities::ConfigUi().set(configUi::recordingEnabled, true);
+    ASSERT_NO_FATAL_FAILURE(startReady());
+    ASSERT_EQ(m_run->scanOnePage(), std::string());
+    const QImage page = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageOriginal();
+    ASSERT_FALSE(page.isNull());
+
+    const QString folder = QString::fromStdString((m_files.path() / "recording").string());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    dialogdriver::whenShown([] { return static_cast<QWidget*>(shownTopLevel<QFileDialog>()); },
+        [folder](QWidget* dialog) { dialogdriver::saveAs(static_cast<QFileDialog*>(dialog), folder); });
+    QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(pump([this] { return m_run->stripText().startsWith(QStringLiteral("Saving")); }))
+        << "strip: " << m_run->stripText().toStdString();
+    EXPECT_EQ(m_run->stripText(), QStringLiteral("Saving successful"));
+    dialogdriver::savePicture(m_window, "WindowsAndFailuresEndToEnd", "record-saved.png");
+    ASSERT_EQ(m_run->quit(), 0);
+
+    // The page's resolution gives the replay's: 400, 300, 200 or 100 dpi.
+    const int dpi = qRound(page.dotsPerMeterX() / 39.3701);
+    const int level = dpi >= 350 ? 1 : dpi >= 250 ? 2 : dpi >= 150 ? 3 : 4;
+    const QString replayed = QString::fromStdString((m_files.path() / "replayed.png").string());
+    int exitCode = -1;
+    runTool(QStringLiteral(QP_SCAN_PAGE_PROGRAM),
+        {QStringLiteral("--replay"), folder, QStringLiteral("--resolution"), QString::number(level),
+            QStringLiteral("--engine-folder"),
+            QString::fromStdString((m_files.path() / "replay-engine").string()), QStringLiteral("--out"),
+            replayed},
+        &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    const QImage again(replayed);
+    ASSERT_FALSE(again.isNull());
+    page.save(QString::fromStdString(
+        (testsupport::testOutputFolder("WindowsAndFailuresEndToEnd") / "recorded-page.png").string()));
+    again.save(QString::fromStdString(
+        (testsupport::testOutputFolder("WindowsAndFailuresEndToEnd") / "replayed-page.png").string()));
+    std::cerr << "page " << page.width() << "x" << page.height() << " replayed " << again.width() << "x"
+              << again.height() << "\n";
+    EXPECT_NEAR(again.width(), page.width(), page.width() / 20);
+    EXPECT_NEAR(again.height(), page.height(), page.height() / 20);
+    // The same page: a live scan and its replay may start a frame apart, so
+    // the pages are laid over each other at the shift that fits best.
+    // The measure of "another page with the same ink": the page mirrored.
+    const double difference = bestOverlayDifference(page, again);
+    const double otherPage = bestOverlayDifference(page, again.mirrored(true, false));
+    std::cerr << "mean difference at the best shift " << difference << ", against another page " << otherPage
+              << "\n";
+    EXPECT_LT(difference, otherPage * 0.6);
 }
