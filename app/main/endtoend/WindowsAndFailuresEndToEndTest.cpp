@@ -140,10 +140,7 @@ TEST_F(WindowsAndFailuresEndToEnd, AShareWindowOpensOnTheScreenAboveTheMainWindo
     ASSERT_TRUE(service.start());
     QAction* entry = nullptr;
     ASSERT_TRUE(pump([&] {
-        for (QAction* action : m_window->shareMenu() ? m_window->shareMenu()->actions() : QList<QAction*>())
-            if (action->text() == QLatin1String("Twitter"))
-                entry = action;
-        return entry != nullptr;
+        return (entry = shareMenuEntry(*m_window, QStringLiteral("Twitter"))) != nullptr;
     })) << "the share menu lists no Twitter";
     const QString page = writeFile("page.png", png(QSize(600, 800)));
     ASSERT_FALSE(page.isEmpty());
