@@ -67,12 +67,8 @@ TEST(ShareTwitterEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALoginTyp
     shell::MainWindow* window = run.window();
     ASSERT_NE(window, nullptr);
     QAction* entry = nullptr;
-    ASSERT_TRUE(pump([&] {
-        for (QAction* action : window->shareMenu() ? window->shareMenu()->actions() : QList<QAction*>())
-            if (action->text() == QLatin1String("Twitter"))
-                entry = action;
-        return entry != nullptr;
-    })) << "the share menu lists no Twitter";
+    ASSERT_TRUE(pump([&] { return (entry = shareMenuEntry(*window, QStringLiteral("Twitter"))) != nullptr; }))
+        << "the share menu lists no Twitter";
 
     // A page swept and accepted.
     ASSERT_EQ(run.scanOnePage(), std::string());

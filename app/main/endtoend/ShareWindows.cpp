@@ -1,10 +1,22 @@
 #include "ShareWindows.h"
 
+#include "shell/mainwindow/MainWindow.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStackedWidget>
 
 namespace endtoend {
+
+QAction* shareMenuEntry(shell::MainWindow& window, const QString& text)
+{
+    for (QAction* action : window.shareMenu() ? window.shareMenu()->actions() : QList<QAction*>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
 
 QMainWindow* shownShareWindow(const char* className)
 {

@@ -65,6 +65,12 @@ void RecordingCommandRunner::setStartsDetached(bool starts)
     m_startsDetached = starts;
 }
 
+void RecordingCommandRunner::setOpensUrls(bool opens)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_opensUrls = opens;
+}
+
 QList<RecordingCommandRunner::Call> RecordingCommandRunner::calls() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -111,7 +117,7 @@ bool RecordingCommandRunner::openUrl(const QUrl& url)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_calls.append(Call{Kind::OpenUrl, QString(), QStringList(), QByteArray(), owned(url)});
-    return true;
+    return m_opensUrls;
 }
 
 QString RecordingCommandRunner::findProgram(const QString& program) const

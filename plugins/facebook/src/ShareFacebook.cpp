@@ -6,6 +6,7 @@
 #include "sharebase/ShareRequests.h"
 #include "sharebase/ShareStore.h"
 #include "sharebase/ShareWebView.h"
+#include "sharebase/WindowPlacement.h"
 #include "veneer/messagebox/VMessageBox.h"
 #include "veneer/skins/SkinManager.h"
 
@@ -302,6 +303,7 @@ void ShareFacebook::processReply(const Reply& reply, Request answered)
 void ShareFacebook::showError(const QString& text)
 {
     VMessageBox box(this, tr("Error"), text, VMessageBox::EButt_Ok);
+    WindowPlacement::followStaysOnTop(&box, this);
     box.exec();
 }
 

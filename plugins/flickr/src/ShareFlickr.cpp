@@ -7,6 +7,7 @@
 #include "sharebase/ShareRequests.h"
 #include "sharebase/ShareWebView.h"
 #include "sharebase/StoredLogins.h"
+#include "sharebase/WindowPlacement.h"
 #include "veneer/messagebox/VMessageBox.h"
 #include "veneer/skins/SkinManager.h"
 
@@ -272,6 +273,7 @@ void ShareFlickr::failShare(const QString& message)
     deactivateOverlay();
     VMessageBox box(this, tr("Error"), tr("An error occurred while transfering the image to the extension."),
         VMessageBox::EButt_Ok);
+    WindowPlacement::followStaysOnTop(&box, this);
     box.exec();
     close();
 }

@@ -9,6 +9,7 @@
 #include "logbook/xLog.h"
 #include "settings/TypedSettings.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
@@ -36,7 +37,12 @@ MacMailPlugin::~MacMailPlugin()
 
 void MacMailPlugin::execute(const QImage& image)
 {
-    mac::createMessage(image, makeNiceFilename());
+    if (mac::createMessage(image, makeNiceFilename()).isEmpty())
+        // The program's window shows it; the scan stays there to try again.
+        emit signalShowMsg(QCoreApplication::translate("MacMailPlugin",
+            "The mail could not be started: no mail program could be opened. Choose a default mail program "
+            "in "
+            "your desktop's settings, then try again."));
 }
 
 void MacMailPlugin::setAttribute(const QString& key, int value)
@@ -69,6 +75,9 @@ QString mac::createMessage(const QImage& image, const QString& name)
     }
     *xLog::debug(QLatin1String("ExtensionMacMail")).stream() << "temp image:" << path;
     Mailer mailer;
-    mailer.createMessage(path);
+    if (!mailer.createMessage(path)) {
+        *xLog::warning(QLatin1String("ExtensionMacMail")).stream() << "No mail program took the message.";
+        return QString();
+    }
     return path;
 }

@@ -121,3 +121,24 @@ TEST_F(MailHandOffTest, TheProposedQualityIsStoredUnderTheMailStore)
     EXPECT_EQ(store->value(QStringLiteral("PROPOSED_IMG_QUALITY")).toUInt(), 40u);
     EXPECT_FALSE(store->contains(QStringLiteral("PASTE_SIZE")));
 }
+
+// No mail program to take the message (no default, no xdg-email, no handler
+// of mailto: links): the program's window says so, what to do included.
+TEST_F(MailHandOffTest, WithNoMailProgramTheUserIsToldWhatToDo)
+{
+    runner().setOpensUrls(false);
+    MacMailPlugin plugin(QStringLiteral("Mail"), QStringLiteral("ext.mail"));
+    QStringList shown;
+    QObject::connect(
+        &plugin, &PluginThreaded::signalShowMsg, [&](const QString& message, bool) { shown << message; });
+    plugin.execute(m_image);
+    EXPECT_EQ(shown,
+        QStringList{
+            QStringLiteral("The mail could not be started: no mail program could be opened. Choose a default "
+                           "mail program in your desktop's settings, then try again.")});
+
+    shown.clear();
+    runner().setOpensUrls(true);
+    plugin.execute(m_image);
+    EXPECT_TRUE(shown.isEmpty()) << "a mailto: handler took it";
+}

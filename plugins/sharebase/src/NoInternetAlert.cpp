@@ -1,5 +1,6 @@
 #include "sharebase/NoInternetAlert.h"
 
+#include "sharebase/WindowPlacement.h"
 #include "veneer/messagebox/VMessageBox.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ void showText(QWidget* parent, const QString& text)
 {
     VMessageBox box(parent, VMessageBox::EButt_Ok);
     box.setText(text);
+    // Qt centres the box on the window, inside the screen.
+    WindowPlacement::followStaysOnTop(&box, parent);
     box.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "sharebase/ShareStore.h"
 #include "sharebase/ShareWebView.h"
 #include "sharebase/StoredLogins.h"
+#include "sharebase/WindowPlacement.h"
 #include "ui_ShareBase.h"
 #include "veneer/BoundedDomDocument.h"
 
@@ -91,7 +92,10 @@ ShareBase::ShareBase(QWidget* parent, EApp app, const QString& windowTitle)
     setWindowModality(Qt::ApplicationModal);
     if (parent) {
         move(parent->x() + parent->width() - width(), parent->y() + (parent->height() - height()) / 2);
+        // Beside the parent where that fits, never past the screen's edge.
+        WindowPlacement::keepOnScreen(this, parent);
     }
+    WindowPlacement::followStaysOnTop(this, parent);
 }
 
 ShareBase::~ShareBase()

@@ -17,9 +17,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLibrary>
 #include <QMainWindow>
@@ -28,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTest>
@@ -54,14 +63,47 @@ public:
                 return;
             texts << box->text();
             picture(box, "message-box.png");
+            if (look)
+                look(box);
             QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
         });
         m_timer.start();
     }
     QStringList texts;
+    // Sees each box before it is answered.
+    std::function<void(QMessageBox*)> look;
 
 private:
     QTimer m_timer;
+};
+
+// A loopback port bound but never listened on: connections to it are
+// refused, and no other process can take it while the test runs.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
 };
 
 class ShareExtensionTest : public ::testing::Test {
@@ -237,6 +279,63 @@ TEST_F(ShareExtensionTest, AnUnreachableHostIsToldAndTheWindowCloses)
     plugin->execute(scan());
     EXPECT_EQ(user.texts, QStringList{QStringLiteral("The url 127.0.0.1 is not accessible.")});
     ASSERT_TRUE(testsupport::eventually([&] { return window.isNull(); }));
+}
+
+// The program's main window stays on top by default and may sit at either
+// edge of the screen: the share window and its message open above it and
+// wholly on the screen, beside the main window where that fits.
+TEST_F(ShareExtensionTest, TheWindowAndItsMessageOpenOnTheScreenAboveAnAlwaysOnTopMainWindow)
+{
+    RefusingPort refusing;
+    ASSERT_GT(refusing.port(), 0);
+    ShareStore::openMachine()->setValue(QStringLiteral("ShareFixtureProbePort"), refusing.port());
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int mainWidth = 440;
+    struct Case {
+        const char* edge;
+        int mainX;
+    };
+    const Case cases[] = {{"left", area.left()}, {"right", area.right() + 1 - mainWidth}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        QMainWindow main;
+        main.setWindowFlag(Qt::WindowStaysOnTopHint);
+        main.setGeometry(c.mainX, area.top() + 80, mainWidth, 600);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        static_cast<PluginNotThreaded*>(plugin)->uiParent(&main);
+
+        QRect windowFrame;
+        bool windowOnTop = false;
+        QRect boxFrame;
+        bool boxOnTop = false;
+        MessageBoxAnswerer user;
+        user.look = [&](QMessageBox* box) {
+            boxFrame = box->frameGeometry();
+            boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            if (window) {
+                windowFrame = window->frameGeometry();
+                windowOnTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                // The whole screen: the main window, the share window and its message.
+                const auto path = testsupport::testOutputFolder("ShareExtension")
+                    / (std::string("share-window-main-") + c.edge + ".png");
+                QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(path.string()));
+            }
+        };
+        plugin->execute(scan());
+        ASSERT_EQ(user.texts, QStringList{QStringLiteral("The url 127.0.0.1 is not accessible.")});
+        EXPECT_TRUE(area.contains(windowFrame)) << windowFrame.x() << "," << windowFrame.y();
+        EXPECT_TRUE(windowOnTop);
+        EXPECT_TRUE(area.contains(boxFrame)) << boxFrame.x() << "," << boxFrame.y();
+        EXPECT_TRUE(boxOnTop);
+        if (c.mainX > area.left())
+            EXPECT_EQ(windowFrame.right(), main.frameGeometry().right())
+                << "beside the main window, as it fits";
+        else
+            EXPECT_EQ(windowFrame.left(), area.left()) << "moved only as far as the screen needs";
+        ASSERT_TRUE(testsupport::eventually([&] { return window.isNull(); }));
+    }
 }
 
 TEST_F(ShareExtensionTest, AnEmptyImageIsToldAndTheWindowCloses)

@@ -46,12 +46,22 @@ GoogleTranslateApp::GoogleTranslateApp(QWidget* parent)
 void GoogleTranslateApp::execute(const QImage& image)
 {
     const QString text = recognisedText(image);
-    handoff::CommandRunner::instance().openUrl(QUrl(buildUrl(text), QUrl::TolerantMode));
+    if (!handoff::CommandRunner::instance().openUrl(QUrl(buildUrl(text), QUrl::TolerantMode))) {
+        // Without a browser the user would wait for a page that never comes.
+        *xLog::warning(QLatin1String(loggerID)).stream() << "No web browser opened the translator's page.";
+        tell(QCoreApplication::translate("GoogleTranslateApp",
+            "The translation could not be shown: no web browser could be started. Choose a default web "
+            "browser in your desktop's settings, then try again."));
+        return;
+    }
     if (text.size() <= MAX_TEXT_LENGTH)
         return;
-    VMessageBox box(this, QString::fromUtf8(EXTENSION_NAME),
-        QCoreApplication::translate("GoogleTranslateApp", "Warning: Text too long for Google Translate."),
-        VMessageBox::EButt_Ok);
+    tell(QCoreApplication::translate("GoogleTranslateApp", "Warning: Text too long for Google Translate."));
+}
+
+void GoogleTranslateApp::tell(const QString& message)
+{
+    VMessageBox box(this, QString::fromUtf8(EXTENSION_NAME), message, VMessageBox::EButt_Ok);
     box.setWindowFlags(box.windowFlags() | Qt::WindowStaysOnTopHint);
     box.exec();
 }

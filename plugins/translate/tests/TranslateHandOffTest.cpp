@@ -126,3 +126,25 @@ TEST_F(TranslateHandOffTest, TheDefaultPageIsTheTranslatorsAndTheTextStaysOutOfT
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("URL is:")));
     EXPECT_FALSE(messages[0].contains(QStringLiteral("secret")));
 }
+
+// With no web browser the page cannot open: the user is told what failed and
+// what to do, instead of waiting for a page that never comes.
+TEST_F(TranslateHandOffTest, WithNoWebBrowserTheUserIsToldWhatToDo)
+{
+    runner().setOpensUrls(false);
+    GoogleTranslateApp app(nullptr);
+    QString told;
+    dialogdriver::whenShown([&] { return dialogdriver::messageBoxOf(&app); },
+        [&](QWidget* box) {
+            told = static_cast<QMessageBox*>(box)->text();
+            EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+            dialogdriver::savePicture(box, "TranslateHandOffTest", "no_browser.png");
+            EXPECT_TRUE(dialogdriver::clickButton(box, QStringLiteral("OK")));
+        });
+    app.execute(QImage());
+    EXPECT_EQ(told,
+        QStringLiteral(
+            "The translation could not be shown: no web browser could be started. Choose a default "
+            "web browser in your desktop's settings, then try again."));
+    EXPECT_EQ(openedUrls().size(), 1) << "the browser was asked once";
+}

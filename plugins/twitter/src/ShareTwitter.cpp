@@ -4,6 +4,7 @@
 #include "sharebase/ShareRequests.h"
 #include "sharebase/ShareWebView.h"
 #include "sharebase/StoredLogins.h"
+#include "sharebase/WindowPlacement.h"
 #include "twitter/TwitterHosts.h"
 #include "twitter/TwitterNames.h"
 #include "twitter/TwitterReplies.h"
@@ -426,6 +427,7 @@ void ShareTwitter::serviceRefused(const QString& serviceMessage)
 void ShareTwitter::showError(const QString& text)
 {
     VMessageBox box(this, tr("Error"), text, VMessageBox::EButt_Ok);
+    WindowPlacement::followStaysOnTop(&box, this);
     box.exec();
 }
 

@@ -114,6 +114,8 @@ private:
     void startProxyConnectionTest();
     void saveProxySettings();
     void showProxyTestResult(bool success, const QString& reason);
+    // The cause of a failed connection test in the user's words.
+    static QString proxyTestFailure(QNetworkReply::NetworkError error);
 
     // The text-recognition page (see DialogSettingsOcr.cpp).
     void populateOcrLanguageList();

@@ -75,6 +75,37 @@ void DialogSettings::startProxyConnectionTest()
     connect(reply, &QNetworkReply::finished, this, [this, reply] { proxyReplyFinished(reply); });
 }
 
+QString DialogSettings::proxyTestFailure(QNetworkReply::NetworkError error)
+{
+    // The user is told the cause, so that the setting to mend is plain.
+    switch (error) {
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        return tr("the proxy refused the connection; check its address and port.");
+    case QNetworkReply::ProxyNotFoundError:
+        return tr("the proxy was not found; check its address.");
+    case QNetworkReply::ProxyTimeoutError:
+        return tr("the proxy did not answer in time.");
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return tr("the proxy asks for a valid user name and password.");
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+        return tr("the connection was refused; check the address and port.");
+    case QNetworkReply::HostNotFoundError:
+        return tr("the server was not found; check the network connection.");
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return tr("no answer in time.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return tr("the secure connection failed.");
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return tr("the network is not available.");
+    default:
+        return tr("An error occurred.");
+    }
+}
+
 void DialogSettings::proxyReplyFinished(QNetworkReply* reply)
 {
     if (reply == nullptr) {
@@ -84,7 +115,7 @@ void DialogSettings::proxyReplyFinished(QNetworkReply* reply)
     reply->deleteLater();
     if (reply->error() != QNetworkReply::NoError) {
         QLOG_INFO(dialogsLogger()) << reply->errorString();
-        showProxyTestResult(false, tr("An error occurred."));
+        showProxyTestResult(false, proxyTestFailure(reply->error()));
         return;
     }
     showProxyTestResult(true, QString());
@@ -92,6 +123,8 @@ void DialogSettings::proxyReplyFinished(QNetworkReply* reply)
 
 void DialogSettings::showProxyTestResult(bool success, const QString& reason)
 {
+    // A cause with what to check runs longer than the line: it wraps, never cut.
+    m_ui->proxy_label_Animation->setWordWrap(true);
     m_ui->proxy_label_Animation->setText(success ? tr("OK") : tr("Failed - %1").arg(reason));
 }
 

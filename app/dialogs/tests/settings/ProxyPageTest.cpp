@@ -189,7 +189,10 @@ TEST_F(ProxyPageTest, AProxyOnAClosedPortFailsTheTest)
     show();
     enterManualProxy(QNetworkProxy::HttpProxy, closedPort());
     apply();
-    EXPECT_TRUE(testEndsWith(QStringLiteral("Failed - An error occurred."))) << statusLine().toStdString();
+    // The cause, and what to check, not a bare "An error occurred.".
+    EXPECT_TRUE(
+        testEndsWith(QStringLiteral("Failed - the connection was refused; check the address and port.")))
+        << statusLine().toStdString();
     picture("proxy-test-failed.png");
 }
 
@@ -230,7 +233,8 @@ TEST_F(ProxyPageTest, CredentialsGoOnlyToTheConfiguredProxy)
     const QByteArray systemProxy = "http://127.0.0.1:" + QByteArray::number(proxy.port());
     setenv("http_proxy", systemProxy.constData(), 1);
     show();
-    EXPECT_TRUE(testEndsWith(QStringLiteral("Failed - An error occurred."))) << statusLine().toStdString();
+    EXPECT_TRUE(testEndsWith(QStringLiteral("Failed - the proxy asks for a valid user name and password.")))
+        << statusLine().toStdString();
     unsetenv("http_proxy");
     EXPECT_GE(proxy.requests(), 1);
     EXPECT_EQ(proxy.credentialsSeen(), QList<QByteArray>());
@@ -245,7 +249,9 @@ TEST_F(ProxyPageTest, ALockedKeyringKeepsThePasswordOutOfTheFileAndTheLog)
     testKeychain().setFailure(QStringLiteral("The keyring is locked."));
     apply();
     testKeychain().setFailure(QString());
-    EXPECT_TRUE(testEndsWith(QStringLiteral("Failed - An error occurred."))) << statusLine().toStdString();
+    EXPECT_TRUE(
+        testEndsWith(QStringLiteral("Failed - the connection was refused; check the address and port.")))
+        << statusLine().toStdString();
     const pb_utilities::ConfigUi stored;
     EXPECT_EQ(stored.proxyType(), 1) << "the rest is stored";
     EXPECT_EQ(stored.proxyUsername(), QStringLiteral("alice"));

@@ -96,7 +96,7 @@ QRectF EditMode::editArea() const
     return area;
 }
 
-void EditMode::showDisplayRect()
+QRect EditMode::displayArea() const
 {
     QRect area = m_screenRect;
     area.setRight(area.right() - kPanelStrip);
@@ -104,7 +104,12 @@ void EditMode::showDisplayRect()
     const int cy = (area.top() + area.bottom()) / 2;
     const QTransform shrink = QTransform::fromTranslate(-cx, -cy) * QTransform::fromScale(kDisplayShrink, kDisplayShrink)
         * QTransform::fromTranslate(cx, cy);
-    scanStore().setDisplayRect(shrink.mapRect(area));
+    return shrink.mapRect(area);
+}
+
+void EditMode::showDisplayRect()
+{
+    scanStore().setDisplayRect(displayArea());
 }
 
 QGraphicsView* EditMode::hostView() const

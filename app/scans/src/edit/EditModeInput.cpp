@@ -97,12 +97,44 @@ void EditMode::cwRotateClicked()
 {
     LOG_EDIT_USAGE("Rotate clicked (clockwise)");
     m_selectionItem->rotate(90);
+    fitSelection();
 }
 
 void EditMode::ccwRotateClicked()
 {
     LOG_EDIT_USAGE("Rotate clicked (counter-clockwise)");
     m_selectionItem->rotate(-90);
+    fitSelection();
+}
+
+void EditMode::fitSelection()
+{
+    const QRectF area(displayArea());
+    QRectF rect = m_selectionItem->selectionRect();
+    if (area.isEmpty() || rect.isEmpty() || area.contains(rect))
+        return;
+    const QPointF p1 = m_selectionItem->mapToItem(m_previewItem, rect.topLeft());
+    const QPointF p2 = m_selectionItem->mapToItem(m_previewItem, rect.bottomRight());
+    ScanManager& store = scanStore();
+    const double factor = std::min({1.0, area.width() / rect.width(), area.height() / rect.height()});
+    if (factor < 1.0)
+        store.scaleActiveScan(float(factor), rect.center());
+    m_previewItem->setTransform(store.getPreviewTransform());
+    rect = QRectF(
+        m_selectionItem->mapFromItem(m_previewItem, p1), m_selectionItem->mapFromItem(m_previewItem, p2))
+               .normalized();
+    // Zoomed about its own centre, a selection off the middle may still cross an edge.
+    // The smallest move that brings [lo, hi] over 0; centred when it cannot fit.
+    const auto nearest
+        = [](double lo, double hi) { return lo > hi ? (lo + hi) / 2 : std::clamp(0.0, lo, hi); };
+    const QPointF shift(nearest(area.left() - rect.left(), area.right() - rect.right()),
+        nearest(area.top() - rect.top(), area.bottom() - rect.bottom()));
+    if (!shift.isNull()) {
+        store.translateScan(shift);
+        m_previewItem->setTransform(store.getPreviewTransform());
+        rect.translate(shift);
+    }
+    m_selectionItem->setSelectionRect(rect);
 }
 
 void EditMode::wheelEvent(QGraphicsSceneWheelEvent* event)

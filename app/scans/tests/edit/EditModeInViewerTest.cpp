@@ -4,6 +4,8 @@
 #include "scans/edit/EditMode.h"
 #include "scans/store/ScanManager.h"
 #include "scans/tools/ImagePreviewItem.h"
+#include "scans/tools/SelectionHandle.h"
+#include "scans/tools/SelectionItem.h"
 #include "scans/viewer/ScanViewer.h"
 
 #include "logbook/GenericLazySingleton.h"
@@ -111,6 +113,46 @@ TEST_F(EditModeInViewerTest, ANewScanStartingAbandonsTheEditQuietly)
     EXPECT_TRUE(store().isScanAvailable());
     EXPECT_TRUE(store().getImagePreview().isNull()) << "edit images released";
 }
+
+// A wide page turned upright in a landscape viewer stands taller than the
+// view: it is fitted again, so every crop handle can still be reached.
+class EditModeTurnTest : public EditModeInViewerTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(EditModeTurnTest, ATurnFitsThePageAgainWithEveryCropHandleInView)
+{
+    const bool clockwise = GetParam();
+    m_viewer->resize(1200, 600);
+    QImage scan(1500, 300, QImage::Format_ARGB32);
+    scan.fill(QColor(240, 236, 220));
+    ASSERT_TRUE(store().addScan(scan));
+    m_mode->setNewScan();
+    m_viewer->setMode(Ui::EMode::EMode_Edit, true);
+    ASSERT_EQ(m_mode->sceneRect(), QRectF(0, 0, 1200, 600));
+
+    m_mouse.click(onPanel(m_mode->rotateButton(clockwise)));
+    m_viewer->grab().save(QString::fromStdString((testsupport::testOutputFolder("EditMode")
+        / (clockwise ? "edit-mode-turned-cw.png" : "edit-mode-turned-ccw.png"))
+                                                     .string()));
+    const QRectF shown = m_viewer->mapToScene(m_viewer->viewport()->rect()).boundingRect();
+    const QRectF editArea = shown.intersected(QRectF(0, 0, 1200 - 222, 600));
+    const std::vector<SelectionHandle*>& handles = m_mode->selectionItem()->handles();
+    ASSERT_EQ(handles.size(), 8u);
+    for (SelectionHandle* handle : handles) {
+        const QRectF at = handle->sceneBoundingRect();
+        EXPECT_TRUE(editArea.contains(at))
+            << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+    }
+    EXPECT_TRUE(editArea.contains(m_mode->previewItem()->sceneBoundingRect())) << "the whole page in view";
+    // Still the whole page selected.
+    const QRectF selected = m_mode->selectionPolygon().boundingRect();
+    EXPECT_NEAR(selected.x(), 0, 0.5);
+    EXPECT_NEAR(selected.y(), 0, 0.5);
+    EXPECT_NEAR(selected.width(), 1500, 0.5);
+    EXPECT_NEAR(selected.height(), 300, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, EditModeTurnTest, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Clockwise" : "CounterClockwise"; });
 
 TEST(EditModeOnOpenGl, TheOverlayDarkensAroundTheSelectionOnAnOpenGLViewport)
 {

@@ -78,6 +78,9 @@ ControlWindow::ControlWindow(QWidget* parent, ControllerParts parts)
         m_parts.engineDir = paths().scanningEngineDir();
     if (m_parts.tempDir.isEmpty())
         m_parts.tempDir = paths().tempDir();
+    // The engine writes its logs, and its recordings of scans, here.
+    m_recordings
+        = std::make_unique<ScanRecordings>(QDir(m_parts.engineDir).absoluteFilePath(QStringLiteral("logs")));
     m_extActionComponent
         = m_parts.extActions ? std::move(m_parts.extActions) : std::make_unique<ExtActionComponent>();
     m_singleSwipeComponent = m_parts.makeSingleSwipe ? m_parts.makeSingleSwipe(this) : nullptr;
@@ -224,6 +227,8 @@ void ControlWindow::initializingQuillpad()
         config.firmwareFile = QFile::encodeName(firmware.file).toStdString();
         config.firmwareSha256 = firmware.sha256.toStdString();
     }
+    // The scans are recorded, for saving as a recording, while the user asks for it.
+    config.recordFrames = pb_utilities::ConfigUi().recordingEnabled();
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialize");
     m_engine.initialize(config);
     LOG4CPLUS_INFO(controllerLogger(), "QuillpadInstace::initialized");
@@ -433,6 +438,7 @@ void ControlWindow::startScanning()
         m_scanViewer->scanView().start();
     }
     m_runningReported.store(false);
+    m_recordings->scanStarted();
     m_engine.startScan(velmor::ScanSettings{1, scanResolutionLevel(config.scanResolution())}, true);
     // The engine reports a started scan before startScan returns; without
     // that report it ignored the request (no preview surface yet, no
@@ -533,6 +539,8 @@ void ControlWindow::handleScannerError(int errorCode)
 
 void ControlWindow::getImagesForEditMode(velmor::Image image)
 {
+    // The engine saved what it recorded before it handed over the page.
+    m_recordings->scanEnded();
     ScanManager& store = scanStore();
     store.readFileFormatSetting();
     const QImage wrapped(image.getData(), image.getWidth(), image.getHeight(), QImage::Format_ARGB32);
@@ -668,14 +676,21 @@ void ControlWindow::openImage(const QString& path)
 {
     if (!path.isEmpty()) {
         const scans::OpenedImage opened = scans::readOpenedImage(path, scans::largestScanPixels());
-        if (opened.refused) {
-            LOG4CPLUS_WARN(controllerLogger(), opened.error.toStdString());
-            emit showIntegratedMessage(opened.error, false, false);
+        // A damaged file (a cut-off PNG, text named .png) decodes to nothing:
+        // it is refused like a too large one, the scan before it kept.
+        if (opened.refused || opened.image.isNull()) {
+            const QString name = QFileInfo(path).fileName();
+            QString text = opened.error.isEmpty() ? tr("%1 cannot be opened.").arg(name) : opened.error;
+            if (!opened.refused)
+                text += QLatin1Char(' ') + tr("The file may be damaged: open another image.");
+            LOG4CPLUS_WARN(controllerLogger(), "An opened image was refused: " << opened.error.toStdString());
+            emit showIntegratedMessage(text, false, false);
             restoreCursors();
             m_scanAllowed = true;
             return;
         }
         ScanManager& store = scanStore();
+        m_recordings->forget();
         store.addScan(opened.image);
         if (store.isMemoryOk()) {
             if (m_scanViewer)
@@ -1026,8 +1041,16 @@ void ControlWindow::showSendFeedback()
         m_crashHandler->sendFeedback(pb_utilities::ConfigUi().alwaysOnTop());
 }
 
-void ControlWindow::saveRecordedScan(const QString& /*pathToFolder*/)
+bool ControlWindow::saveRecordedScan(const QString& pathToFolder)
 {
+    const bool saved = m_recordings->saveLast(pathToFolder);
+    if (saved)
+        LOG4CPLUS_INFO(controllerLogger(), "The recording of the last scan was saved.");
+    else
+        LOG4CPLUS_WARN(controllerLogger(),
+            (m_recordings->last().isEmpty() ? "The last scan has no recording to save."
+                                            : "The recording of the last scan could not be saved."));
+    return saved;
 }
 
 void ControlWindow::slotAboutToQuit()

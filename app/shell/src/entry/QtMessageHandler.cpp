@@ -3,6 +3,7 @@
 #include "veneer/Logger.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstdlib>
@@ -17,9 +18,34 @@ const log4cplus::Logger& mainLogger()
 
 } // namespace
 
+QString withoutAddressDetails(const QString& message)
+{
+    // The query and fragment (from the first '?' or '#') carry what the
+    // user's page or a sign-in put there; they run to the next blank, a
+    // quote closing the address kept. A quote inside them (a page's "it's")
+    // does not end them.
+    static const QRegularExpression address(
+        QStringLiteral("\\b(?:https?|ftps?|file|mailto):[^\\s'\"<>?#]*([?#]\\S*?(?=['\"]?(?:\\s|$)))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    int done = 0;
+    QRegularExpressionMatchIterator it = address.globalMatch(message);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        result += message.midRef(done, match.capturedStart(1) - done);
+        done = match.capturedEnd(1);
+    }
+    if (done == 0)
+        return message;
+    result += message.midRef(done);
+    return result;
+}
+
 void qtMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message)
 {
-    const QByteArray text = message.toLocal8Bit();
+    // Libraries print addresses whole (Qt's "Unable to detect a web browser
+    // to launch '...'" does): a page's text never reaches the log with them.
+    const QByteArray text = withoutAddressDetails(message).toLocal8Bit();
     switch (type) {
     case QtDebugMsg:
     case QtInfoMsg:

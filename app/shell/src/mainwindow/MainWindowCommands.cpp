@@ -592,11 +592,13 @@ void MainWindow::saveRecordedScan()
         if (!box.exec())
             return;
     }
-    if (m_controlWindow)
-        m_controlWindow->saveRecordedScan(folder);
-    if (QDir(folder).exists()) {
-        if (notificationsEnabled())
-            showStripMessage(tr("Saving successful"), kMessageMs, QLatin1String(kWarningIcon));
+    // Told only once the copy is checked: no recording, or a copy that
+    // failed, is a failure.
+    const bool saved = m_controlWindow && m_controlWindow->saveRecordedScan(folder);
+    if (notificationsEnabled())
+        showStripMessage(
+            saved ? tr("Saving successful") : tr("Saving failed"), kMessageMs, QLatin1String(kWarningIcon));
+    if (saved) {
         QDir parent(folder);
         parent.cdUp();
         m_configUi->set(configUi::recordingPath, parent.absolutePath());

@@ -8,6 +8,7 @@
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -322,11 +323,54 @@ TEST_F(ScanOutputTest, OpenedFilesGoToPackagesOrStraightToOutput)
     EXPECT_TRUE(controller->isReadyToScan());
 
     // Capitals are not the package suffix: an image that cannot be read is
-    // an out-of-memory failure, and nothing is written.
+    // refused with a message, and nothing is written.
     controller->openFile(capitals);
     EXPECT_EQ(*packages, QStringList{package});
     EXPECT_EQ(output->processedBasePaths.size(), 1U);
-    EXPECT_TRUE(store().isMemoryOk()); // the error handler started the count afresh
+    ASSERT_FALSE(messages->isEmpty());
+    EXPECT_TRUE(messages->last().startsWith(QStringLiteral("EXT.XPAK cannot be opened: ")))
+        << messages->last().toStdString();
+    EXPECT_TRUE(store().isMemoryOk());
+    EXPECT_EQ(store().getImageOriginal().size(), QSize(20, 10)) << "the opened image before it stays";
+    EXPECT_TRUE(controller->isReadyToScan());
+}
+
+// A damaged image (cut off, or text under an image's name) decodes to
+// nothing: refused with the reason and what to do, the scan before it kept.
+TEST_F(ScanOutputTest, ADamagedImageIsRefusedWithAMessageAndTheScanBeforeItKept)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage page(64, 64, QImage::Format_RGB32);
+        page.fill(Qt::darkCyan);
+        ASSERT_TRUE(page.save(&buffer, "PNG"));
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } damaged[] = {{"cut.png", png.left(png.size() / 2)}, {"letter.png", QByteArray("Dear Anna,\n")}};
+    for (const auto& file : damaged) {
+        SCOPED_TRACE(file.name);
+        const QString path = userFile(file.name);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.bytes);
+        out.close();
+        messages->clear();
+        controller->openFile(path);
+        EXPECT_TRUE(output->processedBasePaths.empty());
+        ASSERT_EQ(messages->size(), 1);
+        EXPECT_TRUE(messages->front().startsWith(
+            QString::fromLatin1(file.name) + QStringLiteral(" cannot be opened")))
+            << messages->front().toStdString();
+        EXPECT_TRUE(
+            messages->front().endsWith(QStringLiteral("The file may be damaged: open another image.")));
+        EXPECT_EQ(store().getImageOriginal().size(), QSize(40, 30));
+        EXPECT_TRUE(store().isMemoryOk());
+        EXPECT_TRUE(controller->isReadyToScan());
+    }
 }
 
 // A small file that decodes into more pixels than any scan: refused with a

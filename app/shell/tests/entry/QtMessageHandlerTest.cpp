@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iterator>
 
 TEST(QtMessageHandler, QtMessagesReachTheMainLoggerAtTheirLevels)
 {
@@ -39,6 +40,39 @@ TEST(QtMessageHandler, QtMessagesReachTheMainLoggerAtTheirLevels)
         EXPECT_EQ(log.events()[i].message, expected[i].message);
         EXPECT_EQ(log.events()[i].logger, expected[i].logger);
     }
+}
+
+// Qt's own warning when no browser runs carries the Translate address whole,
+// the page's recognised text in its fragment; libraries print sign-in
+// addresses with their tokens in the query.
+TEST(QtMessageHandler, AddressesReachTheLogWithoutTheirQueryAndFragment)
+{
+    struct Case {
+        const char* printed;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"Unable to detect a web browser to launch "
+         "'https://translate.example.com/#auto|en|Dear%20Anna%2C%20my%20PIN'",
+            "Unable to detect a web browser to launch 'https://translate.example.com/' "},
+        {"GET http://127.0.0.1:8080/oauth?token=abc&secret=def failed",
+            "GET http://127.0.0.1:8080/oauth failed "},
+        {"open mailto:someone@example.com?subject=Scan&body=the%20page's%20text now",
+            "open mailto:someone@example.com now "},
+        {"two: HTTPS://a.example/x?q=1 and file:///tmp/page.png#frag",
+            "two: HTTPS://a.example/x and file:///tmp/page.png "},
+        {"launch 'https://t.example/#en|de|it's%20mine' failed", "launch 'https://t.example/' failed "},
+        {"nothing to hide: 50% ? # done", "nothing to hide: 50% ? # done "},
+    };
+    testsupport::RecordedLogger log("Main");
+    const QtMessageHandler previous = qInstallMessageHandler(qtMessageHandler);
+    for (const Case& c : cases)
+        qWarning("%s", c.printed);
+    qInstallMessageHandler(previous);
+
+    ASSERT_EQ(log.events().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(log.events()[i].message, cases[i].logged);
 }
 
 TEST(QtMessageHandlerDeathTest, AFatalMessageIsLoggedAtFatalThenTheProcessAborts)

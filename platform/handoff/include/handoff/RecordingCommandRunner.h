@@ -35,6 +35,8 @@ public:
     void setRunning(const QString& commandName, bool running);
     void setDefaultHandler(const QString& scheme, const QString& desktopFile);
     void setStartsDetached(bool starts);
+    // Whether addresses open (false: the desktop has no handler, say no browser).
+    void setOpensUrls(bool opens);
 
     QList<Call> calls() const;
     void clear();
@@ -56,6 +58,7 @@ private:
     QMap<QString, QString> m_handlers;
     std::function<void(const Call&)> m_onRun;
     bool m_startsDetached = true;
+    bool m_opensUrls = true;
 };
 
 } // namespace handoff

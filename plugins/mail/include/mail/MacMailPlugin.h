@@ -22,6 +22,7 @@ public:
 namespace mac {
 // Writes the attachment (a unique file in the user's private temporary
 // folder, named after `name`) and opens the message; the attachment's path,
-// or empty when it could not be written (then no mail program is asked).
+// or empty when it could not be written (then no mail program is asked) or
+// no mail program could be started.
 QString createMessage(const QImage& image, const QString& name);
 } // namespace mac

@@ -104,6 +104,11 @@ public:
     // The selection rectangle in the preview item's coordinates (scan pixels).
     QPolygonF selectionPolygon() const;
     QRectF editArea() const;
+    // The part of the edit area the scan is fitted into, a margin inside it.
+    QRect displayArea() const;
+    // Zooms the scan out and moves it until the selection, with its
+    // handles, lies in the display area again (after a turn of a wide one).
+    void fitSelection();
     void fitView(bool applyTransform);
     void checkScanChanged();
     static QFont fitFont(const QStringList& texts, int maxWidth);

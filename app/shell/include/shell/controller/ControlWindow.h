@@ -4,6 +4,7 @@
 #include "shell/controller/ControllerViews.h"
 #include "shell/controller/EngineThreads.h"
 #include "shell/controller/ExtensionComponents.h"
+#include "shell/controller/ScanRecordings.h"
 #include "shell/controller/UpdaterManager.h"
 #include "shell/device/DeviceState.h"
 #include "shell/device/SharedData.h"
@@ -171,8 +172,10 @@ public slots:
     void checkUpdateDialog();
     // The user asks to send feedback; not while a scan's result is open.
     void showSendFeedback();
-    // Saving a recorded scan is not offered by this program.
-    void saveRecordedScan(const QString& pathToFolder);
+    // Saves the engine's recording of the last scan (made while recording
+    // is on) into the folder, every file checked; false when the last scan
+    // has no recording or a copy failed.
+    bool saveRecordedScan(const QString& pathToFolder);
     void slotAboutToQuit();
     void updateLanguage();
     void reInitUi();
@@ -238,6 +241,8 @@ private:
     QWidget* m_mainWidget;
     std::unique_ptr<Viewer> m_scanViewer;
     std::unique_ptr<pb_utilities::ConfigUi> m_config;
+    // Which of the engine's recordings is the last scan's.
+    std::unique_ptr<ScanRecordings> m_recordings;
     QString m_lastErrorMessage;
     QString m_previewBasePath;
     QString m_ocrText;
