@@ -23,5 +23,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, shared-mime-info, desktop-file-utils")
 # pkexec asks for the administrator's rights when extensions or skins are
 # installed for all users; without it only per-user installation works.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bluez, pkexec")
+# Qt's own translations put its dialogs (files, printing) in the interface
+# language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bluez, pkexec, qttranslations5-l10n")
 include(CPack)
