@@ -6,8 +6,12 @@
 #include "DialogDriver.h"
 #include "ProgramRun.h"
 #include "ProgramSetUp.h"
+#include "ShareWindows.h"
 #include "WindowInput.h"
 #include "support/DialogInput.h"
+
+#include "TwitterLoginPage.h"
+#include "TwitterService.h"
 
 #include "dialogs/DialogAbout.h"
 #include "dialogs/DialogCoreException.h"
@@ -18,6 +22,7 @@
 #include "extensions/PluginItem.h"
 #include "extensions/PluginManagerUi.h"
 #include "extensions/PluginMetaInfo.h"
+#include "scans/viewer/ScanViewer.h"
 #include "shell/mainwindow/MainWindow.h"
 #include "shell/mainwindow/MainWindowForm.h"
 #include "testsupport/TestOutput.h"
@@ -34,8 +39,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -47,6 +54,9 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <recordsession/SimulatedScanner.h>
+#include <scannersim/ScannerSimulator.h>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +211,10 @@ protected:
             ASSERT_FALSE(
                 installBuiltModule(QLatin1String(module), pb_utilities::Paths::EScope_User).isEmpty())
                 << module;
+        // Twitter's window logs in at the loopback stand-in of the service.
+        const QString twitter
+            = installBuiltModule(QStringLiteral("ShareTwitter"), pb_utilities::Paths::EScope_User);
+        ASSERT_TRUE(TwitterService::writeCredentials(twitter));
     }
 
     void TearDown() override
@@ -230,7 +244,7 @@ protected:
 
 TEST_F(GermanEndToEnd, EveryWindowOfTheProgramAndItsExtensionsReadsGerman)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(startReady());
     shell::MainWindow* window = m_window;
     const shell::Ui_MainWindow& form = window->form();
     ASSERT_TRUE(pump([&] { return form.menuFile->title() == QLatin1String("&Datei"); }))
@@ -338,6 +352,20 @@ TEST_F(GermanEndToEnd, EveryWindowOfTheProgramAndItsExtensionsReadsGerman)
         files.close();
     }
 
+    // A page scanned, in edit mode with its tools, then accepted and shared
+    // through Twitter's window step by step (the service's own login page
+    // apart).
+    TwitterService service;
+    ASSERT_TRUE(service.start());
+    ASSERT_NE(m_run->startScan(), nullptr) << "the program never saw the press";
+    const std::uint32_t atStart = m_run->scanner().simulator().framesSent();
+    ASSERT_TRUE(pump([&] { return m_run->scanner().simulator().framesSent() >= atStart + 30; }));
+    ASSERT_NE(m_run->stopScan(), nullptr) << "the scan did not end in edit mode";
+    Ui::ScanViewer* editing = m_run->waitForEditMode();
+    ASSERT_NE(editing, nullptr) << "edit mode never showed";
+    QApplication::processEvents();
+    readInGerman(editing->window(), "edit-mode");
+    ASSERT_TRUE(m_run->acceptEdit(editing));
     // The windows the program opens on its own: the firmware update, the
     // scanning core's error and the software update.
     const auto readShown = [&](QWidget& shown, const std::string& name) {
