@@ -47,7 +47,7 @@
     <message>
         <location line="+1"/>
         <source>Show post on Facebook</source>
-        <translation>Beitrag auf Facebook anzeigen</translation>
+        <translation>Beitrag ansehen</translation>
     </message>
     <message>
         <location line="+88"/>

@@ -47,7 +47,7 @@
     <message>
         <location line="+1"/>
         <source>Show post on Flickr</source>
-        <translation>Beitrag auf Flickr anzeigen</translation>
+        <translation>Beitrag ansehen</translation>
     </message>
     <message>
         <location line="+113"/>

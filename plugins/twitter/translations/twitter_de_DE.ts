@@ -42,7 +42,7 @@
     <message>
         <location line="+1"/>
         <source>Show post on Twitter</source>
-        <translation>Beitrag auf Twitter anzeigen</translation>
+        <translation>Beitrag ansehen</translation>
     </message>
     <message>
         <location line="+153"/>
