@@ -1,6 +1,6 @@
 # qp_add_extension(<target> ID <module id> DLL <library name> DESCRIPTION <file>
 #                  SOURCES <sources...> [LIBS <deps...>] [FILES <extra files...>]
-#                  [COMPONENT <name>] [XPAK])
+#                  [TRANSLATIONS <.ts files...>] [COMPONENT <name>] [XPAK])
 #   One extension module: the shared library lib<DLL>.so, loaded at run time,
 #   built with the description file (and any extra files, such as its icon)
 #   into its module folder ${PROJECT_BINARY_DIR}/extensions/<ID>/, and
@@ -12,8 +12,13 @@
 #   zips the module folder into the package
 #   ${PROJECT_BINARY_DIR}/extensions/<ID>.xpak.
 #   The description's "dll" element must name <DLL>.
+#   The module carries its own translations: the .ts files of the folder's
+#   translations/ and those named by TRANSLATIONS (texts of a library it is
+#   built on), compiled into its resources under :/translations/<ID>.
+include(QuillpadTranslations)
+
 function(qp_add_extension target)
-  cmake_parse_arguments(ARG "XPAK" "ID;DLL;DESCRIPTION;COMPONENT" "SOURCES;LIBS;FILES" ${ARGN})
+  cmake_parse_arguments(ARG "XPAK" "ID;DLL;DESCRIPTION;COMPONENT" "SOURCES;LIBS;FILES;TRANSLATIONS" ${ARGN})
   foreach(required ID DLL DESCRIPTION SOURCES)
     if(NOT ARG_${required})
       message(FATAL_ERROR "qp_add_extension(${target}): ${required} is missing")
@@ -22,6 +27,9 @@ function(qp_add_extension target)
   set(module_dir ${PROJECT_BINARY_DIR}/extensions/${ARG_ID})
   add_library(${target} MODULE ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE hubline ${ARG_LIBS})
+  file(GLOB own_ts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/translations/*.ts)
+  qp_add_translations(${target} PREFIX translations/${ARG_ID} TS ${own_ts} ${ARG_TRANSLATIONS})
+  target_compile_definitions(${target} PRIVATE QP_MODULE_TRANSLATIONS=":/translations/${ARG_ID}")
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME ${ARG_DLL} PREFIX "lib" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${module_dir}

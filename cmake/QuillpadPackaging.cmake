@@ -26,7 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, shared-mime-info, desktop-file-utils")
 # pkexec asks for the administrator's rights when extensions or skins are
 # installed for all users; without it only per-user installation works.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "bluez, pkexec")
+# Qt's own translations put its dialogs (files, printing) in the interface
+# language; LibreOffice's converters write the Word and Excel documents.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "bluez, pkexec, qttranslations5-l10n, libreoffice-writer-nogui | libreoffice-writer, libreoffice-calc-nogui | libreoffice-calc")
 # The private libraries are found through run paths, so no ldconfig runs; the
 # one maintainer script is the purge.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

@@ -50,6 +50,15 @@ const char* const kCatalogue[] = {
     QT_TRANSLATE_NOOP("PluginItem", "Expensify"),
     QT_TRANSLATE_NOOP("PluginItem", "Expense reports that don't suck!"),
     QT_TRANSLATE_NOOP("PluginItem", "Capture payment slips quickly and accurately to your online banking"),
+    QT_TRANSLATE_NOOP("PluginItem", "Puts the scan and its text into the Dropbox folder."),
+    QT_TRANSLATE_NOOP("PluginItem", "Makes a note of the scan and its text in Evernote."),
+    QT_TRANSLATE_NOOP("PluginItem", "Posts the scan with a message on Facebook."),
+    QT_TRANSLATE_NOOP("PluginItem", "Posts the scan as a photo on Flickr."),
+    QT_TRANSLATE_NOOP("PluginItem", "Google Search by Image"),
+    QT_TRANSLATE_NOOP("PluginItem", "Searches the web for images like the scan."),
+    QT_TRANSLATE_NOOP("PluginItem", "Starts a new message with the scan attached."),
+    QT_TRANSLATE_NOOP("PluginItem", "Opens the web translator with the text of the scan."),
+    QT_TRANSLATE_NOOP("PluginItem", "Posts the scan with a message on Twitter."),
 };
 
 QString translated(const QString& text)

@@ -108,24 +108,6 @@ protected:
             .filePath(QStringLiteral("Notes"));
     }
 
-    // The extension manager from the Options menu; `user` runs while it
-    // shows, then it is closed with its Close button.
-    void withManagerDialog(const std::function<void(PluginManagerUi*)>& user)
-    {
-        const shell::Ui_MainWindow& form = m_window->form();
-        bool ran = false;
-        chooseFromMenu(form.menubar, form.menuOptions, form.actionManageApps, [&] {
-            dialogdriver::whenShown([] { return shownTopLevel<PluginManagerUi>(); },
-                [&](QWidget* widget) {
-                    ran = true;
-                    auto* dialog = static_cast<PluginManagerUi*>(widget);
-                    user(dialog);
-                    EXPECT_TRUE(dialogdriver::clickButton(dialog, QStringLiteral("Close")));
-                });
-        });
-        EXPECT_TRUE(pump([&] { return ran && !shownTopLevel<PluginManagerUi>(); }));
-    }
-
     QString m_output;
 };
 
@@ -187,7 +169,7 @@ TEST_F(ExtensionsEndToEnd, APackageHandedOverIsInstalledRunsOnTheScanStaysOffAcr
         << m_run->stripText().toStdString();
 
     // Switched off in the extension manager.
-    withManagerDialog([](PluginManagerUi* dialog) {
+    useExtensionManager(*m_window, [](PluginManagerUi* dialog) {
         savePicture(dialog, "extension-manager.png");
         PluginItem* row = rowOf(dialog, QStringLiteral("Notes"));
         ASSERT_NE(row, nullptr);
@@ -202,7 +184,7 @@ TEST_F(ExtensionsEndToEnd, APackageHandedOverIsInstalledRunsOnTheScanStaysOffAcr
     // restarted program reaches the scanner again.
     ASSERT_NO_FATAL_FAILURE(restart());
     EXPECT_EQ(entryOf(m_window->appsMenu(), QStringLiteral("Notes")), nullptr);
-    withManagerDialog([this](PluginManagerUi* dialog) {
+    useExtensionManager(*m_window, [this](PluginManagerUi* dialog) {
         PluginItem* row = rowOf(dialog, QStringLiteral("Notes"));
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(buttonText(row, "enableButton"), QStringLiteral("Enable"));

@@ -6,6 +6,7 @@
 #include "dialogs/DialogSettings.h"
 #include "ui_DialogSettings.h"
 
+#include "extensions/PluginManagerUi.h"
 #include "shell/instance/SingleApplicationMonkey.h"
 #include "shell/mainwindow/MainWindow.h"
 #include "shell/mainwindow/MainWindowForm.h"
@@ -72,6 +73,24 @@ void changeSettings(shell::MainWindow& window, const std::function<void(dialogs:
             });
     });
     ASSERT_TRUE(pump([&] { return filled && !settings->isVisible(); }));
+}
+
+void useExtensionManager(shell::MainWindow& window, const std::function<void(PluginManagerUi*)>& user)
+{
+    const shell::Ui_MainWindow& form = window.form();
+    bool ran = false;
+    chooseFromMenu(form.menubar, form.menuOptions, form.actionManageApps, [&] {
+        dialogdriver::whenShown([] { return shownTopLevel<PluginManagerUi>(); },
+            [&](QWidget* widget) {
+                ran = true;
+                auto* dialog = static_cast<PluginManagerUi*>(widget);
+                user(dialog);
+                auto* close = dialog->findChild<QPushButton*>(QStringLiteral("closeButton"));
+                ASSERT_NE(close, nullptr);
+                QTest::mouseClick(close, Qt::LeftButton);
+            });
+    });
+    ASSERT_TRUE(pump([&] { return ran && !shownTopLevel<PluginManagerUi>(); }));
 }
 
 QString runTool(const QString& program, const QStringList& arguments, int* exitCode)

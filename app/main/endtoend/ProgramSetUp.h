@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class PluginManagerUi;
 namespace dialogs {
 class DialogSettings;
 }
@@ -46,6 +47,10 @@ inline const QString kProgramKey = QStringLiteral("10465E14-101F-39D8-D4EB-83025
 // change it (the dialog runs its own loop meanwhile) and saves with OK;
 // fails when the dialog did not show or stays open.
 void changeSettings(shell::MainWindow& window, const std::function<void(dialogs::DialogSettings&)>& fill);
+
+// Opens the extension manager from the Options menu, lets `user` use it and
+// closes it with its close button; fails when it did not show or stays open.
+void useExtensionManager(shell::MainWindow& window, const std::function<void(PluginManagerUi*)>& user);
 
 // The output of a command-line tool run on the test's files (120 s at
 // most); `exitCode` gets its exit code, -1 when it did not end normally.

@@ -226,9 +226,8 @@ TEST_F(SkinsEndToEnd, TheSessionSwitchingToGermanAndBackRedrawsTheMainWindowsTex
     QApplication::processEvents();
     const QStringList german = mainWindowTexts(m_window);
     EXPECT_TRUE(german.contains(QStringLiteral("Teilen"))) << german.join(' ').toStdString();
-    EXPECT_TRUE(std::any_of(german.begin(), german.end(), [](const QString& text) {
-        return text.startsWith(QStringLiteral("Spei"));
-    })) << german.join(' ').toStdString();
+    // The Save button's short German caption, whole on its narrow button.
+    EXPECT_TRUE(german.contains(QStringLiteral("Export"))) << german.join(' ').toStdString();
     EXPECT_TRUE(german.contains(QStringLiteral("&Hilfe")));
     EXPECT_FALSE(german.contains(QStringLiteral("&File")));
     const QImage inGerman = pictureOf(m_window, "german.png");

@@ -115,7 +115,8 @@ void StandardDownloader::startDownloads(const UpdateInfo& info)
     }
     if (m_components.isEmpty()) {
         QLOG_ERROR(downloaderLog()) << "Nothing to download. Aborting.";
-        fail(translated("Internal error: Nothing to download."), false);
+        fail(translated(QT_TRANSLATE_NOOP("StandardDownloader", "Internal error: Nothing to download.")),
+            false);
         return;
     }
     // Every file lands directly in the download folder under a name of safe
@@ -127,16 +128,19 @@ void StandardDownloader::startDownloads(const UpdateInfo& info)
         if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty()) {
             QLOG_ERROR(downloaderLog())
                 << "Refusing a component address that is not https:" << component.url();
-            fail(translated("Download failed. ")
-                    + translated("The address of %1 is not an https address.").arg(component.name()),
+            fail(translated(QT_TRANSLATE_NOOP("StandardDownloader", "Download failed. "))
+                    + translated(
+                        QT_TRANSLATE_NOOP("StandardDownloader", "The address of %1 is not an https address."))
+                          .arg(component.name()),
                 false);
             return;
         }
         if (name.isEmpty() || names.contains(name)) {
             QLOG_ERROR(downloaderLog())
                 << "Refusing the file name of the component address" << component.url();
-            fail(translated("Download failed. ")
-                    + translated("The file name of %1 is not valid.").arg(component.name()),
+            fail(translated(QT_TRANSLATE_NOOP("StandardDownloader", "Download failed. "))
+                    + translated(QT_TRANSLATE_NOOP("StandardDownloader", "The file name of %1 is not valid."))
+                          .arg(component.name()),
                 false);
             return;
         }
@@ -186,8 +190,9 @@ void StandardDownloader::startNextDownload()
                 QLOG_ERROR(downloaderLog())
                     << "Problem opening file" << partialPath << "for download"
                     << componentUrl(component).toString(QUrl::FullyEncoded) << m_currentFile->errorString();
-                fail(translated("Download failed. ")
-                        + translated("Could not open file %1.").arg(partialFileName(component)),
+                fail(translated(QT_TRANSLATE_NOOP("StandardDownloader", "Download failed. "))
+                        + translated(QT_TRANSLATE_NOOP("StandardDownloader", "Could not open file %1."))
+                              .arg(partialFileName(component)),
                     true);
                 return;
             }
@@ -267,7 +272,9 @@ void StandardDownloader::downloadReadyRead()
         QLOG_ERROR(downloaderLog()) << "The server sent more than the declared size of"
                                     << m_currentFile->fileName().section(QLatin1Char('/'), -1);
         qDebug() << "<<< ERROR! >>>";
-        fail(translated("Download failed. ") + translated("File is corrupted"), true);
+        fail(translated(QT_TRANSLATE_NOOP("StandardDownloader", "Download failed. "))
+                + translated(QT_TRANSLATE_NOOP("StandardDownloader", "File is corrupted")),
+            true);
         return;
     }
     m_fileBytes += m_currentFile->write(data);
@@ -315,14 +322,16 @@ bool StandardDownloader::finishFile(const QString& fileName, QString& finalPath,
         QLOG_ERROR(downloaderLog()) << "Sanity check failed. Invalid file is removed:"
                                     << partialPath.section(QLatin1Char('/'), -1);
         QFile::remove(partialPath);
-        failure = check == FileCheck::BadSignature ? translated("The signature of the file is not valid")
-                                                   : translated("File is corrupted");
+        failure = check == FileCheck::BadSignature
+            ? translated(QT_TRANSLATE_NOOP("StandardDownloader", "The signature of the file is not valid"))
+            : translated(QT_TRANSLATE_NOOP("StandardDownloader", "File is corrupted"));
         return false;
     }
     QFile::remove(finalPath);
     if (!QFile::rename(partialPath, finalPath)) {
         QLOG_ERROR(downloaderLog()) << "Could not rename" << partialPath << "to" << finalPath;
-        failure = translated("Could not save file %1.").arg(fileName);
+        failure
+            = translated(QT_TRANSLATE_NOOP("StandardDownloader", "Could not save file %1.")).arg(fileName);
         return false;
     }
     return true;
@@ -355,7 +364,9 @@ void StandardDownloader::downloadFinished()
         return;
     }
     QLOG_WARN(downloaderLog()) << "Download failed:" << code << "-" << text;
-    fail(translated("Download failed. ") + (good ? translated("Network error") : failure), true);
+    fail(translated(QT_TRANSLATE_NOOP("StandardDownloader", "Download failed. "))
+            + (good ? translated(QT_TRANSLATE_NOOP("StandardDownloader", "Network error")) : failure),
+        true);
 }
 
 void StandardDownloader::onDownloadError(QNetworkReply::NetworkError errorCode)
@@ -371,7 +382,9 @@ void StandardDownloader::onDownloadError(QNetworkReply::NetworkError errorCode)
     QLOG_ERROR(downloaderLog()) << "Error code:" << int(errorCode);
     qDebug() << "<<< ERROR! >>>";
     m_currentFile->flush();
-    fail(translated("Failed to download file. Network error: %1").arg(int(errorCode)), m_fileBytes == 0);
+    fail(translated(QT_TRANSLATE_NOOP("StandardDownloader", "Failed to download file. Network error: %1"))
+             .arg(int(errorCode)),
+        m_fileBytes == 0);
 }
 
 void StandardDownloader::onTimeout()
@@ -380,7 +393,7 @@ void StandardDownloader::onTimeout()
     qDebug() << "<<< TIMEOUT >>>";
     if (m_currentReply && m_currentReply->bytesAvailable() > 0)
         downloadReadyRead();
-    fail(translated("Connection lost."), false);
+    fail(translated(QT_TRANSLATE_NOOP("StandardDownloader", "Connection lost.")), false);
 }
 
 void StandardDownloader::stopCurrentDownload(bool closeFile)

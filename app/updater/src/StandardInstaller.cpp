@@ -99,7 +99,8 @@ void StandardInstaller::startInstallation(const UpdateInfo& info)
         // The summary names files that are not the update: it is dropped, so
         // that the next check downloads the update afresh.
         QFile::remove(m_summaryPath);
-        emit error(translated("The update could not be verified and was not installed."));
+        emit error(translated(QT_TRANSLATE_NOOP(
+            "StandardInstaller", "The update could not be verified and was not installed.")));
         return;
     }
 
@@ -109,7 +110,8 @@ void StandardInstaller::startInstallation(const UpdateInfo& info)
         QLOG_ERROR(installerLog())
             << "Directory structure could not be prepared. Some modules may not be installed";
         if (!QFileInfo::exists(m_datedSummaryPath)) {
-            emit error(translated("Arranging prerequisites for installation failed"));
+            emit error(translated(
+                QT_TRANSLATE_NOOP("StandardInstaller", "Arranging prerequisites for installation failed")));
             return;
         }
     }
@@ -123,7 +125,7 @@ void StandardInstaller::startInstallation(const UpdateInfo& info)
         } else {
             QLOG_ERROR(installerLog()) << "The mainInstaller: " << mainInstaller << " could not be installed";
             resetDownloadDirectory(false);
-            emit error(translated("Error installing extensions."));
+            emit error(translated(QT_TRANSLATE_NOOP("StandardInstaller", "Error installing extensions.")));
         }
         return;
     }
@@ -139,7 +141,7 @@ void StandardInstaller::startInstallation(const UpdateInfo& info)
     }
     resetDownloadDirectory(!failed);
     if (failed)
-        emit error(translated("Error installing extensions."));
+        emit error(translated(QT_TRANSLATE_NOOP("StandardInstaller", "Error installing extensions.")));
     else
         emit installationFinished();
 }

@@ -40,8 +40,9 @@ void StandardRequester::checkForUpdate(const UpdateInfo& info, bool)
     // Updates travel only over HTTPS, with the peer's certificate and host checked.
     if (m_url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || m_url.host().isEmpty()) {
         QLOG_ERROR(requesterLog()) << "Refusing an update server that is not https:" << info.serverUrl();
-        emit error(translated("Network error: %1")
-                       .arg(translated("The update server address is not an https address.")));
+        emit error(translated(QT_TRANSLATE_NOOP("StandardRequester", "Network error: %1"))
+                       .arg(translated(QT_TRANSLATE_NOOP(
+                           "StandardRequester", "The update server address is not an https address."))));
         return;
     }
     QNetworkRequest request(m_url);
@@ -77,10 +78,12 @@ void StandardRequester::slotProcessReply(QNetworkReply* rep)
         return;
     if (rep->property(kTimedOut).toBool()) {
         QLOG_ERROR(requesterLog()) << "The update server did not answer in time.";
-        emit error(
-            translated("Network error: %1").arg(translated("The update server did not answer in time.")));
+        emit error(translated(QT_TRANSLATE_NOOP("StandardRequester", "Network error: %1"))
+                       .arg(translated(QT_TRANSLATE_NOOP(
+                           "StandardRequester", "The update server did not answer in time."))));
     } else if (rep->error() != QNetworkReply::NoError) {
-        emit error(translated("Network error: %1").arg(rep->errorString()));
+        emit error(
+            translated(QT_TRANSLATE_NOOP("StandardRequester", "Network error: %1")).arg(rep->errorString()));
     } else {
         QByteArray body = rep->readAll();
         const int zero = body.indexOf('\0');
@@ -101,7 +104,8 @@ void StandardRequester::slotProcessReply(QNetworkReply* rep)
                 emit newUpdate(m_info);
         } else {
             // The server's text reaches the user as plain text.
-            emit error(translated("invalid server response: %1").arg(text.toHtmlEscaped()));
+            emit error(translated(QT_TRANSLATE_NOOP("StandardRequester", "invalid server response: %1"))
+                           .arg(text.toHtmlEscaped()));
         }
     }
     rep->disconnect();

@@ -42,7 +42,8 @@ void DropboxPlugin::execute(const QImage& image)
     *debug().stream() << "DropboxPlugin executing ... ";
     const QString client = DropboxSettings::getDropboxHomePath();
     if (client.isEmpty() || !QFileInfo::exists(client)) {
-        emit signalShowMsg(withService("Please install %0 on your computer."), false);
+        emit signalShowMsg(
+            withService(QT_TRANSLATE_NOOP("DropboxPlugin", "Please install %0 on your computer.")), false);
         handoff::CommandRunner::instance().openUrl(QUrl(downloadPage()));
         emit signalExecuted();
         return;
@@ -157,12 +158,12 @@ bool DropboxPlugin::isDirReady(const QString& folder)
 
 void DropboxPlugin::done()
 {
-    emit signalShowMsg(withService("Files synchronized with %0."), false);
+    emit signalShowMsg(withService(QT_TRANSLATE_NOOP("DropboxPlugin", "Files synchronized with %0.")), false);
     emit signalExecuted();
 }
 
 void DropboxPlugin::failed()
 {
-    emit signalShowMsg(withService("Unable to sync with %0."), false);
+    emit signalShowMsg(withService(QT_TRANSLATE_NOOP("DropboxPlugin", "Unable to sync with %0.")), false);
     emit signalExecuted();
 }

@@ -135,7 +135,7 @@ void EvernotePlugin::execute(const QImage& image)
     if (imagePath.isEmpty()) {
         *xLog::error(QLatin1String(kLogName)).stream()
             << "Evernote -- Cannot save the image to: " << tempDir();
-        emit signalShowMsg(withTitle("Unable to sync with %0."), false);
+        emit signalShowMsg(withTitle(QT_TRANSLATE_NOOP("EvernotePlugin", "Unable to sync with %0.")), false);
         return;
     }
     *debug().stream() << "image saved to " << imagePath << " with quality " << quality;
@@ -161,16 +161,18 @@ void EvernotePlugin::execute(const QImage& image)
     const QString program = getEvernoteProgram();
     bool made = false;
     if (program.isEmpty()) {
-        emit signalShowMsg(withTitle("Please install %0 on your computer."), false);
+        emit signalShowMsg(
+            withTitle(QT_TRANSLATE_NOOP("EvernotePlugin", "Please install %0 on your computer.")), false);
         handoff::CommandRunner::instance().openUrl(
             QUrl(openSettings()
                      ->value(QLatin1String(kDownloadPageKey), QString::fromLatin1(kDefaultDownloadPage))
                      .toString()));
     } else if (!textPath.isEmpty() && addNote(program, imagePath, textPath)) {
         made = true;
-        emit signalShowMsg(withTitle("Files synchronized with %0."), false);
+        emit signalShowMsg(
+            withTitle(QT_TRANSLATE_NOOP("EvernotePlugin", "Files synchronized with %0.")), false);
     } else {
-        emit signalShowMsg(withTitle("Unable to sync with %0."), false);
+        emit signalShowMsg(withTitle(QT_TRANSLATE_NOOP("EvernotePlugin", "Unable to sync with %0.")), false);
     }
     // The client has its copy once the note is made; until then the files
     // stay, so nothing the user scanned is lost.

@@ -5,9 +5,12 @@
 #include "framework/ExtSettingsComponent.h"
 #include "framework/PluginBase.h"
 #include "hubline/ComponentConnection.h"
+#include "testsupport/TempDir.h"
+#include "veneer/ConfigUi.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLibrary>
 #include <QStringList>
 
@@ -140,3 +143,30 @@ TEST(ExtSettingsComponent, ForwardsEachRequestToTheHubWithItsArguments)
 }
 
 } // namespace
+
+// The module's own translations are there for the interface language while
+// one of its objects lives; they go with the last, before the host may
+// unload the library whose resources they read.
+TEST_F(LoadedFrameFixture, CarriesItsTranslationsInTheInterfaceLanguageWhileAnObjectLives)
+{
+    const auto text = [] { return QCoreApplication::translate("FrameFixture", "Settings"); };
+    struct Case {
+        const char* language;
+        const char* whileAlive;
+    };
+    for (const Case& c :
+        {Case{"de_DE", "Einstellungen"}, Case{"en_US", "Settings"}, Case{"fr_FR", "Settings"}}) {
+        SCOPED_TRACE(c.language);
+        testsupport::TempHome home;
+        pb_utilities::ConfigUi().set(configUi::language, QString::fromLatin1(c.language));
+        EXPECT_EQ(text(), QStringLiteral("Settings"));
+
+        PluginAbstract* first = create(QStringLiteral("Frame fixture"), QStringLiteral("FrameFixture"));
+        PluginAbstract* second = create(QStringLiteral("Frame fixture"), QStringLiteral("FrameFixture"));
+        EXPECT_EQ(text(), QString::fromUtf8(c.whileAlive));
+        destroy(first);
+        EXPECT_EQ(text(), QString::fromUtf8(c.whileAlive));
+        destroy(second);
+        EXPECT_EQ(text(), QStringLiteral("Settings"));
+    }
+}

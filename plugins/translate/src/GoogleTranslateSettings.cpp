@@ -7,6 +7,7 @@
 
 #include "veneer/languages/Internationalization.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -69,9 +70,10 @@ void GoogleTranslateSettings::populateLanguageList(QComboBox* list, bool withAut
     if (withAutoDetection)
         list->addItem(tr("Auto Detection"), QString::fromLatin1(AUTO_DETECTION));
     for (const AppLanguage& language : Internationalization::supportedLanguages()) {
-        QString text = QStringLiteral("%1 (%2)").arg(
-            language.nativeName, tr(language.englishName.toUtf8().constData()));
-        if (!text.contains(QLatin1String("Arabic")))
+        QString text = QStringLiteral("%1 (%2)").arg(language.nativeName,
+            QCoreApplication::translate("Internationalization", language.englishName.toUtf8().constData()));
+        // The English name is translated, so the locale tells the script.
+        if (!language.locale.startsWith(QLatin1String("ar")))
             text.append(kLeftToRightMark);
         else if (layoutDirection() == Qt::RightToLeft)
             text = swapParentheses(text);

@@ -5,9 +5,10 @@
 
 namespace dialogs {
 
-// The readable English name of each OCR language identifier, as the OCR
-// library spells the identifiers (ASCII, case-sensitive). The names are not
-// translated: they read the same in every interface language.
+// The readable name of each OCR language identifier, as the OCR library
+// spells the identifiers (ASCII, case-sensitive), in the interface language
+// (the English names are the translation sources, context
+// "OcrLanguageNames").
 QMap<QString, QString> ocrLanguageNames();
 
 } // namespace dialogs

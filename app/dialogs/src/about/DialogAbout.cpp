@@ -22,20 +22,20 @@ QString withLineBreaks(QString text)
 }
 
 // The notices for the work of others that the program is built on.
-const char* const kCredits
-    = "Third party credits: \n\n"
-      "The user interface is built with the Qt toolkit, &copy; The Qt Company Ltd. and other "
-      "contributors, used under the GNU Lesser General Public License version 3.\n\n"
-      "Image processing uses the OpenCV library, &copy; the OpenCV authors, under the Apache "
-      "License 2.0.\n\n"
-      "Video decoding uses the FFmpeg libraries, &copy; the FFmpeg developers, under the GNU "
-      "Lesser General Public License version 2.1 or later.\n\n"
-      "Text recognition uses the Tesseract OCR engine, under the Apache License 2.0.\n\n"
-      "This software is based in part on the work of the Independent JPEG Group.\n\n"
-      "Portions of this software are &copy; The FreeType Project (www.freetype.org). All "
-      "rights reserved.\n\n"
-      "Unicode support uses data of the Unicode Consortium; Unicode&reg; is a registered "
-      "trademark of Unicode, Inc.";
+const char* const kCredits = QT_TRANSLATE_NOOP("dialogs::DialogAbout",
+    "Third party credits: \n\n"
+    "The user interface is built with the Qt toolkit, &copy; The Qt Company Ltd. and other "
+    "contributors, used under the GNU Lesser General Public License version 3.\n\n"
+    "Image processing uses the OpenCV library, &copy; the OpenCV authors, under the Apache "
+    "License 2.0.\n\n"
+    "Video decoding uses the FFmpeg libraries, &copy; the FFmpeg developers, under the GNU "
+    "Lesser General Public License version 2.1 or later.\n\n"
+    "Text recognition uses the Tesseract OCR engine, under the Apache License 2.0.\n\n"
+    "This software is based in part on the work of the Independent JPEG Group.\n\n"
+    "Portions of this software are &copy; The FreeType Project (www.freetype.org). All "
+    "rights reserved.\n\n"
+    "Unicode support uses data of the Unicode Consortium; Unicode&reg; is a registered "
+    "trademark of Unicode, Inc.");
 
 } // namespace
 
@@ -51,8 +51,8 @@ DialogAbout::DialogAbout(AboutContent content, QWidget* parent)
         + QStringLiteral(" %2\n") + QStringLiteral("git hash:") + QStringLiteral(" %3"))
                                       .arg(buildVersion(), buildTimestamp(), sourceRevision()));
     m_ui->labelKYE->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(m_content.moreInfoLink));
-    m_ui->labelGPUs->setText(
-        QStringLiteral("<a href=\"%1\">Supported hardware</a>").arg(m_content.supportedHardwareLink));
+    m_ui->labelGPUs->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                                 .arg(m_content.supportedHardwareLink, tr("Supported hardware")));
     m_ui->labelMain->setText(withLineBreaks(m_content.aboutText));
     connect(m_ui->labelKYE, &QLabel::linkActivated, this, &DialogAbout::link_clickedKYE);
     connect(m_ui->labelGPUs, &QLabel::linkActivated, this, &DialogAbout::link_clickedSupport);
@@ -74,7 +74,7 @@ DialogAbout::~DialogAbout() = default;
 
 QString DialogAbout::creditsHtml() const
 {
-    QString text = QLatin1String(kCredits);
+    QString text = tr(kCredits);
     const QStringList modules = m_content.moduleAboutTexts ? m_content.moduleAboutTexts() : QStringList();
     for (const QString& about : modules)
         if (!about.isEmpty())

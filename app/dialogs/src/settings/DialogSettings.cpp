@@ -12,6 +12,7 @@
 #include "veneer/languages/Internationalization.h"
 
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QNetworkAccessManager>
 #include <QProxyStyle>
@@ -242,7 +243,9 @@ void DialogSettings::fillLanguageCombo()
         const QString text = language.locale == stored
             ? language.nativeName
             : QStringLiteral("%1 (%2)%3")
-                  .arg(language.nativeName, tr(language.englishName.toUtf8().constData()),
+                  .arg(language.nativeName,
+                      QCoreApplication::translate(
+                          "Internationalization", language.englishName.toUtf8().constData()),
                       QString(kLeftToRightMark));
         m_ui->language->addItem(text, language.locale);
     }

@@ -34,7 +34,7 @@ OpenedImage readOpenedImage(const QString& path, qint64 maxPixels)
     if (!oal::openRegularFile(file, path, &reason)) {
         OpenedImage opened;
         opened.refused = true;
-        opened.error = tr("%1 cannot be opened: %2.").arg(name, reason);
+        opened.error = tr(QT_TRANSLATE_NOOP("OpenedImage", "%1 cannot be opened: %2.")).arg(name, reason);
         return opened;
     }
     return readOpenedImage(file, name, maxPixels);

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
@@ -85,6 +86,10 @@ CustomApplication::~CustomApplication()
     if (m_translator) {
         removeTranslator(m_translator);
         delete m_translator;
+    }
+    if (m_qtTranslator) {
+        removeTranslator(m_qtTranslator);
+        delete m_qtTranslator;
     }
     delete m_localServer;
 }
@@ -187,6 +192,22 @@ void CustomApplication::loadLanguage()
     const QString path = QStringLiteral(":/Languages/ui_") + language + QStringLiteral(".qm");
     if (!QFileInfo::exists(path))
         qWarning() << "file does not exist" << path;
+
+    if (m_qtTranslator) {
+        removeTranslator(m_qtTranslator);
+        delete m_qtTranslator;
+        m_qtTranslator = nullptr;
+    }
+    // Installed before the program's own, which is asked first.
+    auto* qtTranslator = new QTranslator;
+    if (qtTranslator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+        installTranslator(qtTranslator);
+        m_qtTranslator = qtTranslator;
+    } else {
+        // English needs none; another language without it keeps Qt's English.
+        delete qtTranslator;
+    }
 
     auto* translator = new QTranslator;
     if (!translator->load(path)) {

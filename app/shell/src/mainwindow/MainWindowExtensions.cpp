@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QIcon>
 #include <QMenu>
@@ -67,7 +68,10 @@ void MainWindow::enableExtensionInUi(const ExtensionUiInfo& extension)
         return;
     QAction* entry = entryFor(menu, extension.id);
     if (!entry) {
-        entry = new QAction(QIcon(extension.iconPath), extension.title, menu);
+        // Titled as the extension manager titles it (its catalogue of the
+        // known extensions' titles).
+        entry = new QAction(QIcon(extension.iconPath),
+            QCoreApplication::translate("PluginItem", extension.title.toUtf8().constData()), menu);
         entry->setData(extension.id);
         menu->addAction(entry);
         // Which extensions a user is offered, for support: the log says it.

@@ -57,25 +57,27 @@ TrayIcon::~TrayIcon()
 
 void TrayIcon::createActions()
 {
-    m_preferencesAction = new QAction(trayText("Preferences..."), m_mainWindow);
+    m_preferencesAction
+        = new QAction(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Preferences...")), m_mainWindow);
     connect(m_preferencesAction, &QAction::triggered, this, &TrayIcon::showSettingsWindow);
 
-    m_manageAppsAction = new QAction(trayText("Manage Apps..."), m_mainWindow);
+    m_manageAppsAction = new QAction(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Manage Apps...")), m_mainWindow);
     connect(m_manageAppsAction, &QAction::triggered, this, &TrayIcon::showExtensionManager);
 
-    m_quitAction = new QAction(trayText("Quit"), m_mainWindow);
+    m_quitAction = new QAction(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Quit")), m_mainWindow);
     connect(m_quitAction, &QAction::triggered, this, &TrayIcon::closeApplication);
 
-    m_checkForUpdatesAction = new QAction(trayText("Check for updates..."), m_mainWindow);
+    m_checkForUpdatesAction
+        = new QAction(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Check for updates...")), m_mainWindow);
     connect(m_checkForUpdatesAction, &QAction::triggered, this, &TrayIcon::checkForUpdates);
 
-    m_helpAction = new QAction(trayText("Help"), m_mainWindow);
+    m_helpAction = new QAction(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Help")), m_mainWindow);
     connect(m_helpAction, &QAction::triggered, this, &TrayIcon::showHelp);
 
     m_showWindowAction = new QAction(showWindowText(), m_mainWindow);
     connect(m_showWindowAction, &QAction::triggered, this, &TrayIcon::showMainWindow);
 
-    m_aboutAction = new QAction(trayText("About"), m_mainWindow);
+    m_aboutAction = new QAction(trayText(QT_TRANSLATE_NOOP("TrayIcon", "About")), m_mainWindow);
     connect(m_aboutAction, &QAction::triggered, this, &TrayIcon::showAboutWindow);
 }
 
@@ -112,7 +114,7 @@ QString TrayIcon::showWindowText() const
         title = m_parts.windowTitle();
     else if (m_mainWindow)
         title = m_mainWindow->windowTitle();
-    return trayText("Show %0 Window").replace(QLatin1String("%0"), title);
+    return trayText(QT_TRANSLATE_NOOP("TrayIcon", "Show %0 Window")).replace(QLatin1String("%0"), title);
 }
 
 void TrayIcon::checkForUpdates()
@@ -135,13 +137,13 @@ void TrayIcon::setIcon(const QIcon& icon)
 
 void TrayIcon::updateLanguage()
 {
-    m_quitAction->setText(trayText("Quit"));
-    m_preferencesAction->setText(trayText("Preferences..."));
-    m_manageAppsAction->setText(trayText("Manage Apps..."));
-    m_checkForUpdatesAction->setText(trayText("Check for updates"));
-    m_helpAction->setText(trayText("Help"));
+    m_quitAction->setText(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Quit")));
+    m_preferencesAction->setText(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Preferences...")));
+    m_manageAppsAction->setText(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Manage Apps...")));
+    m_checkForUpdatesAction->setText(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Check for updates")));
+    m_helpAction->setText(trayText(QT_TRANSLATE_NOOP("TrayIcon", "Help")));
     m_showWindowAction->setText(showWindowText());
-    m_aboutAction->setText(trayText("About"));
+    m_aboutAction->setText(trayText(QT_TRANSLATE_NOOP("TrayIcon", "About")));
 }
 
 void TrayIcon::hideControlWindow()
@@ -150,7 +152,8 @@ void TrayIcon::hideControlWindow()
     if (!settings.notifyOnCloseControlWindow())
         return;
     settings.set(configUi::notifyOnCloseControlWindow, false);
-    VMessageBox box(m_mainWindow, trayText("Information"), trayText("Tip: the scan button remains active!"),
+    VMessageBox box(m_mainWindow, trayText(QT_TRANSLATE_NOOP("TrayIcon", "Information")),
+        trayText(QT_TRANSLATE_NOOP("TrayIcon", "Tip: the scan button remains active!")),
         VMessageBox::EButt_Ok);
     box.exec();
 }

@@ -82,12 +82,13 @@ bool PkgInstaller::startElevatedInstallation(const QString& packagePath)
     switch (result.outcome) {
     case ElevatedResult::Outcome::NotAuthorised:
         QLOG_WARN(pkgInstallerLog()) << "AuthorizationCopyRights failed " << result.exitCode;
-        emit error(translated("Authentication failed"));
+        emit error(translated(QT_TRANSLATE_NOOP("PkgInstaller", "Authentication failed")));
         return false;
     case ElevatedResult::Outcome::Failed:
         // The helper refused the package (it did not verify) or dpkg failed.
         QLOG_WARN(pkgInstallerLog()) << "Cannot install:" << packagePath << result.message;
-        emit error(translated("Installation failed with code %1").arg(result.exitCode));
+        emit error(translated(QT_TRANSLATE_NOOP("PkgInstaller", "Installation failed with code %1"))
+                       .arg(result.exitCode));
         return false;
     case ElevatedResult::Outcome::Done:
         break;

@@ -48,6 +48,8 @@ private:
 
     CrashHandler* m_crashHandler;
     QTranslator* m_translator;
+    // Qt's own texts (file dialogs, standard buttons) in the same language.
+    QTranslator* m_qtTranslator = nullptr;
     QString m_key;
     QLocalServer* m_localServer;
 };
