@@ -40,7 +40,7 @@
 <context>
     <name>DropboxSettings</name>
     <message>
-        <location filename="../src/DropboxSettings.cpp" line="+30"/>
+        <location filename="../src/DropboxSettings.cpp" line="+31"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>

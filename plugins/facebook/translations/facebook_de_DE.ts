@@ -4,8 +4,8 @@
 <context>
     <name>ShareFacebook</name>
     <message>
-        <location filename="../src/ShareFacebook.cpp" line="+47"/>
-        <location line="+32"/>
+        <location filename="../src/ShareFacebook.cpp" line="+48"/>
+        <location line="+35"/>
         <source>Facebook</source>
         <translation>Facebook</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>ShareFlickr</name>
     <message>
-        <location filename="../src/ShareFlickr.cpp" line="+54"/>
+        <location filename="../src/ShareFlickr.cpp" line="+55"/>
         <location line="+41"/>
         <source>Flickr</source>
         <translation>Flickr</translation>

@@ -108,12 +108,12 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <location filename="../src/NoInternetAlert.cpp" line="+12"/>
+        <location filename="../src/NoInternetAlert.cpp" line="+13"/>
         <source>The url %1 is not accessible.</source>
         <translation>Die Adresse %1 ist nicht erreichbar.</translation>
     </message>
     <message>
-        <location filename="../src/ShareBase.cpp" line="+82"/>
+        <location filename="../src/ShareBase.cpp" line="+85"/>
         <source>1. Login</source>
         <translation>1. Anmelden</translation>
     </message>
@@ -133,7 +133,7 @@
         <translation>4. Ansehen</translation>
     </message>
     <message>
-        <location line="+47"/>
+        <location line="+50"/>
         <source>Receiving image to post...</source>
         <translation>Bild zum Veröffentlichen wird empfangen...</translation>
     </message>
@@ -190,7 +190,7 @@
         <translation>Die Einstellungen wurden gelöscht!</translation>
     </message>
     <message>
-        <location filename="../src/ShareSettings.cpp" line="+57"/>
+        <location filename="../src/ShareSettings.cpp" line="+61"/>
         <source>Sign out from %1</source>
         <translation>Von %1 abmelden</translation>
     </message>

@@ -4,7 +4,12 @@
 <context>
     <name>GoogleTranslateApp</name>
     <message>
-        <location filename="../src/GoogleTranslateApp.cpp" line="+53"/>
+        <location filename="../src/GoogleTranslateApp.cpp" line="+52"/>
+        <source>The translation could not be shown: no web browser could be started. Choose a default web browser in your desktop&apos;s settings, then try again.</source>
+        <translation>Die Übersetzung konnte nicht angezeigt werden: Es ließ sich kein Webbrowser starten. Wählen Sie in den Einstellungen Ihres Desktops einen Standard-Webbrowser und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
         <source>Warning: Text too long for Google Translate.</source>
         <translation>Warnung: Der Text ist zu lang für den Google Übersetzer.</translation>
     </message>
@@ -27,7 +32,7 @@
         <translation>Zielsprache:</translation>
     </message>
     <message>
-        <location filename="../src/GoogleTranslateSettings.cpp" line="+41"/>
+        <location filename="../src/GoogleTranslateSettings.cpp" line="+43"/>
         <source>Preferences</source>
         <translation>Einstellungen</translation>
     </message>

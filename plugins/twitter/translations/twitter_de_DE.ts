@@ -5,7 +5,7 @@
     <name>ShareTwitter</name>
     <message>
         <location filename="../include/twitter/ShareTwitter.h" line="+27"/>
-        <location filename="../src/ShareTwitter.cpp" line="+45"/>
+        <location filename="../src/ShareTwitter.cpp" line="+47"/>
         <source>Twitter</source>
         <translation>Twitter</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>DamagedSettingsNotice</name>
     <message>
-        <location filename="../../../shell/src/entry/DamagedSettingsNotice.cpp" line="+19"/>
+        <location filename="../../../../libs/veneer/src/configstore/DamagedSettings.cpp" line="+56"/>
         <source>Your settings could not be read, so Quillpad starts with its default settings. The unreadable file was kept as:
 %1</source>
         <translation>Ihre Einstellungen konnten nicht gelesen werden, daher startet Quillpad mit den Standardeinstellungen. Die unlesbare Datei wurde aufbewahrt als:
@@ -2418,19 +2418,19 @@ Das kann einige Minuten dauern. Bitte drücken Sie keine Taste.</translation>
 <context>
     <name>StandardRequester</name>
     <message>
-        <location filename="../../../updater/src/StandardRequester.cpp" line="+41"/>
-        <location line="+23"/>
+        <location filename="../../../updater/src/StandardRequester.cpp" line="+43"/>
+        <location line="+38"/>
         <location line="+5"/>
         <source>Network error: %1</source>
         <translation>Netzwerkfehler: %1</translation>
     </message>
     <message>
-        <location line="-27"/>
+        <location line="-42"/>
         <source>The update server address is not an https address.</source>
         <translation>Die Adresse des Aktualisierungsservers ist keine HTTPS-Adresse.</translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+38"/>
         <source>The update server did not answer in time.</source>
         <translation>Der Aktualisierungsserver hat nicht rechtzeitig geantwortet.</translation>
     </message>
@@ -2795,7 +2795,7 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../../../dialogs/src/settings/DialogSettingsProxy.cpp" line="+95"/>
+        <location filename="../../../dialogs/src/settings/DialogSettingsProxy.cpp" line="+128"/>
         <source>OK</source>
         <translation>OK</translation>
     </message>
@@ -2815,7 +2815,7 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <translation>Höchstzahl aktivierbarer Sprachen:</translation>
     </message>
     <message>
-        <location filename="../../../dialogs/src/settings/DialogSettingsProxy.cpp" line="-70"/>
+        <location filename="../../../dialogs/src/settings/DialogSettingsProxy.cpp" line="-103"/>
         <source>Web-Proxy (HTTP)</source>
         <translation>Web-Proxy (HTTP)</translation>
     </message>
@@ -2830,17 +2830,62 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <translation>Wird geprüft...</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+20"/>
+        <source>the proxy refused the connection; check its address and port.</source>
+        <translation>der Proxy hat die Verbindung abgelehnt; prüfen Sie seine Adresse und seinen Port.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the proxy was not found; check its address.</source>
+        <translation>der Proxy wurde nicht gefunden; prüfen Sie seine Adresse.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the proxy did not answer in time.</source>
+        <translation>der Proxy hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the proxy asks for a valid user name and password.</source>
+        <translation>der Proxy verlangt einen gültigen Benutzernamen und ein gültiges Kennwort.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the connection was refused; check the address and port.</source>
+        <translation>die Verbindung wurde abgelehnt; prüfen Sie Adresse und Port.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the server was not found; check the network connection.</source>
+        <translation>der Server wurde nicht gefunden; prüfen Sie die Netzwerkverbindung.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no answer in time.</source>
+        <translation>keine rechtzeitige Antwort.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the secure connection failed.</source>
+        <translation>die sichere Verbindung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the network is not available.</source>
+        <translation>das Netzwerk ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-7"/>
         <source>An error occurred.</source>
         <translation>Ein Fehler ist aufgetreten.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+23"/>
         <source>Failed - %1</source>
         <translation>Fehlgeschlagen – %1</translation>
     </message>
@@ -2861,38 +2906,62 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
     </message>
 </context>
 <context>
+    <name>pb_utilities</name>
+    <message>
+        <location filename="../../../../libs/veneer/include/veneer/BoundedDomDocument.h" line="+20"/>
+        <location line="+12"/>
+        <source>The document nests too deep.</source>
+        <translation>Das Dokument ist zu tief verschachtelt.</translation>
+    </message>
+</context>
+<context>
     <name>shell::ControlWindow</name>
     <message>
-        <location filename="../../../shell/src/controller/ControlWindow.cpp" line="+126"/>
+        <location filename="../../../shell/src/controller/ControlWindow.cpp" line="+130"/>
         <source>Application will be closed in a few seconds</source>
         <translation>Das Programm wird in wenigen Sekunden geschlossen</translation>
     </message>
     <message>
-        <location line="+279"/>
+        <location line="+281"/>
         <source>Please close the most recent %0 window before scanning.</source>
         <translation>Bitte schließen Sie vor dem Scannen das zuletzt geöffnete %0-Fenster.</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+42"/>
         <source>The scan could not be started. Please make sure the scanner is connected and try again.</source>
         <translation>Der Scan konnte nicht gestartet werden. Bitte stellen Sie sicher, dass der Scanner verbunden ist, und versuchen Sie es erneut.</translation>
     </message>
     <message>
-        <location line="+365"/>
-        <location line="+58"/>
+        <location line="+230"/>
+        <source>%1 cannot be opened.</source>
+        <translation>%1 kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file may be damaged: open another image.</source>
+        <translation>Die Datei ist möglicherweise beschädigt: Öffnen Sie ein anderes Bild.</translation>
+    </message>
+    <message>
+        <location line="+143"/>
+        <location line="+86"/>
         <source>Saving successful</source>
         <translation>Speichern erfolgreich</translation>
     </message>
     <message>
-        <location line="-53"/>
-        <location line="+57"/>
+        <location line="-81"/>
+        <location line="+87"/>
         <source>Saving failed</source>
         <translation>Speichern fehlgeschlagen</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-82"/>
         <source>Saving...</source>
         <translation>Wird gespeichert...</translation>
+    </message>
+    <message>
+        <location line="+81"/>
+        <source>Saving failed: the disk is full. Free some space or choose another folder.</source>
+        <translation>Speichern fehlgeschlagen: Der Datenträger ist voll. Geben Sie Speicherplatz frei oder wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 <context>
@@ -2954,12 +3023,17 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <translation>Der Ordner ist nicht leer! Möchten Sie seinen Inhalt überschreiben?</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Saving successful</source>
         <translation>Speichern erfolgreich</translation>
     </message>
     <message>
-        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+117"/>
+        <location line="+0"/>
+        <source>Saving failed</source>
+        <translation>Speichern fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+120"/>
         <location line="+13"/>
         <source>%0 is now installed.</source>
         <translation>%0 ist jetzt installiert.</translation>

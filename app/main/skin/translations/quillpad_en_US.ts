@@ -4,7 +4,7 @@
 <context>
     <name>DamagedSettingsNotice</name>
     <message>
-        <location filename="../../../shell/src/entry/DamagedSettingsNotice.cpp" line="+19"/>
+        <location filename="../../../../libs/veneer/src/configstore/DamagedSettings.cpp" line="+56"/>
         <source>Your settings could not be read, so Quillpad starts with its default settings. The unreadable file was kept as:
 %1</source>
         <translation type="unfinished"></translation>
@@ -2416,19 +2416,19 @@ This might take a few minutes, please do not press any button.</source>
 <context>
     <name>StandardRequester</name>
     <message>
-        <location filename="../../../updater/src/StandardRequester.cpp" line="+41"/>
-        <location line="+23"/>
+        <location filename="../../../updater/src/StandardRequester.cpp" line="+43"/>
+        <location line="+38"/>
         <location line="+5"/>
         <source>Network error: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-27"/>
+        <location line="-42"/>
         <source>The update server address is not an https address.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+23"/>
+        <location line="+38"/>
         <source>The update server did not answer in time.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2779,7 +2779,7 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
     </message>
     <message>
         <location line="+2"/>
-        <location filename="../../../dialogs/src/settings/DialogSettingsProxy.cpp" line="+95"/>
+        <location filename="../../../dialogs/src/settings/DialogSettingsProxy.cpp" line="+128"/>
         <source>OK</source>
         <translation type="unfinished">OK</translation>
     </message>
@@ -2799,7 +2799,7 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../../dialogs/src/settings/DialogSettingsProxy.cpp" line="-70"/>
+        <location filename="../../../dialogs/src/settings/DialogSettingsProxy.cpp" line="-103"/>
         <source>Web-Proxy (HTTP)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2814,17 +2814,62 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+20"/>
+        <source>the proxy refused the connection; check its address and port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the proxy was not found; check its address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the proxy did not answer in time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the proxy asks for a valid user name and password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the connection was refused; check the address and port.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the server was not found; check the network connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no answer in time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>the secure connection failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the network is not available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
         <source>Unknown error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="-7"/>
         <source>An error occurred.</source>
         <translation type="unfinished">An error occurred.</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+23"/>
         <source>Failed - %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2845,38 +2890,62 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
     </message>
 </context>
 <context>
+    <name>pb_utilities</name>
+    <message>
+        <location filename="../../../../libs/veneer/include/veneer/BoundedDomDocument.h" line="+20"/>
+        <location line="+12"/>
+        <source>The document nests too deep.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>shell::ControlWindow</name>
     <message>
-        <location filename="../../../shell/src/controller/ControlWindow.cpp" line="+126"/>
+        <location filename="../../../shell/src/controller/ControlWindow.cpp" line="+130"/>
         <source>Application will be closed in a few seconds</source>
         <translation>Application will be closed in a few seconds</translation>
     </message>
     <message>
-        <location line="+279"/>
+        <location line="+281"/>
         <source>Please close the most recent %0 window before scanning.</source>
         <translation>Please close the most recent %0 window before scanning.</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+42"/>
         <source>The scan could not be started. Please make sure the scanner is connected and try again.</source>
         <translation>The scan could not be started. Please make sure the scanner is connected and try again.</translation>
     </message>
     <message>
-        <location line="+365"/>
-        <location line="+58"/>
+        <location line="+230"/>
+        <source>%1 cannot be opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file may be damaged: open another image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+143"/>
+        <location line="+86"/>
         <source>Saving successful</source>
         <translation>Saving successful</translation>
     </message>
     <message>
-        <location line="-53"/>
-        <location line="+57"/>
+        <location line="-81"/>
+        <location line="+87"/>
         <source>Saving failed</source>
         <translation>Saving failed</translation>
     </message>
     <message>
-        <location line="-52"/>
+        <location line="-82"/>
         <source>Saving...</source>
         <translation>Saving...</translation>
+    </message>
+    <message>
+        <location line="+81"/>
+        <source>Saving failed: the disk is full. Free some space or choose another folder.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2938,12 +3007,17 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation>The directory is not empty! Do you want to overwrite its contents?</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>Saving successful</source>
         <translation>Saving successful</translation>
     </message>
     <message>
-        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+117"/>
+        <location line="+0"/>
+        <source>Saving failed</source>
+        <translation type="unfinished">Saving failed</translation>
+    </message>
+    <message>
+        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+120"/>
         <location line="+13"/>
         <source>%0 is now installed.</source>
         <translation>%0 is now installed.</translation>
