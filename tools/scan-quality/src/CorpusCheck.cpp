@@ -201,7 +201,8 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
     fs::create_directories(folder, error);
     const cv::Mat page = drawCorpusPage(c.page, c.pageSize, c.seed);
     cv::imwrite((folder / "page.png").string(), page);
-    const std::shared_ptr<scannersim::SweepPath> motion = corpusMotion(c.motion, page.size(), c.seconds);
+    const std::shared_ptr<scannersim::SweepPath> motion
+        = scannersim::handMotion(c.motion, page.size(), c.seconds);
     const double dpi = scannersim::kPageDotsPerInch;
 
     CorpusFigures out;
