@@ -337,7 +337,8 @@ void printCorpusFigures(std::ostream& out, const CorpusCase& c, const CorpusFigu
             << " degrees; sensors pose RMS " << f.sensors.rms << " px, max " << f.sensors.max
             << " px, angle RMS " << f.sensors.angleRmsDegrees << " degrees\n";
     out << "  shown twice " << page.patchesShownTwice << " patches (misplaced " << page.misplacedPatches
-        << ", by up to " << page.largestMisplacement << " px); swept area covered " << page.sweptCoverage
+        << ", by up to " << page.largestMisplacement << " px); repeated lines " << page.repeatedLines
+        << " tiles (" << page.repeatDistance << " px apart); swept area covered " << page.sweptCoverage
         << "\n";
     out << "  SSIM " << page.ssim << " sharp, " << page.ssimSeen << " as seen (blur " << f.blurSigma
         << " px); frames registered " << f.quality.framesRegistered << ", loops closed "
