@@ -5,6 +5,8 @@
 //     scan-page --simulate --seconds 5 --out /tmp/page.jpg
 //     scan-page --simulate --fault from=60 --fault hang-up --frames 300 --out /tmp/page.png
 //     scan-page --simulate --page letter.png --page-dpi 300 --seconds 8 --out /tmp/letter-scan.png
+//     scan-page --simulate --motion serpentine --out /tmp/serpentine.png
+//     scan-page --simulate --page letter.png --motion hand --out /tmp/letter-hand.png
 //     scan-page --replay ~/session --out /tmp/page.png
 //
 // The engine's log and device folders go under --engine-folder, by default
@@ -14,6 +16,7 @@
 
 #include <recordsession/SimulatedScanner.h>
 #include <scannersim/FaultPlan.h>
+#include <scannersim/HandMotions.h>
 #include <scannersim/PageFile.h>
 #include <scannersim/ScannerSimulator.h>
 
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,7 @@ int main(int argc, char** argv)
     std::string replay;
     std::vector<std::string> faultTexts;
     std::string pageFile;
+    std::string motionName;
     int pageDotsPerInch = 0;
     double timeout = 60.0;
     po::options_description description("scan-page options");
@@ -77,11 +82,14 @@ int main(int argc, char** argv)
         po::value(&timeout)->default_value(60.0),
         "seconds to wait for each of connecting, scanning the frames and the finished page")("fault",
         po::value(&faultTexts)->composing(),
-        (std::string("misbehaviour of the simulator (with --simulate; repeatable): ") + scannersim::kFaultNames)
+        (std::string("misbehaviour of the simulator (with --simulate; repeatable): ")
+            + scannersim::kFaultNames)
             .c_str())("page", po::value(&pageFile),
-        "picture file of the page the simulator scans (with --simulate; default: its drawn test page)")("page-dpi",
-        po::value(&pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
-        "resolution the --page picture was made at");
+        "picture file of the page the simulator scans (with --simulate; default: its drawn test page)")(
+        "page-dpi", po::value(&pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
+        "resolution the --page picture was made at")("motion", po::value(&motionName),
+        "how the simulator's hand moves over the page (with --simulate): whole, serpentine, fast or hand; "
+        "without --frames or --seconds the scan lasts the whole movement");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, description), values);
@@ -104,7 +112,19 @@ int main(int argc, char** argv)
         std::cerr << "scan-page: give the image file with --out\n" << description;
         return 2;
     }
-    if (replay.empty() && options.frames <= 0 && options.seconds <= 0.0) {
+    std::optional<scannersim::MotionKind> motion;
+    if (!motionName.empty()) {
+        if (!simulate) {
+            std::cerr << "scan-page: --motion is for the simulator: give --simulate\n" << description;
+            return 2;
+        }
+        motion = scannersim::motionKindNamed(motionName);
+        if (!motion) {
+            std::cerr << "scan-page: --motion is whole, serpentine, fast or hand\n" << description;
+            return 2;
+        }
+    }
+    if (replay.empty() && !motion && options.frames <= 0 && options.seconds <= 0.0) {
         std::cerr << "scan-page: give a positive --frames or --seconds\n" << description;
         return 2;
     }
@@ -165,13 +185,24 @@ int main(int argc, char** argv)
         scanpage::checkImagePath(options.out);
         std::unique_ptr<recordsession::SimulatedScanner> simulator;
         if (simulate) {
-            simulator = std::make_unique<recordsession::SimulatedScanner>([&](scannersim::SimulatorConfig& config) {
-                if (page.empty())
-                    return;
-                config.page = page;
-                config.pageDotsPerInch = pageDotsPerInch;
-            });
+            simulator
+                = std::make_unique<recordsession::SimulatedScanner>([&](scannersim::SimulatorConfig& config) {
+                      if (page.empty())
+                          return;
+                      config.page = page;
+                      config.pageDotsPerInch = pageDotsPerInch;
+                  });
             simulator->simulator().setFaults(faults);
+            if (motion) {
+                scannersim::ScannerSimulator& device = simulator->simulator();
+                const int dotsPerInch = page.empty() ? scannersim::kPageDotsPerInch : pageDotsPerInch;
+                auto path = scannersim::handMotion(
+                    *motion, device.pageSize(), 0.0, scannersim::pagePixelsPerCameraPixel(dotsPerInch));
+                // The movement starts with the video; the scan ends with it.
+                if (options.frames <= 0 && options.seconds <= 0.0)
+                    options.seconds = path->duration();
+                device.setPath(std::move(path));
+            }
             options.address = simulator->address();
         }
         const scanpage::ScanSummary summary = scanpage::scanPage(options);

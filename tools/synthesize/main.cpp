@@ -110,16 +110,16 @@ int main(int argc, char** argv)
         if (settings.content.empty())
             throw std::runtime_error("Cannot read the page picture " + content);
 
+        synthesize::SweepSettings sweep;
+        sweep.pageSize = settings.content.size();
+        sweep.resolution = resolution;
+        sweep.frameSize = settings.frameSize;
+        sweep.pixelSize = settings.pixelSize;
+        sweep.speed = speed;
+        sweep.frameRate = frameRate;
+        sweep.wobble = wobble;
+        sweep.frames = frames;
         if (path.empty()) {
-            synthesize::SweepSettings sweep;
-            sweep.pageSize = settings.content.size();
-            sweep.resolution = resolution;
-            sweep.frameSize = settings.frameSize;
-            sweep.pixelSize = settings.pixelSize;
-            sweep.speed = speed;
-            sweep.frameRate = frameRate;
-            sweep.wobble = wobble;
-            sweep.frames = frames;
             if (sweepKind == "whole")
                 settings.plan = synthesize::planWholePageSweep(sweep);
             else if (sweepKind == "serpentine")
@@ -130,12 +130,13 @@ int main(int argc, char** argv)
             double pose[3];
             if (!parseTriple(initial, pose))
                 throw std::invalid_argument("--initial takes x,y,phi");
-            settings.plan.initialX = pose[0];
-            settings.plan.initialY = pose[1];
-            settings.plan.initialPhi = pose[2];
-            Hal::readCovPoseFile(path, settings.plan.motions);
-            if (frames > 0 && settings.plan.motions.size() > static_cast<std::size_t>(frames))
-                settings.plan.motions.resize(frames);
+            Hal::CovPoseList motions;
+            Hal::readCovPoseFile(path, motions);
+            if (frames > 0 && motions.size() > static_cast<std::size_t>(frames))
+                motions.resize(frames);
+            // The sensor reports the camera's motion along the path, not the
+            // synthesizer's own, which turns its frame about another point.
+            settings.plan = synthesize::planFromMotions(pose[0], pose[1], pose[2], motions, sweep);
         }
 
         const std::size_t written = synthesize::writeSweepRecording(settings);

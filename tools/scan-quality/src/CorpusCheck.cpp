@@ -201,7 +201,8 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
     fs::create_directories(folder, error);
     const cv::Mat page = drawCorpusPage(c.page, c.pageSize, c.seed);
     cv::imwrite((folder / "page.png").string(), page);
-    const std::shared_ptr<scannersim::SweepPath> motion = corpusMotion(c.motion, page.size(), c.seconds);
+    const std::shared_ptr<scannersim::SweepPath> motion
+        = scannersim::handMotion(c.motion, page.size(), c.seconds);
     const double dpi = scannersim::kPageDotsPerInch;
 
     CorpusFigures out;
@@ -336,7 +337,8 @@ void printCorpusFigures(std::ostream& out, const CorpusCase& c, const CorpusFigu
             << " degrees; sensors pose RMS " << f.sensors.rms << " px, max " << f.sensors.max
             << " px, angle RMS " << f.sensors.angleRmsDegrees << " degrees\n";
     out << "  shown twice " << page.patchesShownTwice << " patches (misplaced " << page.misplacedPatches
-        << ", by up to " << page.largestMisplacement << " px); swept area covered " << page.sweptCoverage
+        << ", by up to " << page.largestMisplacement << " px); repeated lines " << page.repeatedLines
+        << " tiles (" << page.repeatDistance << " px apart); swept area covered " << page.sweptCoverage
         << "\n";
     out << "  SSIM " << page.ssim << " sharp, " << page.ssimSeen << " as seen (blur " << f.blurSigma
         << " px); frames registered " << f.quality.framesRegistered << ", loops closed "

@@ -405,6 +405,66 @@ void findMisplacedPatches(const cv::Mat& levelled, const cv::Mat& inner, const c
     }
 }
 
+// Cells of the baked page that show a line of the page twice, a little
+// apart: the cell matches the page at two places around its own (two
+// peaks of the correlation, farther apart than a blur or a slant spreads
+// one), where the page itself does not repeat at that distance. A row
+// placed a few lines off over its neighbour, a seam between two such rows
+// or a faint ghost of a line all show so; a cell merely off its place has
+// one peak. All on the baked grid.
+void findRepeatedLines(const cv::Mat& levelled, const cv::Mat& inner, const cv::Mat& expected,
+    double pagePixelsPerBaked, const PageComparisonSettings& settings, PageFigures& figures)
+{
+    const int cell = std::max(16, static_cast<int>(std::lround(settings.tileSize / pagePixelsPerBaked)));
+    const int reach = std::max(8, static_cast<int>(std::lround(settings.repeatReach / pagePixelsPerBaked)));
+    const int apart
+        = std::max(3, static_cast<int>(std::lround(settings.repeatMinApart / pagePixelsPerBaked)));
+    const cv::Rect grid(0, 0, expected.cols, expected.rows);
+    cv::Mat found;
+    cv::Mat own;
+    std::vector<double> distances;
+    for (int y = reach; y + cell + reach <= levelled.rows; y += cell) {
+        for (int x = reach; x + cell + reach <= levelled.cols; x += cell) {
+            const cv::Rect at(x, y, cell, cell);
+            const cv::Rect around(x - reach, y - reach, cell + 2 * reach, cell + 2 * reach);
+            if ((around & grid) != around || !isTexturedCell(inner, levelled, at, settings.tileMinContrast)
+                || !isTexturedCell(inner, expected, at, settings.tileMinContrast))
+                continue;
+            cv::matchTemplate(expected(around), levelled(at), found, cv::TM_CCOEFF_NORMED);
+            double first = 0.0;
+            cv::Point firstAt;
+            cv::minMaxLoc(found, nullptr, &first, nullptr, &firstAt);
+            if (first < settings.repeatMinPeak)
+                continue;
+            // The strongest match away from the first.
+            cv::Mat away(found.size(), CV_8U, cv::Scalar(255));
+            cv::circle(away, firstAt, apart, cv::Scalar(0), cv::FILLED);
+            double second = 0.0;
+            cv::Point secondAt;
+            cv::minMaxLoc(found, nullptr, &second, nullptr, &secondAt, away);
+            if (second < settings.repeatMinPeak)
+                continue;
+            // A peak at the rim of the search is no peak of its own.
+            if (secondAt.x == 0 || secondAt.y == 0 || secondAt.x == found.cols - 1
+                || secondAt.y == found.rows - 1)
+                continue;
+            // How much the page's content the cell matches best looks like
+            // itself at the second place.
+            cv::matchTemplate(
+                expected(around), expected(around)(cv::Rect(firstAt, at.size())), own, cv::TM_CCOEFF_NORMED);
+            if (second - own.at<float>(secondAt) < settings.repeatMinExcess)
+                continue;
+            distances.push_back(
+                std::hypot(secondAt.x - firstAt.x, secondAt.y - firstAt.y) * pagePixelsPerBaked);
+        }
+    }
+    figures.repeatedLines = static_cast<int>(distances.size());
+    if (!distances.empty()) {
+        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+        figures.repeatDistance = distances[distances.size() / 2];
+    }
+}
+
 } // namespace
 
 std::string PageFigures::orientation() const
@@ -649,6 +709,7 @@ PageFigures comparePage(const cv::Mat& baked, double bakedDpi, const cv::Mat& pa
         figures.tileShiftRms = std::sqrt(sumSquares / figures.tiles);
     findMisplacedPatches(
         levelled, inner, expected, pageOnGrid, best.transform, scale / nominal, settings, figures);
+    findRepeatedLines(levelled, inner, expected, scale / nominal, settings, figures);
     return figures;
 }
 

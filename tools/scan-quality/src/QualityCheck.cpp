@@ -272,6 +272,8 @@ void printFigures(std::ostream& out, const std::string& title, const QualityFigu
         out << "misplaced patches:   " << f.page.misplacedPatches << " (largest by "
             << f.page.largestMisplacement << " page pixels); shown twice: " << f.page.patchesShownTwice
             << "\n";
+        out << "repeated lines:      " << f.page.repeatedLines << " tiles (a line shown twice "
+            << f.page.repeatDistance << " page pixels apart)\n";
     } else {
         out << "page:                not found on the page picture\n";
     }

@@ -8,6 +8,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -265,3 +267,63 @@ TEST(PageComparisonSanityTest, UnrelatedOrEmptyInputIsNotFound)
 }
 
 } // namespace
+
+namespace {
+
+// The page as a bake of it, with one band of it changed by `change`.
+cv::Mat bakeWith(const cv::Mat& picture, const cv::Rect& band, const std::function<void(cv::Mat&)>& change)
+{
+    cv::Mat baked = picture.clone();
+    cv::Mat changed = baked(band);
+    change(changed);
+    cv::Mat bgra;
+    cv::cvtColor(baked, bgra, cv::COLOR_BGR2BGRA);
+    return bgra;
+}
+
+} // namespace
+
+// A line shown twice a little apart is a wrong page however well the rest
+// of it sits: a row laid over its neighbour a few lines off (the seam
+// between them repeats the lines above it), or the faint ghost of a line
+// beside it. A page merely shifted a little, or intact, repeats nothing.
+TEST(PageComparisonSanityTest, ALineShownTwiceALittleApartIsFound)
+{
+    const cv::Mat picture = scannersim::drawPagePicture(kPageDpi, 1);
+    cv::Mat swept(picture.size(), CV_8U, cv::Scalar(255));
+    scanquality::PageComparisonSettings settings;
+    settings.sweptArea = swept;
+    const int top = picture.rows / 3;
+    constexpr int kApart = 12; // 30 page pixels at the scanner's 330 dpi
+    const cv::Rect band(4, top, picture.cols - 8, picture.rows / 6);
+    const cv::Rect source = band - cv::Point(0, kApart);
+    struct Case {
+        const char* name;
+        std::function<void(cv::Mat&)> change;
+        bool repeated;
+    };
+    const std::vector<Case> cases = {
+        {"intact", [](cv::Mat&) {}, false},
+        {"shifted two pixels",
+            [&](cv::Mat& band) { picture(source + cv::Point(2, kApart - 2)).copyTo(band); }, false},
+        {"seam repeating the lines above it", [&](cv::Mat& band) { picture(source).copyTo(band); }, true},
+        {"ghost of a line",
+            [&](cv::Mat& band) {
+                cv::Mat ghost;
+                cv::addWeighted(band, 0.6, picture(source), 0.4, 0.0, ghost);
+                ghost.copyTo(band);
+            },
+            true},
+    };
+    for (const Case& c : cases) {
+        const cv::Mat baked = bakeWith(picture, band, c.change);
+        const PageFigures figures = comparePage(baked, kPageDpi, picture, kPageDpi, settings);
+        ASSERT_TRUE(figures.found) << c.name;
+        if (c.repeated) {
+            EXPECT_GT(figures.repeatedLines, 0) << c.name;
+            EXPECT_NEAR(figures.repeatDistance, kApart, 3.0) << c.name;
+        } else {
+            EXPECT_EQ(figures.repeatedLines, 0) << c.name;
+        }
+    }
+}

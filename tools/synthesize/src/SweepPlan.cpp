@@ -60,6 +60,43 @@ ContentMap contentMapOf(const scannersim::PagePose& view, const SweepSettings& s
     return {{m02, m12}, std::atan2(m01, m00)};
 }
 
+// The view whose map contentMapOf gives: the map's angle A is the view's
+// turn, phi = atan2(-cos A, -sin A), and its offset the page point of frame
+// pixel (0, 0), which is view pixel (H - 1, 0).
+scannersim::PagePose viewOf(const ContentMap& map, const SweepSettings& s)
+{
+    const double c = -std::sin(map.angle), sn = -std::cos(map.angle);
+    const double h1 = s.frameSize.height - 1.0;
+    const cv::Size view = viewSize(s);
+    const double tx = map.offset.x - c * h1, ty = map.offset.y - sn * h1;
+    const double cx = view.width / 2.0, cy = view.height / 2.0;
+    return {tx + c * cx - sn * cy, ty + sn * cx + c * cy, std::atan2(sn, c)};
+}
+
+// The camera's motions between the views, as the scanner's motion sensor
+// reports them; zero for the first.
+std::vector<pose2> cameraMotionsOf(const std::vector<scannersim::PagePose>& views, const SweepSettings& s)
+{
+    const cv::Point2d centre = scannersim::cameraCentre(calibrationFor(s.frameSize, s.pixelSize));
+    std::vector<pose2> motions;
+    motions.reserve(views.size());
+    if (!views.empty())
+        motions.push_back({});
+    for (std::size_t k = 1; k < views.size(); ++k)
+        motions.push_back(scannersim::cameraMotion(views[k - 1], views[k], centre, s.pixelSize));
+    return motions;
+}
+
+// The synthesizer's true pose after one more motion, composed as it
+// composes it.
+void stepTruth(pose2& truth, const pose2& motion)
+{
+    const double c = std::cos(-truth.phi), sn = std::sin(-truth.phi);
+    truth.x += motion.x * c + motion.y * sn;
+    truth.y += -motion.x * sn + motion.y * c;
+    truth.phi += motion.phi;
+}
+
 double wrapped(double angle)
 {
     return std::remainder(angle, 2.0 * M_PI);
@@ -113,21 +150,48 @@ SweepPlan planAlong(const scannersim::SweepPath& path, const SweepSettings& s)
             motion.pose = {s.pixelSize * (std::cos(a) * u + std::sin(a) * v),
                 s.pixelSize * (-std::sin(a) * u + std::cos(a) * v), dphi};
             angle -= dphi;
-            // The synthesizer's true pose, composed as it composes it.
-            const double c = std::cos(-truth.phi), sn = std::sin(-truth.phi);
-            truth.x += motion.pose.x * c + motion.pose.y * sn;
-            truth.y += -motion.pose.x * sn + motion.pose.y * c;
-            truth.phi += dphi;
+            stepTruth(truth, motion.pose);
         }
         plan.motions.push_back(motion);
         plan.truePoses.push_back(truth);
     }
-    const cv::Point2d centre = scannersim::cameraCentre(calibrationFor(s.frameSize, s.pixelSize));
-    plan.cameraMotions.reserve(frames);
-    plan.cameraMotions.push_back({});
-    for (std::size_t k = 1; k < frames; ++k)
-        plan.cameraMotions.push_back(
-            scannersim::cameraMotion(plan.views[k - 1], plan.views[k], centre, s.pixelSize));
+    plan.cameraMotions = cameraMotionsOf(plan.views, s);
+    return plan;
+}
+
+SweepPlan planFromMotions(double initialX, double initialY, double initialPhi,
+    const Hal::CovPoseList& motions, const SweepSettings& s)
+{
+    checkSettings(s);
+    SweepPlan plan;
+    plan.initialX = initialX;
+    plan.initialY = initialY;
+    plan.initialPhi = initialPhi;
+    plan.motions = motions;
+    // The synthesizer's own steps of its map (HalSynthesizer): each motion
+    // moves the frame's reference point, frame pixel (0, height), and turns
+    // the frame about it.
+    const double contentPixelsPerMetre = s.resolution / 0.0254;
+    const double h = s.frameSize.height;
+    ContentMap map{{initialX * contentPixelsPerMetre, initialY * contentPixelsPerMetre}, initialPhi};
+    pose2 truth{};
+    plan.views.reserve(motions.size());
+    plan.truePoses.reserve(motions.size());
+    for (const CovPose& motion : motions) {
+        const double dx = motion.pose.x / s.pixelSize, dy = motion.pose.y / s.pixelSize,
+                     dphi = motion.pose.phi;
+        stepTruth(truth, motion.pose);
+        const double a = -M_PI / 2 - map.angle;
+        const double ca = std::cos(a), sa = std::sin(a);
+        const double p = h * ca, q = h * sa;
+        const double cd = std::cos(dphi), sd = std::sin(dphi);
+        map.offset.x += dx * ca - dy * sa + (p * cd - q * sd - p);
+        map.offset.y += dx * sa + dy * ca + (p * sd + q * cd - q);
+        map.angle -= dphi;
+        plan.views.push_back(viewOf(map, s));
+        plan.truePoses.push_back(truth);
+    }
+    plan.cameraMotions = cameraMotionsOf(plan.views, s);
     return plan;
 }
 

@@ -10,8 +10,11 @@
 #include <device/hwdata/UserData.h>
 #include <device/record/HalReplayer.h>
 #include <device/record/HalSynthesizer.h>
+#include <device/record/MouseNoise.h>
+#include <device/record/RecordingFolder.h>
 #include <scannersim/CameraModel.h>
 #include <scannersim/FrameRenderer.h>
+#include <scannersim/HandMotions.h>
 #include <scannersim/PagePicture.h>
 #include <scannersim/SimulatedCalibration.h>
 #include <settings/TypedSettings.h>
@@ -24,7 +27,9 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -285,6 +290,95 @@ TEST_F(SynthesizeTest, TheMouseNoiseIsASwitchAndTheRecordingIsTheWirelessScanner
     EXPECT_LT(noise / 29, 2e-3);
     EXPECT_NE(
         readFile(quiet / "synthesis_info.json").find("\"mouseNoiseEnabled\": false"), std::string::npos);
+}
+
+// Motions chained in the camera frame, from the origin: each one the pose of
+// the next frame in the frame before.
+std::vector<pose2> chained(const std::vector<pose2>& motions)
+{
+    std::vector<pose2> path;
+    pose2 at{};
+    for (const pose2& m : motions) {
+        const double c = std::cos(at.phi), s = std::sin(at.phi);
+        at = {at.x + c * m.x - s * m.y, at.y + s * m.x + c * m.y, at.phi + m.phi};
+        path.push_back(at);
+    }
+    return path;
+}
+
+// A hand that turns sharply, given to the program as the synthesizer's own
+// motions in a path file: the sensor still reports the camera's motion,
+// which differs from the synthesizer's wherever the hand turns. Without the
+// mouse noise the chained readings are the camera's path; with it each
+// reading is off the camera's motion by one row of the noise table.
+TEST_F(SynthesizeTest, APathFileIsReportedAsTheCamerasMotionWithOrWithoutTheMouseNoise)
+{
+    synthesize::SweepSettings sweep;
+    sweep.resolution = 100;
+    sweep.pageSize = scannersim::drawPagePicture(100).size();
+    sweep.pixelSize = 0.0254 / 100;
+    sweep.frames = 60; // the first stroke, a sharp turn and most of the second
+    const synthesize::SweepPlan plan = synthesize::planAlong(
+        *scannersim::handMotion(scannersim::MotionKind::HandPath, sweep.pageSize), sweep);
+    ASSERT_EQ(plan.motions.size(), 60U);
+
+    // The plan of the path file is the plan the path was made from.
+    const synthesize::SweepPlan again
+        = synthesize::planFromMotions(plan.initialX, plan.initialY, plan.initialPhi, plan.motions, sweep);
+    ASSERT_EQ(again.views.size(), plan.views.size());
+    double turned = 0.0;
+    for (std::size_t k = 0; k < plan.views.size(); ++k) {
+        EXPECT_NEAR(again.views[k].x, plan.views[k].x, 1e-6) << k;
+        EXPECT_NEAR(again.views[k].y, plan.views[k].y, 1e-6) << k;
+        EXPECT_NEAR(again.views[k].phi, plan.views[k].phi, 1e-9) << k;
+        EXPECT_NEAR(again.cameraMotions[k].x, plan.cameraMotions[k].x, 1e-10) << k;
+        EXPECT_NEAR(again.cameraMotions[k].y, plan.cameraMotions[k].y, 1e-10) << k;
+        turned = std::max(turned,
+            std::hypot(plan.cameraMotions[k].x - plan.motions[k].pose.x,
+                plan.cameraMotions[k].y - plan.motions[k].pose.y));
+    }
+    // Where the hand turns, the synthesizer's own motion is not the camera's.
+    ASSERT_GT(turned, 1e-5);
+
+    Hal::saveCovPoseList(dir.path().string(), "hand.txt", plan.motions);
+    char initial[128];
+    std::snprintf(
+        initial, sizeof initial, "%.17g,%.17g,%.17g", plan.initialX, plan.initialY, plan.initialPhi);
+    const fs::path quiet = dir / "quiet";
+    const fs::path noisy = dir / "noisy";
+    const std::string common
+        = " --resolution 100 --path '" + (dir / "hand.txt").string() + "' --initial " + initial;
+    ASSERT_EQ(run("--output '" + quiet.string() + "'" + common + " --no-mouse-noise"), 0);
+    ASSERT_EQ(run("--output '" + noisy.string() + "'" + common), 0);
+    Hal::CovPoseList quietPoses, noisyPoses;
+    Hal::readCovPoseFile((quiet / "poseEstimation_driver.txt").string(), quietPoses);
+    Hal::readCovPoseFile((noisy / "poseEstimation_driver.txt").string(), noisyPoses);
+    ASSERT_EQ(quietPoses.size(), 60U);
+    ASSERT_EQ(noisyPoses.size(), 60U);
+
+    std::vector<pose2> readings;
+    for (const auto& pose : quietPoses)
+        readings.push_back(pose.pose);
+    const std::vector<pose2> sensed = chained(readings);
+    const std::vector<pose2> camera = chained(plan.cameraMotions);
+    for (std::size_t k = 0; k < sensed.size(); ++k) {
+        // The pose files keep eight decimals of each motion, the path file's
+        // as the recording's: their rounding adds up along the path.
+        EXPECT_NEAR(sensed[k].x, camera[k].x, 1e-7) << k;
+        EXPECT_NEAR(sensed[k].y, camera[k].y, 1e-7) << k;
+        EXPECT_NEAR(sensed[k].phi, camera[k].phi, 1e-6) << k;
+    }
+
+    const auto& table = Hal::mouseNoiseTable();
+    EXPECT_EQ(noisyPoses[0].pose, quietPoses[0].pose);
+    for (std::size_t k = 1; k < noisyPoses.size(); ++k) {
+        const pose2 off = noisyPoses[k].pose - quietPoses[k].pose;
+        const bool aRow = std::any_of(table.begin(), table.end(), [&](const Hal::MouseNoise& row) {
+            return std::abs(off.x - row.dx) < 1e-8 && std::abs(off.y - row.dy) < 1e-8
+                && std::abs(off.phi - row.dphi) < 1e-7;
+        });
+        EXPECT_TRUE(aRow) << "frame " << k << " off by " << off.x << ", " << off.y << ", " << off.phi;
+    }
 }
 
 TEST_F(SynthesizeTest, TheProgramRefusesWhatItCannotUse)

@@ -3,6 +3,7 @@
 #include "scanquality/PageCorpus.h"
 #include "scanquality/QualityCheck.h"
 
+#include <scannersim/HandMotions.h>
 #include <scannersim/SweepPath.h>
 
 #include <opencv2/core.hpp>
@@ -15,19 +16,10 @@
 
 namespace scanquality {
 
-// How the hand moves over a page of the corpus.
-enum class MotionKind {
-    WholeSweep, // the scanner simulator's sweep over the whole page, down and back up
-    WobblySerpentine, // rows back and forth down the page with a strong wobble of the hand
-    DoubleSpeed, // the whole sweep at twice the speed
-    HandPath, // straight strokes with sharp turns that come back over what was seen
-};
-const std::vector<MotionKind>& allMotionKinds();
-std::string motionKindName(MotionKind kind); // "whole", "serpentine", "fast", "hand"
-
-// The movement over a page of this size (page pixels at the simulated
-// camera's resolution); `seconds` > 0 cuts it short (it rests from then on).
-std::shared_ptr<scannersim::SweepPath> corpusMotion(MotionKind kind, cv::Size page, double seconds = 0.0);
+// How the hand moves over a page of the corpus (scannersim/HandMotions.h).
+using scannersim::allMotionKinds;
+using scannersim::MotionKind;
+using scannersim::motionKindName;
 
 // Where the frames come from.
 enum class FrameSource {

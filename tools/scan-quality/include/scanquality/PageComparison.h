@@ -50,6 +50,12 @@ struct PageFigures {
     int misplacedPatches = 0;
     int patchesShownTwice = 0;
     double largestMisplacement = 0.0;
+    // Tiles that show a line of the page twice close to itself (a row
+    // placed over its neighbour a few lines off, or its ghost), and the
+    // distance between the two (the median over those tiles), in page
+    // picture pixels.
+    int repeatedLines = 0;
+    double repeatDistance = 0.0;
     // Baked pixel (x, y, 1) -> page picture pixel.
     cv::Matx23d bakedToPage = cv::Matx23d::zeros();
 
@@ -76,6 +82,14 @@ struct PageComparisonSettings {
     // At most this many patches that are not at their place are searched
     // for over the whole page (evenly chosen).
     int maxPatchSearches = 400;
+    // A line repeated this far (page picture pixels) from itself and no
+    // nearer is looked for; each of its two matches needs this correlation,
+    // and the second this much more than the page's own content shows at
+    // that distance.
+    int repeatReach = 48;
+    int repeatMinApart = 6;
+    double repeatMinPeak = 0.35;
+    double repeatMinExcess = 0.25;
 };
 
 // Compares a baked page (8-bit BGRA, alpha 0 where nothing was scanned, or

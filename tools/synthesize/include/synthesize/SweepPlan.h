@@ -70,6 +70,12 @@ SweepPlan planWholePageSweep(const SweepSettings& settings);
 // frame rate: `frames` frames, or 0 for the path's whole duration.
 SweepPlan planAlong(const scannersim::SweepPath& path, const SweepSettings& settings);
 
+// The plan of motions given in the synthesizer's terms (a "cov_poses"
+// file), from this initial pose: the views they take the synthesizer's frame
+// to, and the camera's motions between them, which its sensor reports.
+SweepPlan planFromMotions(double initialX, double initialY, double initialPhi,
+    const Hal::CovPoseList& motions, const SweepSettings& settings);
+
 // The view's size for the settings' frame size.
 cv::Size viewSize(const SweepSettings& settings);
 // The simulated wireless scanner's calibration with this window and pixel

@@ -1,16 +1,15 @@
-#include "scanquality/CorpusCheck.h"
+#include "scannersim/HandMotions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-namespace scanquality {
+namespace scannersim {
 
 namespace {
 
-using scannersim::PagePose;
-
 // The view's centre keeps this far from the page's edges, so that the view,
-// 320 x 640 page pixels turned by up to about 0.15 radians, stays on the page.
+// 320 x 640 camera pixels turned by up to about 0.15 radians, stays on the page.
 constexpr double kSideRoom = 230;
 constexpr double kTopRoom = 370;
 
@@ -20,10 +19,10 @@ PagePose at(cv::Size page, double fx, double fy, double phi)
         kTopRoom + fy * std::max(0.0, page.height - 2 * kTopRoom), phi};
 }
 
-std::shared_ptr<scannersim::SweepPath> serpentine(cv::Size page)
+std::unique_ptr<SweepPath> serpentine(cv::Size page)
 {
     // Rows 60 % of the view's height apart, down the page once.
-    scannersim::WaypointPath::Parameters p;
+    WaypointPath::Parameters p;
     const double spacing = 0.6 * 640;
     const double top = kTopRoom - 40;
     const double bottom = std::max(top, page.height - top);
@@ -38,21 +37,42 @@ std::shared_ptr<scannersim::SweepPath> serpentine(cv::Size page)
     p.speed = 1040;
     p.wobble = 0.08; // a strong wobble: twice the sharpest turn of the whole sweep
     p.wobblePeriod = 1.7;
-    return std::make_shared<scannersim::WaypointPath>(p);
+    return std::make_unique<WaypointPath>(p);
 }
 
-std::shared_ptr<scannersim::SweepPath> handPath(cv::Size page)
+std::unique_ptr<SweepPath> handPath(cv::Size page)
 {
     // Across the top, a sharp turn down and back across the middle, a
     // diagonal up over what was seen, and a last stroke through the middle.
-    scannersim::WaypointPath::Parameters p;
+    WaypointPath::Parameters p;
     p.points = {at(page, 0.0, 0.0, 0.0), at(page, 1.0, 0.05, 0.1), at(page, 0.15, 0.55, -0.08),
         at(page, 1.0, 1.0, 0.05), at(page, 0.0, 1.0, 0.12), at(page, 0.6, 0.1, -0.1),
         at(page, 0.05, 0.45, 0.0), at(page, 0.95, 0.5, 0.08)};
     p.speed = 900;
     p.wobble = 0.02;
-    return std::make_shared<scannersim::WaypointPath>(p);
+    return std::make_unique<WaypointPath>(p);
 }
+
+// Another path with its positions scaled by a factor, its times and turns as
+// they are.
+class ScaledPath : public SweepPath {
+public:
+    ScaledPath(std::shared_ptr<const SweepPath> path, double scale)
+        : m_path(std::move(path))
+        , m_scale(scale)
+    {
+    }
+    PagePose poseAt(double seconds) const override
+    {
+        const PagePose pose = m_path->poseAt(seconds);
+        return {pose.x * m_scale, pose.y * m_scale, pose.phi};
+    }
+    double duration() const override { return m_path->duration(); }
+
+private:
+    std::shared_ptr<const SweepPath> m_path;
+    double m_scale;
+};
 
 } // namespace
 
@@ -78,31 +98,42 @@ std::string motionKindName(MotionKind kind)
     return "motion";
 }
 
-std::shared_ptr<scannersim::SweepPath> corpusMotion(MotionKind kind, cv::Size page, double seconds)
+std::optional<MotionKind> motionKindNamed(const std::string& name)
 {
-    std::shared_ptr<scannersim::SweepPath> path;
+    for (MotionKind kind : allMotionKinds())
+        if (motionKindName(kind) == name)
+            return kind;
+    return std::nullopt;
+}
+
+std::unique_ptr<SweepPath> handMotion(MotionKind kind, cv::Size page, double seconds, double scale)
+{
+    std::unique_ptr<SweepPath> path;
     switch (kind) {
     case MotionKind::WholeSweep:
-        path = std::make_shared<scannersim::WholePageSweep>(
-            scannersim::WholePageSweep::forPage(page.width, page.height, 1.0));
+        path = std::make_unique<WholePageSweep>(WholePageSweep::forPage(page.width, page.height, scale));
         break;
     case MotionKind::DoubleSpeed: {
-        auto p = scannersim::WholePageSweep::forPage(page.width, page.height, 1.0);
+        auto p = WholePageSweep::forPage(page.width, page.height, scale);
         p.speed *= 2;
         p.turnSeconds /= 2;
-        path = std::make_shared<scannersim::WholePageSweep>(p);
+        path = std::make_unique<WholePageSweep>(p);
         break;
     }
     case MotionKind::WobblySerpentine:
-        path = serpentine(page);
-        break;
-    case MotionKind::HandPath:
-        path = handPath(page);
+    case MotionKind::HandPath: {
+        // Laid out in camera pixels, then carried onto the page's pixels.
+        const cv::Size inCameraPixels(static_cast<int>(std::lround(page.width / scale)),
+            static_cast<int>(std::lround(page.height / scale)));
+        path = kind == MotionKind::HandPath ? handPath(inCameraPixels) : serpentine(inCameraPixels);
+        if (scale != 1.0)
+            path = std::make_unique<ScaledPath>(std::move(path), scale);
         break;
     }
+    }
     if (seconds > 0 && (path->duration() <= 0 || seconds < path->duration()))
-        path = std::make_shared<scannersim::TimedPath>(path, seconds);
+        path = std::make_unique<TimedPath>(std::move(path), seconds);
     return path;
 }
 
-} // namespace scanquality
+} // namespace scannersim

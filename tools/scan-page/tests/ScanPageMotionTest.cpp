@@ -1,0 +1,96 @@
+// The program scans the simulator's page under the named motion of the hand,
+// and refuses a motion it does not know or one without the simulator.
+#include <scannersim/PagePicture.h>
+#include <scannersim/PageTruth.h>
+#include <testsupport/TempDir.h>
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+ProgramRun scanPage(const QStringList& arguments)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(QStringLiteral(QP_SCAN_PAGE_PROGRAM), arguments);
+    ProgramRun run;
+    if (!program.waitForFinished(300000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = program.exitCode();
+    run.output = program.readAll().toStdString();
+    return run;
+}
+
+// The summary line of a scan of `page` under the whole of one motion.
+std::string scanAlong(const testsupport::TempDir& dir, const QString& page, const QString& motion)
+{
+    const QString out = QString::fromStdString((dir / (motion.toStdString() + ".png")).string());
+    const ProgramRun run = scanPage({QStringLiteral("--simulate"), QStringLiteral("--page"), page,
+        QStringLiteral("--motion"), motion, QStringLiteral("--resolution"), QStringLiteral("4"),
+        QStringLiteral("--timeout"), QStringLiteral("120"), QStringLiteral("--engine-folder"),
+        QString::fromStdString((dir / "engine").string()), QStringLiteral("--out"), out});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(QImage(out).isNull()) << motion.toStdString();
+    return run.output;
+}
+
+// Frames the summary line says were registered; -1 when it says nothing.
+int registeredFrames(const std::string& summary)
+{
+    const std::size_t from = summary.rfind(" from ");
+    return from == std::string::npos ? -1 : std::atoi(summary.c_str() + from + 6);
+}
+
+TEST(ScanPageMotionTest, TheSimulatorsHandMovesAsAskedForTheWholeMovement)
+{
+    testsupport::TempHome home;
+    testsupport::TempDir dir;
+    // A small page, swept in seconds.
+    const cv::Mat page
+        = scannersim::drawPagePicture(scannersim::kPageDotsPerInch)(cv::Rect(0, 0, 1000, 1300));
+    const QString file = QString::fromStdString((dir / "small.png").string());
+    ASSERT_TRUE(cv::imwrite(file.toStdString(), page));
+    // Without --seconds the scan lasts the movement: the sweep at twice the
+    // speed takes about half the frames of the whole sweep.
+    const int whole = registeredFrames(scanAlong(dir, file, QStringLiteral("whole")));
+    const int fast = registeredFrames(scanAlong(dir, file, QStringLiteral("fast")));
+    ASSERT_GT(whole, 100);
+    ASSERT_GT(fast, 0);
+    EXPECT_LT(fast, 0.7 * whole) << fast << " frames against " << whole;
+    EXPECT_GT(fast, 0.3 * whole) << fast << " frames against " << whole;
+}
+
+TEST(ScanPageMotionTest, AnUnknownMotionOrOneWithoutTheSimulatorIsRefused)
+{
+    testsupport::TempDir dir;
+    const QString out = QString::fromStdString((dir / "page.png").string());
+    const ProgramRun unknown = scanPage({QStringLiteral("--simulate"), QStringLiteral("--motion"),
+        QStringLiteral("sideways"), QStringLiteral("--out"), out});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.output.find("--motion is whole, serpentine, fast or hand"), std::string::npos)
+        << unknown.output;
+    const ProgramRun replay
+        = scanPage({QStringLiteral("--replay"), QString::fromStdString(dir.path().string()),
+            QStringLiteral("--motion"), QStringLiteral("hand"), QStringLiteral("--out"), out});
+    EXPECT_EQ(replay.exitCode, 2);
+    EXPECT_NE(replay.output.find("--motion is for the simulator"), std::string::npos) << replay.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "page.png"));
+}
+
+} // namespace
