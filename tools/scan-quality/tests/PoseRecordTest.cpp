@@ -45,8 +45,9 @@ TEST(PoseRecordTest, EveryUpdateReachesItsFrameWhateverTheOrderOfIds)
             EXPECT_EQ(poses[i].id, c.ids[i]) << c.name;
             // A number taken again: only its newer entry hears of updates.
             const bool older = std::find(c.ids.begin() + long(i) + 1, c.ids.end(), c.ids[i]) != c.ids.end();
-            if (!older)
+            if (!older) {
                 EXPECT_DOUBLE_EQ(poses[i].x, 1.0 + 10.0 * c.ids[i]) << c.name << ", frame " << c.ids[i];
+            }
         }
     }
 }
