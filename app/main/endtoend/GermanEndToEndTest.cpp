@@ -210,8 +210,9 @@ protected:
             const QString folder = installBuiltModule(module, pb_utilities::Paths::EScope_User);
             ASSERT_FALSE(folder.isEmpty()) << module.toStdString();
             // Twitter's window logs in at the loopback stand-in of the service.
-            if (module == QLatin1String("ShareTwitter"))
+            if (module == QLatin1String("ShareTwitter")) {
                 ASSERT_TRUE(TwitterService::writeCredentials(folder));
+            }
         }
     }
 
