@@ -80,9 +80,11 @@ function(qp_add_module_tests module)
     set(discovery_mode PRE_TEST)
   endif()
   # A module whose tests measure a real-time scan sets QP_TESTS_RUN_SERIAL
-  # before qp_add_module: its tests then have the machine to themselves.
+  # before qp_add_module: its tests then have the machine to themselves. Or it
+  # names only those tests in QP_TESTS_SERIAL_FILTER (a gtest filter), and the
+  # rest run beside others; the whole run is serial in both cases.
   set(serial FALSE)
-  if(QP_TESTS_RUN_SERIAL)
+  if(QP_TESTS_RUN_SERIAL OR QP_TESTS_SERIAL_FILTER)
     set(serial TRUE)
   endif()
   # A module whose tests show windows and drive them with input sets
@@ -93,9 +95,18 @@ function(qp_add_module_tests module)
   if(QP_TESTS_USE_DISPLAY)
     set(lock RESOURCE_LOCK x_display)
   endif()
-  gtest_discover_tests(${test_target}
-    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
-    PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT} RUN_SERIAL ${serial} ${lock})
+  if(QP_TESTS_SERIAL_FILTER AND NOT QP_TESTS_RUN_SERIAL)
+    gtest_discover_tests(${test_target}
+      DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode} TEST_FILTER "${QP_TESTS_SERIAL_FILTER}"
+      PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT} RUN_SERIAL TRUE ${lock})
+    gtest_discover_tests(${test_target}
+      DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode} TEST_FILTER "-${QP_TESTS_SERIAL_FILTER}"
+      PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT} ${lock})
+  else()
+    gtest_discover_tests(${test_target}
+      DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
+      PROPERTIES LABELS ${module} TIMEOUT ${QP_TEST_TIMEOUT} RUN_SERIAL ${serial} ${lock})
+  endif()
   # The whole executable once more as one process, so that a test leaving
   # state behind (settings, logger configuration, singletons) for the next
   # one fails here instead of only when someone runs the binary by hand.
