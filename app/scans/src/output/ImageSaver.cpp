@@ -3,6 +3,7 @@
 #include "store/ScanLog.h"
 
 #include "veneer/QLogger.h"
+#include "veneer/WholeWrite.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -47,28 +48,13 @@ private:
     const QFile::Permissions m_permissions;
 };
 
-// Encoded first, then written whole: a file device takes a short write (a
-// full disk) as success, or reports it as "Unknown error"; writing the rest
-// again gives the system's own reason.
-bool writeAll(QSaveFile& file, const QByteArray& bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return file.flush();
-}
-
 bool commit(const QString& path, const QByteArray* encoded, const WritableForReplacement& old, QString* error)
 {
     QSaveFile file(path);
     QString why;
     if (encoded == nullptr)
         why = QStringLiteral("the image could not be encoded");
-    else if (!file.open(QIODevice::WriteOnly) || !writeAll(file, *encoded) || !file.commit())
+    else if (!file.open(QIODevice::WriteOnly) || !pb_utilities::writeWhole(file, *encoded) || !file.commit())
         why = file.errorString();
     else
         return true;
