@@ -1,6 +1,7 @@
 #include "dialogs/DialogAbout.h"
 
 #include "DialogsLog.h"
+#include "ShippedAboutTexts.h"
 #include "ui_DialogAbout.h"
 
 #include "dialogs/BuildInfo.h"
@@ -53,7 +54,7 @@ DialogAbout::DialogAbout(AboutContent content, QWidget* parent)
     m_ui->labelKYE->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(m_content.moreInfoLink));
     m_ui->labelGPUs->setText(QStringLiteral("<a href=\"%1\">%2</a>")
                                  .arg(m_content.supportedHardwareLink, tr("Supported hardware")));
-    m_ui->labelMain->setText(withLineBreaks(m_content.aboutText));
+    m_ui->labelMain->setText(withLineBreaks(shippedAboutText(m_content.aboutText)));
     connect(m_ui->labelKYE, &QLabel::linkActivated, this, &DialogAbout::link_clickedKYE);
     connect(m_ui->labelGPUs, &QLabel::linkActivated, this, &DialogAbout::link_clickedSupport);
     m_ui->columnSpacer->changeSize(20, 1, QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -78,8 +79,8 @@ QString DialogAbout::creditsHtml() const
     const QStringList modules = m_content.moduleAboutTexts ? m_content.moduleAboutTexts() : QStringList();
     for (const QString& about : modules)
         if (!about.isEmpty())
-            text += QStringLiteral("\n\n") + about;
-    text += QStringLiteral("\n\n") + withLineBreaks(m_content.disclaimer);
+            text += QStringLiteral("\n\n") + shippedAboutText(about);
+    text += QStringLiteral("\n\n") + withLineBreaks(shippedAboutText(m_content.disclaimer));
     text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
     text.replace(QLatin1String("\\n"), QLatin1String("<br>"));
     return text;

@@ -2613,7 +2613,7 @@ Das kann einige Minuten dauern. Bitte drücken Sie keine Taste.</translation>
 <context>
     <name>dialogs::DialogAbout</name>
     <message>
-        <location filename="../../../dialogs/src/about/DialogAbout.cpp" line="+25"/>
+        <location filename="../../../dialogs/src/about/DialogAbout.cpp" line="+26"/>
         <source>Third party credits: 
 
 The user interface is built with the Qt toolkit, &amp;copy; The Qt Company Ltd. and other contributors, used under the GNU Lesser General Public License version 3.
@@ -2903,6 +2903,62 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <location line="+2"/>
         <source>Autostart can&apos;t be deactivated</source>
         <translation>Der automatische Start kann nicht deaktiviert werden</translation>
+    </message>
+</context>
+<context>
+    <name>dialogs::ShippedAboutTexts</name>
+    <message>
+        <location filename="../../../dialogs/src/about/ShippedAboutTexts.cpp" line="+16"/>
+        <source>Quillpad turns the pages you sweep with your handheld scanner into pictures and text you can edit, save, print and share.\n\n© Velmor. All rights reserved.</source>
+        <translation>Quillpad macht aus den Seiten, über die Sie mit Ihrem Handscanner fahren, Bilder und Texte, die Sie bearbeiten, speichern, drucken und teilen können.
+
+© Velmor. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Quillpad is provided as is, without warranty of any kind.\nYour scans stay on this computer unless you save, print or share them.</source>
+        <translation>Quillpad wird ohne jede Gewährleistung bereitgestellt, so wie es ist.
+Ihre Scans bleiben auf diesem Computer, bis Sie sie speichern, drucken oder teilen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Dropbox extension 1.0 (build 1) by Quillpad: puts the scan and its text into the Dropbox folder.</source>
+        <translation>Dropbox-Erweiterung 1.0 (Build 1) von Quillpad: legt den Scan und seinen Text im Dropbox-Ordner ab.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Evernote extension 1.0 (build 1) by Quillpad: makes a note of the scan and its text in Evernote.</source>
+        <translation>Evernote-Erweiterung 1.0 (Build 1) von Quillpad: legt aus dem Scan und seinem Text eine Notiz in Evernote an.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Facebook extension 1.0 (build 1) by Quillpad: posts the scan with a message on Facebook.</source>
+        <translation>Facebook-Erweiterung 1.0 (Build 1) von Quillpad: veröffentlicht den Scan mit einer Nachricht auf Facebook.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Flickr extension 1.0 (build 1) by Quillpad: posts the scan as a photo on Flickr.</source>
+        <translation>Flickr-Erweiterung 1.0 (Build 1) von Quillpad: veröffentlicht den Scan als Foto auf Flickr.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Google Search by Image extension 1.0 (build 1) by Quillpad: searches the web for images like the scan.</source>
+        <translation>Erweiterung Google-Bildersuche 1.0 (Build 1) von Quillpad: sucht im Internet nach Bildern, die dem Scan ähneln.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Mail extension 1.0 (build 1) by Quillpad: starts a new message with the scan attached.</source>
+        <translation>E-Mail-Erweiterung 1.0 (Build 1) von Quillpad: beginnt eine neue Nachricht mit dem Scan als Anhang.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Google Translate extension 1.0 (build 1) by Quillpad: opens the web translator with the text of the scan.</source>
+        <translation>Erweiterung Google Übersetzer 1.0 (Build 1) von Quillpad: öffnet den Übersetzer im Internet mit dem Text des Scans.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Twitter extension 1.0 (build 1) by Quillpad: posts the scan with a message on Twitter.</source>
+        <translation>Twitter-Erweiterung 1.0 (Build 1) von Quillpad: veröffentlicht den Scan mit einer Nachricht auf Twitter.</translation>
     </message>
 </context>
 <context>

@@ -2611,7 +2611,7 @@ This might take a few minutes, please do not press any button.</source>
 <context>
     <name>dialogs::DialogAbout</name>
     <message>
-        <location filename="../../../dialogs/src/about/DialogAbout.cpp" line="+25"/>
+        <location filename="../../../dialogs/src/about/DialogAbout.cpp" line="+26"/>
         <source>Third party credits: 
 
 The user interface is built with the Qt toolkit, &amp;copy; The Qt Company Ltd. and other contributors, used under the GNU Lesser General Public License version 3.
@@ -2886,6 +2886,59 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
     <message>
         <location line="+2"/>
         <source>Autostart can&apos;t be deactivated</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>dialogs::ShippedAboutTexts</name>
+    <message>
+        <location filename="../../../dialogs/src/about/ShippedAboutTexts.cpp" line="+16"/>
+        <source>Quillpad turns the pages you sweep with your handheld scanner into pictures and text you can edit, save, print and share.\n\n© Velmor. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Quillpad is provided as is, without warranty of any kind.\nYour scans stay on this computer unless you save, print or share them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Dropbox extension 1.0 (build 1) by Quillpad: puts the scan and its text into the Dropbox folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Evernote extension 1.0 (build 1) by Quillpad: makes a note of the scan and its text in Evernote.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Facebook extension 1.0 (build 1) by Quillpad: posts the scan with a message on Facebook.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Flickr extension 1.0 (build 1) by Quillpad: posts the scan as a photo on Flickr.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Google Search by Image extension 1.0 (build 1) by Quillpad: searches the web for images like the scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Mail extension 1.0 (build 1) by Quillpad: starts a new message with the scan attached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Google Translate extension 1.0 (build 1) by Quillpad: opens the web translator with the text of the scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Twitter extension 1.0 (build 1) by Quillpad: posts the scan with a message on Twitter.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
