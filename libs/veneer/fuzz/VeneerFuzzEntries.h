@@ -34,4 +34,9 @@ bool logProperties(const std::uint8_t* data, std::size_t size);
 // it. A description they read nests no deeper than the bound.
 bool packageDescription(const std::uint8_t* data, std::size_t size);
 
+// A skin's resource pack (skin.pack), mounted as the skin manager mounts
+// it: every file it lists is read whole, and once it is taken off again
+// none of its entries remain.
+bool skinPack(const std::uint8_t* data, std::size_t size);
+
 } // namespace qpfuzz

@@ -10,5 +10,6 @@ TEST(VeneerFuzzCorpus, EverySeedPassesItsTarget)
         {"package_key_fuzzer", qpfuzz::packageKey},
         {"log_properties_fuzzer", qpfuzz::logProperties},
         {"package_description_fuzzer", qpfuzz::packageDescription},
+        {"skin_pack_fuzzer", qpfuzz::skinPack},
     });
 }

@@ -10,12 +10,6 @@
 #include <QFile>
 #include <QtDebug>
 
-namespace {
-
-constexpr char kDefaultSeed = 'V';
-
-} // namespace
-
 ApplicationCredentials::ApplicationCredentials(const QString& serviceId)
     : m_serviceId(serviceId)
 {
@@ -46,6 +40,27 @@ QString ApplicationCredentials::tokenFilePath() const
     return QFile::exists(bySkin) ? bySkin : QString();
 }
 
+namespace {
+
+bool isWholeBlocks(const QByteArray& content)
+{
+    return !content.isEmpty() && content.size() % 8 == 0;
+}
+
+QString decipher(QByteArray& block, int seed)
+{
+    try {
+        return Utilities::CBlowFishUtil::decrypt(block, seed, ApplicationCredentials::kKeyLength);
+    } catch (const char*) {
+        // A block of the wrong length gives no credentials rather than an
+        // exception through the host.
+        qWarning() << "ShareBase: the token file is damaged";
+        return QString();
+    }
+}
+
+} // namespace
+
 bool ApplicationCredentials::readDataFromTokenFile(QByteArray& data) const
 {
     const QString path = tokenFilePath();
@@ -59,7 +74,7 @@ bool ApplicationCredentials::readDataFromTokenFile(QByteArray& data) const
     const QByteArray content = file.readAll();
     // The file is whole cipher blocks; anything else is damaged and gives
     // no credentials.
-    if (content.isEmpty() || content.size() % 8 != 0) {
+    if (!isWholeBlocks(content)) {
         qWarning() << "ShareBase: the token file is damaged";
         return false;
     }
@@ -69,40 +84,42 @@ bool ApplicationCredentials::readDataFromTokenFile(QByteArray& data) const
 
 QString ApplicationCredentials::decryptTokenKey(QByteArray& block) const
 {
-    try {
-        return Utilities::CBlowFishUtil::decrypt(block, seed(), kKeyLength);
-    } catch (const char*) {
-        // A block of the wrong length gives no credentials rather than an exception
-        // through the host.
-        qWarning() << "ShareBase: the token file is damaged";
-        return QString();
-    }
+    return decipher(block, seed());
 }
 
-QString ApplicationCredentials::credential(QByteArray block) const
+QString ApplicationCredentials::credentialOf(QByteArray block, int seed)
 {
-    const QString plain = decryptTokenKey(block);
+    const QString plain = decipher(block, seed);
     const int blank = plain.indexOf(QLatin1Char(' '));
     return blank < 0 ? plain : plain.left(blank);
+}
+
+ApplicationCredentials::Tokens ApplicationCredentials::tokensOf(const QByteArray& content, int seed)
+{
+    Tokens tokens;
+    if (!isWholeBlocks(content))
+        return tokens;
+    tokens.key = credentialOf(content.left(kBlockBytes), seed);
+    tokens.secret = credentialOf(content.left(2 * kBlockBytes).right(kBlockBytes), seed);
+    if (content.size() > 2 * kBlockBytes)
+        tokens.extra = credentialOf(content.right(kBlockBytes), seed);
+    return tokens;
 }
 
 QString ApplicationCredentials::getTokenKey() const
 {
     QByteArray data;
-    return readDataFromTokenFile(data) ? credential(data.left(kBlockBytes)) : QString();
+    return readDataFromTokenFile(data) ? tokensOf(data, seed()).key : QString();
 }
 
 QString ApplicationCredentials::getTokenSecret() const
 {
     QByteArray data;
-    return readDataFromTokenFile(data) ? credential(data.left(2 * kBlockBytes).right(kBlockBytes))
-                                       : QString();
+    return readDataFromTokenFile(data) ? tokensOf(data, seed()).secret : QString();
 }
 
 QString ApplicationCredentials::getTokenExtra() const
 {
     QByteArray data;
-    if (!readDataFromTokenFile(data) || data.size() <= 2 * kBlockBytes)
-        return QString();
-    return credential(data.right(kBlockBytes));
+    return readDataFromTokenFile(data) ? tokensOf(data, seed()).extra : QString();
 }

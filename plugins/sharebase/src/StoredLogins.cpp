@@ -5,6 +5,7 @@
 #include "sharebase/ShareStore.h"
 
 #include <QVariant>
+#include <QtEndian>
 #include <QtDebug>
 
 namespace {
@@ -28,6 +29,18 @@ QByteArray scramble(QByteArray bytes)
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(bytes[i] ^ key[i % key.size()]);
     return bytes;
+}
+
+// The longest value the old form held (tokens and account names are far
+// shorter). qUncompress allocates the size the data declares before it
+// inflates, so a larger declared size is refused first.
+constexpr quint32 kMaxOldValueBytes = 1 << 20;
+
+quint32 declaredSize(const QByteArray& compressed)
+{
+    if (compressed.size() < 4)
+        return 0;
+    return qFromBigEndian<quint32>(compressed.constData());
 }
 
 // What the store holds under a value's key while the secret is in the keyring.
@@ -68,7 +81,10 @@ QString StoredLogins::decrypt(const QByteArray& stored)
 {
     if (stored.isEmpty())
         return QString();
-    const QByteArray plain = qUncompress(scramble(stored));
+    const QByteArray compressed = scramble(stored);
+    if (declaredSize(compressed) > kMaxOldValueBytes)
+        return QString();
+    const QByteArray plain = qUncompress(compressed);
     const int end = plain.indexOf('\0');
     return QString::fromUtf8(end < 0 ? plain : plain.left(end));
 }

@@ -102,6 +102,32 @@ TEST(StoredLoginsOldForm, ReadsWhatTheOldFormWrote)
     EXPECT_EQ(StoredLogins::decrypt(QByteArray("\x01\x02\x03\x04\x05\x06\x07")), QString());
 }
 
+TEST(StoredLoginsOldForm, ADeclaredSizeBeyondAnyLoginValueIsRefusedBeforeItIsAllocated)
+{
+    // The old form with its size field rewritten: qUncompress would first
+    // allocate what the field declares, up to about 2 GB. The scrambling is
+    // a plain XOR, so the field changes by the XOR of the two sizes.
+    const auto withDeclaredSize = [](quint32 size) {
+        const quint32 change = size ^ 7u; // "old-tok" is 7 bytes
+        QByteArray stored = StoredLogins::encrypt(QStringLiteral("old-tok"));
+        for (int i = 0; i < 4; ++i)
+            stored[i] = static_cast<char>(stored[i] ^ char(change >> (24 - 8 * i)));
+        return stored;
+    };
+    const struct {
+        quint32 declared;
+        QString readBack;
+    } table[] = {
+        {7, QStringLiteral("old-tok")},
+        {1 << 20, QStringLiteral("old-tok")},
+        {(1 << 20) + 1, QString()},
+        {0x7fffffff, QString()},
+        {0xffffffff, QString()},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(StoredLogins::decrypt(withDeclaredSize(row.declared)), row.readBack) << row.declared;
+}
+
 TEST_F(StoredLoginsTest, KeepLoginFlagIsFalseUntilSet)
 {
     EXPECT_FALSE(logins.keepLoginInfos());

@@ -3089,7 +3089,12 @@ Ihre Scans bleiben auf diesem Computer, bis Sie sie speichern, drucken oder teil
         <translation>Speichern fehlgeschlagen</translation>
     </message>
     <message>
-        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+120"/>
+        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+118"/>
+        <source>The extension package %0 is damaged or not meant for this program: it was not installed.</source>
+        <translation>Das Erweiterungspaket %0 ist beschädigt oder nicht für dieses Programm bestimmt: Es wurde nicht installiert.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <location line="+13"/>
         <source>%0 is now installed.</source>
         <translation>%0 ist jetzt installiert.</translation>

@@ -3070,7 +3070,12 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation type="unfinished">Saving failed</translation>
     </message>
     <message>
-        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+120"/>
+        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+118"/>
+        <source>The extension package %0 is damaged or not meant for this program: it was not installed.</source>
+        <translation>The extension package %0 is damaged or not meant for this program: it was not installed.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <location line="+13"/>
         <source>%0 is now installed.</source>
         <translation>%0 is now installed.</translation>

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 
@@ -111,8 +112,15 @@ void MainWindow::installXpak(const QString& xpakFile)
 {
     QLOG_INFO(mainWindowLogger()) << "Installing xpak: " << xpakFile;
     QString moduleId;
-    if (!m_extensions || !m_extensions->installXpak(xpakFile, moduleId))
+    if (!m_extensions)
         return;
+    if (!m_extensions->installXpak(xpakFile, moduleId)) {
+        const QString message = tr("The extension package %0 is damaged or not meant for this program: it was "
+                                   "not installed.")
+                                    .replace(QLatin1String("%0"), QFileInfo(xpakFile).fileName());
+        showStripMessage(message, kMessageMs, QLatin1String(kWarningIcon));
+        return;
+    }
     QLOG_INFO(mainWindowLogger()) << "installed xpak: " << xpakFile;
     const QString title = m_extensions->extensionTitle(moduleId);
     QString message;

@@ -3,6 +3,7 @@
 
 #include "../packages/PackageFiles.h"
 #include "../packages/StreamNumbers.h"
+#include "ResourcePack.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
 #include "veneer/BoundedDomDocument.h"
@@ -61,8 +62,7 @@ SkinManager::~SkinManager()
     qDebug("SkinManager destructor");
     delete m_skinFailedToLoad;
     m_skinFailedToLoad = nullptr;
-    if (!m_mountedPack.isEmpty())
-        QResource::unregisterResource(m_mountedPack);
+    unmountPack();
 }
 
 SkinManager* SkinManager::instance()
@@ -148,11 +148,18 @@ void SkinManager::initSkin(bool forceDefault)
         recordFailure(configured);
     // Nothing loaded: no pack stays mounted, the interface runs bare.
     if (!loaded && !m_mountedPack.isEmpty()) {
-        QResource::unregisterResource(m_mountedPack);
-        m_mountedPack.clear();
+        unmountPack();
         StyleMaster::resetStyleSheet();
     }
     activate(last);
+}
+
+void SkinManager::unmountPack()
+{
+    if (!m_mountedBytes.isNull())
+        QResource::unregisterResource(reinterpret_cast<const uchar*>(m_mountedBytes.constData()));
+    m_mountedBytes = QByteArray();
+    m_mountedPack.clear();
 }
 
 void SkinManager::recordFailure(const QString& folder)
@@ -174,14 +181,21 @@ bool SkinManager::checkAndLoadSkin(const QString& folder)
     const QString pack = packOf(folder);
     if (pack == m_mountedPack)
         return true;
-    if (!QResource::registerResource(pack)) {
+    // Mounted from the bytes that were checked: Qt's loader trusts every
+    // offset in a pack, so a damaged one is refused before it sees it.
+    QFile file(pack);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (!Skin::isSoundResourcePack(bytes)
+        || !QResource::registerResource(reinterpret_cast<const uchar*>(bytes.constData()))) {
         qDebug().noquote() << "Loading skin error (unable to register resources): " << quoted(folder);
         return false;
     }
     // One pack at a time: the one that loaded replaces the one mounted.
-    if (!m_mountedPack.isEmpty())
-        QResource::unregisterResource(m_mountedPack);
+    unmountPack();
     m_mountedPack = pack;
+    m_mountedBytes = bytes;
     StyleMaster::resetStyleSheet();
     return true;
 }
@@ -246,10 +260,7 @@ bool SkinManager::checkApiVersion(const QString& version)
 void SkinManager::loadResource(const QString& packPath)
 {
     qDebug().noquote() << "Loading resouce file: " << quoted(packPath);
-    if (!m_mountedPack.isEmpty()) {
-        QResource::unregisterResource(m_mountedPack);
-        m_mountedPack.clear();
-    }
+    unmountPack();
     StyleMaster::resetStyleSheet();
     initSkin(false);
     if (m_skinFailedToLoad)

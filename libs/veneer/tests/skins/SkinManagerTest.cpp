@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 
 #include <vector>
 
@@ -101,6 +102,42 @@ TEST_F(SkinManagerTest, TheChoiceFallsBackAsTheSkinsTreeAndTheSettingsSay)
         if (*c.activeStyle == '\0') {
             EXPECT_EQ(manager->metaInfo()->getResourceDir(), paths().exeDir() + '/') << c.name;
         }
+    }
+}
+
+TEST_F(SkinManagerTest, APackWhoseOffsetsLeadOutsideItIsRefusedAndTheDefaultLoads)
+{
+    // Qt's resource loader follows every offset a pack gives: each of these
+    // sent a lookup outside the file.
+    const struct {
+        const char* name;
+        int field; // from the tree's start: the root's first child, the first child's name or data
+        quint32 value;
+    } damages[] = {
+        {"root's children beyond the pack", 10, 0x0fffffff},
+        {"a name beyond the pack", 22, 0x7ffffff0},
+        {"a file's data beyond the pack", 22 + 10, 0x7ffffff0},
+    };
+    for (const auto& damage : damages) {
+        QDir(paths().skinsPath()).removeRecursively();
+        addSkin(QStringLiteral("broken"), valid("broken"));
+        addSkin(QStringLiteral("def"), valid("def"));
+        QFile pack(skin(QStringLiteral("broken/skin.pack")));
+        ASSERT_TRUE(pack.open(QIODevice::ReadWrite)) << damage.name;
+        QByteArray bytes = pack.readAll();
+        const quint32 tree = qFromBigEndian<quint32>(bytes.constData() + 8);
+        qToBigEndian(damage.value, bytes.data() + tree + damage.field);
+        pack.seek(0);
+        pack.write(bytes);
+        pack.close();
+        pb_utilities::ConfigGlobal().set(configGlobal::skinName, QStringLiteral("broken"));
+
+        SkinManager* manager = SkinManager::instance();
+        manager->initSkin(false);
+        EXPECT_EQ(mounted(), QStringLiteral("/* def */")) << damage.name;
+        ASSERT_NE(manager->getSkinFailedToLoad(), nullptr) << damage.name;
+        EXPECT_EQ(manager->getSkinFailedToLoad()->getResourceDir(), skin(QStringLiteral("broken")) + '/')
+            << damage.name;
     }
 }
 

@@ -26,14 +26,27 @@ public:
     // not decipher.
     QString decryptTokenKey(QByteArray& block) const;
 
+    // The credentials a token file's content holds: the first block is the
+    // key, the second the secret, the last (after two) the extra value.
+    // Content that is not whole cipher blocks gives none; a block that does
+    // not decipher gives an empty one.
+    struct Tokens {
+        QString key;
+        QString secret;
+        QString extra;
+    };
+    static Tokens tokensOf(const QByteArray& content, int seed);
+
     static constexpr int kBlockBytes = 64;
     static constexpr int kKeyLength = 64;
     // The seed of the run-time key; the machine setting "credentialsSeed"
     // may name another printable character.
     static int seed();
+    static constexpr char kDefaultSeed = 'V';
 
 private:
-    QString credential(QByteArray block) const;
+    // One block deciphered and cut at its first blank.
+    static QString credentialOf(QByteArray block, int seed);
 
     QString m_serviceId;
 };

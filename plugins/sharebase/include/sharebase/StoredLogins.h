@@ -40,7 +40,8 @@ public:
     // The old stored form: the UTF-8 bytes compressed (Qt's form), then
     // combined byte by byte with the scrambling key, restarting for every
     // value; and its inverse, read as UTF-8 up to the first zero byte. Data
-    // that does not decompress reads as an empty text.
+    // that does not decompress, or declares more than 1 MiB, reads as an
+    // empty text.
     static QByteArray encrypt(const QString& value);
     static QString decrypt(const QByteArray& stored);
 

@@ -3,6 +3,7 @@
 #include "veneer/VeneerExport.h"
 #include "veneer/skins/SkinMetaInfo.h"
 
+#include <QByteArray>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -69,10 +70,13 @@ private:
     void activate(const QString& folder);
     // The configured skin's folder did not load: the start-up reports it.
     void recordFailure(const QString& folder);
+    void unmountPack();
 
     SkinMetaInfo m_metaInfo;
     QString m_delayedResourcePath;
     QString m_mountedPack;
+    // The mounted pack's bytes: the resources point into them.
+    QByteArray m_mountedBytes;
 
     static SkinManager* m_instance;
     static QMutex m_mutex;

@@ -1,0 +1,9 @@
+#include "AdminHelperFuzzEntries.h"
+#include "FuzzCorpusTest.h"
+
+TEST(AdminHelperFuzzCorpus, EverySeedPassesItsTarget)
+{
+    qpfuzz::expectEverySeedPasses({
+        {"admin_helper_arguments_fuzzer", qpfuzz::adminHelperArguments},
+    });
+}
