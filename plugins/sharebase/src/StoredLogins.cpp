@@ -31,7 +31,15 @@ QByteArray scramble(QByteArray bytes)
 }
 
 // What the store holds under a value's key while the secret is in the keyring.
-const QString kInKeyring = QStringLiteral("keyring");
+// Allocated, like the keys below: Qt's settings cache keeps what a store was
+// given after this module is unloaded, so nothing of the module's constant
+// data goes into a store.
+const QString kInKeyring = QString::fromLatin1("keyring");
+
+QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
 
 void reportStatus(const QSettings& store, const char* operation)
 {
@@ -84,7 +92,7 @@ QString StoredLogins::getCryptedValue(const QString& key) const
         if (value.isEmpty())
             return value;
         if (keychain().write(keychainService(), key, value).ok()) {
-            store->setValue(key, kInKeyring);
+            store->setValue(ownCopy(key), kInKeyring);
             platform::settings::commit(*store);
         } else {
             qWarning() << "getCryptedValue: the keyring refused a login value; it stays in the store";
@@ -107,7 +115,7 @@ void StoredLogins::setCryptedValue(const QString& key, const QString& value)
         qWarning() << "setCryptedValue: the keyring refused the login value";
         return;
     }
-    store->setValue(key, kInKeyring);
+    store->setValue(ownCopy(key), kInKeyring);
     store->sync();
     reportStatus(*store, "setCryptedValue");
 }
@@ -128,7 +136,7 @@ bool StoredLogins::keepLoginInfos() const
 void StoredLogins::setKeepLoginInfos(bool keep)
 {
     const std::unique_ptr<QSettings> store = ShareStore::open(m_serviceId);
-    store->setValue(ShareStore::kKeepLoginInfos, keep);
+    store->setValue(ownCopy(ShareStore::kKeepLoginInfos), keep);
     store->sync();
 }
 
