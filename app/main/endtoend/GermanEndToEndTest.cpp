@@ -396,12 +396,11 @@ TEST_F(GermanEndToEnd, EveryWindowOfTheProgramAndItsExtensionsReadsGerman)
     EXPECT_EQ(m_run->quit(), 0);
 }
 
-// A share window step by step, with its extension alone: with the other
-// share extensions loaded, the program does not end cleanly after a share
-// (their shared singletons and log names outlive the modules).
+// A share window step by step, with the three share extensions loaded: the
+// program still ends cleanly after a share, when the extensions are unloaded.
 class GermanShareEndToEnd : public GermanEndToEnd {
 protected:
-    QStringList modules() const override { return {"ShareTwitter"}; }
+    QStringList modules() const override { return {"ShareTwitter", "ShareFlickr", "ShareFacebook"}; }
 };
 
 TEST_F(GermanShareEndToEnd, TheShareWindowReadsGermanAtEachStep)

@@ -73,7 +73,10 @@ Streamer::LogFile* Filer::logFile(const QString& name)
         close(fd);
     if (result == nullptr)
         qWarning() << "could not open the file:" << path;
-    m_d->files.insert(name, result);
+    // The map keeps a copy of its own: a caller's name may be a literal in an
+    // extension's constant data, which is gone once the module is unloaded,
+    // while the map lives until the process ends.
+    m_d->files.insert(QString(name.constData(), name.size()), result);
     return result;
 }
 

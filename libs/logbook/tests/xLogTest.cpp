@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -108,6 +109,23 @@ TEST(xLog, NamesGetTheirOwnFilesAndOneNameIsShared)
     EXPECT_EQ(linesOf("AppMacMail").size(), 1);
     EXPECT_EQ(
         xLog::Filer::getInstance()->getFile("AppShare"), xLog::Filer::getInstance()->getFile("AppShare"));
+}
+
+// An extension passes its log name as a string over its own constant data,
+// which goes away when the module is unloaded while the log stays open:
+// here a name over a buffer that is overwritten after the first line.
+TEST(xLog, ANameKeepsItsLogAfterTheCallersTextIsGone)
+{
+    const QString text = QStringLiteral("AppUnloaded");
+    std::vector<QChar> buffer(text.constBegin(), text.constEnd());
+    *xLog::info(QString::fromRawData(buffer.data(), int(buffer.size()))).stream() << "from the module";
+    std::fill(buffer.begin(), buffer.end(), QLatin1Char('x'));
+
+    *xLog::info(text).stream() << "after it left";
+    const QStringList lines = linesOf(text);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.at(0).endsWith("from the module"));
+    EXPECT_TRUE(lines.at(1).endsWith("after it left"));
 }
 
 TEST(xLog, ANameThatFailedToOpenIsNeverRetried)

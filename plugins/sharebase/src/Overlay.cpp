@@ -26,6 +26,8 @@ void Overlay::paintEvent(QPaintEvent*)
     const QRect area(0, 0, width(), height());
     painter.fillRect(area, QColor(0, 0, 0, 100));
     painter.setPen(Qt::white);
-    painter.setFont(QFont(QStringLiteral("Arial"), 14));
+    // The family as a string of its own, not a literal of this module: Qt's
+    // font cache keeps it after the module is unloaded.
+    painter.setFont(QFont(QString::fromLatin1("Arial"), 14));
     painter.drawText(area, Qt::AlignCenter, message());
 }

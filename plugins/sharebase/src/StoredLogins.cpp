@@ -44,7 +44,15 @@ quint32 declaredSize(const QByteArray& compressed)
 }
 
 // What the store holds under a value's key while the secret is in the keyring.
-const QString kInKeyring = QStringLiteral("keyring");
+// Allocated, like the keys below: Qt's settings cache keeps what a store was
+// given after this module is unloaded, so nothing of the module's constant
+// data goes into a store.
+const QString kInKeyring = QString::fromLatin1("keyring");
+
+QString ownCopy(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
 
 void reportStatus(const QSettings& store, const char* operation)
 {
@@ -100,7 +108,7 @@ QString StoredLogins::getCryptedValue(const QString& key) const
         if (value.isEmpty())
             return value;
         if (keychain().write(keychainService(), key, value).ok()) {
-            store->setValue(key, kInKeyring);
+            store->setValue(ownCopy(key), kInKeyring);
             platform::settings::commit(*store);
         } else {
             qWarning() << "getCryptedValue: the keyring refused a login value; it stays in the store";
@@ -123,7 +131,7 @@ void StoredLogins::setCryptedValue(const QString& key, const QString& value)
         qWarning() << "setCryptedValue: the keyring refused the login value";
         return;
     }
-    store->setValue(key, kInKeyring);
+    store->setValue(ownCopy(key), kInKeyring);
     store->sync();
     reportStatus(*store, "setCryptedValue");
 }
@@ -144,7 +152,7 @@ bool StoredLogins::keepLoginInfos() const
 void StoredLogins::setKeepLoginInfos(bool keep)
 {
     const std::unique_ptr<QSettings> store = ShareStore::open(m_serviceId);
-    store->setValue(ShareStore::kKeepLoginInfos, keep);
+    store->setValue(ownCopy(ShareStore::kKeepLoginInfos), keep);
     store->sync();
 }
 

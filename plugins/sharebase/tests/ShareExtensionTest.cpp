@@ -142,6 +142,9 @@ protected:
         destroy(plugin);
         // Deferred deletions of the library's objects run before it goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The id the window was opened with may be a literal of the library:
+        // let go of it before the library goes, as the host does.
+        openedId.clear();
         library.unload();
     }
 
