@@ -3034,6 +3034,11 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
     </message>
     <message>
         <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+120"/>
+        <source>The extension %1 could not be installed. Download it again and open it once more.</source>
+        <translation>Die Erweiterung %1 konnte nicht installiert werden. Laden Sie sie erneut herunter und öffnen Sie sie noch einmal.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <location line="+13"/>
         <source>%0 is now installed.</source>
         <translation>%0 ist jetzt installiert.</translation>
@@ -3042,6 +3047,11 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <location line="+1"/>
         <source>Please restart the application.</source>
         <translation>Bitte starten Sie das Programm neu.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The skin %1 could not be installed. Download it again and open it once more.</source>
+        <translation>Das Design %1 konnte nicht installiert werden. Laden Sie es erneut herunter und öffnen Sie es noch einmal.</translation>
     </message>
     <message>
         <location filename="../../../shell/src/mainwindow/MainWindowWireless.cpp" line="+34"/>

@@ -3018,6 +3018,11 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
     </message>
     <message>
         <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+120"/>
+        <source>The extension %1 could not be installed. Download it again and open it once more.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <location line="+13"/>
         <source>%0 is now installed.</source>
         <translation>%0 is now installed.</translation>
@@ -3026,6 +3031,11 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <location line="+1"/>
         <source>Please restart the application.</source>
         <translation>Please restart the application.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The skin %1 could not be installed. Download it again and open it once more.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../../../shell/src/mainwindow/MainWindowWireless.cpp" line="+34"/>

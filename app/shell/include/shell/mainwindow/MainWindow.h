@@ -132,6 +132,8 @@ private:
     void updateSaveDialogFormats();
     void applyOcrLanguages();
     void applyWindowTitleAndIcons(const QString& title);
+    // A package that could not be installed: which one, and what to do.
+    void showPackageFailure(const QString& message);
     void disableScanActions();
     void updateUi();
     void fitToolBarButtons();
