@@ -2895,7 +2895,17 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <translation>Authentifizierung erforderlich! Bitte geben Sie Benutzername und Kennwort ein</translation>
     </message>
     <message>
-        <location filename="../../../dialogs/src/settings/DialogSettingsSave.cpp" line="+141"/>
+        <location filename="../../../dialogs/src/settings/DialogSettingsSave.cpp" line="+44"/>
+        <source>The proxy password could not be stored: no keyring of the desktop answered. Start or unlock the keyring, then enter the password again.</source>
+        <translation>Das Proxy-Kennwort konnte nicht gespeichert werden: Kein Schlüsselbund der Arbeitsumgebung hat geantwortet. Starten oder entsperren Sie den Schlüsselbund und geben Sie das Kennwort dann erneut ein.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Some settings could not be stored. Check that your home folder can be written, then change them again.</source>
+        <translation>Einige Einstellungen konnten nicht gespeichert werden. Prüfen Sie, ob Ihr Benutzerordner beschreibbar ist, und ändern Sie sie dann erneut.</translation>
+    </message>
+    <message>
+        <location line="+116"/>
         <source>Autostart can&apos;t be activated</source>
         <translation>Der automatische Start kann nicht aktiviert werden</translation>
     </message>
@@ -2903,6 +2913,11 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <location line="+2"/>
         <source>Autostart can&apos;t be deactivated</source>
         <translation>Der automatische Start kann nicht deaktiviert werden</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>The settings could not all be reset to their defaults. Check that your home folder can be written and that the desktop&apos;s keyring runs, then press Reset again.</source>
+        <translation>Nicht alle Einstellungen konnten auf ihre Standardwerte zurückgesetzt werden. Prüfen Sie, ob Ihr Benutzerordner beschreibbar ist und der Schlüsselbund der Arbeitsumgebung läuft, und klicken Sie dann erneut auf Zurücksetzen.</translation>
     </message>
 </context>
 <context>
@@ -2987,7 +3002,12 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <translation>Ctrl+Shift+S</translation>
     </message>
     <message>
-        <location line="+259"/>
+        <location line="+130"/>
+        <source>No program opens %1. Install one, or drag the file into a program.</source>
+        <translation>Kein Programm öffnet %1. Installieren Sie eines oder ziehen Sie die Datei in ein Programm.</translation>
+    </message>
+    <message>
+        <location line="+136"/>
         <source>Text recognition gives best results when scanning with high quality. Click to change settings for next scan.</source>
         <translation>Die Texterkennung liefert die besten Ergebnisse beim Scannen in hoher Qualität. Klicken Sie hier, um die Einstellungen für den nächsten Scan zu ändern.</translation>
     </message>

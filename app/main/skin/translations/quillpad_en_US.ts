@@ -2879,13 +2879,28 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../../dialogs/src/settings/DialogSettingsSave.cpp" line="+141"/>
+        <location filename="../../../dialogs/src/settings/DialogSettingsSave.cpp" line="+44"/>
+        <source>The proxy password could not be stored: no keyring of the desktop answered. Start or unlock the keyring, then enter the password again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Some settings could not be stored. Check that your home folder can be written, then change them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+116"/>
         <source>Autostart can&apos;t be activated</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Autostart can&apos;t be deactivated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>The settings could not all be reset to their defaults. Check that your home folder can be written and that the desktop&apos;s keyring runs, then press Reset again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2971,7 +2986,12 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation>Ctrl+Shift+S</translation>
     </message>
     <message>
-        <location line="+259"/>
+        <location line="+130"/>
+        <source>No program opens %1. Install one, or drag the file into a program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+136"/>
         <source>Text recognition gives best results when scanning with high quality. Click to change settings for next scan.</source>
         <translation>Text recognition gives best results when scanning with high quality. Click to change settings for next scan.</translation>
     </message>
