@@ -74,7 +74,7 @@ TEST_F(DamagedPackageEndToEnd, APackageNestingTooDeepIsRefusedInTheWindowAndTheP
     EXPECT_EQ(second.exitCode(), 0);
 
     const QString said = QStringLiteral(
-        "The extension package Deep.xpak is damaged or not meant for this program: it was not installed.");
+        "The extension Deep.xpak could not be installed. Download it again and open it once more.");
     EXPECT_TRUE(pump([&] { return m_run->stripText().contains(said); })) << m_run->stripText().toStdString();
     EXPECT_TRUE(m_window->isVisible());
     const auto picture = testsupport::testOutputFolder("DamagedPackageEndToEnd") / "damaged-package.png";

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
 
@@ -82,6 +85,27 @@ void DropboxSettings::readSettings()
     m_ui->lineEdit_Destination->setText(known ? path : getErrorMessage());
     m_ui->pushButton_Change->setEnabled(known);
     m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(known);
+    if (!known)
+        fitMessageIntoField();
+}
+
+void DropboxSettings::fitMessageIntoField()
+{
+    // The message stands where the folder would: the field takes the room of
+    // the Change button, which has nothing to offer then, shows the message
+    // from its start and, where it is still too narrow, a smaller font.
+    constexpr qreal kSmallestPoints = 7.0;
+    constexpr int kTextMargins = 8; // the field's frame and inner margins
+    QLineEdit* field = m_ui->lineEdit_Destination;
+    m_ui->pushButton_Change->hide();
+    layout()->activate();
+    field->setCursorPosition(0);
+    QFont font = field->font();
+    const int room = field->width() - kTextMargins;
+    while (QFontMetrics(font).horizontalAdvance(field->text()) > room && font.pointSizeF() > kSmallestPoints)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    field->setFont(font);
+    field->setToolTip(field->text());
 }
 
 void DropboxSettings::writeSettings()

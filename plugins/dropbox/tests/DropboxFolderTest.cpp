@@ -10,9 +10,13 @@
 #include "testsupport/Eventually.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -135,4 +139,57 @@ TEST_F(DropboxFolderTest, ChangeOpensAFolderChooserAndItsChoiceIsShown)
     emit chooser->fileSelected(home() + QStringLiteral("/Other"));
     EXPECT_EQ(line->text(), home() + QStringLiteral("/Other"));
     chooser->reject();
+}
+
+// The dialog's message in German, without a compiled catalogue.
+class GermanMessage : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(source, "Please install %0 on your computer.") == 0)
+            return QStringLiteral("Bitte installieren Sie %0 auf Ihrem Computer.");
+        return QString();
+    }
+};
+
+// Without a client the message stands in the folder's field: the user reads
+// it whole, in English and in German.
+TEST_F(DropboxFolderTest, WithoutAClientTheMessageIsShownWholeInItsField)
+{
+    const struct {
+        const char* picture;
+        bool german;
+        QString message;
+    } cases[] = {
+        {"no_client_whole_en.png", false, QStringLiteral("Please install Dropbox on your computer.")},
+        {"no_client_whole_de.png", true,
+            QStringLiteral("Bitte installieren Sie Dropbox auf Ihrem Computer.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        GermanMessage german;
+        if (c.german)
+            QCoreApplication::installTranslator(&german);
+        {
+            DropboxSettings dialog(nullptr);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_Destination"));
+            ASSERT_EQ(line->text(), c.message);
+            // The room for text inside the frame, as QLineEdit lays it out.
+            QStyleOptionFrame option;
+            option.initFrom(line);
+            option.lineWidth
+                = line->hasFrame() ? line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+            const QRect room = line->style()
+                                   ->subElementRect(QStyle::SE_LineEditContents, &option, line)
+                                   .marginsRemoved(line->textMargins());
+            EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), room.width() - 4)
+                << "field " << line->width() << " px";
+            EXPECT_EQ(line->cursorPosition(), 0) << "the field shows the message from its start";
+            dialogdriver::savePicture(&dialog, "DropboxFolderTest", c.picture);
+        }
+        QCoreApplication::removeTranslator(&german);
+    }
 }

@@ -40,7 +40,7 @@
 <context>
     <name>DropboxSettings</name>
     <message>
-        <location filename="../src/DropboxSettings.cpp" line="+31"/>
+        <location filename="../src/DropboxSettings.cpp" line="+34"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -60,7 +60,7 @@
         <translation>Bitte installieren Sie %0 auf Ihrem Computer.</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+50"/>
         <source>Open Directory</source>
         <translation>Ordner öffnen</translation>
     </message>

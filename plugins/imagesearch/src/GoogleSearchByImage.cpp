@@ -6,6 +6,7 @@
 #include "settings/TypedSettings.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -135,14 +136,28 @@ QUrl GoogleSearchByImage::resultLink(const QByteArray& reply, const QUrl& servic
 void GoogleSearchByImage::replyFinished(QNetworkReply* reply)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
+    // The user waits for a result page: each way it does not come is told
+    // in the program's window. The scan stays there to search again.
+    if (reply->error() != QNetworkReply::NoError) {
         *xLog::warning(QLatin1String(kLogName)).stream() << "upload failed: " << reply->errorString();
-    const QUrl link = resultLink(reply->readAll(), reply->request().url());
-    if (link.isEmpty())
+        emit signalShowMsg(QCoreApplication::translate("GoogleSearchByImage",
+            "The image search failed: the scan could not be sent to the service. Check your internet "
+            "connection, then try again."));
         return;
+    }
+    const QUrl link = resultLink(reply->readAll(), reply->request().url());
+    if (link.isEmpty()) {
+        *xLog::warning(QLatin1String(kLogName)).stream() << "The reply holds no result page.";
+        emit signalShowMsg(QCoreApplication::translate("GoogleSearchByImage",
+            "The image search failed: the service sent no result page. Try again later."));
+        return;
+    }
     *xLog::debug(QLatin1String(kLogName)).stream()
         << "result page " << link.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
-    handoff::CommandRunner::instance().openUrl(link);
+    if (!handoff::CommandRunner::instance().openUrl(link))
+        emit signalShowMsg(QCoreApplication::translate("GoogleSearchByImage",
+            "The search result could not be shown: no web browser could be started. Choose a default web "
+            "browser in your desktop's settings, then try again."));
 }
 
 void GoogleSearchByImage::sslErrors(QNetworkReply*, QList<QSslError> inErrors)

@@ -35,10 +35,11 @@ protected:
     }
 
     // Posts the image and waits for the service's reply to be handled.
-    void search(GoogleSearchByImage& plugin, const QImage& image, const QByteArray& reply)
+    void search(GoogleSearchByImage& plugin, const QImage& image, const QByteArray& reply, int status = 200)
     {
         testsupport::ScriptedReply scripted;
         scripted.body = reply;
+        scripted.status = status;
         m_server.setReply(QStringLiteral("/searchbyimage/upload"), scripted);
         const int before = m_server.requests().size();
         plugin.execute(image);
@@ -155,4 +156,43 @@ TEST_F(ImageSearchHandOffTest, AnUntrustedServiceGetsNothingAndOpensNothing)
         testsupport::eventually([&] { return m_network(plugin)->findChildren<QNetworkReply*>().isEmpty(); }));
     EXPECT_TRUE(m_server.requests().isEmpty());
     EXPECT_TRUE(openedUrls().isEmpty());
+}
+
+// A search that brings no result page is told in the program's window with
+// what to do: an upload the service refuses, a reply without a result page,
+// no browser for the page.
+TEST_F(ImageSearchHandOffTest, ASearchWithoutAResultPageTellsTheUserWhatToDo)
+{
+    const QString page = QStringLiteral("<a href=\"%1\">").arg(m_server.url(QStringLiteral("/r")).toString());
+    const QString notSent = QStringLiteral(
+        "The image search failed: the scan could not be sent to the service. Check your internet connection, "
+        "then try again.");
+    const QString noPage
+        = QStringLiteral("The image search failed: the service sent no result page. Try again later.");
+    const QString noBrowser = QStringLiteral(
+        "The search result could not be shown: no web browser could be started. Choose a default web browser "
+        "in your desktop's settings, then try again.");
+    const struct {
+        const char* name;
+        int status;
+        QString reply;
+        bool browser;
+        QStringList shown;
+    } cases[] = {
+        {"the service refuses the upload", 503, QStringLiteral("busy"), true, {notSent}},
+        {"no result page", 200, QStringLiteral("<html>nothing</html>"), true, {noPage}},
+        {"no web browser", 200, page, false, {noBrowser}},
+        {"a result page opened", 200, page, true, {}},
+    };
+    GoogleSearchByImage plugin(QStringLiteral("Search"), QStringLiteral("GoogleSearchByImage"));
+    QStringList shown;
+    QObject::connect(
+        &plugin, &PluginNotThreaded::signalShowMsg, [&](const QString& message, bool) { shown << message; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        runner().setOpensUrls(c.browser);
+        search(plugin, QImage(4, 4, QImage::Format_RGB32), c.reply.toUtf8(), c.status);
+        EXPECT_EQ(shown, c.shown);
+    }
 }

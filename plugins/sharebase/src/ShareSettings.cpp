@@ -99,20 +99,20 @@ void ShareSettings::stylizeWindow()
 
 void ShareSettings::computeOptimalFontAndElide(QAbstractButton* button, int margin)
 {
-    const int available = button->width() - margin;
+    // The font shrinks against the same room and measure the eliding uses;
+    // otherwise a caption that fits at a smaller size is still cut.
+    const int room = button->width() - margin - kElideSlack;
+    const QString full = button->toolTip().isEmpty() ? button->text() : button->toolTip();
     QFont font = button->font();
     int pixelSize = kStartPixelSize;
     font.setPixelSize(pixelSize);
-    while (
-        pixelSize > kMinPixelSize && QFontMetrics(font).boundingRect(button->text()).width() >= available) {
+    while (pixelSize > kMinPixelSize && QFontMetrics(font).horizontalAdvance(full) >= room) {
         --pixelSize;
         font.setPixelSize(pixelSize);
     }
     button->setFont(font);
 
-    const QString full = button->toolTip().isEmpty() ? button->text() : button->toolTip();
     const QFontMetrics metrics(font);
-    const int room = button->width() - margin - kElideSlack;
     if (metrics.horizontalAdvance(full) >= room) {
         const bool rightToLeft = QLocale(uiLanguage()).textDirection() == Qt::RightToLeft;
         button->setText(metrics.elidedText(full, rightToLeft ? Qt::ElideLeft : Qt::ElideRight, room));

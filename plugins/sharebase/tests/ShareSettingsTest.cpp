@@ -12,10 +12,12 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -93,6 +95,66 @@ TEST_F(ShareSettingsTest, SigningOutKeepsOnlyTheHostKeysAndClosingReportsOnce)
     QTest::mouseClick(
         find<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Close), Qt::LeftButton);
     EXPECT_EQ(finished.size(), 1);
+}
+
+// The dialog's captions in another language, without a compiled catalogue.
+class CaptionTranslator : public QTranslator {
+public:
+    CaptionTranslator(QString signOut, QString close)
+        : m_signOut(std::move(signOut))
+        , m_close(std::move(close))
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "ShareSettings") != 0)
+            return QString();
+        if (qstrcmp(source, "Sign out") == 0)
+            return m_signOut;
+        if (qstrcmp(source, "Close") == 0)
+            return m_close;
+        return QString();
+    }
+
+private:
+    QString m_signOut;
+    QString m_close;
+};
+
+struct CaptionCase {
+    const char* picture;
+    QString signOut;
+    QString close;
+};
+
+// The buttons' captions are shrunk until they fit, so the user reads them whole.
+TEST_F(ShareSettingsTest, ButtonCaptionsAreShownWholeInEachLanguage)
+{
+    const CaptionCase cases[] = {
+        {"captions-en.png", QStringLiteral("Sign out"), QStringLiteral("Close")},
+        {"captions-de.png", QStringLiteral("Abmelden"), QStringLiteral("Schließen")},
+    };
+    StoredLogins(kService).setKeepLoginInfos(true);
+    for (const CaptionCase& c : cases) {
+        SCOPED_TRACE(c.picture);
+        CaptionTranslator translator(c.signOut, c.close);
+        QCoreApplication::installTranslator(&translator);
+        {
+            ShareSettings dialog(kService, nullptr);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            auto* signOut = find<QPushButton>(dialog, "signOut");
+            auto* close = find<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Close);
+            EXPECT_EQ(signOut->text(), c.signOut);
+            EXPECT_EQ(close->text(), c.close);
+            for (QPushButton* button : {signOut, close})
+                EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width())
+                    << button->text().toStdString();
+            picture(dialog, c.picture);
+        }
+        QCoreApplication::removeTranslator(&translator);
+    }
 }
 
 } // namespace

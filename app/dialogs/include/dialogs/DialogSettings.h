@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -113,6 +114,8 @@ private:
     void applyProxySettings();
     void startProxyConnectionTest();
     void saveProxySettings();
+    // Tells the user which settings the last save could not store.
+    void reportUnstoredSettings();
     void showProxyTestResult(bool success, const QString& reason);
     // The cause of a failed connection test in the user's words.
     static QString proxyTestFailure(QNetworkReply::NetworkError error);
@@ -132,6 +135,7 @@ private:
     bool m_saveAll = false;
     bool m_writeEnabled = true;
     QSet<QObject*> m_changedWidgets;
+    QStringList m_unstoredSettings; // keys whose last write failed
     QNetworkAccessManager* m_networkManager = nullptr;
     QMap<QString, QString> m_ocrLanguageNames;
 };

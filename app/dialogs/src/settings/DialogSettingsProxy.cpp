@@ -230,6 +230,7 @@ void DialogSettings::on_proxy_pushButton_Apply_clicked()
 {
     m_ui->proxy_pushButton_Apply->setEnabled(false);
     saveProxySettings();
+    reportUnstoredSettings();
 }
 
 } // namespace dialogs

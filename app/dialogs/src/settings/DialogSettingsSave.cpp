@@ -26,7 +26,29 @@ void DialogSettings::setConfigValue(const pb_utilities::ConfigKey& key, const QV
     } catch (const std::exception& error) {
         // The value itself stays out of the log: it may be the password.
         QLOG_WARN(dialogsLogger()) << "The setting" << key.first << "was not stored:" << error.what();
+        m_unstoredSettings << key.first;
     }
+}
+
+void DialogSettings::reportUnstoredSettings()
+{
+    if (m_unstoredSettings.isEmpty())
+        return;
+    // The password lives in the desktop's keyring, the rest in the settings
+    // file; each failure says where to look.
+    const bool password = m_unstoredSettings.removeAll(configUi::proxyPassword.first) > 0;
+    const bool others = !m_unstoredSettings.isEmpty();
+    m_unstoredSettings.clear();
+    QStringList text;
+    if (password)
+        text << tr(
+            "The proxy password could not be stored: no keyring of the desktop answered. Start or unlock "
+            "the keyring, then enter the password again.");
+    if (others)
+        text << tr(
+            "Some settings could not be stored. Check that your home folder can be written, then change "
+            "them again.");
+    showMessage(text.join(QLatin1Char('\n')));
 }
 
 bool DialogSettings::isWidgetChanged(QObject* widget) const
@@ -53,6 +75,7 @@ void DialogSettings::showMessage(const QString& text)
 void DialogSettings::saveAndClose()
 {
     saveSettingsToConfigs();
+    reportUnstoredSettings();
     close();
 }
 
@@ -174,6 +197,7 @@ void DialogSettings::saveSettingsToConfigs()
 void DialogSettings::resetSettingsToDefault()
 {
     QLOG_INFO(dialogsLogger()) << "Reset settings to default.";
+    bool reset = true;
     try {
         // Removes the proxy password from the keyring as well.
         m_config->resetToFactoryDefaults();
@@ -181,12 +205,17 @@ void DialogSettings::resetSettingsToDefault()
         pb_utilities::ConfigGlobal().restoreUserSettingsToDefault();
     } catch (const std::exception& error) {
         QLOG_WARN(dialogsLogger()) << "The settings could not all be reset:" << error.what();
+        reset = false;
     }
     setUiLanguage(Internationalization::getUiLanguage());
     m_saveAll = true;
     m_writeEnabled = false;
     loadSettings();
     saveSettingsToConfigs();
+    if (!reset)
+        showMessage(
+            tr("The settings could not all be reset to their defaults. Check that your home folder can "
+               "be written and that the desktop's keyring runs, then press Reset again."));
     close();
     m_writeEnabled = true;
     m_saveAll = false;

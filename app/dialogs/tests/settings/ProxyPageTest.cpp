@@ -5,6 +5,7 @@
 #include "support/SettingsFixture.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 
@@ -247,8 +248,19 @@ TEST_F(ProxyPageTest, ALockedKeyringKeepsThePasswordOutOfTheFileAndTheLog)
     show();
     enterManualProxy(QNetworkProxy::HttpProxy, closedPort(), "alice", "Locked-out-pw");
     testKeychain().setFailure(QStringLiteral("The keyring is locked."));
+    // The user is told at once, while the dialog keeps what was typed.
+    QString told;
+    dialogdriver::whenShown([this] { return dialogdriver::messageBoxOf(dialog.get()); },
+        [&](QWidget* box) {
+            told = qobject_cast<QMessageBox*>(box)->text();
+            qobject_cast<QMessageBox*>(box)->accept();
+        });
     apply();
     testKeychain().setFailure(QString());
+    EXPECT_EQ(told,
+        QStringLiteral("The proxy password could not be stored: no keyring of the desktop answered. Start or "
+                       "unlock the keyring, then enter the password again."));
+    EXPECT_EQ(ui().proxy_lineEdit_password->text(), QStringLiteral("Locked-out-pw"));
     EXPECT_TRUE(
         testEndsWith(QStringLiteral("Failed - the connection was refused; check the address and port.")))
         << statusLine().toStdString();

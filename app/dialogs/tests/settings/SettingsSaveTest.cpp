@@ -2,7 +2,11 @@
 
 #include "support/SettingsFixture.h"
 
+#include <QFile>
+#include <QMessageBox>
 #include <QSignalSpy>
+
+#include <functional>
 
 namespace dialogstest {
 namespace {
@@ -164,6 +168,71 @@ TEST_F(SettingsDialogTest, ResetStoresTheDefaultsDeletesTheProxyPasswordAndClose
 
     show();
     EXPECT_EQ(ui().stackedWidget->currentIndex(), 0);
+}
+
+// A keyring that fails every request, as where no keyring runs; healed
+// when the test ends, so the fixture can clear the store.
+class BrokenKeyring {
+public:
+    BrokenKeyring()
+    {
+        testKeychain().setFailure(QStringLiteral("The name org.freedesktop.secrets was not provided"));
+    }
+    ~BrokenKeyring() { testKeychain().setFailure(QString()); }
+};
+
+// The text of the message box the dialog shows while `act` runs; the user
+// reads it, a picture of it is kept, and OK closes it.
+QString messageShownBy(QWidget* dialog, const char* picture, const std::function<void()>& act)
+{
+    QString shown;
+    dialogdriver::whenShown([dialog] { return dialogdriver::messageBoxOf(dialog); },
+        [&](QWidget* box) {
+            shown = qobject_cast<QMessageBox*>(box)->text();
+            dialogdriver::savePicture(box, "SettingsFailures", picture);
+            qobject_cast<QMessageBox*>(box)->accept();
+        });
+    act();
+    return shown;
+}
+
+TEST_F(SettingsDialogTest, AProxyPasswordThatNoKeyringTakesIsReportedAndTheRestStored)
+{
+    show();
+    openPage(4);
+    click(ui().proxy_radioButton_ManualSettings);
+    dialogdriver::typeInto(ui().proxy_lineEdit_serverUrl, QStringLiteral("proxy.example"));
+    click(ui().proxy_checkBox_useAuth);
+    dialogdriver::typeInto(ui().proxy_lineEdit_username, QStringLiteral("alice"));
+    dialogdriver::typeInto(ui().proxy_lineEdit_password, QStringLiteral("unkept-pw"));
+    BrokenKeyring broken;
+    const QString shown = messageShownBy(dialog.get(), "proxy-password.png", [this] { clickOk(); });
+    EXPECT_EQ(shown,
+        QStringLiteral("The proxy password could not be stored: no keyring of the desktop answered. Start or "
+                       "unlock the keyring, then enter the password again."));
+    const pb_utilities::ConfigUi stored;
+    EXPECT_EQ(stored.proxyUsername(), QStringLiteral("alice"));
+    EXPECT_EQ(stored.proxyServerUrl(), QStringLiteral("proxy.example"));
+    QFile file(stored.getFileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("unkept-pw")) << "the password never goes into the file";
+}
+
+TEST_F(SettingsDialogTest, AResetThatFailsIsReported)
+{
+    {
+        pb_utilities::ConfigUi config;
+        config.set(configUi::proxyUseAuth, true);
+        config.set(configUi::proxyPassword, QStringLiteral("kept-pw"));
+    }
+    show();
+    BrokenKeyring broken;
+    const QString shown = messageShownBy(
+        dialog.get(), "reset.png", [this] { QTest::mouseClick(ui().resetButton, Qt::LeftButton); });
+    EXPECT_EQ(shown,
+        QStringLiteral(
+            "The settings could not all be reset to their defaults. Check that your home folder can "
+            "be written and that the desktop's keyring runs, then press Reset again."));
 }
 
 } // namespace

@@ -2895,7 +2895,17 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <translation>Authentifizierung erforderlich! Bitte geben Sie Benutzername und Kennwort ein</translation>
     </message>
     <message>
-        <location filename="../../../dialogs/src/settings/DialogSettingsSave.cpp" line="+141"/>
+        <location filename="../../../dialogs/src/settings/DialogSettingsSave.cpp" line="+44"/>
+        <source>The proxy password could not be stored: no keyring of the desktop answered. Start or unlock the keyring, then enter the password again.</source>
+        <translation>Das Proxy-Kennwort konnte nicht gespeichert werden: Kein Schlüsselbund der Arbeitsumgebung hat geantwortet. Starten oder entsperren Sie den Schlüsselbund und geben Sie das Kennwort dann erneut ein.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Some settings could not be stored. Check that your home folder can be written, then change them again.</source>
+        <translation>Einige Einstellungen konnten nicht gespeichert werden. Prüfen Sie, ob Ihr Benutzerordner beschreibbar ist, und ändern Sie sie dann erneut.</translation>
+    </message>
+    <message>
+        <location line="+116"/>
         <source>Autostart can&apos;t be activated</source>
         <translation>Der automatische Start kann nicht aktiviert werden</translation>
     </message>
@@ -2903,6 +2913,11 @@ Die Unicode-Unterstützung verwendet Daten des Unicode Consortium; Unicode&amp;r
         <location line="+2"/>
         <source>Autostart can&apos;t be deactivated</source>
         <translation>Der automatische Start kann nicht deaktiviert werden</translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>The settings could not all be reset to their defaults. Check that your home folder can be written and that the desktop&apos;s keyring runs, then press Reset again.</source>
+        <translation>Nicht alle Einstellungen konnten auf ihre Standardwerte zurückgesetzt werden. Prüfen Sie, ob Ihr Benutzerordner beschreibbar ist und der Schlüsselbund der Arbeitsumgebung läuft, und klicken Sie dann erneut auf Zurücksetzen.</translation>
     </message>
 </context>
 <context>
@@ -3043,7 +3058,12 @@ Ihre Scans bleiben auf diesem Computer, bis Sie sie speichern, drucken oder teil
         <translation>Ctrl+Shift+S</translation>
     </message>
     <message>
-        <location line="+259"/>
+        <location line="+130"/>
+        <source>No program opens %1. Install one, or drag the file into a program.</source>
+        <translation>Kein Programm öffnet %1. Installieren Sie eines oder ziehen Sie die Datei in ein Programm.</translation>
+    </message>
+    <message>
+        <location line="+136"/>
         <source>Text recognition gives best results when scanning with high quality. Click to change settings for next scan.</source>
         <translation>Die Texterkennung liefert die besten Ergebnisse beim Scannen in hoher Qualität. Klicken Sie hier, um die Einstellungen für den nächsten Scan zu ändern.</translation>
     </message>
@@ -3089,12 +3109,12 @@ Ihre Scans bleiben auf diesem Computer, bis Sie sie speichern, drucken oder teil
         <translation>Speichern fehlgeschlagen</translation>
     </message>
     <message>
-        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+118"/>
-        <source>The extension package %0 is damaged or not meant for this program: it was not installed.</source>
-        <translation>Das Erweiterungspaket %0 ist beschädigt oder nicht für dieses Programm bestimmt: Es wurde nicht installiert.</translation>
+        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+120"/>
+        <source>The extension %1 could not be installed. Download it again and open it once more.</source>
+        <translation>Die Erweiterung %1 konnte nicht installiert werden. Laden Sie sie erneut herunter und öffnen Sie sie noch einmal.</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+8"/>
         <location line="+13"/>
         <source>%0 is now installed.</source>
         <translation>%0 ist jetzt installiert.</translation>
@@ -3103,6 +3123,11 @@ Ihre Scans bleiben auf diesem Computer, bis Sie sie speichern, drucken oder teil
         <location line="+1"/>
         <source>Please restart the application.</source>
         <translation>Bitte starten Sie das Programm neu.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The skin %1 could not be installed. Download it again and open it once more.</source>
+        <translation>Das Design %1 konnte nicht installiert werden. Laden Sie es erneut herunter und öffnen Sie es noch einmal.</translation>
     </message>
     <message>
         <location filename="../../../shell/src/mainwindow/MainWindowWireless.cpp" line="+34"/>

@@ -517,7 +517,7 @@
         <location line="+126"/>
         <source>Copy</source>
         <comment>tool bar button</comment>
-        <translation type="unfinished">Copy</translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <location line="-115"/>
@@ -2879,13 +2879,28 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../../../dialogs/src/settings/DialogSettingsSave.cpp" line="+141"/>
+        <location filename="../../../dialogs/src/settings/DialogSettingsSave.cpp" line="+44"/>
+        <source>The proxy password could not be stored: no keyring of the desktop answered. Start or unlock the keyring, then enter the password again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Some settings could not be stored. Check that your home folder can be written, then change them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+116"/>
         <source>Autostart can&apos;t be activated</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Autostart can&apos;t be deactivated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <source>The settings could not all be reset to their defaults. Check that your home folder can be written and that the desktop&apos;s keyring runs, then press Reset again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3024,7 +3039,12 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation>Ctrl+Shift+S</translation>
     </message>
     <message>
-        <location line="+259"/>
+        <location line="+130"/>
+        <source>No program opens %1. Install one, or drag the file into a program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+136"/>
         <source>Text recognition gives best results when scanning with high quality. Click to change settings for next scan.</source>
         <translation>Text recognition gives best results when scanning with high quality. Click to change settings for next scan.</translation>
     </message>
@@ -3070,12 +3090,12 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <translation type="unfinished">Saving failed</translation>
     </message>
     <message>
-        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+118"/>
-        <source>The extension package %0 is damaged or not meant for this program: it was not installed.</source>
-        <translation>The extension package %0 is damaged or not meant for this program: it was not installed.</translation>
+        <location filename="../../../shell/src/mainwindow/MainWindowExtensions.cpp" line="+120"/>
+        <source>The extension %1 could not be installed. Download it again and open it once more.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+8"/>
         <location line="+13"/>
         <source>%0 is now installed.</source>
         <translation>%0 is now installed.</translation>
@@ -3084,6 +3104,11 @@ Unicode support uses data of the Unicode Consortium; Unicode&amp;reg; is a regis
         <location line="+1"/>
         <source>Please restart the application.</source>
         <translation>Please restart the application.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The skin %1 could not be installed. Download it again and open it once more.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <location filename="../../../shell/src/mainwindow/MainWindowWireless.cpp" line="+34"/>

@@ -365,8 +365,15 @@ void MainWindow::setupFileBrowser()
     m_filePreviewModel->initializeItems(supportedFileFormats(), currentScanBasePath());
     connect(m_controlWindow, &ControlWindow::clearPreview, m_filePreviewModel, &FilePreviewModel::cleanFilePreview);
     connect(m_controlWindow, &ControlWindow::startFileProgress, m_filePreviewModel, &FilePreviewModel::startProgress);
+    connect(m_filePreviewModel, &FilePreviewModel::fileNotOpened, this, &MainWindow::showFileNotOpened,
+        Qt::UniqueConnection);
     connect(m_controlWindow, &ControlWindow::newFormatAvailable, m_filePreviewModel,
         &FilePreviewModel::setupFilePreviewItem);
+}
+
+void MainWindow::showFileNotOpened(const QString& fileName)
+{
+    showIntegratedMessage(tr("No program opens %1. Install one, or drag the file into a program.").arg(fileName));
 }
 
 void MainWindow::createFileView()

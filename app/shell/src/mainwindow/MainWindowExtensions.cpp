@@ -112,13 +112,13 @@ void MainWindow::installXpak(const QString& xpakFile)
 {
     QLOG_INFO(mainWindowLogger()) << "Installing xpak: " << xpakFile;
     QString moduleId;
-    if (!m_extensions)
-        return;
-    if (!m_extensions->installXpak(xpakFile, moduleId)) {
-        const QString message = tr("The extension package %0 is damaged or not meant for this program: it was "
-                                   "not installed.")
-                                    .replace(QLatin1String("%0"), QFileInfo(xpakFile).fileName());
-        showStripMessage(message, kMessageMs, QLatin1String(kWarningIcon));
+    if (!m_extensions || !m_extensions->installXpak(xpakFile, moduleId)) {
+        // The package tools leave the installed copy in place: only this
+        // package is lost, and the user can fetch it again.
+        QLOG_WARN(mainWindowLogger()) << "The extension package was not installed: " << xpakFile;
+        showPackageFailure(
+            tr("The extension %1 could not be installed. Download it again and open it once more.")
+                .arg(QFileInfo(xpakFile).fileName()));
         return;
     }
     QLOG_INFO(mainWindowLogger()) << "installed xpak: " << xpakFile;
@@ -151,12 +151,22 @@ void MainWindow::installXskn(const QString& xsknFile)
 {
     if (xsknFile.isEmpty())
         return;
-    if (!m_parts.skin->installSkin(xsknFile))
+    if (!m_parts.skin->installSkin(xsknFile)) {
+        QLOG_WARN(mainWindowLogger()) << "The skin package was not installed: " << xsknFile;
+        showPackageFailure(tr("The skin %1 could not be installed. Download it again and open it once more.")
+                               .arg(QFileInfo(xsknFile).fileName()));
         return;
+    }
     applyWindowTitleAndIcons(m_parts.skin->windowTitle());
     // A skin without a change signal of its own: its looks are applied here.
     if (!m_skinAnnouncesChanges)
         reinitUi();
+}
+
+void MainWindow::showPackageFailure(const QString& message)
+{
+    if (notificationsEnabled())
+        showStripMessage(message, kMessageMs, QLatin1String(kWarningIcon));
 }
 
 void MainWindow::applyWindowTitleAndIcons(const QString& title)
@@ -166,8 +176,8 @@ void MainWindow::applyWindowTitleAndIcons(const QString& title)
     QApplication::setWindowIcon(frame);
     setWindowIcon(frame);
     QWidget* updaterDialog = m_parts.updater ? m_parts.updater->dialog() : nullptr;
-    for (QWidget* window : {static_cast<QWidget*>(m_aboutDialog.data()), static_cast<QWidget*>(m_settingsDialog.data()),
-             updaterDialog}) {
+    for (QWidget* window : {static_cast<QWidget*>(m_aboutDialog.data()),
+             static_cast<QWidget*>(m_settingsDialog.data()), updaterDialog}) {
         if (window)
             window->setWindowIcon(frame);
     }

@@ -30,7 +30,16 @@ void MainWindowToolBar::paintEvent(QPaintEvent* /*event*/)
 {
     // Only the background: the buttons paint themselves.
     QPainter painter(this);
-    style()->drawItemPixmap(&painter, contentsRect(), Qt::AlignRight, m_background);
+    const QRect area = contentsRect();
+    if (m_background.isNull() || area.width() <= m_background.width()) {
+        style()->drawItemPixmap(&painter, area, Qt::AlignRight, m_background);
+        return;
+    }
+    // A window wider than the picture: the picture, a top-to-bottom shade,
+    // is stretched across, so the bar's background does not end part-way.
+    const QRect band = QStyle::alignedRect(
+        layoutDirection(), Qt::AlignRight, QSize(area.width(), m_background.height()), area);
+    painter.drawPixmap(band, m_background);
 }
 
 void MainWindowToolBar::changeEvent(QEvent* event)

@@ -364,10 +364,11 @@ void FilePreviewModel::fileDoubleClicked(const QModelIndex& index)
     if (!path.isEmpty() && QFileInfo::exists(path)) {
         LOG_MEASUREMENT("Application", "Open file", QFileInfo(path).fileName());
         const QUrl url = QUrl::fromLocalFile(path);
-        if (m_openUrl)
-            m_openUrl(url);
-        else
-            QDesktopServices::openUrl(url);
+        const bool opened = m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url);
+        if (!opened) {
+            QLOG_WARN(logger()) << "No program opened the produced file.";
+            emit fileNotOpened(QFileInfo(path).fileName());
+        }
     } else {
         qDebug() << "Selected file name does not exist: " << path;
     }

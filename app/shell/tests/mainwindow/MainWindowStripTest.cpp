@@ -3,6 +3,7 @@
 #include "shell/controller/FileControllerOutput.h"
 #include "shell/mainwindow/MainWindowForm.h"
 #include "shell/ocr/OcrGateParts.h"
+#include "shell/previews/FilePreviewModel.h"
 #include "shell/previews/FileView.h"
 #include "shell/previews/NotificationItem.h"
 
@@ -162,6 +163,40 @@ TEST_F(MainWindowStrip, SavingOntoAFullDiskSaysSoInTheStrip)
             std::_Exit(told && QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A double-click on a strip file that no program of the desktop opens says
+// so in the strip, with what the user can do instead.
+TEST_F(MainWindowStrip, AFileNoProgramOpensIsNamedInTheStripWithWhatToDo)
+{
+    ASSERT_NE(view, nullptr);
+    auto* model = window->findChild<shell::FilePreviewModel*>();
+    ASSERT_NE(model, nullptr);
+    QList<QUrl> asked;
+    model->setUrlOpener([&asked](const QUrl& url) {
+        asked << url;
+        return false;
+    });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    newScan();
+    ASSERT_TRUE(testsupport::eventually([&] { return !shown(0).isEmpty(); }, 20s));
+    ASSERT_TRUE(testsupport::eventually([&] { return view->isVisible(); }));
+    const QString file = QFileInfo(shown(0)).fileName();
+    const QPoint centre = view->visualRect(row(0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.front().toLocalFile(), shown(0));
+    auto* strip = qobject_cast<shell::NotificationItem*>(window->notificationStrip());
+    ASSERT_NE(strip, nullptr);
+    const QString expected
+        = QStringLiteral("No program opens %1. Install one, or drag the file into a program.").arg(file);
+    EXPECT_TRUE(testsupport::eventually([&] {
+        return strip->isVisible() && strip->messageText() == expected;
+    })) << strip->messageText().toStdString();
+    const auto folder = testsupport::testOutputFolder("MainWindowStrip");
+    window->grab().save(QString::fromStdString((folder / "file-no-program-opens.png").string()));
 }
 
 } // namespace

@@ -37,6 +37,8 @@ public slots:
 private:
     void readSettings();
     void writeSettings();
+    // The message in place of a folder, shown whole in its field.
+    void fitMessageIntoField();
 
     std::unique_ptr<Ui::BoxSettings> m_ui;
 };

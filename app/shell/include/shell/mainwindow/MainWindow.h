@@ -132,6 +132,10 @@ private:
     void updateSaveDialogFormats();
     void applyOcrLanguages();
     void applyWindowTitleAndIcons(const QString& title);
+    // A package that could not be installed: which one, and what to do.
+    void showPackageFailure(const QString& message);
+    // A file of the strip that no program of the desktop opened.
+    void showFileNotOpened(const QString& fileName);
     void disableScanActions();
     void updateUi();
     void fitToolBarButtons();

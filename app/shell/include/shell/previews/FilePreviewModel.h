@@ -67,6 +67,10 @@ public slots:
     // The format's file is finished: the item shows it, read-only.
     void setupFilePreviewItem(const QString& filePath, int position);
 
+signals:
+    // No program of the desktop opened the produced file `fileName`.
+    void fileNotOpened(const QString& fileName);
+
 private slots:
     void animationTimer();
 
