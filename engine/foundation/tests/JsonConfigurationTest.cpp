@@ -1,4 +1,5 @@
 #include "foundation/json/Configuration.h"
+#include "foundation/json/BoundedParse.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -321,6 +322,31 @@ TEST(JsonConfiguration, ParseKeepsContentOnBadText)
     }
     EXPECT_TRUE(config.parse(R"({"a":1})"));
     EXPECT_EQ(config.toJson(), R"({"a":1})");
+}
+
+// Nesting as deep as the limit reads and writes back; deeper is refused
+// without exhausting the stack, whatever the depth, and the store keeps its
+// content.
+TEST(JsonConfiguration, NestingWithoutEndIsRefused)
+{
+    const auto nested = [](int depth, const char* open, const char* close) {
+        std::string text = "{\"k\":";
+        for (int i = 0; i < depth; ++i)
+            text += open;
+        text += "1";
+        for (int i = 0; i < depth; ++i)
+            text += close;
+        return text + "}";
+    };
+    Configuration config;
+    const std::string deepest = nested(core::kMaxJsonNesting - 1, "[", "]");
+    ASSERT_TRUE(config.parse(deepest));
+    EXPECT_EQ(config.toJson(), deepest);
+    for (const int depth : {core::kMaxJsonNesting, 1000000}) {
+        EXPECT_FALSE(config.parse(nested(depth, "[", "]"))) << depth;
+        EXPECT_FALSE(config.parse(nested(depth, "{\"a\":", "}"))) << depth;
+        EXPECT_EQ(config.toJson(), deepest);
+    }
 }
 
 TEST(JsonConfiguration, LoadsFiles)

@@ -5,6 +5,7 @@
 #include "device/record/MouseNoise.h"
 
 #include <foundation/io/RegularFile.h>
+#include <foundation/json/BoundedParse.h>
 #include <config/ConfigManager.h>
 #include <config/ConfigSynthesizer.h>
 #include <foundation/frame/ImagePool.h>
@@ -89,9 +90,8 @@ void HalSynthesizer::readContent(const QString& contentFolder)
     if (const std::optional<std::string> contents = oal::readRegularFile(info)) {
         const std::string& text = *contents;
         rapidjson::Document document;
-        document.Parse(text.c_str(), text.size());
         // A resolution of no size would put every initial pose at the picture's origin.
-        if (!document.HasParseError() && document.IsObject() && document.HasMember("resolution")
+        if (core::parseJsonBounded(document, text.c_str(), text.size()) && document.IsObject() && document.HasMember("resolution")
             && document["resolution"].IsInt() && document["resolution"].GetInt() > 0) {
             m_contentResolution = document["resolution"].GetInt();
             read = true;

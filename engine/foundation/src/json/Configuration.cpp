@@ -1,4 +1,5 @@
 #include "foundation/json/Configuration.h"
+#include "foundation/json/BoundedParse.h"
 #include "foundation/io/RegularFile.h"
 
 #include "foundation/logging/BaseLogger.h"
@@ -50,8 +51,8 @@ void warnWrongForm(const char* format, const std::string& key)
     LoggerSingleton::instance().logWarning(kTag, format, key.c_str());
 }
 
-// Parses text into a fresh document; null when it does not parse or its root
-// is no object, so a store always holds an object. The text form writes
+// Parses text into a fresh document; null when it does not parse, nests too
+// deep or its root is no object, so a store always holds an object. The text form writes
 // infinities and NaN as Infinity and NaN, which read back as they were
 // (plain JSON has no form for them, and the writer would otherwise stop in
 // the middle of the text). RapidJSON's exact number reading is not used: it
@@ -63,8 +64,7 @@ using TextWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>,
 std::unique_ptr<rapidjson::Document> parseObject(const std::string& text)
 {
     auto document = std::make_unique<rapidjson::Document>();
-    document->Parse<kParseFlags>(text.c_str(), text.size());
-    if (document->HasParseError() || !document->IsObject())
+    if (!parseJsonBounded<kParseFlags>(*document, text.c_str(), text.size()) || !document->IsObject())
         return nullptr;
     return document;
 }
