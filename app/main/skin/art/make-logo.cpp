@@ -1,5 +1,6 @@
 // Draws the default skin's About logo (images/about_logo.png): the
-// program's icon, a page under the scanner's light, above its name. Run it
+// program's icon, a page under the scanner's light, above its name (no
+// words beside it: the picture is the same in every language). Run it
 // again after a change of the drawing:
 //   g++ -std=c++17 -fPIC make-logo.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/make-logo
 //   QT_QPA_PLATFORM=offscreen /tmp/make-logo ../images/about_logo.png
@@ -36,11 +37,6 @@ int main(int argc, char** argv)
     p.setFont(name);
     p.setPen(QColor(36, 64, 120));
     p.drawText(QRectF(0, 150, 334, 56), Qt::AlignCenter, QStringLiteral("Quillpad"));
-    QFont line(QStringLiteral("DejaVu Sans"));
-    line.setPixelSize(15);
-    p.setFont(line);
-    p.setPen(QColor(90, 98, 112));
-    p.drawText(QRectF(0, 206, 334, 30), Qt::AlignCenter, QStringLiteral("Handheld scanning"));
     p.end();
     return image.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
