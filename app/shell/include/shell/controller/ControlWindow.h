@@ -35,15 +35,7 @@ namespace pb_utilities {
 class ConfigUi;
 }
 namespace shell {
-class DeviceConnection;
-class EngineLife;
-class PackageRequests;
-class ScanControl;
-class ScanIntake;
-class ScannerErrors;
-class ScanOutput;
-class SessionActivation;
-class ViewerHost;
+struct ControllerAssembly;
 } // namespace shell
 
 Q_DECLARE_METATYPE(velmor::ENotif)
@@ -208,32 +200,18 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    void connectParts();
     void connectUpdater();
-    // The session went: the scan, the machine and the engine stop.
-    void deactivate();
-    QString windowTitle() const;
 
     ControllerParts m_parts;
     velmor::Quillpad& m_engine;
     QWidget* m_mainWidget;
-    std::unique_ptr<ViewerHost> m_viewer;
     std::unique_ptr<pb_utilities::ConfigUi> m_config;
-    // Which of the engine's recordings is the last scan's.
-    std::unique_ptr<ScanRecordings> m_recordings;
     System::CrashHandlerAbstract* m_crashHandler = nullptr;
     std::unique_ptr<ExtActionComponent> m_extActionComponent;
     SingleSwipeComponent* m_singleSwipeComponent = nullptr; // a Qt child
-    // The work behind the interface, one concern each.
-    std::unique_ptr<ScannerErrors> m_errors;
-    std::unique_ptr<ScanControl> m_scanControl;
-    std::unique_ptr<ScanIntake> m_intake;
-    std::unique_ptr<ScanOutput> m_output;
-    std::unique_ptr<PackageRequests> m_packages;
-    std::unique_ptr<SessionActivation> m_session;
-    std::unique_ptr<DeviceConnection> m_device;
-    // Last member: destroyed first, so no engine thread outlives the rest.
-    std::unique_ptr<EngineLife> m_engineLife;
+    // The work behind the interface, one concern per part; last member, so
+    // it goes first.
+    std::unique_ptr<ControllerAssembly> m_assembly;
 };
 
 } // namespace shell
