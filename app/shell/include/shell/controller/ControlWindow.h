@@ -80,7 +80,11 @@ struct ControllerParts {
 // actions of the views and of the device-connection machine, starts and
 // stops scans from the scanner's button and hands each finished scan to the
 // scan store and the edit view. Everything but the listener operations and
-// the two engine threads runs on the main thread.
+// the two engine threads runs on the main thread. The work itself is done by
+// small parts behind this interface (src/controller/ControllerAssembly.h):
+// the engine's life, the device connection, the engine bridge, scan control,
+// the finished scan's intake, scanner errors, output, package requests, the
+// session's activation and the viewer.
 class ControlWindow : public QObject, public velmor::CallbackListenerQuillpad {
     Q_OBJECT
 public:
