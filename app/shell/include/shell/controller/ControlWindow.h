@@ -18,10 +18,6 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
-#include <boost/logic/tribool.hpp>
-#include <boost/shared_ptr.hpp>
-
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +34,9 @@ class Machine;
 namespace pb_utilities {
 class ConfigUi;
 }
+namespace shell {
+struct ControllerAssembly;
+} // namespace shell
 
 Q_DECLARE_METATYPE(velmor::ENotif)
 Q_DECLARE_METATYPE(velmor::ECoreState)
@@ -81,7 +80,11 @@ struct ControllerParts {
 // actions of the views and of the device-connection machine, starts and
 // stops scans from the scanner's button and hands each finished scan to the
 // scan store and the edit view. Everything but the listener operations and
-// the two engine threads runs on the main thread.
+// the two engine threads runs on the main thread. The work itself is done by
+// small parts behind this interface (src/controller/ControllerAssembly.h):
+// the engine's life, the device connection, the engine bridge, scan control,
+// the finished scan's intake, scanner errors, output, package requests, the
+// session's activation and the viewer.
 class ControlWindow : public QObject, public velmor::CallbackListenerQuillpad {
     Q_OBJECT
 public:
@@ -101,15 +104,15 @@ public:
     void showLiveScanChanged(bool) { }
 
     bool isReadyToScan() const;
-    int deviceState() const { return m_deviceState.load(); }
+    int deviceState() const;
     bool isWifiOn();
-    const QString& lastErrorMessage() const { return m_lastErrorMessage; }
-    const QString& previewBasePath() const { return m_previewBasePath; }
-    const QString& ocrText() const { return m_ocrText; }
+    const QString& lastErrorMessage() const;
+    const QString& previewBasePath() const;
+    const QString& ocrText() const;
     // The device-connection machine now in use (replaced at each activation).
-    const pb_statemachine::Machine* machine() const { return m_machine.get(); }
-    QRect autoSelection() const { return m_autoSelection; }
-    float autoRotation() const { return m_autoRotation; }
+    const pb_statemachine::Machine* machine() const;
+    QRect autoSelection() const;
+    float autoRotation() const;
 
     // Listener operations, called on engine threads.
     void errorNotification(velmor::EError error) override;
@@ -201,80 +204,18 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    void initializingQuillpad();
-    void shutdownQuillpad();
-    void deviceStateChanged(EDeviceState state);
-    void newMachine();
-    void stopMachine();
-    // Stops the engine reporting into, and forwarding log lines to, this object.
-    void detachFromEngine();
-    void requestPackage(MessageAction action, const QString& path);
-    void activateUser();
-    void deactivateUser();
-    void handleDisplayChange();
-    void embedImageInED(bool keepSelection);
-    void preparePreviewBasePath();
-    void handOff(const QImage& selection);
-    // Saves as the file, by copying the preview's output `candidate` when it
-    // is current, else anew.
-    void finishSaveAs(const QString& fileName, const QString& candidate);
-    // The preview's output exists and was made with the settings now in
-    // force, so a save may copy it.
-    bool isCurrentOutput(const QString& candidate) const;
-    // The saves that waited for recognition, once their output is there or
-    // recognition has ended; with `all`, every one of them now.
-    void saveWaitingFiles(bool all);
-    void logOcrStatistics();
     void connectUpdater();
-    void showUpdaterDialog();
-    QString previewRoot() const;
-    // Where a save renders the file before it is copied over the user's.
-    QString saveWorkFolder() const;
-    void postToMachine(velmor::ECoreState state);
-    void restoreCursors();
-    void removeTempFiles();
-    QString windowTitle() const;
-    bool fullscreen() const;
 
     ControllerParts m_parts;
     velmor::Quillpad& m_engine;
     QWidget* m_mainWidget;
-    std::unique_ptr<Viewer> m_scanViewer;
     std::unique_ptr<pb_utilities::ConfigUi> m_config;
-    // Which of the engine's recordings is the last scan's.
-    std::unique_ptr<ScanRecordings> m_recordings;
-    QString m_lastErrorMessage;
-    QString m_previewBasePath;
-    QString m_ocrText;
-    // Saves asked for while recognition ran: the user's file and the
-    // preview's output it is to be copied from.
-    QList<QPair<QString, QString>> m_waitingSaves;
-    // The JPEG and PNG qualities the preview's images were made with.
-    QPair<int, int> m_previewQualities{-1, -1};
-    QString m_updateMessage;
-    bool m_pendingUpdateMessage = false;
-    bool m_pendingUpdateDialog = false;
     System::CrashHandlerAbstract* m_crashHandler = nullptr;
     std::unique_ptr<ExtActionComponent> m_extActionComponent;
     SingleSwipeComponent* m_singleSwipeComponent = nullptr; // a Qt child
-    boost::logic::tribool m_scanAllowed = boost::logic::indeterminate;
-    bool m_updaterWaitsForScan = false;
-    bool m_closePending = false;
-    bool m_cancellingEdit = false;
-    float m_autoRotation = 0.0F;
-    float m_savedRotation = 0.0F;
-    QRect m_autoSelection;
-    QRect m_savedSelection;
-    int m_userIsActive = 0;
-    // Set by the engine's report that a scan runs, so that a start request
-    // it ignored can be told apart.
-    std::atomic<bool> m_runningReported{false};
-    // Written from the presence monitor's thread, read on the main thread.
-    std::atomic<int> m_deviceState{EDeviceState_NetworkOff};
-    std::unique_ptr<pb_statemachine::SharedData> m_sharedData;
-    boost::shared_ptr<pb_statemachine::Machine> m_machine;
-    // Last member: destroyed first, so no engine thread outlives the rest.
-    EngineThreads m_engineThreads;
+    // The work behind the interface, one concern per part; last member, so
+    // it goes first.
+    std::unique_ptr<ControllerAssembly> m_assembly;
 };
 
 } // namespace shell
