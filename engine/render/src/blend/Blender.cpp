@@ -21,6 +21,8 @@ using Utilities::Types::Basic::pose2;
 namespace {
 
 constexpr const char* kTag = "./rendering/blending/Core.Blender";
+std::atomic<bool> g_tiledViews{true};
+
 // The factor the live image starts with; a scan start sets its own.
 constexpr double kInitialLiveSubsampling = double(2.2212212f);
 
@@ -69,6 +71,16 @@ Blender::Blender(std::shared_ptr<BakerBase> baker, int frameWidth, int frameHeig
 {
     m_painter = boost::make_shared<OpenGL>(m_frameWidth, m_frameHeight, m_enableColors, m_nonPowerOfTwo);
     setLiveSubsamplingFactor(kInitialLiveSubsampling);
+}
+
+void Blender::setTiledViews(bool tiled)
+{
+    g_tiledViews = tiled;
+}
+
+bool Blender::tiledViews()
+{
+    return g_tiledViews;
 }
 
 Blender::~Blender()

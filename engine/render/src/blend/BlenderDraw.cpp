@@ -53,12 +53,15 @@ void Blender::draw(int pass, const QMatrix4x4& projection)
         return;
     if (!m_frozen)
         applyPending();
-    if (m_dropTiles) {
+    // Frames that change while the tiles are not drawn would leave them
+    // stale: they are made anew when the view is tiled again.
+    const bool tiled = m_tiledView && tiledViews();
+    if (tiled != m_drewTiled) {
         dropTiles();
-        m_dropTiles = false;
+        m_drewTiled = tiled;
     }
 
-    if (!m_tiledView) {
+    if (!tiled) {
         drawFrames(pass, projection);
         return;
     }
@@ -103,12 +106,7 @@ void Blender::drawFrames(int pass, const QMatrix4x4& projection)
 
 void Blender::setTiledView(bool tiled)
 {
-    if (tiled == m_tiledView)
-        return;
     m_tiledView = tiled;
-    // Frames that change while the tiles are not drawn would leave them
-    // stale: they are made anew when the view is tiled again.
-    m_dropTiles = true;
 }
 
 pose2 Blender::placementOf(const Item& item) const

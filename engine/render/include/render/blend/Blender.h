@@ -124,6 +124,11 @@ public:
     // next draw.
     void setTiledView(bool tiled);
     bool tiledView() const { return m_tiledView; }
+    // Off, every blender of the process draws every frame again, whatever
+    // its own setting (on unless changed): lets a benchmark of the whole
+    // program compare both ways in one run.
+    static void setTiledViews(bool tiled);
+    static bool tiledViews();
     void setTileRebuildsPerDraw(std::size_t tiles) { m_tileRebuildsPerDraw = tiles; }
     // The tiles, once a tiled draw made them; null before and after reset.
     const PageTiles* pageTiles() const { return m_tiles.get(); }
@@ -231,7 +236,8 @@ private:
     FrameReplacement m_replacement;
 
     bool m_tiledView = true;
-    bool m_dropTiles = false;
+    // How the last draw drew: a change drops the tiles.
+    bool m_drewTiled = true;
     std::unique_ptr<PageTiles> m_tiles;
     // Items from this index on have not been put into the tiles yet.
     std::size_t m_tileCursor = 0;
