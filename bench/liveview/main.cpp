@@ -1,5 +1,5 @@
 // bench_live_view [FRAMES]: a whole A4 page swept in rows, back and forth,
-// with the simulator's camera (640 x 320 pixels at 330 dpi) at 2 mm a frame,
+// with the simulator's camera (640 x 320 pixels at 330 dpi) at 4 mm a frame,
 // a pause now and then (the frames replace one another), a pose batch every
 // 30 frames that moves the current row a little and one at each row's end
 // that bends the whole page by a few pixels (a closing loop). After every
@@ -49,7 +49,7 @@ constexpr int kFrameHeight = 320;
 constexpr double kPixel = 0.0254 / 330;
 constexpr double kPageWidth = 0.210;
 constexpr double kPageHeight = 0.297;
-constexpr double kStep = 0.002; // metres a frame along a row
+constexpr double kStep = 0.004; // metres a frame along a row
 constexpr double kRowStep = 250 * kPixel;
 constexpr int kViewWidth = 1280;
 constexpr int kViewHeight = 1024;
