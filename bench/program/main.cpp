@@ -179,17 +179,26 @@ ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sw
     return figures;
 }
 
-int runScans(int scans, double seconds)
+// Starts the program and waits until it is ready to scan; false (with the
+// reason printed) when it is not.
+bool startReady(endtoend::ProgramRun& run)
 {
-    endtoend::ProgramRun run;
     if (const std::string failure = run.start(); !failure.empty()) {
         std::fprintf(stderr, "bench_program_scans: the program did not start: %s\n", failure.c_str());
-        return 2;
+        return false;
     }
     if (!run.waitUntilReady()) {
         std::fprintf(stderr, "bench_program_scans: the program never got ready to scan\n");
-        return 2;
+        return false;
     }
+    return true;
+}
+
+int runScans(int scans, double seconds)
+{
+    endtoend::ProgramRun run;
+    if (!startReady(run))
+        return 2;
     std::printf("resident memory after start-up: %lld MiB\n", testsupport::residentBytes() >> 20);
     std::printf("%4s %8s %10s %12s %12s %12s %14s %12s\n", "scan", "seconds", "resident", "heap in use",
         "frames sent", "drawn", "drawn/sent fps", "stop to edit");
@@ -251,14 +260,8 @@ int runLiveView(double seconds)
 {
     constexpr std::size_t kWindow = 100;
     endtoend::ProgramRun run;
-    if (const std::string failure = run.start(); !failure.empty()) {
-        std::fprintf(stderr, "bench_program_scans: the program did not start: %s\n", failure.c_str());
+    if (!startReady(run))
         return 2;
-    }
-    if (!run.waitUntilReady()) {
-        std::fprintf(stderr, "bench_program_scans: the program never got ready to scan\n");
-        return 2;
-    }
     struct Page {
         const char* name;
         bool tiled;

@@ -1,5 +1,7 @@
 #include "render/blend/PageTiles.h"
 
+#include "render/blend/GlesBackend.h"
+
 #include "foundation/logging/BaseLogger.h"
 #include "render/gl/GlErrors.h"
 #include "render/gl/Quad.h"
@@ -19,16 +21,6 @@ constexpr int kPositionAttribute = 0;
 constexpr int kTexCoordAttribute = 1;
 // Texels every tile's textures reach beyond the tile on each side.
 constexpr int kBorderTexels = 1;
-
-const char* const kVertexSource = "#version 120\n"
-                                  "attribute vec4 aPosition;\n"
-                                  "attribute vec2 aTextureCoord;\n"
-                                  "uniform mat4 aMatrix;\n"
-                                  "varying vec2 vTextureCoord;\n"
-                                  "void main() {\n"
-                                  "    gl_Position = aMatrix * aPosition;\n"
-                                  "    vTextureCoord = aTextureCoord;\n"
-                                  "}\n";
 
 const char* const kFragmentSource = "#version 120\n"
                                     "uniform sampler2D sTexture;\n"
@@ -222,7 +214,8 @@ bool PageTiles::buildProgram()
         return false;
     oal::glsl_program* program = oal::glsl_create_program();
     oal::glsl_clear_error();
-    oal::glsl_set_vertex_source(program, kVertexSource, int(std::strlen(kVertexSource)));
+    const char* const vertexSource = glesTileVertexSource();
+    oal::glsl_set_vertex_source(program, vertexSource, int(std::strlen(vertexSource)));
     oal::glsl_set_fragment_source(program, kFragmentSource, int(std::strlen(kFragmentSource)));
     oal::glsl_bind_attribute(program, kPositionAttribute, "aPosition");
     oal::glsl_bind_attribute(program, kTexCoordAttribute, "aTextureCoord");
