@@ -21,6 +21,8 @@ using Utilities::Types::Basic::pose2;
 namespace {
 
 constexpr const char* kTag = "./rendering/blending/Core.Blender";
+std::atomic<bool> g_tiledViews{true};
+
 // The factor the live image starts with; a scan start sets its own.
 constexpr double kInitialLiveSubsampling = double(2.2212212f);
 
@@ -69,6 +71,16 @@ Blender::Blender(std::shared_ptr<BakerBase> baker, int frameWidth, int frameHeig
 {
     m_painter = boost::make_shared<OpenGL>(m_frameWidth, m_frameHeight, m_enableColors, m_nonPowerOfTwo);
     setLiveSubsamplingFactor(kInitialLiveSubsampling);
+}
+
+void Blender::setTiledViews(bool tiled)
+{
+    g_tiledViews = tiled;
+}
+
+bool Blender::tiledViews()
+{
+    return g_tiledViews;
 }
 
 Blender::~Blender()
@@ -144,6 +156,9 @@ void Blender::reset()
         item.unloadTexture();
     if (m_painter)
         m_painter->releaseGrid();
+    m_tiles.reset();
+    m_tileCursor = 0;
+    m_posesChanged = false;
     m_items.clear();
     m_pendingPoses.clear();
     m_expiredIds.clear();
@@ -183,6 +198,8 @@ void Blender::cleanupGl()
 {
     if (m_painter)
         m_painter->cleanupGl();
+    if (m_tiles)
+        m_tiles->cleanupGl();
 }
 
 void Blender::applyMask(const ImageWithTransform& frame)
@@ -269,6 +286,7 @@ void Blender::insertImage(const Command& command)
         const Dimensions& held = m_items.back().texture->dimensions();
         // A texture of another size cannot take the new pixels.
         if (held.imageWidth == live->image().width() && held.imageHeight == live->image().height()) {
+            takeOutOfTiles(m_items.back());
             taken = m_items.back().releaseTexture();
             --m_texturedCount;
             std::lock_guard<std::mutex> render(m_renderLock);
@@ -360,6 +378,7 @@ void Blender::updatePose(std::uint64_t id, const pose2& pose)
         item->updated = true;
     if (!wasUpdated)
         rechainFrom(std::size_t(found - m_items.begin()) + 1);
+    m_posesChanged = true;
     // Also after moving an item that was placed before: the box must still
     // cover every frame.
     recomputeBoundingBox();
@@ -405,11 +424,15 @@ void Blender::updatePoses(const Command::PoseUpdates& updates)
         else
             m_items[i].chainTo(m_items[i - 1].absPose);
     }
+    m_posesChanged = true;
     recomputeBoundingBox();
 }
 
 void Blender::eraseItem(std::vector<Item>::iterator item)
 {
+    takeOutOfTiles(*item);
+    if (std::size_t(item - m_items.begin()) < m_tileCursor)
+        --m_tileCursor;
     if (item->unloadTexture())
         --m_texturedCount;
     m_items.erase(item);
@@ -444,6 +467,7 @@ void Blender::removeById(std::int32_t id)
     if (index < m_items.size() && !m_items[index].updated)
         Utilities::Types::Basic::transformPose(
             m_items[index].relPose, Utilities::Types::Basic::poseToTransform(erasedRel));
+    m_posesChanged = true;
     recomputeBoundingBox();
 }
 

@@ -53,14 +53,43 @@ void Blender::draw(int pass, const QMatrix4x4& projection)
         return;
     if (!m_frozen)
         applyPending();
+    // Frames that change while the tiles are not drawn would leave them
+    // stale: they are made anew when the view is tiled again.
+    const bool tiled = m_tiledView && tiledViews();
+    if (tiled != m_drewTiled) {
+        dropTiles();
+        m_drewTiled = tiled;
+    }
 
+    if (!tiled) {
+        drawFrames(pass, projection);
+        return;
+    }
+    // While frozen, the frames up to the one fixed by freeze (the first is
+    // always shown).
+    std::size_t shown = m_items.size();
+    if (m_frozen)
+        shown = std::min(shown, std::size_t(std::max<std::int32_t>(m_freezeCount, 1)));
+    updateTiles(shown);
+    m_tiles->composite(pass == 0 ? PageTiles::Base : PageTiles::Blend, projection, pass == 0);
+    if (m_debugItemsOn) {
+        m_painter->beginPass(pass);
+        for (const Item& item : m_items) {
+            if (item.debugItem)
+                m_painter->drawDebugItem(item.debugItem.get(), projection);
+        }
+        m_painter->endPass();
+    }
+    BlendingUtils::checkGlError(QStringLiteral("end Blender::draw()"));
+}
+
+void Blender::drawFrames(int pass, const QMatrix4x4& projection)
+{
     m_painter->beginPass(pass);
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
         if (item.texture) {
-            const cv::Point2d corner = topLeftPixel(item);
-            m_painter->drawTexture(item.texture, pose2{corner.x, corner.y, item.absPose.phi}, projection,
-                pass, item.debugItem.get());
+            m_painter->drawTexture(item.texture, placementOf(item), projection, pass, item.debugItem.get());
         }
         if (m_frozen && std::int64_t(i) >= std::int64_t(m_freezeCount) - 1)
             break;
@@ -73,6 +102,159 @@ void Blender::draw(int pass, const QMatrix4x4& projection)
     }
     m_painter->endPass();
     BlendingUtils::checkGlError(QStringLiteral("end Blender::draw()"));
+}
+
+void Blender::setTiledView(bool tiled)
+{
+    m_tiledView = tiled;
+}
+
+pose2 Blender::placementOf(const Item& item) const
+{
+    const cv::Point2d corner = topLeftPixel(item);
+    return pose2{corner.x, corner.y, item.absPose.phi};
+}
+
+PageTiles::Footprint Blender::footprintAt(const pose2& placement) const
+{
+    return PageTiles::footprint(placement, m_frameWidth, m_frameHeight);
+}
+
+void Blender::takeOutOfTiles(Item& item)
+{
+    if (!item.inTiles)
+        return;
+    item.inTiles = false;
+    if (m_tiles)
+        m_tiles->markDirty(footprintAt(item.tilePlacement));
+}
+
+void Blender::dropTiles()
+{
+    m_tiles.reset();
+    m_tileCursor = 0;
+    for (Item& item : m_items)
+        item.inTiles = false;
+}
+
+void Blender::followMovedFrames()
+{
+    const double reach = std::hypot(double(m_frameWidth), double(m_frameHeight));
+    const std::size_t end = std::min(m_tileCursor, m_items.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        Item& item = m_items[i];
+        if (!item.inTiles)
+            continue;
+        const pose2 now = placementOf(item);
+        const double moved = std::hypot(now.x - item.tilePlacement.x, now.y - item.tilePlacement.y)
+            + std::abs(now.phi - item.tilePlacement.phi) * reach;
+        if (!(moved > kTileMoveTolerance))
+            continue;
+        m_tiles->markDirty(footprintAt(item.tilePlacement));
+        item.tilePlacement = now;
+        const PageTiles::Footprint area = footprintAt(now);
+        m_tiles->addFrame(item.id, area);
+        m_tiles->markDirty(area);
+    }
+}
+
+void Blender::updateTiles(std::size_t shown)
+{
+    // One tile texel for one texel of the frames' textures: the tiles hold
+    // all the detail the frames bring.
+    const double texelsPerPixel = 1.0 / std::max(1.0, double(m_liveSubsamplingFactor));
+    if (m_tiles && m_tiles->texelsPerPixel() != texelsPerPixel)
+        dropTiles();
+    if (!m_tiles) {
+        m_tiles = std::make_unique<PageTiles>(texelsPerPixel);
+        m_tileCursor = 0;
+    }
+    if (m_posesChanged) {
+        followMovedFrames();
+        m_posesChanged = false;
+    }
+
+    bool begun = false;
+    auto begin = [&] {
+        if (!begun)
+            m_tiles->begin();
+        begun = true;
+    };
+    // Rebuilds first: they draw the frames already in the tiles, and the new
+    // frames go over them.
+    m_tiles->takeDirty(m_tileRebuildsPerDraw, m_rebuildKeys);
+    for (const PageTiles::Key& key : m_rebuildKeys) {
+        if (PageTiles::Tile* tile = m_tiles->find(key)) {
+            begin();
+            rebuildTile(key, *tile);
+        }
+    }
+    for (std::size_t i = m_tileCursor; i < shown; ++i) {
+        Item& item = m_items[i];
+        if (!item.texture || item.inTiles)
+            continue;
+        item.inTiles = true;
+        item.tilePlacement = placementOf(item);
+        const PageTiles::Footprint area = footprintAt(item.tilePlacement);
+        m_tiles->addFrame(item.id, area);
+        begin();
+        m_tiles->forEachTile(area, [&](const PageTiles::Key& key, PageTiles::Tile& tile) {
+            beginTilePass(PageTiles::Base);
+            drawIntoTile(key, tile, PageTiles::Base, item);
+            beginTilePass(PageTiles::Blend);
+            drawIntoTile(key, tile, PageTiles::Blend, item);
+        });
+    }
+    m_tileCursor = std::max(m_tileCursor, shown);
+    if (begun) {
+        m_painter->endPass();
+        m_tiles->end();
+    }
+}
+
+void Blender::beginTilePass(PageTiles::Layer layer)
+{
+    m_painter->beginPass(layer == PageTiles::Base ? 0 : 1);
+    if (layer == PageTiles::Blend) {
+        // The soft-bordered pass goes over nothing: its alpha gathers what it
+        // hides of the opaque pass below, so that the tile draws "over".
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+void Blender::drawIntoTile(
+    const PageTiles::Key& key, PageTiles::Tile& tile, PageTiles::Layer layer, const Item& item)
+{
+    QMatrix4x4 projection;
+    m_tiles->target(key, tile, layer, projection);
+    m_painter->drawTexture(
+        item.texture, item.tilePlacement, projection, layer == PageTiles::Base ? 0 : 1, item.debugItem.get());
+    ++tile.draws;
+}
+
+void Blender::rebuildTile(const PageTiles::Key& key, PageTiles::Tile& tile)
+{
+    m_tiles->clear(tile);
+    // In frame order, each frame once, and only the frames still in the tile.
+    std::vector<std::uint64_t>& ids = tile.ids;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::size_t kept = 0;
+    for (const std::uint64_t id : ids) {
+        const auto found = findItem(id);
+        if (found == m_items.end() || !found->inTiles || !found->texture
+            || !m_tiles->touches(key, footprintAt(found->tilePlacement)))
+            continue;
+        ids[kept++] = id;
+    }
+    ids.resize(kept);
+    for (const PageTiles::Layer layer : {PageTiles::Base, PageTiles::Blend}) {
+        beginTilePass(layer);
+        for (const std::uint64_t id : ids)
+            drawIntoTile(key, tile, layer, *findItem(id));
+    }
+    ++tile.rebuilds;
 }
 
 BlenderAbstract::FrameOutline Blender::currentFrameOutline() const

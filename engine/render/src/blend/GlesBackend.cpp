@@ -22,15 +22,15 @@ constexpr const char* kTag = "./rendering/blending/Core.Blender.OpenGLES";
 constexpr int kPositionAttribute = 0;
 constexpr int kTexCoordAttribute = 1;
 
-const char* const kTileVertexSource = "#version 120\n"
-                                      "attribute vec4 aPosition;\n"
-                                      "attribute vec2 aTextureCoord;\n"
-                                      "uniform mat4 aMatrix;\n"
-                                      "varying vec2 vTextureCoord;\n"
-                                      "void main() {\n"
-                                      "    gl_Position = aMatrix * aPosition;\n"
-                                      "    vTextureCoord = aTextureCoord;\n"
-                                      "}\n";
+const char* const kTileVertexSourceText = "#version 120\n"
+                                          "attribute vec4 aPosition;\n"
+                                          "attribute vec2 aTextureCoord;\n"
+                                          "uniform mat4 aMatrix;\n"
+                                          "varying vec2 vTextureCoord;\n"
+                                          "void main() {\n"
+                                          "    gl_Position = aMatrix * aPosition;\n"
+                                          "    vTextureCoord = aTextureCoord;\n"
+                                          "}\n";
 
 // The border fades linearly over the outer fifth of the texture on each side.
 // A frame's own alpha channel holds the baker's weight mask, not coverage:
@@ -93,6 +93,11 @@ QMatrix4x4 placed(const QMatrix4x4& projection, float x, float y, float degrees)
 
 } // namespace
 
+const char* glesTileVertexSource()
+{
+    return kTileVertexSourceText;
+}
+
 TextureFormat glesTextureFormat(bool colour, bool alpha, bool aligned)
 {
     TextureFormat format;
@@ -108,7 +113,7 @@ void glesBuildTileProgram(GlesPrograms& programs)
 {
     oal::glsl_program* program = oal::glsl_create_program();
     oal::glsl_clear_error();
-    oal::glsl_set_vertex_source(program, kTileVertexSource, int(std::strlen(kTileVertexSource)));
+    oal::glsl_set_vertex_source(program, kTileVertexSourceText, int(std::strlen(kTileVertexSourceText)));
     if (oal::glsl_has_error())
         logger().logError(kTag, "Cannot compile vertex shader: %s", oal::glsl_last_error());
     oal::glsl_clear_error();

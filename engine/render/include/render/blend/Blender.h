@@ -6,6 +6,7 @@
 #include "render/blend/DebugItem.h"
 #include "render/blend/FrameReplacement.h"
 #include "render/blend/OpenGL.h"
+#include "render/blend/PageTiles.h"
 #include "render/blend/TextureRef.h"
 
 #include <boost/shared_ptr.hpp>
@@ -41,6 +42,13 @@ namespace rendering {
 // application and reset), the queue lock (the pending queue, held only to
 // append or take commands), the render lock (bounding box and frame flags).
 // The baker is used on the OpenGL thread only.
+//
+// The view is drawn from page tiles (PageTiles): each frame is blended once
+// into the tiles it covers, and draw() shows the tiles, so that a frame costs
+// what it covers and the view what the screen shows, however large the page.
+// A frame that leaves the picture (replaced, removed) or that the pose graph
+// moves by more than kTileMoveTolerance has its tiles drawn again from their
+// frames, a few tiles per draw.
 class Blender : public BlenderAbstract {
 public:
     struct Item {
@@ -55,6 +63,10 @@ public:
         Utilities::Types::Basic::affine2 transform;
         DebugItem::Pointer debugItem;
         OpenGL::Pointer painter;
+        // The frame's pixels are in the page tiles, drawn at tilePlacement
+        // (top-left corner in live-image pixels, turn).
+        bool inTiles = false;
+        Utilities::Types::Basic::pose2 tilePlacement;
 
         // absPose = relPose expressed in the parent of `previous`.
         void chainTo(const Utilities::Types::Basic::pose2& previous);
@@ -101,6 +113,25 @@ public:
     int painterType() const override { return 1; }
     bool debugItemsEnabled() const override { return m_debugItemsOn; }
     std::shared_ptr<BlenderQtExtensionAbstract> extension() const override { return {}; }
+
+    // Live-image pixels a frame may move by before its tiles are drawn again.
+    static constexpr double kTileMoveTolerance = 0.5;
+    // Tiles drawn again from their frames in one draw, at most.
+    static constexpr std::size_t kTileRebuildsPerDraw = 4;
+
+    // Off, every draw paints every frame again (the picture the tiles must
+    // give; for comparisons). On by default. The change takes effect at the
+    // next draw.
+    void setTiledView(bool tiled);
+    bool tiledView() const { return m_tiledView; }
+    // Off, every blender of the process draws every frame again, whatever
+    // its own setting (on unless changed): lets a benchmark of the whole
+    // program compare both ways in one run.
+    static void setTiledViews(bool tiled);
+    static bool tiledViews();
+    void setTileRebuildsPerDraw(std::size_t tiles) { m_tileRebuildsPerDraw = tiles; }
+    // The tiles, once a tiled draw made them; null before and after reset.
+    const PageTiles* pageTiles() const { return m_tiles.get(); }
 
     // Inspection, on the OpenGL thread.
     const std::vector<Item>& items() const { return m_items; }
@@ -150,6 +181,21 @@ private:
     void eraseItem(std::vector<Item>::iterator item);
     void publishCounts();
 
+    // The page tiles (BlenderDraw.cpp).
+    Utilities::Types::Basic::pose2 placementOf(const Item& item) const;
+    PageTiles::Footprint footprintAt(const Utilities::Types::Basic::pose2& placement) const;
+    // The item's pixels leave the tiles: its tiles are drawn again later.
+    void takeOutOfTiles(Item& item);
+    void dropTiles();
+    // Brings the tiles up to the frames draw() shows (the first `shown`).
+    void updateTiles(std::size_t shown);
+    void followMovedFrames();
+    void rebuildTile(const PageTiles::Key& key, PageTiles::Tile& tile);
+    void beginTilePass(PageTiles::Layer layer);
+    void drawIntoTile(
+        const PageTiles::Key& key, PageTiles::Tile& tile, PageTiles::Layer layer, const Item& item);
+    void drawFrames(int pass, const QMatrix4x4& projection);
+
     std::shared_ptr<BakerBase> m_baker;
     CommandQueue m_commands;
     std::vector<Item> m_items;
@@ -188,6 +234,17 @@ private:
     std::atomic<int> m_texturedCount{0};
     std::atomic<int> m_itemCount{0};
     FrameReplacement m_replacement;
+
+    bool m_tiledView = true;
+    // How the last draw drew: a change drops the tiles.
+    bool m_drewTiled = true;
+    std::unique_ptr<PageTiles> m_tiles;
+    // Items from this index on have not been put into the tiles yet.
+    std::size_t m_tileCursor = 0;
+    // Poses changed since the tiles last followed them.
+    bool m_posesChanged = false;
+    std::size_t m_tileRebuildsPerDraw = kTileRebuildsPerDraw;
+    std::vector<PageTiles::Key> m_rebuildKeys;
 };
 
 } // namespace rendering

@@ -37,6 +37,9 @@ struct GlesPrograms {
 // the alpha channel to colour; aligned asks for 8-byte rows.
 TextureFormat glesTextureFormat(bool colour, bool alpha, bool aligned);
 
+// The tile program's vertex shader: aPosition (attribute 0) through the
+// matrix aMatrix, aTextureCoord (attribute 1) on to vTextureCoord.
+const char* glesTileVertexSource();
 // Builds programs.tile; a compile failure is logged and the build goes on, a
 // link failure is logged and leaves no tile program.
 void glesBuildTileProgram(GlesPrograms& programs);
