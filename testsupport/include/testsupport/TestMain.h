@@ -11,7 +11,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace testsupport {
 
@@ -37,20 +40,90 @@ template <class Application> int withApplication(int& argc, char** argv, const s
     return body();
 }
 
+namespace detail {
+// The application runTests() made, which OwnApplication puts aside.
+struct MainApplication {
+    std::unique_ptr<QCoreApplication> application;
+    std::function<void()> make;
+};
+inline MainApplication& mainApplication()
+{
+    static MainApplication instance;
+    return instance;
+}
+} // namespace detail
+
 // The main of a test executable: GoogleTest's flags, then an application of
-// that kind for the whole run; `started`, when given, runs once the
-// application exists (to name it, for instance).
+// that kind for the whole run; `started`, when given, runs each time the
+// application has been made (to name it, for instance).
 //
 //     int main(int argc, char** argv) { return testsupport::runTests<QApplication>(argc, argv); }
 template <class Application> int runTests(int& argc, char** argv, const std::function<void()>& started = {})
 {
     ::testing::InitGoogleTest(&argc, argv);
-    return withApplication<Application>(argc, argv, [&] {
+    detail::chooseOffscreenWithoutDisplay<Application>();
+    detail::MainApplication& shared = detail::mainApplication();
+    shared.make = [&argc, argv, started, &shared] {
+        shared.application = std::make_unique<Application>(argc, argv);
         if (started)
             started();
-        return RUN_ALL_TESTS();
-    });
+    };
+    shared.make();
+    const int result = RUN_ALL_TESTS();
+    shared.application.reset();
+    shared.make = nullptr;
+    return result;
 }
+
+// Puts the application of runTests() aside while it lives, for a test that
+// makes an application of its own (the program's own class, or one with a
+// command line of its own: Qt allows one at a time), and makes it again
+// afterwards.
+class OwnApplication {
+public:
+    OwnApplication() { detail::mainApplication().application.reset(); }
+    ~OwnApplication()
+    {
+        detail::MainApplication& shared = detail::mainApplication();
+        if (shared.make && !QCoreApplication::instance())
+            shared.make();
+    }
+    OwnApplication(const OwnApplication&) = delete;
+    OwnApplication& operator=(const OwnApplication&) = delete;
+};
+
+// An application of that kind whose command line is `arguments` (the
+// program's name first), for the object's lifetime. Put the main's one
+// aside first (OwnApplication).
+template <class Application = QCoreApplication> class ApplicationWithArguments {
+public:
+    explicit ApplicationWithArguments(std::vector<std::string> arguments)
+        : m_arguments(std::move(arguments))
+    {
+        for (std::string& argument : m_arguments)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+        m_argc = static_cast<int>(m_arguments.size());
+        detail::chooseOffscreenWithoutDisplay<Application>();
+        m_application = std::make_unique<Application>(m_argc, m_argv.data());
+    }
+    ApplicationWithArguments(const ApplicationWithArguments&) = delete;
+    ApplicationWithArguments& operator=(const ApplicationWithArguments&) = delete;
+
+    Application& operator*() const { return *m_application; }
+    Application* operator->() const { return m_application.get(); }
+    Application* get() const { return m_application.get(); }
+    // The command line as the application holds it, for the code under test
+    // that reads it too.
+    int& argc() { return m_argc; }
+    char** argv() { return m_argv.data(); }
+
+private:
+    std::vector<std::string> m_arguments;
+    std::vector<char*> m_argv;
+    int m_argc = 0;
+    std::unique_ptr<Application> m_application;
+};
 
 // The process's application for tests whose executable has no main of its
 // own: the one running when it is of that kind, else one made now and kept
