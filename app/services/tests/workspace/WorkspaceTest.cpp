@@ -1,4 +1,5 @@
 #include "services/workspace/Workspace.h"
+#include "testsupport/TestMain.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -8,12 +9,7 @@ namespace {
 
 QApplication& application()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_services_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return *testsupport::application<QApplication>(true);
 }
 
 } // namespace
