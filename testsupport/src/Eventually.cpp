@@ -9,16 +9,19 @@ namespace testsupport {
 
 namespace {
 
-// One pause between polls: the event loop of this thread if it has one.
+// One pause between polls: the event loop of this thread if it has one,
+// with the objects given to deleteLater() deleted, as a running loop would.
 void pause()
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (application != nullptr && application->thread() == QThread::currentThread())
+    if (application != nullptr && application->thread() == QThread::currentThread()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-}  // namespace
+} // namespace
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
@@ -42,4 +45,4 @@ bool keepsHolding(const std::function<bool()>& condition, std::chrono::milliseco
     return condition();
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -1,5 +1,11 @@
 #include "testsupport/Eventually.h"
 
+#include "testsupport/Application.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -30,4 +36,17 @@ TEST(Eventually, KeepsHoldingNoticesAChange)
     int polls = 0;
     EXPECT_FALSE(testsupport::keepsHolding([&] { return ++polls < 3; }, 5s));
     EXPECT_TRUE(testsupport::keepsHolding([] { return true; }, 20ms));
+}
+
+TEST(Eventually, DeliversQueuedCallsAndDeferredDeletesOfTheCallingThread)
+{
+    testsupport::coreApplication();
+    bool called = false;
+    QTimer::singleShot(0, [&] { called = true; });
+    EXPECT_TRUE(testsupport::eventually([&] { return called; }));
+
+    QPointer<QObject> doomed = new QObject;
+    doomed->deleteLater();
+    EXPECT_TRUE(testsupport::eventually([&] { return doomed.isNull(); }))
+        << "an object given to deleteLater() outlived the wait";
 }

@@ -1,6 +1,6 @@
 #include "testsupport/TempDir.h"
+#include "testsupport/TestMain.h"
 
-#include <gtest/gtest.h>
 #include <log4cplus/initializer.h>
 
 #include <QCoreApplication>
@@ -37,11 +37,10 @@ int main(int argc, char** argv)
     // temporary folder lies inside it, and no test reaches the real user's
     // folders or the machine's.
     testsupport::TempHome home;
-    QCoreApplication app(argc, argv);
     // Named as the program names itself, so the path registry gives the
     // program's all-users folders.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QCoreApplication>(argc, argv, [] {
+        QCoreApplication::setOrganizationName(QString());
+        QCoreApplication::setApplicationName(QStringLiteral("Quillpad"));
+    });
 }

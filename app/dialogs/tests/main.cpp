@@ -1,5 +1,6 @@
 #include "support/TestKeychain.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/TestMain.h"
 
 #include <QApplication>
 
@@ -25,15 +26,11 @@ int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
     log4cplus::Logger::getRoot().addAppender(log4cplus::SharedAppenderPtr(new log4cplus::NullAppender));
-    testing::InitGoogleTest(&argc, argv);
     testsupport::TempHome home;
     platform::keychain::ScopedKeychain useKeychain(dialogstest::testKeychain());
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // No proxy of the environment reaches the tests' loopback fixtures.
     for (const char* name :
         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         unsetenv(name);
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QApplication>(argc, argv);
 }

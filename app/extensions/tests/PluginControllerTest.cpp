@@ -7,8 +7,8 @@
 #include "support/ExtensionFolders.h"
 #include "testsupport/Eventually.h"
 
-#include "LogLines.h"
 #include "hubline/PluginAbstract.h"
+#include "testsupport/RecordingAppender.h"
 #include "veneer/ConfigKeys.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ TEST_F(PluginControllerTest, MessagesAreRelayedWithTheTitleAndExecutionIsReporte
 
 TEST_F(PluginControllerTest, ThreadedExtensionRunsOnItsThreadDropsASecondRequestAndEndsOnAbort)
 {
-    LogLines log("Ui.Demo");
+    testsupport::RecordedLogger log("Ui.Demo");
     auto controller = controllerOf(worker(), QStringLiteral(QP_FIXTURE_WORKER));
     ASSERT_TRUE(controller->enable());
     EXPECT_TRUE(controller->isExecutionThreaded());
@@ -152,7 +152,7 @@ TEST_F(PluginControllerTest, AThreadStillRunningIsAbortedAndAwaitedWhenTheContro
 
 TEST_F(PluginControllerTest, FailuresLeaveTheModuleDisabledWithTheirLogLines)
 {
-    LogLines log("Ui.Demo");
+    testsupport::RecordedLogger log("Ui.Demo");
     ModuleDescription broken;
     broken.id = QStringLiteral("Broken");
     broken.dll = QStringLiteral("fixture_broken");
@@ -167,9 +167,10 @@ TEST_F(PluginControllerTest, FailuresLeaveTheModuleDisabledWithTheirLogLines)
     missing.dll = QStringLiteral("not_there");
     auto noLibrary = controllerOf(missing, QString());
     EXPECT_FALSE(noLibrary->enable());
-    EXPECT_TRUE(log.lines().size() >= 3);
-    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const LogLines::Line& l) {
-        return l.level == log4cplus::WARN_LOG_LEVEL && l.text.rfind("cannot load library: ", 0) == 0;
+    const std::vector<testsupport::RecordedLogger::Event> events = log.events();
+    EXPECT_TRUE(events.size() >= 3);
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const testsupport::RecordedLogger::Event& e) {
+        return e.level == log4cplus::WARN_LOG_LEVEL && e.message.rfind("cannot load library: ", 0) == 0;
     }));
 
     // A description that names a library outside its folder loads nothing.
@@ -203,7 +204,7 @@ TEST_F(PluginControllerTest, TheExecutionThreadIsNamedAfterTheTitleAndTheUiParen
     controller->setUiParent(&other);
     EXPECT_EQ(static_cast<PluginThreaded*>(controller->getPluginInstance())->uiParent(), &window);
 
-    LogLines log("Ui.Demo");
+    testsupport::RecordedLogger log("Ui.Demo");
     QSignalSpy ended(controller.get(), &PluginController::signalExecuted);
     controller->execute(QImage(1, 1, QImage::Format_RGB32)); // returns at once
     ASSERT_TRUE(testsupport::eventually([&] { return ended.size() == 1; }));

@@ -8,8 +8,8 @@
 
 #include "support/ExtensionFolders.h"
 
-#include "LogLines.h"
 #include "hubline/PluginAbstract.h"
+#include "testsupport/RecordingAppender.h"
 #include "veneer/ConfigKeys.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ protected:
 
 TEST_F(PluginDiscoveryTest, TheScanFilesEveryModuleEnablesWhatItMayAndListsWhatFailed)
 {
-    LogLines log("Ui.ExtensionsManager");
+    testsupport::RecordedLogger log("Ui.ExtensionsManager");
     PluginManager manager(m_tools);
     QSignalSpy enabledInUi(&manager, &PluginManager::signalEnableExtensionInUi);
     manager.parseModules();
@@ -105,9 +105,9 @@ TEST_F(PluginDiscoveryTest, TheScanFilesEveryModuleEnablesWhatItMayAndListsWhatF
     EXPECT_EQ(log.count("PluginManager::parseInstalledPlugins: pluginController already loaded"), 1);
     EXPECT_EQ(log.count("PluginManager::parseInstalledPlugins: plugin Quiet on list of disabled plugins"), 1);
     EXPECT_EQ(log.count("PluginManager::parseInstalledPlugins: New plugin Notes"), 1);
-    EXPECT_TRUE(log.has("PluginManager::parseInstalledPlugins:  \""
-            + m_folders.user.absoluteFilePath("Empty").toStdString() + "\"  description.xml doesn't exists",
-        log4cplus::WARN_LOG_LEVEL));
+    EXPECT_TRUE(log.hasLine(log4cplus::WARN_LOG_LEVEL,
+        "PluginManager::parseInstalledPlugins:  \"" + m_folders.user.absoluteFilePath("Empty").toStdString()
+            + "\"  description.xml doesn't exists"));
     for (const auto& line : log.texts())
         EXPECT_EQ(line.find("xpak"), std::string::npos) << line;
 
@@ -147,7 +147,7 @@ TEST_F(PluginDiscoveryTest, ARemovedFolderUnloadsItsModuleAndTheOcrServicesModul
     manager.ocrEngineIsLoaded(engineDir); // replaces, adds nothing
     EXPECT_EQ(idsOf(manager.getInstalledModules()).count(QStringLiteral("ServiceOcr")), 1);
 
-    LogLines log("Ui.ExtensionsManager");
+    testsupport::RecordedLogger log("Ui.ExtensionsManager");
     ASSERT_TRUE(QDir(m_folders.user.absoluteFilePath(QStringLiteral("NotesFolder"))).removeRecursively());
     manager.parseModules();
     EXPECT_EQ(log.count("PluginManager::parseInstalledPlugins: plugin to unload: Notes"), 1);

@@ -9,10 +9,10 @@
 #include "support/ExtensionFolders.h"
 #include "testsupport/Eventually.h"
 
-#include "LogLines.h"
 #include "ZipFixture.h"
 #include "elevation/ElevatedCommands.h"
 #include "hubline/PluginAbstract.h"
+#include "testsupport/RecordingAppender.h"
 #include "veneer/packages/ModuleTools.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(PluginInstallationTest, InstallingANewerCopyOfAnEnabledExtensionEndsWithOneEnabledControllerOfIt)
 {
-    LogLines log("Ui.ExtensionsManager");
+    testsupport::RecordedLogger log("Ui.ExtensionsManager");
     QString id;
     ASSERT_TRUE(m_manager.installXpak(
         makePackage(package("Notes-1.xpak"), moduleEntries("Notes", notes("1.0"))), id));
@@ -240,7 +240,7 @@ TEST_F(PluginInstallationTest, UninstallingRemovesTheUsersModuleAndRefusesWhenTh
 
 TEST_F(PluginInstallationTest, TheBackgroundChainInstallsQueuedPackagesOneAfterTheOtherAndScansOnce)
 {
-    LogLines log("Ui.ExtensionsManager");
+    testsupport::RecordedLogger log("Ui.ExtensionsManager");
     ModuleDescription a = notes("1.0");
     a.id = a.title = QStringLiteral("Alpha");
     ModuleDescription b = notes("1.0");
@@ -279,7 +279,7 @@ TEST_F(PluginInstallationTest, TheHashListOfAModuleFolderIsCheckedAgainstItsFile
 TEST_F(
     PluginInstallationTest, AtStartThePackageGivenAndThePendingOnesForAllUsersAreInstalledBeforeTheFirstScan)
 {
-    LogLines log("Ui.ExtensionsManager");
+    testsupport::RecordedLogger log("Ui.ExtensionsManager");
     QDir(m_folders.user.absolutePath()).removeRecursively();
     ModuleDescription pending = notes("1.0");
     pending.id = pending.title = QStringLiteral("Pending");

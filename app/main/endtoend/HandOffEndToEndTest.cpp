@@ -26,6 +26,7 @@
 #include "testsupport/LoopbackHttpsServer.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -224,7 +225,7 @@ TEST_F(HandOffEndToEnd, EachHandOffFromTheMenuReachesItsProgramOrServiceWithTheA
         : qobject_cast<QMenu*>(entryOf(translate)->associatedWidgets().first());
     ASSERT_NE(menu, nullptr);
     menu->popup(m_window->mapToGlobal(QPoint(20, 20)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(testsupport::windowExposed(menu));
     const auto picture = testsupport::testOutputFolder("HandOffEndToEnd") / "menu.png";
     EXPECT_TRUE(menu->grab().save(QString::fromStdString(picture.string())));
     menu->hide();

@@ -28,6 +28,7 @@
 #include "logbook/PathsPool.h"
 #include "ocrgate/ScriptedOcrDispatcher.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Windows.h"
 #include "updater/UpdateRecords.h"
 #include "updater/UpdaterManager.h"
 #include "updater/UpdaterSettings.h"
@@ -395,7 +396,7 @@ TEST_F(InstalledPartsEndToEnd, TheAppsMenuListsTheHandOffToolsAndRunsTheOneClick
     ASSERT_NE(translate, nullptr);
     ASSERT_TRUE(pump([&] { return translate->isEnabled(); }));
     menu->popup(m_window->mapToGlobal(QPoint(20, 20)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(testsupport::windowExposed(menu));
     picture(menu, "apps-menu.png");
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(translate).center());
 

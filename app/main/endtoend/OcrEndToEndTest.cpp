@@ -21,7 +21,9 @@
 #include "scans/viewer/ScanViewer.h"
 
 #include "testsupport/OfficeFiles.h"
+#include "testsupport/TestMain.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
@@ -85,12 +87,8 @@ const char* const kGermanLines[] = {
 // through an application object of the picture's own.
 QImage germanPage()
 {
-    std::string name = "german-page";
-    std::string option = "-platform";
-    std::string platform = "offscreen";
-    char* argv[] = {name.data(), option.data(), platform.data(), nullptr};
-    int argc = 3;
-    const QGuiApplication fonts(argc, argv);
+    const testsupport::ApplicationWithArguments<QGuiApplication> fonts(
+        {"german-page", "-platform", "offscreen"});
     QImage page(2000, 1000, QImage::Format_RGB32);
     page.fill(Qt::white);
     page.setDotsPerMeterX(qRound(kGermanPageDpi / 0.0254));
@@ -232,7 +230,7 @@ TEST_F(OcrEndToEnd, TheStripShowsEachSavedFormatWhoseFileDragsOutAndTheRecognise
     int pdfinfoCode = -1;
     runTool(QStringLiteral("pdfinfo"), {producedFile(RowPdf)}, &pdfinfoCode);
     EXPECT_EQ(pdfinfoCode, 0);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
+    ASSERT_TRUE(testsupport::windowExposed(m_window));
     savePicture(m_window, "main-window-with-strip.png");
 
     // The recognised text, judged against the swept part of the page.

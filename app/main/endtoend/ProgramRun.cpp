@@ -18,6 +18,7 @@
 #include "presence/testing/PresenceMocks.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/PrivateBus.h"
+#include "testsupport/Windows.h"
 
 #include <recordsession/SimulatedScanner.h>
 #include <scannersim/ScannerSimulator.h>
@@ -250,7 +251,7 @@ Ui::ScanViewer* ProgramRun::startScan()
     if (!pressScanButton(
             [&] { return (live = viewerShowing(Ui::EMode::EMode_Scan)) != nullptr && simulator.videoOn(); }))
         return nullptr;
-    return QTest::qWaitForWindowExposed(live) ? live : nullptr;
+    return testsupport::windowExposed(live) ? live : nullptr;
 }
 
 Ui::ScanViewer* ProgramRun::stopScan()
@@ -266,7 +267,7 @@ Ui::ScanViewer* ProgramRun::waitForEditMode()
     Ui::ScanViewer* editing = nullptr;
     if (!pump([&] { return (editing = viewerShowing(Ui::EMode::EMode_Edit)) != nullptr; }, 120s))
         return nullptr;
-    return QTest::qWaitForWindowExposed(editing) ? editing : nullptr;
+    return testsupport::windowExposed(editing) ? editing : nullptr;
 }
 
 std::string ProgramRun::scanOnePage()

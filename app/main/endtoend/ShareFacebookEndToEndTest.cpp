@@ -18,6 +18,7 @@
 #include "logbook/PathsPool.h"
 #include "settings/TypedSettings.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +129,7 @@ TEST_F(ShareFacebookEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterALogin
         },
         30s))
         << "no login page; the service had " << m_service->server().requests().size() << " requests";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(facebook));
+    ASSERT_TRUE(testsupport::windowExposed(facebook));
     picture(facebook, "1-login.png");
     ASSERT_TRUE(FacebookLoginPage::fill(facebook, FacebookFixture::kUser, FacebookFixture::kPassword));
     picture(facebook, "2-login-typed.png");

@@ -17,6 +17,7 @@
 #include "logbook/PathsPool.h"
 #include "scans/store/ScanManager.h"
 #include "sharebase/ShareStore.h"
+#include "testsupport/Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,7 +81,7 @@ TEST_F(ShareFlickrEndToEnd, TheAcceptedScanIsPostedFromTheShareMenuAfterASignInO
     ASSERT_TRUE(pump([&] { return entry->isEnabled(); })) << "the Flickr entry stays disabled";
     QMenu* menu = m_window->shareMenu();
     menu->popup(m_window->mapToGlobal(QPoint(20, 20)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(testsupport::windowExposed(menu));
     dialogdriver::savePicture(menu, kSuite, "0-share-menu.png");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
     QPointer<QMainWindow> window;

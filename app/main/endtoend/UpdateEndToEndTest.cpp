@@ -28,6 +28,7 @@
 #include "testsupport/Eventually.h"
 #include "testsupport/LoopbackHttpsServer.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Windows.h"
 #include "ui_DialogSettings.h"
 #include "updater/UpdateRecords.h"
 #include "updater/UpdaterDialog.h"
@@ -230,7 +231,7 @@ protected:
     void clickOk()
     {
         updater::UpdaterDialog* dialog = updateDialog();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        ASSERT_TRUE(testsupport::windowExposed(dialog));
         ASSERT_TRUE(okButton(dialog)->isVisible());
         QTest::mouseClick(okButton(dialog), Qt::LeftButton);
     }

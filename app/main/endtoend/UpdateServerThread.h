@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport/LoopbackHttpsServer.h"
+#include "testsupport/TestMain.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -21,12 +22,10 @@ class ServerThread {
 public:
     ServerThread()
     {
-        std::unique_ptr<QCoreApplication> standIn;
-        int argc = 1;
-        char name[] = "update-server";
-        char* argv[] = {name, nullptr};
+        std::unique_ptr<testsupport::ApplicationWithArguments<QCoreApplication>> standIn;
         if (!QCoreApplication::instance())
-            standIn = std::make_unique<QCoreApplication>(argc, argv);
+            standIn = std::make_unique<testsupport::ApplicationWithArguments<QCoreApplication>>(
+                std::vector<std::string>{"update-server"});
         m_thread.start();
         m_context.moveToThread(&m_thread);
         call([this] {

@@ -1,6 +1,7 @@
 #include "WindowInput.h"
 
 #include "testsupport/Eventually.h"
+#include "testsupport/Windows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -22,7 +23,7 @@ void chooseFromMenu(QMenuBar* bar, QMenu* menu, QAction* action, const std::func
     ASSERT_TRUE(bar && menu && action);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     ASSERT_TRUE(testsupport::eventually([menu] { return menu->isVisible(); }, 10s));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(testsupport::windowExposed(menu));
     ASSERT_TRUE(action->isEnabled());
     if (beforeClick)
         beforeClick();

@@ -15,6 +15,7 @@
 #include "scans/store/ScanManager.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
@@ -187,7 +188,7 @@ TEST_F(WindowsAndFailuresEndToEnd, SaveRecordAsSavesARecordingThatReplaysToTheSa
     const QString folder = QString::fromStdString((m_files.path() / "recording").string());
     ASSERT_TRUE(QDir().mkpath(folder));
     m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    ASSERT_TRUE(testsupport::windowActive(m_window));
     dialogdriver::whenShown([] { return static_cast<QWidget*>(shownTopLevel<QFileDialog>()); },
         [folder](QWidget* dialog) { dialogdriver::saveAs(static_cast<QFileDialog*>(dialog), folder); });
     QTest::keyClick(m_window, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);

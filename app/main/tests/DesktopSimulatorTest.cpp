@@ -10,6 +10,7 @@
 #include "bluetooth/TransportSettings.h"
 #include "presence/BluezPresenceSource.h"
 #include "shell/device/Device.h"
+#include "testsupport/TestMain.h"
 
 #include <QDBusConnection>
 #include <QDirIterator>
@@ -51,10 +52,8 @@ protected:
             || QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
             GTEST_SKIP() << "needs xwininfo and xprop (x11-utils)";
         qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "quillpad_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
+        m_app = std::make_unique<testsupport::ApplicationWithArguments<QGuiApplication>>(
+            std::vector<std::string>{"quillpad_tests"});
 
         // A home with the XDG folders inside it; the runtime and temporary
         // folders beside it, where nothing may stay behind.
@@ -117,7 +116,7 @@ protected:
     }
 
     testsupport::TempDir m_root{"qp-desktop"};
-    std::unique_ptr<QGuiApplication> m_app;
+    std::unique_ptr<testsupport::ApplicationWithArguments<QGuiApplication>> m_app;
     QProcess m_launcher;
     QString m_output;
 };

@@ -10,6 +10,7 @@
 #include "ProgramTestSupport.h"
 #include "testsupport/PrivateBus.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/TestMain.h"
 #include "testsupport/TestOutput.h"
 
 #include <QDir>
@@ -104,10 +105,8 @@ protected:
         if (packageInstalled())
             GTEST_SKIP() << "the package is installed on this machine already; it stays untouched";
         qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "quillpad_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
+        m_app = std::make_unique<testsupport::ApplicationWithArguments<QGuiApplication>>(
+            std::vector<std::string>{"quillpad_tests"});
     }
 
     void TearDown() override { programtest::endProcess(m_launcher); }
@@ -156,7 +155,7 @@ protected:
     }
 
     testsupport::TempDir m_root{"qp-package-use"};
-    std::unique_ptr<QGuiApplication> m_app;
+    std::unique_ptr<testsupport::ApplicationWithArguments<QGuiApplication>> m_app;
     QProcess m_launcher;
     QString m_output;
 };

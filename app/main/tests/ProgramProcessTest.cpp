@@ -3,6 +3,7 @@
 
 #include "ProgramTestSupport.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/TestMain.h"
 #include "testsupport/TestOutput.h"
 
 #include <QDir>
@@ -46,10 +47,8 @@ protected:
         qputenv("QT_QPA_PLATFORM", "xcb");
         // Qt insists on a private runtime folder.
         ::chmod(qgetenv("XDG_RUNTIME_DIR").constData(), 0700);
-        static int argc = 1;
-        static char name[] = "quillpad_tests";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
+        m_app = std::make_unique<testsupport::ApplicationWithArguments<QGuiApplication>>(
+            std::vector<std::string>{"quillpad_tests"});
     }
 
     void TearDown() override
@@ -78,7 +77,7 @@ protected:
     }
 
     testsupport::TempHome m_home;
-    std::unique_ptr<QGuiApplication> m_app;
+    std::unique_ptr<testsupport::ApplicationWithArguments<QGuiApplication>> m_app;
     QProcess m_first;
 };
 

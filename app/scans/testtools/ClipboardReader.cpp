@@ -3,6 +3,8 @@
 // formats.txt (one type per line), PNG.bin (the bytes under "PNG"),
 // image.png (the clipboard's image) and text.txt (its plain text).
 
+#include "testsupport/TestMain.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -20,9 +22,8 @@ bool write(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-int main(int argc, char** argv)
+static int readClipboard(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
     if (argc < 2)
         return 2;
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -37,4 +38,10 @@ int main(int argc, char** argv)
         ok = image.save(out.filePath(QStringLiteral("image.png"))) && ok;
     ok = write(out.filePath(QStringLiteral("text.txt")), clipboard->text(QClipboard::Clipboard).toUtf8()) && ok;
     return ok ? 0 : 1;
+}
+
+int main(int argc, char** argv)
+{
+    return testsupport::withApplication<QGuiApplication>(
+        argc, argv, [&] { return readClipboard(argc, argv); });
 }

@@ -2,6 +2,7 @@
 
 #include "testsupport/Eventually.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +63,7 @@ TEST(TrayRestore, TheShowWindowEntryAndALeftClickBringBackAMinimisedWindow)
     parts.windowTitle = [] { return QStringLiteral("Quillpad"); };
     shell::TrayIcon tray(&window, parts);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(testsupport::windowExposed(&window));
     ASSERT_TRUE(
         testsupport::eventually([&] { return windowManagerState(window) == QLatin1String("Normal"); }));
 
@@ -77,7 +78,7 @@ TEST(TrayRestore, TheShowWindowEntryAndALeftClickBringBackAMinimisedWindow)
                 ASSERT_NE(show, nullptr);
                 ASSERT_EQ(show->text(), QStringLiteral("Show Quillpad Window"));
                 menu->popup(QPoint(60, 60));
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+                ASSERT_TRUE(testsupport::windowExposed(menu));
                 QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(show).center());
             }},
         {"left-click", [&] { emit tray.statusIcon()->activated(QSystemTrayIcon::Trigger); }},
@@ -94,7 +95,7 @@ TEST(TrayRestore, TheShowWindowEntryAndALeftClickBringBackAMinimisedWindow)
             [&] { return windowManagerState(window) == QLatin1String("Normal") && !window.isMinimized(); },
             10s))
             << "still " << windowManagerState(window).toStdString();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(testsupport::windowExposed(&window));
         // What the screen shows there (away from the text): the window's
         // content, drawn again.
         EXPECT_TRUE(testsupport::eventually([&] {

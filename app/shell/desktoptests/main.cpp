@@ -2,6 +2,7 @@
 
 #include "keychain/InMemoryKeychain.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/TestMain.h"
 
 #include <QApplication>
 
@@ -9,9 +10,6 @@
 #include <log4cplus/initializer.h>
 #include <log4cplus/logger.h>
 #include <log4cplus/nullappender.h>
-
-#include <cstring>
-#include <memory>
 
 // Why the desktop tests cannot run here; empty when they can.
 QString desktopMissing;
@@ -34,10 +32,5 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     else
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-    int result = 0;
-    {
-        QApplication application(argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    return result;
+    return testsupport::runTests<QApplication>(argc, argv);
 }

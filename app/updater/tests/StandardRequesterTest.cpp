@@ -1,5 +1,6 @@
 #include "support/UpdateServerFixture.h"
 
+#include "testsupport/Eventually.h"
 #include "updater/StandardRequester.h"
 
 #include <QSignalSpy>
@@ -46,11 +47,7 @@ protected:
 
     template <typename F> static bool testsupport_wait(F condition)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return condition();
+        return testsupport::eventually(condition, std::chrono::seconds(10));
     }
 
     void SetUp() override

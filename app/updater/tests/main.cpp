@@ -1,6 +1,7 @@
 #include "keychain/InMemoryKeychain.h"
 #include "settings/TypedSettings.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/TestMain.h"
 
 #include <gtest/gtest.h>
 #include <log4cplus/initializer.h>
@@ -10,8 +11,6 @@
 #include <QApplication>
 #include <QDir>
 
-#include <cstdlib>
-
 // The updater's tests run on a Qt application (the update dialog is a
 // window) with a throw-away home and a throw-away machine-wide settings
 // folder, so no test touches the user's or the machine's own settings; the
@@ -20,7 +19,6 @@ int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
     log4cplus::Logger::getRoot().addAppender(log4cplus::SharedAppenderPtr(new log4cplus::NullAppender));
-    testing::InitGoogleTest(&argc, argv);
     testsupport::TempHome home;
     testsupport::TempDir machineSettings("qp-updater-machine");
     platform::settings::setScopeFolder(
@@ -28,8 +26,5 @@ int main(int argc, char** argv)
     platform::keychain::InMemoryKeychain keychain;
     platform::keychain::ScopedKeychain useKeychain(keychain);
     // Offscreen without a display (listing the tests at build time).
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QApplication>(argc, argv);
 }

@@ -1,27 +1,14 @@
 #include "foundation/clock/MonotonicClock.h"
 
+#include "testsupport/FakeClock.h"
+
 #include <gtest/gtest.h>
 
-namespace {
-class FixedClock : public oal::MonotonicClock {
-public:
-    FixedClock(std::uint64_t ticks, oal::ClockTimebase timebase)
-        : m_ticks(ticks)
-        , m_timebase(timebase)
-    {
-    }
-    std::uint64_t ticks() const override { return m_ticks; }
-    oal::ClockTimebase timebase() const override { return m_timebase; }
-
-private:
-    std::uint64_t m_ticks;
-    oal::ClockTimebase m_timebase;
-};
-} // namespace
+using testsupport::FakeClock;
 
 TEST(MonotonicClock, NanosecondCounterConvertsOneToOne)
 {
-    const FixedClock clock(1500000, {1, 1});
+    const FakeClock clock = FakeClock::atTicks(1500000, {1, 1});
     EXPECT_EQ(oal::clockTicksToNanoseconds(1500000, clock), 1500000.0);
     EXPECT_EQ(oal::clockNowNanoseconds(clock), 1500000);
     EXPECT_EQ(oal::clockNowMilliseconds(clock), 1);
@@ -31,7 +18,7 @@ TEST(MonotonicClock, NanosecondCounterConvertsOneToOne)
 
 TEST(MonotonicClock, TwentyFourMegahertzCounter)
 {
-    const FixedClock clock(24000000, {125, 3});
+    const FakeClock clock = FakeClock::atTicks(24000000, {125, 3});
     EXPECT_EQ(oal::clockNowNanoseconds(clock), 1000000000);
     EXPECT_EQ(oal::clockNowMilliseconds(clock), 1000);
     EXPECT_DOUBLE_EQ(oal::clockTicksToNanoseconds(24, clock), 1000.0);

@@ -3,6 +3,8 @@
 #include "foundation/timing/SeriesRegistry.h"
 #include "foundation/timing/Stopwatch.h"
 
+#include "testsupport/QtMessages.h"
+
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
@@ -10,25 +12,6 @@ using namespace Utilities;
 using namespace Utilities::Timing;
 
 namespace {
-
-// Collects the Qt debug messages emitted while it lives.
-class MessageCapture {
-public:
-    MessageCapture()
-    {
-        s_messages.clear();
-        m_previous = qInstallMessageHandler(&MessageCapture::handler);
-    }
-    ~MessageCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList& messages() const { return s_messages; }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext&, const QString& text) { s_messages << text; }
-    static QStringList s_messages;
-    QtMessageHandler m_previous;
-};
-
-QStringList MessageCapture::s_messages;
 
 TimeManager netSeries()
 {
@@ -152,7 +135,7 @@ TEST_F(SeriesRegistryTest, StartsAndStopsInEveryPattern)
     EXPECT_TRUE(registry.message("Test1", 0).endsWith("(2 measurements)"));
     EXPECT_TRUE(registry.message("Test4", 0).endsWith("(1 measurement)"));
 
-    MessageCapture capture;
+    testsupport::QtMessages capture;
     registry.printSeries(QString(), 2);
     ASSERT_EQ(capture.messages().size(), 4);
     for (int i = 0; i < 4; ++i)
@@ -180,7 +163,7 @@ TEST_F(SeriesRegistryTest, EmptyLabelsBecomeStart)
 TEST_F(SeriesRegistryTest, PrintingResettingAndFinding)
 {
     {
-        MessageCapture capture;
+        testsupport::QtMessages capture;
         registry.printSeries(QString(), 2);
         EXPECT_TRUE(capture.messages().isEmpty());
         registry.printSeries("nope", 0);

@@ -1,11 +1,9 @@
-#include <gtest/gtest.h>
+#include "testsupport/TestMain.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
     // The hub delivers to receivers through the main thread's event loop.
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QCoreApplication>(argc, argv);
 }

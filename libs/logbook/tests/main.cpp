@@ -1,6 +1,5 @@
 #include "testsupport/TempDir.h"
-
-#include <gtest/gtest.h>
+#include "testsupport/TestMain.h"
 
 #include <QCoreApplication>
 
@@ -14,9 +13,8 @@ int main(int argc, char** argv)
     const std::string allUsers = (home.home() / "all-users").string();
     setenv("QP_ALL_USERS_ROOT", allUsers.c_str(), 1);
 
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("qptest"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QCoreApplication>(argc, argv, [] {
+        QCoreApplication::setOrganizationName(QString());
+        QCoreApplication::setApplicationName(QStringLiteral("qptest"));
+    });
 }

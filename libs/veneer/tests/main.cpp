@@ -1,6 +1,7 @@
 #include "SettingsChild.h"
 #include "keychain/InMemoryKeychain.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/TestMain.h"
 
 #include <gtest/gtest.h>
 #include <log4cplus/initializer.h>
@@ -14,10 +15,9 @@
 int main(int argc, char** argv)
 {
     log4cplus::Initializer initializer;
-    if (argc > 1 && std::strcmp(argv[1], kSettingsChildFlag) == 0) {
-        QCoreApplication app(argc, argv);
-        return runSettingsChild(argc - 2, argv + 2);
-    }
+    if (argc > 1 && std::strcmp(argv[1], kSettingsChildFlag) == 0)
+        return testsupport::withApplication<QCoreApplication>(
+            argc, argv, [&] { return runSettingsChild(argc - 2, argv + 2); });
     // The whole run lives in a temporary home: the registry's private
     // temporary folder and every log folder lie inside it.
     testsupport::TempHome home;
@@ -29,11 +29,8 @@ int main(int argc, char** argv)
 
     // Widgets (the message box, windows told of locale changes) need a GUI
     // application; without a display it runs offscreen.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(QStringLiteral("qptest"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QApplication>(argc, argv, [] {
+        QCoreApplication::setOrganizationName(QString());
+        QCoreApplication::setApplicationName(QStringLiteral("qptest"));
+    });
 }

@@ -1,5 +1,6 @@
+#include "testsupport/TestMain.h"
+
 #include <QCoreApplication>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -10,7 +11,5 @@ int main(int argc, char** argv)
     // keyring or start a bus of its own.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/qp-no-session-bus", 1);
     unsetenv("DISPLAY");
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QCoreApplication>(argc, argv);
 }

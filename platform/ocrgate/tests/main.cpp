@@ -1,15 +1,9 @@
+#include "testsupport/TestMain.h"
+
 #include <QGuiApplication>
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 
 // Pages are drawn with QPainter and fonts, which need a GUI application.
 int main(int argc, char** argv)
 {
-    testing::InitGoogleTest(&argc, argv);
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QGuiApplication>(argc, argv);
 }

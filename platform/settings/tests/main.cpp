@@ -1,5 +1,7 @@
 #include "SettingsChild.h"
 
+#include "testsupport/TestMain.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -7,9 +9,8 @@
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], kSettingsChildFlag) == 0)
-        return runSettingsChild(argc - 2, argv + 2);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+        return testsupport::withApplication<QCoreApplication>(
+            argc, argv, [&] { return runSettingsChild(argc - 2, argv + 2); });
+    return testsupport::runTests<QCoreApplication>(argc, argv);
 }

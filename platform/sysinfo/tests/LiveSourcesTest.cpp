@@ -1,6 +1,7 @@
 #include "sysinfo/Displays.h"
 #include "sysinfo/GraphicsAdapters.h"
 #include "sysinfo/OsInfo.h"
+#include "testsupport/TestMain.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,12 +21,7 @@ namespace {
 
 QGuiApplication& guiApplication()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "platform_sysinfo_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
-    return application;
+    return *testsupport::application<QGuiApplication>(true);
 }
 
 // A surfaceless OpenGL context of Mesa's, current on this thread while alive.

@@ -8,6 +8,7 @@
 #include "logbook/Definitions.h"
 #include "settings/TypedSettings.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/Windows.h"
 
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -80,7 +81,7 @@ TEST_F(DropboxFolderTest, TheDialogProposesTheClientsFolderOkStoresItAndCancelSt
         SCOPED_TRACE(button);
         DropboxSettings dialog(nullptr);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(testsupport::windowExposed(&dialog));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dropbox Settings"));
         auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_Destination"));
         EXPECT_EQ(line->text(), proposed);
@@ -97,7 +98,7 @@ TEST_F(DropboxFolderTest, WithoutAClientTheDialogSaysSoAndOffersOnlyCancel)
 {
     DropboxSettings dialog(nullptr);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::windowExposed(&dialog));
     EXPECT_EQ(
         dialog.findChild<QLineEdit*>()->text(), QStringLiteral("Please install Dropbox on your computer."));
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_Change"))->isEnabled());
@@ -126,7 +127,7 @@ TEST_F(DropboxFolderTest, ChangeOpensAFolderChooserAndItsChoiceIsShown)
     writeHostDb((home() + QStringLiteral("/Dropbox")).toUtf8().toBase64());
     DropboxSettings dialog(nullptr);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::windowExposed(&dialog));
     auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_Destination"));
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("pushButton_Change")), Qt::LeftButton);
     QFileDialog* chooser = nullptr;
@@ -174,7 +175,7 @@ TEST_F(DropboxFolderTest, WithoutAClientTheMessageIsShownWholeInItsField)
         {
             DropboxSettings dialog(nullptr);
             dialog.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            ASSERT_TRUE(testsupport::windowExposed(&dialog));
             auto* line = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit_Destination"));
             ASSERT_EQ(line->text(), c.message);
             // The room for text inside the frame, as QLineEdit lays it out.

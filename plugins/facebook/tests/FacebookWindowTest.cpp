@@ -7,7 +7,7 @@
 #include "FacebookFixture.h"
 #include "FacebookLoginPage.h"
 #include "OpenedUrls.h"
-#include "QtLogCapture.h"
+#include "testsupport/QtMessages.h"
 
 #include "facebook/ShareFacebookPlugin.h"
 #include "framework/GenericLazySingleton.h"
@@ -18,6 +18,7 @@
 #include "sharebase/ShareStore.h"
 #include "sharebase/ShareWebView.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ protected:
         poll->setInterval(20);
         QObject::connect(poll, &QTimer::timeout, [parent, text, poll] {
             auto* box = parent ? qobject_cast<QMessageBox*>(dialogdriver::messageBoxOf(parent)) : nullptr;
-            if (!box || box->buttons().isEmpty() || !QTest::qWaitForWindowExposed(box))
+            if (!box || box->buttons().isEmpty() || !testsupport::windowExposed(box))
                 return;
             poll->stop();
             *text = box->text();
@@ -141,7 +142,7 @@ protected:
 
 TEST_F(FacebookWindowTest, LogsInInTheBrowserPostsTheScanAndOpensThePostedPhoto)
 {
-    QtLogCapture log;
+    testsupport::QtMessages log;
     OpenedUrls browser;
     openAtLoginForm();
     picture("1-login.png");
@@ -184,7 +185,7 @@ TEST_F(FacebookWindowTest, LogsInInTheBrowserPostsTheScanAndOpensThePostedPhoto)
                  .arg(FacebookFixture::kPhotoId)));
     ASSERT_TRUE(testsupport::eventually([&] { return window.isNull(); }));
 
-    for (const QString& line : log.lines()) {
+    for (const QString& line : log.messages()) {
         EXPECT_FALSE(line.contains(FacebookFixture::kToken)) << line.toStdString();
         EXPECT_FALSE(line.contains(FacebookFixture::kPassword)) << line.toStdString();
     }

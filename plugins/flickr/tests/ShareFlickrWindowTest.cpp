@@ -5,8 +5,8 @@
 #include "FlickrFixture.h"
 #include "LoginPageInput.h"
 #include "OpenedUrls.h"
-#include "QtLogCapture.h"
 #include "flickr/ShareFlickr.h"
+#include "testsupport/QtMessages.h"
 
 #include "DialogDriver.h"
 #include "settings/TemporarySettingsFolders.h"
@@ -16,6 +16,7 @@
 #include "sharebase/ShareWebView.h"
 #include "sharebase/StoredLogins.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ protected:
             paths->extensionsDir(pb_utilities::Paths::EScope_User) + '/' + kService));
         window = new ShareFlickr(nullptr);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(testsupport::windowExposed(window));
     }
     void TearDown() override
     {
@@ -132,7 +133,7 @@ protected:
 TEST_F(ShareFlickrWindow, SignsInWithATicketPostsTheScanWithItsTitleAndMessageAndLinksToThePhoto)
 {
     OpenedUrls opened;
-    QtLogCapture messages;
+    testsupport::QtMessages messages;
     const QImage image = scan();
     ASSERT_EQ(window->share(image, kService), 0);
     signInAndApprove();
@@ -168,11 +169,11 @@ TEST_F(ShareFlickrWindow, SignsInWithATicketPostsTheScanWithItsTitleAndMessageAn
     EXPECT_FALSE(window->isVisible());
 
     // Neither the credentials nor the ticket, the token or a signature went to the log.
-    ASSERT_FALSE(messages.lines().isEmpty());
+    ASSERT_FALSE(messages.messages().isEmpty());
     const QString signature = QString::fromUtf8(upload.fields.value("api_sig"));
     for (const QString& secret :
         {kKey, kSecret, QStringLiteral("72157-frob-1"), fixture.issuedToken(), signature})
-        for (const QString& line : messages.lines())
+        for (const QString& line : messages.messages())
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
 }
 
@@ -207,7 +208,7 @@ TEST_F(ShareFlickrWindow, AnErrorReplyOfAnyCallLiftsTheOverlayShowsTheErrorAndEn
         if (!window) {
             window = new ShareFlickr(nullptr);
             window->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            ASSERT_TRUE(testsupport::windowExposed(window));
         }
         boxTexts.clear();
         overlayUnderBox = true;

@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
+#include "testsupport/TestMain.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runTests<QCoreApplication>(argc, argv);
 }

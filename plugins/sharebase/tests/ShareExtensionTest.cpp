@@ -3,8 +3,8 @@
 // loopback service, every log line of the run looked through.
 
 #include "FixtureSecrets.h"
-#include "QtLogCapture.h"
 #include "hubline/PluginAbstract.h"
+#include "testsupport/QtMessages.h"
 
 #include "hubline/ComponentConnection.h"
 #include "keychain/InMemoryKeychain.h"
@@ -14,6 +14,7 @@
 #include "testsupport/Eventually.h"
 #include "testsupport/LoopbackHttpsServer.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST_F(ShareExtensionTest, AWholeShareLogsNoTokenSecretOrSignature)
     platform::keychain::ScopedKeychain useKeychain(keychain);
     ShareStore::open(QStringLiteral("ShareFixture"))->setValue(ShareStore::kKeepLoginInfos, true);
 
-    QtLogCapture capture;
+    testsupport::QtMessages capture;
     plugin->onEnable();
     plugin->execute(scan());
     ASSERT_TRUE(window);
@@ -252,7 +253,7 @@ TEST_F(ShareExtensionTest, AWholeShareLogsNoTokenSecretOrSignature)
     QByteArray signature = QMessageAuthenticationCode::hash(
         "A scan of my notes", FixtureSecrets::kSecret.toUtf8(), QCryptographicHash::Sha1)
                                .toBase64();
-    QStringList lines = capture.lines();
+    QStringList lines = capture.messages();
     QFile shareLog(pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->logDir()
         + QStringLiteral("/AppShare.log"));
     ASSERT_TRUE(shareLog.open(QIODevice::ReadOnly));
@@ -306,7 +307,7 @@ TEST_F(ShareExtensionTest, TheWindowAndItsMessageOpenOnTheScreenAboveAnAlwaysOnT
         main.setWindowFlag(Qt::WindowStaysOnTopHint);
         main.setGeometry(c.mainX, area.top() + 80, mainWidth, 600);
         main.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(testsupport::windowExposed(&main));
         static_cast<PluginNotThreaded*>(plugin)->uiParent(&main);
 
         QRect windowFrame;

@@ -7,6 +7,7 @@
 #include "sharebase/ShareStore.h"
 #include "sharebase/StoredLogins.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST_F(ShareSettingsTest, SigningOutKeepsOnlyTheHostKeysAndClosingReportsOnce)
     ShareSettings dialog(kService, nullptr);
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::windowExposed(&dialog));
     auto* message = find<QLabel>(dialog, "message");
     EXPECT_FALSE(message->isVisible());
     QTest::mouseClick(find<QPushButton>(dialog, "signOut"), Qt::LeftButton);
@@ -143,7 +144,7 @@ TEST_F(ShareSettingsTest, ButtonCaptionsAreShownWholeInEachLanguage)
         {
             ShareSettings dialog(kService, nullptr);
             dialog.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            ASSERT_TRUE(testsupport::windowExposed(&dialog));
             auto* signOut = find<QPushButton>(dialog, "signOut");
             auto* close = find<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Close);
             EXPECT_EQ(signOut->text(), c.signOut);

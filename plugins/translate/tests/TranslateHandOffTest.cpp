@@ -8,6 +8,7 @@
 #include "HandOffFixture.h"
 #include "logbook/Definitions.h"
 #include "settings/TypedSettings.h"
+#include "testsupport/QtMessages.h"
 
 #include <QMessageBox>
 #include <QUrlQuery>
@@ -113,13 +114,13 @@ TEST_F(TranslateHandOffTest, TheDefaultPageIsTheTranslatorsAndTheTextStaysOutOfT
     store(QStringLiteral("TRANSLATOR_PAGE"), QString());
 
     QStringList messages;
-    static QStringList* sink = nullptr;
-    sink = &messages;
-    const auto previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& message) { sink->append(message); });
-    GoogleTranslateApp app(nullptr);
-    const QString address = app.buildUrl(QStringLiteral("secret words"));
-    qInstallMessageHandler(previous);
+    QString address;
+    {
+        const testsupport::QtMessages recorded;
+        GoogleTranslateApp app(nullptr);
+        address = app.buildUrl(QStringLiteral("secret words"));
+        messages = recorded.messages();
+    }
     EXPECT_TRUE(
         address.startsWith(QLatin1String(GoogleTranslate::DEFAULT_TRANSLATOR_PAGE) + QLatin1Char('#')));
     ASSERT_EQ(messages.size(), 1);

@@ -7,6 +7,7 @@
 #include "HandOffFixture.h"
 #include "logbook/Definitions.h"
 #include "settings/TypedSettings.h"
+#include "testsupport/Windows.h"
 
 #include <QComboBox>
 #include <QTest>
@@ -39,7 +40,7 @@ TEST_F(TranslateSettingsTest, WithNothingStoredAutoDetectionAndEnglishAreChosenA
             << text.toStdString();
     }
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::windowExposed(&dialog));
     dialogdriver::savePicture(&dialog, "TranslateSettingsTest", "defaults.png");
 }
 
@@ -59,7 +60,7 @@ TEST_F(TranslateSettingsTest, OkStoresBothChoicesAndCancelStoresNothing)
         }
         GoogleTranslateSettings dialog(nullptr);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(testsupport::windowExposed(&dialog));
         EXPECT_EQ(dialog.inputLanguage()->currentData().toString(), QStringLiteral("de_DE"));
         EXPECT_EQ(dialog.outputLanguage()->currentData().toString(), QStringLiteral("fr_FR"));
         // The user moves each list with the keyboard.
@@ -92,7 +93,7 @@ TEST_F(TranslateSettingsTest, AStoredCodeThatIsNoEntryLeavesTheListEmptyAndOkSto
     }
     GoogleTranslateSettings dialog(nullptr);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::windowExposed(&dialog));
     EXPECT_EQ(dialog.outputLanguage()->currentIndex(), -1);
     ASSERT_TRUE(dialogdriver::clickButton(&dialog, QStringLiteral("OK")));
     auto settings = store();

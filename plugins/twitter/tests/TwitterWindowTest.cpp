@@ -4,9 +4,9 @@
 // which checks every signature on its own.
 
 #include "OpenedUrls.h"
-#include "QtLogCapture.h"
 #include "TwitterLoginPage.h"
 #include "TwitterService.h"
+#include "testsupport/QtMessages.h"
 #include "twitter/ShareTwitter.h"
 #include "twitter/ShareTwitterPlugin.h"
 
@@ -147,7 +147,7 @@ protected:
 
 TEST_F(TwitterWindowTest, ALoginTypedIntoThePageLeadsToAPostWhoseLinkOpens)
 {
-    auto log = std::make_unique<QtLogCapture>();
+    auto log = std::make_unique<testsupport::QtMessages>();
     ShareStore::open(kService)->setValue(ShareStore::kKeepLoginInfos, true);
     plugin.execute(scan());
     ASSERT_TRUE(window);
@@ -218,7 +218,7 @@ TEST_F(TwitterWindowTest, ALoginTypedIntoThePageLeadsToAPostWhoseLinkOpens)
     EXPECT_TRUE(service.rejected().isEmpty());
 
     // No token, secret, verifier or password reached the log.
-    const QStringList messages = log->lines();
+    const QStringList messages = log->messages();
     log.reset();
     ASSERT_GT(messages.size(), 10);
     const QString verifier

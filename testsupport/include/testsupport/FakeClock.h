@@ -22,6 +22,12 @@ public:
     {
     }
 
+    // A clock that reads `ticks` of that timebase until told otherwise.
+    static FakeClock atTicks(std::uint64_t ticks, oal::ClockTimebase timebase)
+    {
+        return FakeClock(Ticks{ticks}, timebase);
+    }
+
     std::uint64_t ticks() const override { return m_ticks += m_stepTicks.load(); }
     oal::ClockTimebase timebase() const override { return m_timebase; }
 
@@ -30,6 +36,15 @@ public:
     void stepEveryReading(std::chrono::nanoseconds by) { m_stepTicks = toTicks(by); }
 
 private:
+    struct Ticks {
+        std::uint64_t count;
+    };
+    FakeClock(Ticks ticks, oal::ClockTimebase timebase)
+        : m_timebase(timebase)
+        , m_ticks(ticks.count)
+    {
+    }
+
     std::uint64_t toTicks(std::chrono::nanoseconds duration) const
     {
         return static_cast<std::uint64_t>(duration.count()) * m_timebase.denominator / m_timebase.numerator;

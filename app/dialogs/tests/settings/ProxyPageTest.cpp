@@ -3,18 +3,17 @@
 // goes (and where it never goes).
 
 #include "support/SettingsFixture.h"
+#include "testsupport/QtMessages.h"
+#include "testsupport/RecordingAppender.h"
 
 #include <QFile>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 
-#include <log4cplus/appender.h>
 #include <log4cplus/logger.h>
-#include <log4cplus/spi/loggingevent.h>
 
 #include <cstdlib>
-#include <mutex>
 
 namespace dialogstest {
 namespace {
@@ -22,60 +21,19 @@ namespace {
 // Every line logged while it lives: log4cplus events and Qt messages.
 class LogCapture {
 public:
-    LogCapture()
-        : m_appender(new Appender(m_lines))
-    {
-        log4cplus::Logger::getRoot().addAppender(m_appender);
-        m_previousLevel = log4cplus::Logger::getRoot().getLogLevel();
-        log4cplus::Logger::getRoot().setLogLevel(log4cplus::TRACE_LOG_LEVEL);
-        s_lines = &m_lines;
-        m_previousHandler
-            = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-                  s_lines->push_back(text.toStdString());
-              });
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previousHandler);
-        s_lines = nullptr;
-        log4cplus::Logger::getRoot().removeAppender(m_appender);
-        log4cplus::Logger::getRoot().setLogLevel(m_previousLevel);
-    }
     std::vector<std::string> linesHolding(const std::string& text) const
     {
-        std::vector<std::string> found;
-        for (const std::string& line : m_lines)
-            if (line.find(text) != std::string::npos)
-                found.push_back(line);
+        std::vector<std::string> found = m_log.holding(text);
+        for (const QString& message : m_messages.messages())
+            if (message.toStdString().find(text) != std::string::npos)
+                found.push_back(message.toStdString());
         return found;
     }
-    std::size_t size() const { return m_lines.size(); }
+    std::size_t size() const { return m_log.size() + std::size_t(m_messages.messages().size()); }
 
 private:
-    class Appender : public log4cplus::Appender {
-    public:
-        explicit Appender(std::vector<std::string>& lines)
-            : m_lines(lines)
-        {
-        }
-        ~Appender() override { destructorImpl(); }
-        void close() override { }
-
-    protected:
-        void append(const log4cplus::spi::InternalLoggingEvent& event) override
-        {
-            m_lines.push_back(event.getMessage());
-        }
-
-    private:
-        std::vector<std::string>& m_lines;
-    };
-
-    std::vector<std::string> m_lines;
-    log4cplus::SharedAppenderPtr m_appender;
-    log4cplus::LogLevel m_previousLevel;
-    QtMessageHandler m_previousHandler;
-    static inline std::vector<std::string>* s_lines = nullptr;
+    testsupport::RecordedLogger m_log{log4cplus::Logger::getRoot()};
+    testsupport::QtMessages m_messages;
 };
 
 QByteArray basic(const char* user, const char* password)

@@ -11,6 +11,7 @@
 
 #include "DialogDriver.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/Windows.h"
 
 #include <QMessageBox>
 #include <QSettings>
@@ -136,7 +137,7 @@ protected:
         if (!dialog)
             make();
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(testsupport::windowExposed(dialog.get()));
     }
     Ui_DialogSettings& ui() { return dialog->form(); }
     void clickOk() { QTest::mouseClick(ui().buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton); }

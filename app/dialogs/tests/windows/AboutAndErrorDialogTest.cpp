@@ -8,6 +8,7 @@
 
 #include "DialogDriver.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/Windows.h"
 
 #include <QHostAddress>
 #include <QMetaObject>
@@ -42,7 +43,7 @@ TEST_F(AboutTest, ShowsTheBuildTheSkinsTextsAndTheCredits)
 {
     dialogs::DialogAbout about(content, nullptr);
     about.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    ASSERT_TRUE(testsupport::windowExposed(&about));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Quillpad"));
     EXPECT_EQ(about.size(), QSize(800, 600));
     // The version the package carries.
@@ -95,7 +96,7 @@ TEST(CoreErrorDialog, RecordsHowTheUserLeftIt)
         dialogs::DialogCoreException dialog(nullptr);
         dialog.setInfoText(QStringLiteral("The scanner stopped answering."));
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(testsupport::windowExposed(&dialog));
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("An error occurred."));
         QTest::mouseClick(dialog.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
         EXPECT_TRUE(testsupport::eventually([&] { return !dialog.isVisible(); }));
@@ -114,7 +115,7 @@ TEST(CoreErrorDialog, ALongDetailWrapsWithinTheFixedWidth)
     dialogs::DialogCoreException dialog(nullptr);
     dialog.setInfoText(QStringLiteral("Short."));
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::windowExposed(&dialog));
     const int shortHeight = dialog.height();
     QString longText;
     for (int i = 0; i < 40; ++i)

@@ -15,6 +15,7 @@
 #include "device/scanner/MosaixVantor.h"
 #include "device/scanner/ScannerLink.h"
 #include "scannersim/ScannerSimulator.h"
+#include "testsupport/Windows.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -95,7 +96,7 @@ protected:
         EXPECT_NE(window, nullptr);
         if (!window)
             return false;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(testsupport::windowExposed(window));
         shown.clear();
         posted.clear();
         shown.push_back(window->progressBar()->value());
@@ -207,7 +208,7 @@ TEST_F(FirmwareUpgradeTest, AFaultMidUpgradeShowsTheFailureAndLeavesTheScannerUs
     QWidget mainWindow;
     mainWindow.resize(500, 300);
     mainWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    ASSERT_TRUE(testsupport::windowExposed(&mainWindow));
     dialogs::FirmwareUpgrade::setParentWidget(&mainWindow);
     const bool fresh = dialogs::FirmwareUpgrade::window() == nullptr;
     connectScanner();

@@ -9,6 +9,7 @@
 #include "scans/tools/SelectionItem.h"
 
 #include "logbook/GenericLazySingleton.h"
+#include "testsupport/Windows.h"
 
 #include <QApplication>
 #include <QGraphicsProxyWidget>
@@ -71,7 +72,7 @@ protected:
         m_view->setFixedSize(screen);
         m_view->move(0, 0);
         m_view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        ASSERT_TRUE(testsupport::windowExposed(m_view.get()));
         // Tests of other processes share the display and take the
         // activation from each other; the scene counts itself active once
         // more than its windows say, so keyboard focus inside it holds.

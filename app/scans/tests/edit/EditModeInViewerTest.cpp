@@ -11,6 +11,7 @@
 #include "logbook/GenericLazySingleton.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigUi.h"
 
 #include <QGraphicsProxyWidget>
@@ -40,7 +41,7 @@ protected:
             [this](Ui::BaseMode::ECloseReason reason) { m_closes.push_back(reason); });
         m_viewer->resize(1000, 700);
         m_viewer->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_viewer.get()));
+        ASSERT_TRUE(testsupport::windowExposed(m_viewer.get()));
         m_mouse.setView(m_viewer.get());
     }
     void TearDown() override
@@ -103,7 +104,7 @@ TEST_F(EditModeInViewerTest, ANewScanStartingAbandonsTheEditQuietly)
     editNewScan(QColor(200, 10, 10));
     m_mouse.click(onPanel(m_mode->acceptButton()));
     m_viewer->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_viewer.get()));
+    ASSERT_TRUE(testsupport::windowExposed(m_viewer.get()));
     editNewScan(QColor(10, 10, 200));
     const int secondId = store().activeId();
 
@@ -167,7 +168,7 @@ TEST(EditModeOnOpenGl, TheOverlayDarkensAroundTheSelectionOnAnOpenGLViewport)
         viewer.addMode(mode);
         viewer.resize(1000, 700);
         viewer.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        ASSERT_TRUE(testsupport::windowExposed(&viewer));
         mode->setNewScan();
         viewer.setMode(Ui::EMode::EMode_Edit, true);
         ASSERT_NE(qobject_cast<QOpenGLWidget*>(viewer.viewport()), nullptr);

@@ -3,6 +3,7 @@
 
 #include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Windows.h"
 
 #include <QDrag>
 #include <QFile>
@@ -130,7 +131,7 @@ TEST_F(DragOutTest, ADragOffersTheCopyUntilTheUserCancelsIt)
     QWidget list;
     list.resize(300, 120);
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(testsupport::windowExposed(&list));
     Filer::DragAndDropHandler handler(&list);
 
     QList<QUrl> offered;

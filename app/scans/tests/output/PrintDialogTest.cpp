@@ -6,6 +6,7 @@
 #include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -55,7 +56,7 @@ protected:
     {
         m_window.resize(900, 700);
         m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(testsupport::windowExposed(&m_window));
     }
 
     // Prints through the dialog as a user does: the PDF printer, the file

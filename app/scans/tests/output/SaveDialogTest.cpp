@@ -7,6 +7,7 @@
 #include "ocrgate/OcrFormat.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
@@ -50,7 +51,7 @@ protected:
         ConfigIO().resetToFactoryDefaults();
         m_window.resize(900, 700);
         m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(testsupport::windowExposed(&m_window));
         m_dialog.setNativeDialogAllowed(false);
     }
 

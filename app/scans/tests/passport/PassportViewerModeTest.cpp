@@ -4,6 +4,7 @@
 
 #include "logbook/PathsPool.h"
 #include "services/settings/ConfigSets.h"
+#include "testsupport/Windows.h"
 #include "viewer/QuitProbe.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ protected:
     {
         viewer->resize(width, height);
         viewer->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+        ASSERT_TRUE(testsupport::windowExposed(viewer.get()));
     }
 
     // Clicks an item of the mode where the user sees it.

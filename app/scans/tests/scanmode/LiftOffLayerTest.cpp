@@ -3,6 +3,7 @@
 #include "scans/scanmode/Pixmap.h"
 #include "scans/scanmode/ScanMode.h"
 
+#include "testsupport/Eventually.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 
@@ -89,7 +90,7 @@ TEST(LiftOffLayer, TheLiftedScannerShowsEnlargedAndTheHintGoesWithTheScan)
     layer->resize(1000, 700);
     Ui::Pixmap* picture = layer->picture();
     EXPECT_TRUE(picture->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->scale() == 2.5; })) << "grows to 2.5 times";
+    ASSERT_TRUE(testsupport::eventually([&] { return picture->scale() == 2.5; })) << "grows to 2.5 times";
 
     emit scene.touchDown();
     Ui::Pixmap* text = hotspotState(*layer)->text();
@@ -97,13 +98,14 @@ TEST(LiftOffLayer, TheLiftedScannerShowsEnlargedAndTheHintGoesWithTheScan)
     EXPECT_EQ(text->scene(), &scene);
     EXPECT_EQ(text->zValue(), 20001);
     EXPECT_EQ(text->opacity(), 0.0) << "the hint fades in later";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture->scale() == 1.0; })) << "shrinks back";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return hotspotState(*layer)->animation() != nullptr; }))
+    ASSERT_TRUE(testsupport::eventually([&] { return picture->scale() == 1.0; })) << "shrinks back";
+    EXPECT_TRUE(testsupport::eventually([&] { return hotspotState(*layer)->animation() != nullptr; }))
         << "then the hint's delayed fade starts";
 
     emit scene.scan();
     EXPECT_EQ(hotspotState(*layer)->text(), nullptr) << "scanning on removes the hint";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->isVisible(); })) << "and the picture fades out";
+    ASSERT_TRUE(testsupport::eventually([&] { return !picture->isVisible(); }))
+        << "and the picture fades out";
 
     emit scene.touchDown();
     ASSERT_NE(hotspotState(*layer)->text(), nullptr);
@@ -139,7 +141,7 @@ TEST(LiftOffLayer, WithoutTheAnimationNothingOfTheLayerShows)
         emit scene.touchDown();
         Ui::Pixmap* text = hotspotState(*layer)->text();
         ASSERT_NE(text, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return layer->picture()->scale() == 1.0; }));
+        ASSERT_TRUE(testsupport::eventually([&] { return layer->picture()->scale() == 1.0; }));
         EXPECT_EQ(hotspotState(*layer)->animation(), nullptr) << "the hint's fade is never built";
         EXPECT_EQ(text->opacity(), 0.0);
         scene.stop();

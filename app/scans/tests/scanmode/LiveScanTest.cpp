@@ -8,6 +8,8 @@
 #include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
+#include "veneer/Enums.h"
 
 #include <core/kit/Quillpad.h>
 #include <preproc/undis/UndistorterGpuInstall.h>
@@ -165,7 +167,7 @@ protected:
         viewer->resize(640, 480);
         viewer->setMode(Ui::EMode::EMode_Scan, true);
         viewer->show();
-        if (!QTest::qWaitForWindowExposed(viewer.get()))
+        if (!testsupport::windowExposed(viewer.get()))
             return nullptr;
         engine->connectToDevice(scanner.address());
         if (!pumpUntil([](const Reports& r) {

@@ -3,7 +3,7 @@
 #include "scans/scanmode/PowerOfTwo.h"
 #include "scans/scanmode/ProgressBarItem.h"
 
-#include "QtMessages.h"
+#include "testsupport/QtMessages.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -64,7 +64,7 @@ TEST(PixmapItems, PaddedPicturesKeepTheirOwnBoundsAndTurnAroundTheirCentre)
 
 TEST(LabelItem, AFixedSizeLabelRendersIntoAPowerOfTwoImageAndRebuildsItOnlyOnce)
 {
-    QtMessages messages;
+    testsupport::QtMessages messages;
     Ui::LabelItem label;
     label.setFixedSize(100, 30);
     label.setBackgroundColor(QColor(40, 40, 40));
@@ -104,7 +104,7 @@ TEST(ProgressBar, TheBasicBarFillsItsShareWithTheEndCapAtTheLeadingEnd)
 
 TEST(ProgressBar, HidingTheBarHidesItsCaptionAndMissingPicturesAreReported)
 {
-    QtMessages messages;
+    testsupport::QtMessages messages;
     QGraphicsScene scene;
     Ui::ProgressBarItemBranded branded(nullptr, &scene);
     EXPECT_TRUE(

@@ -5,10 +5,11 @@
 #include "scans/scanmode/ProgressBarItem.h"
 #include "scans/viewer/ScanViewer.h"
 
-#include "support/LogLines.h"
+#include "testsupport/RecordingAppender.h"
 #include "viewer/QuitProbe.h"
 
 #include "services/settings/ConfigSets.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 
 #include <core/kit/Quillpad.h>
@@ -139,7 +140,7 @@ TEST_F(ScanModeTest, EscapeAsksToStopAndCommandQAlsoQuits)
     };
     Ui::ScanViewer viewer;
     Ui::ScanMode* scene = showLiveView(viewer);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(testsupport::windowExposed(&viewer));
     for (const auto& c : cases) {
         QSignalSpy stops(scene, &Ui::ScanMode::stopRequested);
         const bool quit = asksTheApplicationToQuit([&] { QTest::keyClick(&viewer, c.key, c.modifiers); });
@@ -157,7 +158,7 @@ TEST_F(ScanModeTest, TheWindowManagersCloseLeavesTheLiveViewUp)
 {
     Ui::ScanViewer viewer;
     Ui::ScanMode* scene = showLiveView(viewer);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(testsupport::windowExposed(&viewer));
     QSignalSpy stops(scene, &Ui::ScanMode::stopRequested);
     const auto closeFromTheWindowManager = [&] {
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
@@ -172,7 +173,7 @@ TEST_F(ScanModeTest, TheWindowManagersCloseLeavesTheLiveViewUp)
 
     viewer.setMode(Ui::EMode::EMode_Default, false);
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(testsupport::windowExposed(&viewer));
     closeFromTheWindowManager();
     EXPECT_FALSE(viewer.isVisible());
 }
@@ -184,7 +185,7 @@ TEST_F(ScanModeTest, TheOpenGlPainterOnAnotherPaintEngineReportsAPainterErrorOnE
     scene.setEngine(&engine);
     scene.setSceneRect(0, 0, 200, 100);
     QSignalSpy errors(&scene, &Ui::ScanMode::errorOccurred);
-    LogLines log("Ui.ScanMode");
+    testsupport::RecordedLogger log("Ui.ScanMode");
     renderFrame(scene);
     renderFrame(scene);
     ASSERT_EQ(errors.size(), 2);
@@ -198,7 +199,7 @@ TEST_F(ScanModeTest, SoftwareFramesFillBlackAndReportTheRenderingTimeEveryTenthF
     Ui::ScanMode scene(35, false, true, nullptr);
     scene.setEngine(&engine);
     scene.setSceneRect(0, 0, 300, 200);
-    LogLines log("Ui.ScanMode");
+    testsupport::RecordedLogger log("Ui.ScanMode");
     scene.start();
     const auto reports = [&] {
         int found = 0;

@@ -6,6 +6,7 @@
 #include "scans/tools/ImagePreviewItem.h"
 
 #include "logbook/GenericLazySingleton.h"
+#include "testsupport/Windows.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -64,7 +65,7 @@ protected:
         scene->setSceneRect(0, 0, kSceneWidth, kSceneHeight);
         m_view->setFixedSize(kSceneWidth, kSceneHeight);
         m_view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        ASSERT_TRUE(testsupport::windowExposed(m_view.get()));
     }
 
     // A plain scene with the preview item of the loaded scan.

@@ -1,6 +1,7 @@
 #include "scans/viewer/DefaultMode.h"
 
 #include "QuitProbe.h"
+#include "testsupport/Windows.h"
 
 #include <QGraphicsView>
 #include <QImage>
@@ -82,7 +83,7 @@ TEST(DefaultMode, EscapeHidesCommandQQuitsAndEveryOtherKeyIsSwallowed)
         Ui::DefaultMode mode;
         QGraphicsView view(&mode);
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(testsupport::windowExposed(&view));
         QSignalSpy hides(&mode, &Ui::BaseMode::hideRequested);
         const bool quit = asksTheApplicationToQuit([&] { QTest::keyClick(&view, c.key, c.modifiers); });
         EXPECT_EQ(!hides.isEmpty(), c.hides) << c.key << " " << c.modifiers;

@@ -1,9 +1,10 @@
 #include "scans/viewer/ScanViewer.h"
 
 #include "RecordingMode.h"
-#include "support/LogLines.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "services/usage/UtilizationLogger.h"
+#include "testsupport/Windows.h"
 
 #include <QOpenGLWidget>
 #include <QSignalSpy>
@@ -36,7 +37,7 @@ protected:
     {
         viewer.resize(640, 480);
         viewer.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        ASSERT_TRUE(testsupport::windowExposed(&viewer));
     }
 
     Journal journal;
@@ -86,7 +87,7 @@ TEST_F(ScanViewerTest, KeepsTheViewportWhenTheNextModeWantsTheSameViewAndReplace
         SCOPED_TRACE(c.what);
         Journal journal;
         Ui::ScanViewer viewer;
-        LogLines log("Ui.ScanViewer");
+        testsupport::RecordedLogger log("Ui.ScanViewer");
         auto* mode = new RecordingMode(EMode::EMode_Edit, journal, c.rendering, c.cache, c.update);
         viewer.addMode(mode);
         QWidget* before = viewer.viewport();
@@ -96,10 +97,10 @@ TEST_F(ScanViewerTest, KeepsTheViewportWhenTheNextModeWantsTheSameViewAndReplace
         EXPECT_EQ(viewer.scene(), mode) << "the switch goes on whatever the viewport";
         if (c.rendering == Ui::Hardware) {
             EXPECT_NE(qobject_cast<QOpenGLWidget*>(viewer.viewport()), nullptr);
-            EXPECT_TRUE(log.has("Rendering modes: current = 2 ==> new = 1", log4cplus::INFO_LOG_LEVEL));
+            EXPECT_TRUE(log.hasLine(log4cplus::INFO_LOG_LEVEL, "Rendering modes: current = 2 ==> new = 1"));
         }
         if (c.rendering == 7) {
-            EXPECT_TRUE(log.has("Failed to init new viewport.", log4cplus::ERROR_LOG_LEVEL));
+            EXPECT_TRUE(log.hasLine(log4cplus::ERROR_LOG_LEVEL, "Failed to init new viewport."));
             EXPECT_EQ(viewer.installedRenderingMode(), Ui::Software);
             EXPECT_EQ(viewer.cacheMode(), QGraphicsView::CacheNone) << "the old view modes stay";
         } else {
@@ -136,10 +137,10 @@ TEST_F(ScanViewerTest, ANewScanAbandonsAVisibleEditBeforeTheEditIsHidden)
         if (c.visible) {
             viewer.resize(640, 480);
             viewer.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+            ASSERT_TRUE(testsupport::windowExposed(&viewer));
         }
         journal.clear();
-        LogLines usage("Utilization");
+        testsupport::RecordedLogger usage("Utilization");
         viewer.setMode(EMode::EMode_Scan, false);
 
         EXPECT_EQ(contains(journal, from + ".cancelClicked(false)"), c.cancels);
@@ -171,10 +172,10 @@ TEST_F(ScanViewerTest, SwitchingToTheCurrentModeShowsItAgainWithoutHidingIt)
 
 TEST_F(ScanViewerTest, AnUnregisteredLabelIsLoggedAndChangesNothing)
 {
-    LogLines log("Ui.ScanViewer");
+    testsupport::RecordedLogger log("Ui.ScanViewer");
     Ui::BaseMode* idle = viewer.currentMode();
     viewer.setMode(EMode::EMode_Scan, true);
-    EXPECT_TRUE(log.has("No scene found with label 3", log4cplus::WARN_LOG_LEVEL));
+    EXPECT_TRUE(log.hasLine(log4cplus::WARN_LOG_LEVEL, "No scene found with label 3"));
     EXPECT_EQ(viewer.currentMode(), idle);
     EXPECT_EQ(viewer.scene(), idle);
 }
@@ -200,10 +201,10 @@ TEST_F(ScanViewerTest, ResizingAndShowingGiveTheModeTheViewsSize)
     viewer.resize(500, 300);
     // The view hears its viewport's resize: the scene takes the visible size.
     const auto visible = [&] { return viewer.viewport()->size(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visible().width() < 500; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return visible().width() < 500; }));
     const std::string expected = "EditMode.resetView " + std::to_string(visible().width()) + "x"
         + std::to_string(visible().height());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return contains(journal, expected); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return contains(journal, expected); }));
     EXPECT_EQ(viewer.scene()->sceneRect(), QRectF(QPointF(0, 0), visible()));
     journal.clear();
     viewer.hide();

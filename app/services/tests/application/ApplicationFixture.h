@@ -1,15 +1,17 @@
 #pragma once
 
 #include "services/application/CustomApplication.h"
+#include "testsupport/Eventually.h"
+#include "testsupport/QtMessages.h"
 #include "testsupport/TempDir.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -21,14 +23,13 @@ protected:
     void SetUp() override
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        s_messages.clear();
-        m_previousHandler = qInstallMessageHandler(&ApplicationFixture::record);
+        s_messages = std::make_unique<testsupport::QtMessages>();
     }
 
     void TearDown() override
     {
         m_app.reset();
-        qInstallMessageHandler(m_previousHandler);
+        s_messages.reset();
     }
 
     System::CustomApplication& makeApp(System::CrashHandler* handler = nullptr)
@@ -43,11 +44,7 @@ protected:
     // Runs the event loop until `done` holds or `limitMs` passed.
     static bool waitUntil(const std::function<bool()>& done, int limitMs = 2000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        return done();
+        return testsupport::eventually(done, std::chrono::milliseconds(limitMs));
     }
 
     // Every message the application object signals, in order.
@@ -61,25 +58,12 @@ protected:
     static QString key() { return QStringLiteral("QuillpadTestKey"); }
 
     // The recorded messages of one type, in order.
-    static QStringList messages(QtMsgType type)
-    {
-        QStringList texts;
-        for (const auto& message : s_messages)
-            if (message.first == type)
-                texts << message.second;
-        return texts;
-    }
+    static QStringList messages(QtMsgType type) { return s_messages->messages(type); }
 
     testsupport::TempHome m_home;
     std::unique_ptr<System::CustomApplication> m_app;
     QStringList m_received;
 
 private:
-    static void record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        s_messages.append({type, text});
-    }
-
-    QtMessageHandler m_previousHandler = nullptr;
-    static inline QList<QPair<QtMsgType, QString>> s_messages;
+    static inline std::unique_ptr<testsupport::QtMessages> s_messages;
 };

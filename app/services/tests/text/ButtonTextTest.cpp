@@ -1,4 +1,5 @@
 #include "services/text/ButtonText.h"
+#include "testsupport/TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,7 @@ class ButtonText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "app_services_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        if (!testsupport::application<QApplication>())
             GTEST_SKIP() << "needs a widget application; run this test on its own";
     }
 };

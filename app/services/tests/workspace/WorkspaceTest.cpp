@@ -1,4 +1,5 @@
 #include "services/workspace/Workspace.h"
+#include "testsupport/TestMain.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -6,21 +7,19 @@
 
 namespace {
 
-QApplication& application()
+// Null when an application of another kind runs already (earlier tests of
+// the same process made it).
+QApplication* application()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "app_services_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    return testsupport::application<QApplication>(true);
 }
 
 } // namespace
 
 TEST(Workspace, AlwaysOnTopKeepsAShownWindowShown)
 {
-    application();
+    if (!application())
+        GTEST_SKIP() << "needs a widget application; run this test on its own";
     QWidget window;
     window.show();
     mac::setAlwaysOnTop(window.winId(), true);
@@ -34,7 +33,8 @@ TEST(Workspace, AlwaysOnTopKeepsAShownWindowShown)
 
 TEST(Workspace, ScreenQueriesGiveZerosForAMissingScreen)
 {
-    application();
+    if (!application())
+        GTEST_SKIP() << "needs a widget application; run this test on its own";
     int count = 0;
     mac::getScreenCount(count);
     ASSERT_GE(count, 1);

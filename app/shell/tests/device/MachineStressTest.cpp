@@ -2,6 +2,7 @@
 #include "device/StateMachine.h"
 
 #include "testsupport/Eventually.h"
+#include "testsupport/RecordingAppender.h"
 
 #include <atomic>
 #include <chrono>
@@ -75,12 +76,12 @@ protected:
 
 TEST_F(MachineStress, theConnectedEventWhileTheMonitorReportsNeverDeadlocks)
 {
-    RecordedWarnings warnings("Ui.Demo.PrivateMachine");
+    testsupport::RecordedLogger warnings("Ui.Demo.PrivateMachine");
     churn(false);
     // Whatever the monitor still had to say when the scanner connected never
     // reached the connected state.
     const std::string inConnectedState = std::string("In state: ") + typeid(ReadyToScan).name();
-    for (const std::string& line : warnings.values())
+    for (const std::string& line : warnings.warnings())
         ASSERT_NE(line, inConnectedState);
 }
 

@@ -2,6 +2,7 @@
 #include "device/StateMachine.h"
 
 #include "testsupport/Eventually.h"
+#include "testsupport/RecordingAppender.h"
 
 #include <QFile>
 
@@ -75,16 +76,16 @@ class MachineTransitions : public MachineFixture, public ::testing::WithParamInt
 TEST_P(MachineTransitions, reportEveryEntryAndExitInOrder)
 {
     const Case& c = GetParam();
-    RecordedWarnings warnings("Ui.Demo.PrivateMachine");
+    testsupport::RecordedLogger warnings("Ui.Demo.PrivateMachine");
     Machine machine(&shared);
     monitorPlayedByTest();
     play(machine, c.before);
     reports.take();
-    warnings.take();
+    warnings.take(log4cplus::WARN_LOG_LEVEL);
 
     play(machine, c.steps);
     EXPECT_EQ(reports.take(), c.reports);
-    const std::vector<std::string> logged = warnings.take();
+    const std::vector<std::string> logged = warnings.take(log4cplus::WARN_LOG_LEVEL);
     EXPECT_EQ(!logged.empty() && logged.front().rfind("Unconsumed event found: ", 0) == 0, c.unconsumed)
         << ::testing::PrintToString(logged);
 }
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MachineTransitions, ::testing::ValuesIn(kCases),
 
 TEST_F(MachineFixture, anUnconsumedEventNamesItselfAndTheActiveState)
 {
-    RecordedWarnings warnings("Ui.Demo.PrivateMachine");
+    testsupport::RecordedLogger warnings("Ui.Demo.PrivateMachine");
     Machine machine(&shared);
     monitorPlayedByTest();
     play(machine, kPairing);
@@ -130,24 +131,24 @@ TEST_F(MachineFixture, anUnconsumedEventNamesItselfAndTheActiveState)
     const std::vector<std::string> expected{
         std::string("Unconsumed event found: ") + typeid(EvNetworkTurnedOn).name(),
         std::string("In state: ") + typeid(Pairing).name()};
-    EXPECT_EQ(warnings.take(), expected);
+    EXPECT_EQ(warnings.take(log4cplus::WARN_LOG_LEVEL), expected);
 
     // A stopped machine has no active state left to name.
     machine.stop();
     machine.postEvent(EvConnectLost());
-    EXPECT_EQ(warnings.take(),
+    EXPECT_EQ(warnings.take(log4cplus::WARN_LOG_LEVEL),
         std::vector<std::string>{std::string("Unconsumed event found: ") + typeid(EvConnectLost).name()});
 }
 
 TEST_F(MachineFixture, observationsOutsideTheTableChangeNothingAndLogNothing)
 {
-    RecordedWarnings warnings("Ui.Demo.PrivateMachine");
+    testsupport::RecordedLogger warnings("Ui.Demo.PrivateMachine");
     Machine machine(&shared);
     monitorPlayedByTest();
     for (const int value : {0, 4, 8, 10, 11, 12, 13, -1})
         machine.handleMonitorReport(static_cast<EDeviceState>(value));
     EXPECT_TRUE(reports.take().empty());
-    EXPECT_TRUE(warnings.take().empty());
+    EXPECT_TRUE(warnings.take(log4cplus::WARN_LOG_LEVEL).empty());
     play(machine, BluetoothOn);
     EXPECT_EQ(reports.take(), Reports{2}) << "still where it started";
 }
@@ -188,11 +189,11 @@ TEST_F(MachineFixture, anEntryActionThatThrowsEndsTheMachineAndReachesThePoster)
     monitorPlayedByTest();
     play(machine, kSearching);
     EXPECT_THROW(play(machine, InReach), std::runtime_error);
-    RecordedWarnings warnings("Ui.Demo.PrivateMachine");
+    testsupport::RecordedLogger warnings("Ui.Demo.PrivateMachine");
     play(machine, Connected);
-    EXPECT_EQ(warnings.take().size(), 1u) << "unconsumed, with no active state";
+    EXPECT_EQ(warnings.take(log4cplus::WARN_LOG_LEVEL).size(), 1u) << "unconsumed, with no active state";
     play(machine, BluetoothOn);
-    EXPECT_EQ(warnings.take().size(), 1u) << "the lock was released";
+    EXPECT_EQ(warnings.take(log4cplus::WARN_LOG_LEVEL).size(), 1u) << "the lock was released";
 }
 
 TEST_F(MachineFixture, theConnectedStateStopsTheMonitorAndLeavingItStartsItAgainUnlessHeld)

@@ -2,10 +2,6 @@
 
 #include "shell/device/DeviceState.h"
 
-#include <log4cplus/appender.h>
-#include <log4cplus/logger.h>
-#include <log4cplus/spi/loggingevent.h>
-
 #include <mutex>
 #include <string>
 #include <utility>
@@ -44,46 +40,3 @@ private:
 };
 
 using Reports = std::vector<int>;
-
-// The warnings of one logger while the object lives, from any thread.
-class RecordedWarnings {
-public:
-    explicit RecordedWarnings(const std::string& name)
-        : m_logger(log4cplus::Logger::getInstance(name))
-        , m_appender(new Appender(m_lines))
-    {
-        m_logger.addAppender(m_appender);
-        m_logger.setLogLevel(log4cplus::TRACE_LOG_LEVEL);
-    }
-    ~RecordedWarnings() { m_logger.removeAppender(m_appender); }
-    RecordedWarnings(const RecordedWarnings&) = delete;
-    RecordedWarnings& operator=(const RecordedWarnings&) = delete;
-
-    std::vector<std::string> take() { return m_lines.take(); }
-    std::vector<std::string> values() const { return m_lines.values(); }
-
-private:
-    class Appender : public log4cplus::Appender {
-    public:
-        explicit Appender(Recorded<std::string>& lines)
-            : m_lines(lines)
-        {
-        }
-        ~Appender() override { destructorImpl(); }
-        void close() override { }
-
-    protected:
-        void append(const log4cplus::spi::InternalLoggingEvent& event) override
-        {
-            if (event.getLogLevel() == log4cplus::WARN_LOG_LEVEL)
-                m_lines.push(event.getMessage());
-        }
-
-    private:
-        Recorded<std::string>& m_lines;
-    };
-
-    Recorded<std::string> m_lines;
-    log4cplus::Logger m_logger;
-    log4cplus::SharedAppenderPtr m_appender;
-};

@@ -8,6 +8,7 @@
 #include "shell/device/WifiSwitch.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/PrivateBus.h"
+#include "testsupport/RecordingAppender.h"
 #include "testsupport/TempDir.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -130,7 +131,7 @@ TEST_F(WifiSwitchTest, aRecordThisProgramDidNotWriteIsDroppedWithoutTouchingWifi
 {
     QDir().mkpath(QFileInfo(record).absolutePath());
     radio->setOn(false);
-    RecordedWarnings warnings("Ui.Quillpad.Device");
+    testsupport::RecordedLogger warnings("Ui.Quillpad.Device");
     for (const QByteArray& content :
         {QByteArray(), QByteArray("WirelessEnabled=false\n"), QByteArray(4096, 'x')}) {
         writeRecord(content);
@@ -139,13 +140,13 @@ TEST_F(WifiSwitchTest, aRecordThisProgramDidNotWriteIsDroppedWithoutTouchingWifi
         EXPECT_FALSE(recordExists());
     }
     EXPECT_EQ(radio->changeRequests(), 0);
-    EXPECT_EQ(warnings.take().size(), 3u);
+    EXPECT_EQ(warnings.take(log4cplus::WARN_LOG_LEVEL).size(), 3u);
 }
 
 TEST_F(WifiSwitchTest, aRefusedSwitchOffIsLoggedShownOnceAndTheScanGoesOn)
 {
     radio->refuseChanges("org.freedesktop.NetworkManager.PermissionDenied: Not authorized");
-    RecordedWarnings warnings("Ui.Quillpad.Device");
+    testsupport::RecordedLogger warnings("Ui.Quillpad.Device");
     Recorded<QString> notices;
     WifiSwitch wifi(parts());
     wifi.setRefusalNotice([&](const QString& message) { notices.push(message); });
@@ -158,7 +159,7 @@ TEST_F(WifiSwitchTest, aRefusedSwitchOffIsLoggedShownOnceAndTheScanGoesOn)
     EXPECT_EQ(radio->changeRequests(), 2) << "restoring asks nothing";
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_TRUE(notices.values().front().contains(QStringLiteral("Not authorized")));
-    EXPECT_EQ(warnings.take().size(), 2u);
+    EXPECT_EQ(warnings.take(log4cplus::WARN_LOG_LEVEL).size(), 2u);
 }
 
 TEST_F(WifiSwitchTest, aRefusedRestoreKeepsTheRecordForTheNextStart)

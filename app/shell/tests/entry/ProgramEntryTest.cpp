@@ -3,7 +3,7 @@
 #include "shell/entry/DamagedSettingsNotice.h"
 #include "startup/StartupFakes.h"
 #include "testsupport/RecordingAppender.h"
-#include "support/SharedApplication.h"
+#include "testsupport/TestMain.h"
 
 #include "logbook/PathsPool.h"
 #include "veneer/ConfigKeys.h"
@@ -37,7 +37,7 @@ TEST(ProgramEntry, TheEventLoopsCodeIsTheExitCodeAndOnlyAQuitRemovesTheCrashHand
         bool uninstalled;
     } cases[] = {{0, true}, {1, false}};
     for (const auto& c : cases) {
-        shelltest::OwnApplication own;
+        testsupport::OwnApplication own;
         testsupport::TempHome home;
         // The previous session's logs; numbered backups are kept.
         const QString logs = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillpad/logs/app");
@@ -76,7 +76,7 @@ TEST(ProgramEntry, TheEventLoopsCodeIsTheExitCodeAndOnlyAQuitRemovesTheCrashHand
 
 TEST(ProgramEntry, AStartUpStepThatThrowsEndsTheProgramWithExitCodeOneAndAnOrderlyTeardown)
 {
-    shelltest::OwnApplication own;
+    testsupport::OwnApplication own;
     testsupport::TempHome home;
     const QString logs = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillpad/logs/app");
     Logging::Secret::configureProperties(logs, QStringLiteral(":/deployment.properties.default"));
@@ -100,7 +100,7 @@ TEST(ProgramEntry, AStartUpStepThatThrowsEndsTheProgramWithExitCodeOneAndAnOrder
 // settings the start-up writes reach a fresh store.
 TEST(ProgramEntry, ADamagedSettingsStoreIsKeptAsideAndTheProgramStartsWithItsDefaults)
 {
-    shelltest::OwnApplication own;
+    testsupport::OwnApplication own;
     testsupport::TempHome home;
     const QString logs = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quillpad/logs/app");
     Logging::Secret::configureProperties(logs, QStringLiteral(":/deployment.properties.default"));

@@ -1,8 +1,9 @@
 #include "shell/entry/QtMessageHandler.h"
 #include "shell/entry/QuitSignals.h"
 
+#include "testsupport/QtMessages.h"
 #include "testsupport/RecordingAppender.h"
-#include "support/SharedApplication.h"
+#include "testsupport/TestMain.h"
 
 #include <log4cplus/consoleappender.h>
 #include <log4cplus/layout.h>
@@ -20,12 +21,13 @@
 TEST(QtMessageHandler, QtMessagesReachTheMainLoggerAtTheirLevels)
 {
     testsupport::RecordedLogger log("Main");
-    const QtMessageHandler previous = qInstallMessageHandler(qtMessageHandler);
-    qDebug() << "a debug line" << 42;
-    qInfo() << "an info line";
-    qWarning() << "a warning" << QStringLiteral("quoted");
-    qCritical("a critical %d", 7);
-    qInstallMessageHandler(previous);
+    {
+        const testsupport::InstalledMessageHandler handler(qtMessageHandler);
+        qDebug() << "a debug line" << 42;
+        qInfo() << "an info line";
+        qWarning() << "a warning" << QStringLiteral("quoted");
+        qCritical("a critical %d", 7);
+    }
 
     // The text, then the adapters' separating blank.
     const std::vector<testsupport::RecordingAppender::Event> expected{
@@ -65,10 +67,11 @@ TEST(QtMessageHandler, AddressesReachTheLogWithoutTheirQueryAndFragment)
         {"nothing to hide: 50% ? # done", "nothing to hide: 50% ? # done "},
     };
     testsupport::RecordedLogger log("Main");
-    const QtMessageHandler previous = qInstallMessageHandler(qtMessageHandler);
-    for (const Case& c : cases)
-        qWarning("%s", c.printed);
-    qInstallMessageHandler(previous);
+    {
+        const testsupport::InstalledMessageHandler handler(qtMessageHandler);
+        for (const Case& c : cases)
+            qWarning("%s", c.printed);
+    }
 
     ASSERT_EQ(log.events().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -83,7 +86,7 @@ TEST(QtMessageHandlerDeathTest, AFatalMessageIsLoggedAtFatalThenTheProcessAborts
             log4cplus::SharedAppenderPtr console(new log4cplus::ConsoleAppender(true, true));
             console->setLayout(std::make_unique<log4cplus::PatternLayout>("%p %c: %m%n"));
             log4cplus::Logger::getInstance("Main").addAppender(console);
-            qInstallMessageHandler(qtMessageHandler);
+            const testsupport::InstalledMessageHandler handler(qtMessageHandler);
             qFatal("the end %s", "now");
         },
         "FATAL Main: the end now");
@@ -92,18 +95,15 @@ TEST(QtMessageHandlerDeathTest, AFatalMessageIsLoggedAtFatalThenTheProcessAborts
 TEST(QuitSignals, ATerminationSignalQuitsTheEventLoopCleanly)
 {
     const int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
-    shelltest::OwnApplication own;
+    testsupport::OwnApplication own;
     for (const int number : quitSignals) {
-        int argc = 1;
-        char name[] = "app_shell_tests";
-        char* argv[] = {name, nullptr};
-        QCoreApplication app(argc, argv);
+        const testsupport::ApplicationWithArguments<QCoreApplication> app({"app_shell_tests"});
         shell::QuitSignals quit;
         ASSERT_TRUE(quit.isInstalled());
         QTimer::singleShot(0, [number] { ::raise(number); });
         // Ends the loop with a failure code should the signal not arrive.
         QTimer::singleShot(10000, [] { QCoreApplication::exit(3); });
-        EXPECT_EQ(app.exec(), 0) << number;
+        EXPECT_EQ(app->exec(), 0) << number;
     }
 }
 
@@ -111,11 +111,8 @@ TEST(QuitSignals, ATerminationSignalQuitsTheEventLoopCleanly)
 // only the nested loop: the request is kept so the main loop is never entered.
 TEST(QuitSignals, ASignalDuringANestedLoopIsKeptForTheMainLoop)
 {
-    shelltest::OwnApplication own;
-    int argc = 1;
-    char name[] = "app_shell_tests";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    testsupport::OwnApplication own;
+    const testsupport::ApplicationWithArguments<QCoreApplication> app({"app_shell_tests"});
     shell::QuitSignals quit;
     ASSERT_TRUE(quit.isInstalled());
     EXPECT_FALSE(quit.quitRequested());

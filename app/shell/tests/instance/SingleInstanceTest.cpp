@@ -1,12 +1,12 @@
 #include "shell/instance/SingleApplicationMonkey.h"
 
-#include "support/SharedApplication.h"
+#include "testsupport/TestMain.h"
 
 #include "services/application/PeerCheck.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -28,11 +28,7 @@ const QString kKey = QStringLiteral("SingleInstanceTestKey");
 
 bool waitUntil(const std::function<bool()>& done, int limitMs = 3000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return done();
+    return testsupport::eventually(done, std::chrono::milliseconds(limitMs));
 }
 
 // The receiving end as the running instance has it: one message per
@@ -77,20 +73,12 @@ protected:
     // An application object whose command line is `arguments`.
     void makeApp(const std::vector<std::string>& arguments)
     {
-        m_arguments = arguments;
-        for (std::string& argument : m_arguments)
-            m_argv.push_back(argument.data());
-        m_argv.push_back(nullptr);
-        m_argc = static_cast<int>(m_arguments.size());
-        m_app = std::make_unique<QCoreApplication>(m_argc, m_argv.data());
+        m_app = std::make_unique<testsupport::ApplicationWithArguments<QCoreApplication>>(arguments);
     }
 
-    shelltest::OwnApplication m_own;
+    testsupport::OwnApplication m_own;
     testsupport::TempHome m_home;
-    std::vector<std::string> m_arguments;
-    std::vector<char*> m_argv;
-    int m_argc = 0;
-    std::unique_ptr<QCoreApplication> m_app;
+    std::unique_ptr<testsupport::ApplicationWithArguments<QCoreApplication>> m_app;
 };
 
 } // namespace
@@ -110,7 +98,7 @@ TEST_F(SingleInstance, ALaterStartForwardsShowAndBothPackagePathsInOrder)
     Receiver receiver;
     const int running = holdLock();
 
-    SingleApplicationMonkey guard(kKey, m_argc, m_argv.data());
+    SingleApplicationMonkey guard(kKey, m_app->argc(), m_app->argv());
     ASSERT_TRUE(guard.isRunning());
     guard.handleArguments();
 
@@ -124,7 +112,7 @@ TEST_F(SingleInstance, ALaterStartForwardsShowAndBothPackagePathsInOrder)
 TEST_F(SingleInstance, TheFirstStartTakesTheLockAndALaterGuardSeesIt)
 {
     makeApp({"quillpad"});
-    SingleApplicationMonkey first(kKey, m_argc, m_argv.data());
+    SingleApplicationMonkey first(kKey, m_app->argc(), m_app->argv());
     EXPECT_FALSE(first.isRunning());
     EXPECT_FALSE(first.sendMessage(QStringLiteral("show"))) << "the instance that runs has nobody to tell";
 
@@ -153,6 +141,6 @@ TEST_F(SingleInstance, TheLockOfAnInstanceThatDiedIsTakenOver)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(QFile::exists(SingleApplicationMonkey::lockFilePath(kKey)));
 
-    SingleApplicationMonkey guard(kKey, m_argc, m_argv.data());
+    SingleApplicationMonkey guard(kKey, m_app->argc(), m_app->argv());
     EXPECT_FALSE(guard.isRunning());
 }

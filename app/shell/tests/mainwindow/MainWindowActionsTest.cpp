@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindowFixture.h"
 
 #include "shell/previews/ImagePreview.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ TEST_F(MainWindowActions, ChoosingAnAppFromTheToolbarRunsItOnTheShownScan)
     // Only the custom extension gets an entry.
     ASSERT_EQ(window->appsMenu()->actions().size(), 1);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     newScan();
 
     auto* button = qobject_cast<QToolButton*>(window->form().toolBar->widgetForAction(window->form().actionApps));

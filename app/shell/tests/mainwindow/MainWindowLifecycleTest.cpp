@@ -2,6 +2,7 @@
 
 #include "shell/previews/ImagePreview.h"
 
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ TEST_F(MainWindowLifecycle, TheTitleBarsCloseHidesTheWindowAndTheProgramKeepsRun
     made.trayAvailable = [] { return true; };
     makeWindow(std::move(made));
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
 
     // What the window manager's close button delivers.
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
@@ -76,10 +77,9 @@ TEST_F(MainWindowLifecycle, TheTitleBarsCloseHidesTheWindowAndTheProgramKeepsRun
 
     // File > Quit ends it.
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    QTimer::singleShot(0, window.get(), [this] {
-        chooseFromMenu(*window, window->form().menuFile, window->form().actionQuit);
-    });
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
+    QTimer::singleShot(0, window.get(),
+        [this] { chooseFromMenu(*window, window->form().menuFile, window->form().actionQuit); });
     QTimer::singleShot(20000, [] { QCoreApplication::exit(3); });
     EXPECT_EQ(QApplication::exec(), 0);
 }
@@ -90,7 +90,7 @@ TEST_F(MainWindowLifecycle, WithoutATrayHostTheTitleBarsCloseMinimisesTheWindowS
     made.trayAvailable = [] { return false; };
     makeWindow(std::move(made));
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
 
     QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
     EXPECT_TRUE(window->isVisible());
@@ -107,7 +107,7 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheManualWithoutBlockingOrSaysThereIs
     makeWindow(std::move(made));
     skin->manuals = QStringLiteral("http://127.0.0.1/manual/index.html");
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
 
     chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
     // The menu returned before the host answered: nothing was waited for.
@@ -151,7 +151,7 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheConfiguredAddressAndTellsWhyWhenIt
     made.helpPort = manuals.serverPort();
     makeWindow(std::move(made));
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     const auto folder = testsupport::testOutputFolder("MainWindowLifecycle");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address.toStdString() + (c.answered ? " answered" : " unanswered"));
@@ -179,7 +179,7 @@ TEST_F(MainWindowLifecycle, TheHiddenKeySequenceTogglesOpeningFilesAndAWrongKeyS
 {
     makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     QWidget* preview = window->form().preview;
     struct Step {
         const char* typed;
@@ -205,7 +205,7 @@ TEST_F(MainWindowLifecycle, AfterTheLooksAreAppliedAgainADoubleClickOnThePreview
 {
     makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     newScan();
     ASSERT_NE(viewer, nullptr);
     // The controller asks twice for the looks to be applied again (a skin change does the same).

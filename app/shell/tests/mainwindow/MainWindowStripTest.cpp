@@ -9,6 +9,7 @@
 
 #include "ocrgate/ScriptedOcrDispatcher.h"
 #include "testsupport/FullDisk.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 
 #include <QAction>
@@ -113,7 +114,7 @@ TEST_F(MainWindowStrip, EachFormatOfAScanTurnsOnWhenItsWritingStartsAndShowsItsF
     QApplication::clipboard()->clear();
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(testsupport::windowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("recognised words\n")) << "by its shortcut";
 }
@@ -178,7 +179,7 @@ TEST_F(MainWindowStrip, AFileNoProgramOpensIsNamedInTheStripWithWhatToDo)
         return false;
     });
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     newScan();
     ASSERT_TRUE(testsupport::eventually([&] { return !shown(0).isEmpty(); }, 20s));
     ASSERT_TRUE(testsupport::eventually([&] { return view->isVisible(); }));

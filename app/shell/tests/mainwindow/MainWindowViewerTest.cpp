@@ -4,6 +4,7 @@
 #include "shell/windows/WindowManager.h"
 
 #include "services/settings/ConfigSets.h"
+#include "testsupport/Windows.h"
 
 #include <QPointer>
 #include <QTest>
@@ -51,14 +52,14 @@ TEST_F(MainWindowViewer, TheWindowManagerKeepsEachNewViewersWindowWithoutCountin
     EXPECT_EQ(manager->scanViewer(), first.data());
 
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
     ASSERT_NE(latest->window(), first.data());
     EXPECT_TRUE(first.isNull()) << "the old viewer is gone";
     EXPECT_EQ(manager->scanViewer(), latest->window());
 
     latest->showWindow(false);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(latest->window()));
+    ASSERT_TRUE(testsupport::windowExposed(latest->window()));
     EXPECT_FALSE(manager->isRegistered(latest->window()));
     EXPECT_EQ(manager->state(), shell::WindowManager::EState_Inactive);
     EXPECT_EQ(manager->visibleWindowCount(), 0);

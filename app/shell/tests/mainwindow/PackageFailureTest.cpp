@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindowFixture.h"
 
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ struct PackageCase {
 // strip with what to do; nothing installed before is touched.
 TEST_F(PackageFailure, APackageThatCannotBeInstalledIsNamedInTheStripWithWhatToDo)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     const PackageCase cases[] = {
         {"Dictionary.xpak",
             "The extension Dictionary.xpak could not be installed. Download it again and open it once more."},

@@ -2,6 +2,7 @@
 
 #include "DialogDriver.h"
 #include "shell/mainwindow/MainWindowForm.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 
 #include <QAction>
@@ -41,14 +42,14 @@ protected:
 
 TEST_F(SaveRecordAs, AScanWithoutARecordingSaysSavingFailedAndKeepsTheFolderSetting)
 {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     newScan();
     const QString chosen = QString::fromStdString((dir / "recording").string());
     ASSERT_TRUE(QDir().mkpath(chosen));
     const QString before = pb_utilities::ConfigUi().recordingPath();
 
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(testsupport::windowActive(window.get()));
     ASSERT_TRUE(window->form().actionSaveRecordedScan->isVisible());
     ASSERT_TRUE(window->form().actionSaveRecordedScan->isEnabled());
     dialogdriver::whenShown(

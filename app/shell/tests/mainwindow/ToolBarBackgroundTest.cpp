@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindowFixture.h"
+#include "testsupport/Windows.h"
 
 #include <QImage>
 #include <QTest>
@@ -14,7 +15,7 @@ TEST_F(ToolBarBackground, AWidenedWindowsToolbarIsShadedAcrossItsWholeWidth)
 {
     makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     auto* bar = window->findChild<shell::MainWindowToolBar*>();
     ASSERT_NE(bar, nullptr);
     for (const int width : {340, 900}) {

@@ -2,6 +2,7 @@
 
 #include "shell/previews/ImagePreview.h"
 #include "shell/previews/NotificationItem.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigKeys.h"
 
 #include <QAction>
@@ -97,7 +98,7 @@ TEST_F(WirelessStatusDisplay, EveryDeviceStateShowsItsAnimationAndInstruction)
     pb_utilities::ConfigUi().set(configUi::isFirstRun, true);
     makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     const shell::ImagePreview& preview = *window->form().preview;
     QWidget* strip = window->notificationStrip();
     const std::filesystem::path folder = testsupport::testOutputFolder("MainWindowWireless");
@@ -132,7 +133,7 @@ TEST_F(WirelessStatusDisplay, OverAShownScanOnlyTheMessageFollowsUntilGuidanceIs
 {
     makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     newScan();
     const shell::ImagePreview& preview = *window->form().preview;
     ASSERT_EQ(preview.state(), shell::ImagePreview::EPreviewState_Scan);
@@ -195,7 +196,7 @@ TEST_F(WirelessStatusDisplay, TheDevicesInstructionFollowsALanguageSwitchAsTheMe
     pb_utilities::ConfigUi().set(configUi::isFirstRun, false);
     makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     reportDeviceState(11);
     QWidget* strip = window->notificationStrip();
     ASSERT_EQ(stripText(strip), kReady);
@@ -228,7 +229,7 @@ TEST_F(WirelessStatusDisplay, OnAFirstRunAClickOnTheWifiNoteOpensTheSettings)
     pb_utilities::ConfigUi().set(configUi::isFirstRun, true);
     makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(testsupport::windowExposed(window.get()));
     reportDeviceState(11);
     QWidget* strip = window->notificationStrip();
     ASSERT_EQ(stripText(strip), kWifiReady);

@@ -1,5 +1,5 @@
 #include "startup/StartupFakes.h"
-#include "support/SharedApplication.h"
+#include "testsupport/TestMain.h"
 
 #include "shell/ocr/OcrGateParts.h"
 #include "shell/startup/ScanApplication.h"
@@ -127,7 +127,7 @@ TEST_F(OcrGateParts, AStartUpThatWaitsForTheLibraryIsToldOnceWhenItIsReady)
 // first start under a German system language reads German, then English.
 class OcrGateStartup : public OcrGateParts {
 protected:
-    shelltest::OwnApplication m_own;
+    testsupport::OwnApplication m_own;
     testsupport::TempHome m_home;
 };
 

@@ -11,6 +11,7 @@
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -81,7 +82,7 @@ protected:
     void showWindow()
     {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(testsupport::windowExposed(&window));
         ASSERT_TRUE(shelltest::activate(window));
     }
 
@@ -153,7 +154,7 @@ TEST_F(FileViewTest, ThePlatformDragCarriesTheCopysUrlUntilTheUserCancelsIt)
     produce(SupportedFileFormat_Png);
     platformView.resize(300, 110);
     platformView.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&platformView));
+    ASSERT_TRUE(testsupport::windowExposed(&platformView));
 
     // The drag runs its own event loop: look at it from there, then end it
     // with Escape as the user would.

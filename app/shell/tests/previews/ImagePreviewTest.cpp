@@ -5,6 +5,7 @@
 #include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -160,7 +161,7 @@ TEST_F(ImagePreviewTest, AScanIsFittedAndRefittedWhenTheViewResizes)
     EXPECT_EQ(qAlpha(picture.pixel(kSide / 2, 20)), 0);
 
     preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    ASSERT_TRUE(testsupport::windowExposed(&preview));
     preview.resize(200, 400);
     QApplication::processEvents();
     EXPECT_TRUE(fetched);
@@ -176,7 +177,7 @@ TEST_F(ImagePreviewTest, ADropOpensTheFirstLocalFileAndADoubleClickAsksForEditMo
     QSignalSpy doubleClicked(&preview, &shell::ImagePreview::previewDoubleClicked);
     preview.setAcceptDrops(true);
     preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    ASSERT_TRUE(testsupport::windowExposed(&preview));
 
     struct Case {
         QList<QUrl> urls;
@@ -217,7 +218,7 @@ TEST_F(ImagePreviewTest, TheNotificationStripIsKeptNarrowerThanTheView)
     auto* strip = new shell::NotificationItem;
     preview.setNotificationItem(strip);
     preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    ASSERT_TRUE(testsupport::windowExposed(&preview));
     for (const auto& [viewWidth, stripWidth] :
         {std::pair{200, 182}, std::pair{10, 10}, std::pair{300, 282}}) {
         preview.resize(viewWidth, 120);
@@ -237,7 +238,7 @@ TEST_F(ImagePreviewTest, AScanIsFittedBelowTheNotificationStripWhileItShows)
     auto* strip = new shell::NotificationItem;
     preview.setNotificationItem(strip);
     preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    ASSERT_TRUE(testsupport::windowExposed(&preview));
     preview.showScan(scan);
     // The rows the scan takes in the picture.
     const auto rowsOfTheScan = [&] {
@@ -291,7 +292,7 @@ TEST_F(ImagePreviewTest, PictureOfAScanUnderAMessage)
         QStringLiteral("QFrame#NotificationItem { background: #fff6d5; border: 1px solid #c8a000; }"));
     preview.setNotificationItem(strip);
     preview.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    ASSERT_TRUE(testsupport::windowExposed(&preview));
     preview.showScan(scan);
     strip->showNotification(QStringLiteral("Saving successful"), false, 10000);
     QApplication::processEvents();

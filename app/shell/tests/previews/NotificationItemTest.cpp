@@ -1,6 +1,7 @@
 #include "shell/previews/NotificationItem.h"
 
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,7 +27,7 @@ protected:
     QLabel* message() const { return strip.findChild<QLabel*>(QStringLiteral("message")); }
     void clickStrip(Qt::MouseButton button)
     {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+        ASSERT_TRUE(testsupport::windowExposed(&strip));
         QTest::mouseClick(&strip, button, Qt::NoModifier, QPoint(5, 5));
     }
 
@@ -117,8 +118,9 @@ TEST_F(NotificationItemTest, PictureOfAMessage)
 {
     strip.setStyleSheet(QStringLiteral("QFrame#NotificationItem { background: #fff6d5; border: 1px solid #c8a000; }"));
     strip.setFixedWidth(360);
-    strip.showNotification(QStringLiteral("Saving successful. The files are in the preview strip below."), false, 10000);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+    strip.showNotification(
+        QStringLiteral("Saving successful. The files are in the preview strip below."), false, 10000);
+    ASSERT_TRUE(testsupport::windowExposed(&strip));
     const auto path = testsupport::testOutputFolder("NotificationItem") / "message.png";
     ASSERT_TRUE(strip.grab().save(QString::fromStdString(path.string())));
 }

@@ -1,6 +1,6 @@
 #include "startup/StartupFakes.h"
 #include "testsupport/RecordingAppender.h"
-#include "support/SharedApplication.h"
+#include "testsupport/TestMain.h"
 
 #include "shell/startup/ScanApplication.h"
 
@@ -78,7 +78,7 @@ protected:
         m_argv.clear();
     }
 
-    shelltest::OwnApplication m_own;
+    testsupport::OwnApplication m_own;
     testsupport::TempHome m_home;
     testsupport::TempDir m_files;
     Journal journal;

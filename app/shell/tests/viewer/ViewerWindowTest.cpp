@@ -8,6 +8,7 @@
 #include "logbook/GenericLazySingleton.h"
 #include "services/settings/ConfigSets.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <core/kit/Quillpad.h>
 
@@ -60,7 +61,7 @@ public:
     {
         window->setMode(mode);
         window->showWindow(false);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+        ASSERT_TRUE(testsupport::windowExposed(window->window()));
         // Tests of other processes share the display and take the activation
         // from each other; the scene counts itself active all the same.
         QEvent activate(QEvent::WindowActivate);

@@ -2,6 +2,7 @@
 
 #include "testsupport/RecordingAppender.h"
 
+#include "testsupport/Windows.h"
 #include "veneer/ConfigUi.h"
 
 #include <QAction>
@@ -50,7 +51,7 @@ protected:
                 target = action;
         ASSERT_NE(target, nullptr) << text.toStdString();
         menu->popup(QPoint(50, 50));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        ASSERT_TRUE(testsupport::windowExposed(menu));
         QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(target).center());
         EXPECT_FALSE(menu->isVisible());
     }

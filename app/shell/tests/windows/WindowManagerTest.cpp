@@ -1,9 +1,10 @@
 #include "shell/windows/WindowManager.h"
 
-#include "support/QtMessages.h"
+#include "testsupport/QtMessages.h"
 #include "testsupport/RecordingAppender.h"
 
 #include "services/usage/UtilizationLogger.h"
+#include "testsupport/Windows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -91,7 +92,7 @@ TEST_F(WindowManagerTest, OpeningAndClosingARegisteredDialogDisablesThenEnablesS
     manager->addWindow(&about, QStringLiteral("AboutDialog"));
     QPushButton* open = addOpener(&about);
     mainWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    ASSERT_TRUE(testsupport::windowExposed(&mainWindow));
 
     bool wasActiveWhileOpen = false;
     QTimer::singleShot(0, [&] { wasActiveWhileOpen = manager->state() == shell::WindowManager::EState_Active; });
@@ -117,14 +118,14 @@ TEST_F(WindowManagerTest, ASecondWindowIsRefusedWhileOneIsOpen)
     QPushButton* openUpdater = addOpener(&updater);
     QPushButton* openSettings = addOpener(&settings);
     mainWindow.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    ASSERT_TRUE(testsupport::windowExposed(&mainWindow));
 
     // The updater's dialog opens modeless: the click returns with it open.
     QTest::mouseClick(openUpdater, Qt::LeftButton);
     ASSERT_TRUE(updater.isVisible());
     EXPECT_FALSE(updater.isModal());
 
-    QtMessages messages;
+    testsupport::QtMessages messages(testsupport::QtMessages::PassOn::AllButDebug);
     QTest::mouseClick(openSettings, Qt::LeftButton);
     EXPECT_FALSE(settings.isVisible());
     EXPECT_TRUE(messages.contains(QStringLiteral("Maximum number of windows is exceeded: 1")));
@@ -235,7 +236,7 @@ TEST_F(WindowManagerTest, TheExtensionHostsSettingsPageKeepsTheState)
 
 TEST_F(WindowManagerTest, ADestroyedWindowIsForgottenAndTheStateFollowsTheRest)
 {
-    QtMessages messages;
+    testsupport::QtMessages messages(testsupport::QtMessages::PassOn::AllButDebug);
     auto doomed = std::make_unique<QWidget>();
     manager->addWindow(doomed.get(), QStringLiteral("Extension"));
     doomed->show();
@@ -264,7 +265,7 @@ TEST_F(WindowManagerTest, AClosedWindowThatRefusesToCloseKeepsTheProgramActive)
 
 TEST_F(WindowManagerTest, CloseAllClosesEveryWindowAndRequestsThatCannotBeServedDoNothing)
 {
-    QtMessages messages;
+    testsupport::QtMessages messages(testsupport::QtMessages::PassOn::AllButDebug);
     manager->closeAll();
     manager->show(nullptr);
     manager->addWindow(nullptr, QStringLiteral("nothing"));

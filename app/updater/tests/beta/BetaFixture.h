@@ -8,6 +8,7 @@
 #include "services/usage/UtilizationLogger.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/LoopbackHttpsServer.h"
+#include "testsupport/Windows.h"
 #include "veneer/ConfigUi.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,9 @@ protected:
     void showWindow()
     {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(testsupport::windowExposed(&window));
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(testsupport::windowActive(&window));
     }
 
     void answerCheck(const QByteArray& body)

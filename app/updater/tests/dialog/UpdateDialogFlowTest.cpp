@@ -15,6 +15,7 @@
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/Windows.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -79,7 +80,7 @@ protected:
     }
     void click(QWidget* button)
     {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(probe.dialog));
+        ASSERT_TRUE(testsupport::windowExposed(probe.dialog));
         ASSERT_TRUE(button->isVisible());
         QTest::mouseClick(button, Qt::LeftButton);
     }

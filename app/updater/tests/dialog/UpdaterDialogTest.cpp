@@ -1,4 +1,5 @@
 #include "support/DialogProbe.h"
+#include "testsupport/Windows.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,9 @@ protected:
     void showOnScreen()
     {
         dialog->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ASSERT_TRUE(testsupport::windowExposed(dialog.get()));
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        ASSERT_TRUE(testsupport::windowActive(dialog.get()));
     }
 
     std::unique_ptr<UpdaterDialog> dialog;

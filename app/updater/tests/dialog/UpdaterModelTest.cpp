@@ -1,5 +1,6 @@
 #include "support/DialogProbe.h"
 
+#include "testsupport/Windows.h"
 #include "updater/UpdaterModel.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ protected:
     void showOnScreen()
     {
         model.showDialog();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(model.dialog()));
+        ASSERT_TRUE(testsupport::windowExposed(model.dialog()));
     }
     QString notesText() const { return probe.notes()->toPlainText().simplified(); }
 

@@ -1,4 +1,4 @@
-#include "support/LogLines.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "updater/AppBundleInstaller.h"
 
@@ -163,11 +163,11 @@ TEST_F(AppBundleInstallerTest, AReplacementThatCannotBeWrittenWholeChangesNothin
 
 TEST_F(AppBundleInstallerTest, WithoutTheRelaunchToolTheProgramIsReplacedButKeepsRunning)
 {
-    LogLines log("Ui.UpdaterVelmor.RelaunchInstaller");
+    testsupport::RecordedLogger log("Ui.UpdaterVelmor.RelaunchInstaller");
     QFile::remove(hostPath("quillpad-relaunch"));
     EXPECT_TRUE(installer.install(archive({{"quillpad", "new program", 0755}})));
     EXPECT_EQ(read(hostPath("quillpad")), "new program");
-    EXPECT_TRUE(log.contains("relaunchPath not found: ")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.contains("relaunchPath not found: ")) << log.listing();
     EXPECT_TRUE(started.isEmpty());
     EXPECT_EQ(quitRequests, 0);
 }

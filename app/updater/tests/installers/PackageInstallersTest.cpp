@@ -1,4 +1,4 @@
-#include "support/LogLines.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "updater/PackageInstallers.h"
 
@@ -71,14 +71,14 @@ TEST_P(XpakFailures, ReportThreeWaysNamingThePackageUpToItsFirstDot)
     const FailureCase& c = GetParam();
     const QString package = file(c.fileName);
     c.write(package);
-    LogLines log("Ui.UpdaterVelmor.XpakInstaller");
+    testsupport::RecordedLogger log("Ui.UpdaterVelmor.XpakInstaller");
     XpakInstaller installer;
     QSignalSpy errors(&installer, &XpakInstaller::error);
     EXPECT_FALSE(installer.install(package));
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.at(0).at(0).toString(), c.message);
-    EXPECT_TRUE(log.contains("WARN Install failed to install: \"report\" returned:"))
-        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.has(log4cplus::WARN_LOG_LEVEL, "Install failed to install: \"report\" returned:"))
+        << log.listing();
     EXPECT_FALSE(ModuleTools::moduleExistsLocal("report"));
 }
 
@@ -111,13 +111,13 @@ TEST_F(PackageInstallersTest, AFailingSkinLeavesTheProgramsTemporaryFilesAlone)
     const QString package = file("broken.skin.xskn");
     writeJunk(package);
 
-    LogLines log("Ui.UpdaterVelmor.XsknInstaller");
+    testsupport::RecordedLogger log("Ui.UpdaterVelmor.XsknInstaller");
     XsknInstaller installer;
     QSignalSpy errors(&installer, &XsknInstaller::error);
     EXPECT_FALSE(installer.install(package));
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.at(0).at(0).toString(), "Skin broken could not be installed");
-    EXPECT_TRUE(log.contains("ERROR Skin could not be installed: ")) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.has(log4cplus::ERROR_LOG_LEVEL, "Skin could not be installed: ")) << log.listing();
     EXPECT_TRUE(QFile::exists(scan));
     QFile::remove(scan);
 }

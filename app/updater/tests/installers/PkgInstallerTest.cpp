@@ -1,4 +1,4 @@
-#include "support/LogLines.h"
+#include "testsupport/RecordingAppender.h"
 
 #include "updater/PkgInstaller.h"
 
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PkgInstallerOutcomes,
 
 TEST_F(PkgInstallerTest, ChecksComeAfterTheBusyBarAndReachNoHelper)
 {
-    LogLines log("Ui.UpdaterVelmor.PkgInstaller");
+    testsupport::RecordedLogger log("Ui.UpdaterVelmor.PkgInstaller");
     const struct {
         QString path;
         const char* logged;
@@ -102,7 +102,7 @@ TEST_F(PkgInstallerTest, ChecksComeAfterTheBusyBarAndReachNoHelper)
         seen.clear();
         EXPECT_FALSE(installer.install(c.path)) << c.path.toStdString();
         EXPECT_EQ(seen, QStringList{"progress -1"}) << c.path.toStdString();
-        EXPECT_TRUE(log.contains(QString("WARN ") + c.logged)) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.has(log4cplus::WARN_LOG_LEVEL, c.logged)) << log.listing();
     }
     EXPECT_TRUE(commands->calls.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include "core/ocr/TesseractOcr.h"
 #include "core/ocr/OcrEngineFactory.h"
+#include "testsupport/TestMain.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -20,18 +21,9 @@ bool hasEnglish()
 }
 
 // Fonts need a GUI application; the offscreen platform needs no display.
-// It lives until the process ends: destroyed by the exit handlers, the
-// offscreen platform lets go of its own objects unfreed.
 bool ensureGuiApplication()
 {
-    if (QCoreApplication::instance() != nullptr)
-        return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "engine_core_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* const application = new QGuiApplication(argc, argv);
-    return application != nullptr;
+    return testsupport::application<QGuiApplication>(true) != nullptr;
 }
 
 // One line of black text on white, as a scan of it would look at 300 dpi.

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
+#include <testsupport/QtMessages.h>
 #include <testsupport/RecordingLog.h>
 
 #include <thread>
@@ -23,22 +24,11 @@ protected:
     static ImagePool& pool() { return ImagePool::instance(); }
 };
 
-QStringList* s_messages = nullptr;
-
-void collect(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    s_messages->append(message);
-}
-
 QStringList printedInfo()
 {
-    QStringList messages;
-    s_messages = &messages;
-    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    const testsupport::QtMessages messages;
     ImagePool::instance().printInfo();
-    qInstallMessageHandler(previous);
-    s_messages = nullptr;
-    return messages;
+    return messages.messages();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "SkinFolder.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
+#include "testsupport/QtMessages.h"
 #include "testsupport/TempDir.h"
 #include "veneer/ConfigGlobal.h"
 #include "veneer/ConfigUi.h"
@@ -265,17 +266,6 @@ TEST(SkinPackageId, TheDescriptionIdElseTheFileNameUpToItsFirstDot)
 
 } // namespace
 
-namespace {
-
-std::vector<QString>* g_debugLines = nullptr;
-
-void recordDebugLine(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    g_debugLines->push_back(text);
-}
-
-} // namespace
-
 // A fresh machine: no skin installed for all users, the configured skin the
 // default one, which lies with the program. It loads at once, with no error
 // line and no failure record (a failure record starts a self-repair).
@@ -293,12 +283,12 @@ TEST_F(SkinManagerTest, TheDefaultSkinBesideTheProgramLoadsWithoutAnErrorOrAFail
     pb_utilities::ConfigGlobal global;
     global.set(configGlobal::skinName, QStringLiteral("def"));
     global.set(configGlobal::loadDefaultSkin, false);
-    std::vector<QString> lines;
-    g_debugLines = &lines;
-    const QtMessageHandler previous = qInstallMessageHandler(recordDebugLine);
-    SkinManager::instance()->initSkin(false);
-    qInstallMessageHandler(previous);
-    g_debugLines = nullptr;
+    QStringList lines;
+    {
+        const testsupport::QtMessages messages;
+        SkinManager::instance()->initSkin(false);
+        lines = messages.messages();
+    }
 
     EXPECT_EQ(mounted(), QStringLiteral("/* built in */"));
     EXPECT_EQ(SkinManager::instance()->getSkinFailedToLoad(), nullptr);
