@@ -132,9 +132,9 @@ void EngineRunning::completeRun()
 
     core.reset(false);
     // The registration let go of its frames: they go back to the system
-    // before the page is painted, not on top of it.
+    // before the page is painted, not on top of it (each is a mapping of its
+    // own, unmapped at once; the heap is trimmed once the page is handed over).
     Utilities::ImagePool::instance().releaseIdleImages();
-    pb_utilities::releaseFreedMemory();
     const std::shared_ptr<const cv::Mat> baked = core.bake();
     if (isHandable(baked)) {
         const Rect selection = core.bakedRect();
