@@ -20,12 +20,14 @@ pkg_check_modules(QP_LOG4CPLUS REQUIRED IMPORTED_TARGET log4cplus)
 pkg_check_modules(QP_MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(QP_BLUEZ REQUIRED IMPORTED_TARGET bluez)
 pkg_check_modules(QP_TESSERACT REQUIRED IMPORTED_TARGET tesseract lept)
+pkg_check_modules(QP_ZSTD REQUIRED IMPORTED_TARGET libzstd)
 
 add_library(qp::ffmpeg ALIAS PkgConfig::QP_FFMPEG)
 add_library(qp::log4cplus ALIAS PkgConfig::QP_LOG4CPLUS)
 add_library(qp::minizip ALIAS PkgConfig::QP_MINIZIP)
 add_library(qp::bluez ALIAS PkgConfig::QP_BLUEZ)
 add_library(qp::tesseract ALIAS PkgConfig::QP_TESSERACT)
+add_library(qp::zstd ALIAS PkgConfig::QP_ZSTD)
 
 # Header-only libraries.
 find_path(QP_RAPIDJSON_INCLUDE rapidjson/document.h REQUIRED)

@@ -6,13 +6,16 @@
 // folder first. The recording is replayed through the engine's facade with
 // every frame registered; printed are the frames registered, the resident
 // memory before the replay, the replay's peak and what it held per
-// registered frame. Goal: a peak of at most 2 GiB at every resolution.
+// registered frame. Goal: a peak of at most 2 GiB at every resolution, and
+// at 300 dpi (--resolution 2) at most half of the 1105 MiB of the frames
+// kept whole (29 December 2026). The malloc arenas are capped as in the program.
 // --out writes the baked page; with --deterministic the quality track
 // registers in its deterministic mode, so two runs bake the same page.
 #include "ThreadTimes.h"
 #include "WorkFolder.h"
 
 #include <config/ConfigCore.h>
+#include <foundation/util/MallocArenas.h>
 #include <scannersim/PagePicture.h>
 #include <scannersim/PageTruth.h>
 #include <scanquality/EngineScan.h>
@@ -94,6 +97,9 @@ double mib(long long bytes)
 
 int main(int argc, char** argv)
 {
+    // As the program's own main() does: what the engine's threads free then
+    // serves the others, and the peak is the program's.
+    pb_utilities::limitMallocArenas();
     Arguments arguments;
     if (!parse(argc, argv, arguments)) {
         std::fprintf(stderr,
@@ -141,7 +147,9 @@ int main(int argc, char** argv)
             scan.scanSeconds);
         std::printf("resident before the replay: %.0f MiB\n", mib(before));
         if (peakReset && peak > 0) {
-            std::printf("peak resident memory of the replay: %.0f MiB (goal at most 2048)\n", mib(peak));
+            std::printf("peak resident memory of the replay: %.0f MiB (goal at most 2048; at 300 dpi at most "
+                        "552, half of the frames kept whole)\n",
+                mib(peak));
             if (scan.registeredFrames > 0)
                 std::printf("held per registered frame: %.3f MiB (peak less the resident before, over the "
                             "frames)\n",

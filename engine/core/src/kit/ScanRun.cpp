@@ -131,6 +131,12 @@ void EngineRunning::completeRun()
         logger().logError(kMachineLogTag, "Failed to save recorded data.");
 
     core.reset(false);
+    // The registration let go of its frames: they, and the heap the scan's
+    // queues left, go back to the system before the page is painted, not on
+    // top of it. The trim costs about a tenth of a second; it keeps some
+    // fifty megabytes off the scan's peak.
+    Utilities::ImagePool::instance().releaseIdleImages();
+    pb_utilities::releaseFreedMemory();
     const std::shared_ptr<const cv::Mat> baked = core.bake();
     if (isHandable(baked)) {
         const Rect selection = core.bakedRect();

@@ -77,8 +77,9 @@ Types::Basic::SharedIplImage ImagePool::getImage(int width, int height, int dept
     // returning frames meanwhile.
     if (!image) {
         image = cvCreateImage(cvSize(width, height), depth, channels);
-        // Images the pose graph keeps never come back, so a new one is made
-        // for each frame: its pages come in one call, not a fault apiece.
+        // New images come while a scan's frames pile up (the pose graph
+        // holds its newest frames' gray images, the queues theirs): their
+        // pages come in one call, not a fault apiece.
         pb_utilities::populatePages(image->imageData, std::size_t(image->imageSize));
     }
     // Should making the handle fail, its deleter returns the image to the pool.

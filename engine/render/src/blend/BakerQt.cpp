@@ -2,20 +2,24 @@
 
 #include "foundation/logging/BaseLogger.h"
 #include "foundation/util/MallocArenas.h"
-#include "foundation/util/PopulatePages.h"
 #include "imgproc/processing/Resizer.h"
 
 #include <QPainter>
 
 #include <opencv2/imgproc.hpp>
 
+#include <zstd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -31,6 +35,9 @@ constexpr double kPi = 3.141592653589793;
 // three. Painters beyond eight gain little on a page.
 constexpr int kBandRows = 192;
 constexpr unsigned kMostPainters = 8;
+// Packing at zstd's fastest standard level keeps up with the frames on the
+// baker's thread and unpacks at memory speed.
+constexpr int kPackLevel = 1;
 
 BaseLogger& logger()
 {
@@ -60,8 +67,41 @@ void cleanAlpha(QImage& image, int top, int bottom)
 
 } // namespace
 
+void BakerQt::PackerDeleter::operator()(ZSTD_CCtx_s* packer) const
+{
+    ZSTD_freeCCtx(packer);
+}
+
+struct BakerQt::PaintRoom {
+    cv::Mat colour; // a frame's unpacked colour rows
+    cv::Mat composed; // and its four channels
+    std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> unpacker{ZSTD_createDCtx(), ZSTD_freeDCtx};
+
+    // Unpacks the bands of kept that hold rows first to last (exclusive) into colour.
+    void unpack(const KeptFrame& kept, int first, int last)
+    {
+        if (!unpacker)
+            throw std::bad_alloc();
+        colour.create(kept.rows, kept.cols, CV_8UC3);
+        const int bands = (kept.rows + kPackRows - 1) / kPackRows;
+        const auto* ends = reinterpret_cast<const std::uint32_t*>(kept.packed.get());
+        const std::uint8_t* data = kept.packed.get() + sizeof(std::uint32_t) * std::size_t(bands);
+        const std::size_t rowBytes = std::size_t(kept.cols) * 3;
+        for (int band = first / kPackRows; band * kPackRows < last; ++band) {
+            const std::uint32_t begin = band == 0 ? 0 : ends[band - 1];
+            const int rows = std::min(kPackRows, kept.rows - band * kPackRows);
+            const std::size_t bytes = rowBytes * std::size_t(rows);
+            const std::size_t made = ZSTD_decompressDCtx(
+                unpacker.get(), colour.ptr(band * kPackRows), bytes, data + begin, ends[band] - begin);
+            if (ZSTD_isError(made) || made != bytes)
+                throw std::runtime_error("a kept frame does not unpack");
+        }
+    }
+};
+
 BakerQt::BakerQt()
     : m_resizer(imgproc::createResizerOpenCV())
+    , m_packer(ZSTD_createCCtx())
 {
 }
 
@@ -125,22 +165,23 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
 
     KeptFrame kept;
     try {
-        // Every kept frame is new memory: its pages come in one call.
-        kept.colour.create(m_resizer->outputHeight(), m_resizer->outputWidth(), CV_8UC3);
-        pb_utilities::populatePages(kept.colour.data, kept.colour.total() * kept.colour.elemSize());
+        m_colour.create(m_resizer->outputHeight(), m_resizer->outputWidth(), CV_8UC3);
         if (channels == 4) {
-            m_shrunk.create(kept.colour.size(), CV_8UC4);
+            m_shrunk.create(m_colour.size(), CV_8UC4);
             m_resizer->resize(pixels.data(), pixels.bytesPerLine(), m_shrunk.data, int(m_shrunk.step), 4);
-            cv::cvtColor(m_shrunk, kept.colour, cv::COLOR_BGRA2BGR);
+            cv::cvtColor(m_shrunk, m_colour, cv::COLOR_BGRA2BGR);
             cv::extractChannel(m_shrunk, m_shrunkAlpha, 3);
         } else {
             // A colour frame without alpha is opaque all over: shrunk in its
-            // three channels straight into the kept copy, each channel as
-            // it would be beside an alpha.
-            m_resizer->resize(
-                pixels.data(), pixels.bytesPerLine(), kept.colour.data, int(kept.colour.step), 3);
-            m_shrunkAlpha.create(kept.colour.size(), CV_8UC1);
+            // three channels straight into the colour, each channel as it
+            // would be beside an alpha.
+            m_resizer->resize(pixels.data(), pixels.bytesPerLine(), m_colour.data, int(m_colour.step), 3);
+            m_shrunkAlpha.create(m_colour.size(), CV_8UC1);
             m_shrunkAlpha.setTo(255);
+        }
+        if (!pack(kept)) {
+            logger().logError(kTag, "Frame %d not kept: its copy could not be packed", frame.tagA());
+            return;
         }
         kept.alpha = sharedAlpha(m_shrunkAlpha);
     } catch (const std::exception&) {
@@ -153,10 +194,40 @@ void BakerQt::addFrame(const Utilities::Types::Basic::ImageWithTransform& frame)
     // the frame rather than exactly the scale.
     const Utilities::Types::Basic::affine2& t = frame.transform();
     kept.origin = m_frameToKept.map(QPointF(t.tx - 0.5 * (t.a00 + t.a01), t.ty - 0.5 * (t.a10 + t.a11)));
-    kept.stretch
-        = QPointF(double(width) / kept.colour.cols / m_scale, double(height) / kept.colour.rows / m_scale);
+    kept.stretch = QPointF(double(width) / kept.cols / m_scale, double(height) / kept.rows / m_scale);
     m_frames.emplace(frame.tagA(), std::move(kept));
     updateCounters();
+}
+
+bool BakerQt::pack(KeptFrame& kept)
+{
+    if (!m_packer)
+        return false;
+    const int rows = m_colour.rows;
+    const int bands = (rows + kPackRows - 1) / kPackRows;
+    const std::size_t rowBytes = std::size_t(m_colour.cols) * 3;
+    const std::size_t header = sizeof(std::uint32_t) * std::size_t(bands);
+    const std::size_t bound = header + std::size_t(bands) * ZSTD_compressBound(rowBytes * kPackRows);
+    if (m_packing.size() < bound)
+        m_packing.resize(bound);
+    std::size_t end = 0;
+    for (int band = 0; band < bands; ++band) {
+        const int bandRows = std::min(kPackRows, rows - band * kPackRows);
+        const std::size_t made = ZSTD_compressCCtx(m_packer.get(), m_packing.data() + header + end,
+            m_packing.size() - header - end, m_colour.ptr(band * kPackRows), rowBytes * std::size_t(bandRows),
+            kPackLevel);
+        if (ZSTD_isError(made))
+            return false;
+        end += made;
+        const auto offset = std::uint32_t(end);
+        std::memcpy(m_packing.data() + sizeof(std::uint32_t) * std::size_t(band), &offset, sizeof offset);
+    }
+    // Exactly its size: the room it was packed in serves the next frame.
+    kept.packed.reset(new std::uint8_t[header + end]);
+    std::memcpy(kept.packed.get(), m_packing.data(), header + end);
+    kept.cols = m_colour.cols;
+    kept.rows = rows;
+    return true;
 }
 
 std::shared_ptr<const cv::Mat> BakerQt::sharedAlpha(const cv::Mat& alpha)
@@ -257,18 +328,21 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
     const int rows = int(height);
     const int bands = std::max(1, rows / kBandRows);
     std::atomic<int> next{0};
-    std::atomic<bool> outOfMemory{false};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
     const auto paintBands = [&] {
         try {
-            cv::Mat composed;
+            PaintRoom room;
             for (int band = next++; band < bands; band = next++) {
                 const int top = int(std::int64_t(rows) * band / bands);
                 const int bottom = int(std::int64_t(rows) * (band + 1) / bands);
-                paintBand(*result, placements, QRect(0, top, int(width), bottom - top), r, composed);
+                paintBand(*result, placements, QRect(0, top, int(width), bottom - top), r, room);
             }
         } catch (const std::exception&) {
-            // The room for a frame's channels; the others stop at their band.
-            outOfMemory = true;
+            // No room for a frame's channels; the others stop at their band.
+            std::lock_guard<std::mutex> lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
             next = bands;
         }
     };
@@ -285,8 +359,8 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
     paintBands();
     for (std::thread& painter : painters)
         painter.join();
-    if (outOfMemory)
-        throw std::bad_alloc();
+    if (failure)
+        std::rethrow_exception(failure);
     return result;
 }
 
@@ -306,14 +380,13 @@ BakerQt::Placement BakerQt::place(const KeptFrame& kept, const QPointF& position
         placed.scale(1.0 + 1e-9, 1.0 + 1e-9);
     }
     // Antialiased edges and the interpolation reach a pixel past the frame.
-    const QRect reach = placed.mapRect(QRectF(0.0, 0.0, kept.colour.cols, kept.colour.rows))
-                            .toAlignedRect()
-                            .adjusted(-2, -2, 2, 2);
+    const QRect reach
+        = placed.mapRect(QRectF(0.0, 0.0, kept.cols, kept.rows)).toAlignedRect().adjusted(-2, -2, 2, 2);
     return Placement{&kept, placed, reach};
 }
 
 void BakerQt::paintBand(
-    Image& page, const std::vector<Placement>& placements, const QRect& band, int dpi, cv::Mat& composed)
+    Image& page, const std::vector<Placement>& placements, const QRect& band, int dpi, PaintRoom& room)
 {
     // A QImage of its own over the page's pixels: one painter per device.
     QImage target(reinterpret_cast<uchar*>(page.pixel(0, 0)), int(page.width()), int(page.height()),
@@ -335,12 +408,14 @@ void BakerQt::paintBand(
             const KeptFrame& frame = *placement.frame;
             const QRectF source = placement.transform.inverted().mapRect(QRectF(reached));
             const int first = std::max(0, int(std::floor(source.top())) - 2);
-            const int last = std::min(frame.colour.rows, int(std::ceil(source.bottom())) + 2);
+            const int last = std::min(frame.rows, int(std::ceil(source.bottom())) + 2);
             if (first >= last)
                 continue;
-            composed.create(frame.colour.size(), CV_8UC4);
+            room.unpack(frame, first, last);
+            cv::Mat& composed = room.composed;
+            composed.create(frame.rows, frame.cols, CV_8UC4);
             const cv::Range used(first, last);
-            const cv::Mat sources[] = {frame.colour.rowRange(used), frame.alpha->rowRange(used)};
+            const cv::Mat sources[] = {room.colour.rowRange(used), frame.alpha->rowRange(used)};
             cv::Mat composedRows = composed.rowRange(used);
             const int pairs[] = {0, 0, 1, 1, 2, 2, 3, 3};
             cv::mixChannels(sources, 2, &composedRows, 1, pairs, 4);

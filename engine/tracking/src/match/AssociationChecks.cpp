@@ -54,11 +54,13 @@ bool checkAssociationSpread(const AssociationList& associations, const FeatureLi
     if (associations.size() < minCount)
         return true;
     requireIndicesWithin(associations, firstFeatures.size(), secondFeatures.size(), "checkAssociationSpread");
-    thread_local std::vector<cv::Point> points; // per-frame scratch
+    // Per-frame scratch. In floats, as the rectangle is found in: whole
+    // pixel positions give the same hull, and no converted copy of it.
+    thread_local std::vector<cv::Point2f> points;
     points.clear();
     for (const auto& a : associations) {
         const auto& f = firstFeatures[std::size_t(a.firstIndex)];
-        points.emplace_back(f.px, f.py);
+        points.emplace_back(float(f.px), float(f.py));
     }
     rectangle = points.empty() ? cv::RotatedRect() : cv::minAreaRect(points);
     const float side = float(minSide);

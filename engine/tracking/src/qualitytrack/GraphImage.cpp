@@ -49,9 +49,22 @@ const DescriptorTable& GraphImage::getDescriptors(const BriefPattern& pattern, b
         return m_descriptors;
     m_descriptors.clear();
     m_descriptorsValid = true;
-    if (!m_grayImage.isEmpty() && m_features)
-        Matching::FeatureBased::computeBriefDescriptors(m_grayImage, *m_features, pattern, m_descriptors);
+    const ImageWithTransform& gray = getGrayImage();
+    if (!gray.isEmpty() && m_features)
+        Matching::FeatureBased::computeBriefDescriptors(gray, *m_features, pattern, m_descriptors);
     return m_descriptors;
+}
+
+void GraphImage::packGray(const std::shared_ptr<GrayStore>& store)
+{
+    if (m_packedGray || !store)
+        return;
+    auto packed = store->pack(m_grayImage);
+    if (!packed)
+        return;
+    m_packedGray = std::move(packed);
+    m_grayStore = store;
+    m_grayImage = ImageWithTransform();
 }
 
 } // namespace Core::Registration::QualityTrack::GraphOptimization

@@ -522,6 +522,7 @@ void PoseGraph::clear()
     m_frames.clear();
     m_index.clear();
     m_largestOffset = 0.0;
+    m_grayStore->clear();
 }
 
 bool PoseGraph::hasNode(unsigned id) const
@@ -676,6 +677,9 @@ void PoseGraph::storeNode(const GraphImage& image, const std::shared_ptr<PoseNod
     m_frames[id] = FrameSlot{poseNode.get(), fields::offset(image), fields::tag(image)};
     poseNode->frame = id;
     noteMoved(id);
+    // The graph has moved on from this frame: its pixels go back to the pool.
+    if (id >= kNewestUnpacked && hasNode(id - kNewestUnpacked))
+        m_nodes.get(id - kNewestUnpacked).image->packGray(m_grayStore);
 }
 
 void PoseGraph::addFactor(std::unique_ptr<Factor> factor)

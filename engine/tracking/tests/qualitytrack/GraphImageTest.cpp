@@ -162,4 +162,75 @@ TEST(GraphImage, InverseTransformMapsFramePointsBackToPixels)
         std::vector<double>({half.a00, half.a01, half.a10, half.a11}), std::vector<double>({0.5, 0, 0, 0.5}));
 }
 
+TEST(GraphImage, PackedGrayReadsTheSameAndLetsItsPixelsGo)
+{
+    auto store = std::make_shared<GrayStore>();
+    GraphImage image = frameImage();
+    const cv::Mat before = image.getGrayImage().image().mat().clone();
+    const BriefPattern pattern = qualityPattern();
+    const DescriptorTable unpackedDescriptors = GraphImage(image).getDescriptors(pattern);
+    const SharedIplImage held = image.getGrayImage().image();
+    const long holders = held.useCount();
+    const affine2 grayTransform = image.getGrayImage().transform();
+
+    image.packGray(store);
+    ASSERT_TRUE(image.isGrayPacked());
+    EXPECT_EQ(held.useCount(), holders - 1) << "the graph image no longer holds the pixels";
+    GraphImage copy = image;
+    const ImageWithTransform& gray = copy.getGrayImage();
+    ASSERT_FALSE(gray.isEmpty());
+    EXPECT_EQ(gray.image().width(), 80);
+    EXPECT_EQ(gray.image().height(), 64);
+    EXPECT_EQ(cv::norm(gray.image().mat(), before, cv::NORM_INF), 0.0) << "packed without loss";
+    EXPECT_EQ(gray.transform().a00, grayTransform.a00);
+    EXPECT_EQ(gray.transform().tx, grayTransform.tx);
+    EXPECT_NE(gray.image().get(), held.get()) << "unpacked into pixels of its own";
+    EXPECT_EQ(copy.getDescriptors(pattern), unpackedDescriptors);
+    EXPECT_EQ(copy.getWidth(), 80);
+    EXPECT_EQ(copy.getHeight(), 64);
+}
+
+TEST(GraphImage, ManyPackedImagesReadBackEachItsOwnPixels)
+{
+    // More images than the store keeps unpacked at once, read in turn and
+    // in pairs, as matching reads them.
+    auto store = std::make_shared<GrayStore>();
+    std::vector<GraphImage> images;
+    std::vector<cv::Mat> originals;
+    for (int i = 0; i < int(GrayStore::kUnpacked) * 2 + 3; ++i) {
+        SharedIplImage pixels = SharedIplImage::create(48, 32, IPL_DEPTH_8U, 1);
+        cv::Mat mat = pixels.mat();
+        cv::theRNG().state = std::uint64_t(100 + i);
+        cv::randu(mat, 0, 256);
+        originals.push_back(mat.clone());
+        images.emplace_back(
+            i, ImageWithTransform(pixels, affine2{}, i, 0), affine2{}, 0, 0, 0.0, 0.0, nullptr);
+        images.back().packGray(store);
+        ASSERT_TRUE(images.back().isGrayPacked());
+    }
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i + 1 < images.size(); ++i) {
+            const ImageWithTransform& first = images[i].getGrayImage();
+            const ImageWithTransform& second = images[i + 1].getGrayImage();
+            ASSERT_FALSE(first.isEmpty());
+            ASSERT_FALSE(second.isEmpty());
+            EXPECT_EQ(first.tagA(), int(i));
+            EXPECT_EQ(cv::norm(first.image().mat(), originals[i], cv::NORM_INF), 0.0) << "image " << i;
+            EXPECT_EQ(cv::norm(second.image().mat(), originals[i + 1], cv::NORM_INF), 0.0)
+                << "image " << i + 1;
+        }
+    store->clear();
+    EXPECT_EQ(cv::norm(images[3].getGrayImage().image().mat(), originals[3], cv::NORM_INF), 0.0)
+        << "read again after the store let its unpacked images go";
+}
+
+TEST(GraphImage, AnImageWithoutPixelsStaysUnpacked)
+{
+    auto store = std::make_shared<GrayStore>();
+    GraphImage empty(1, ImageWithTransform(), affine2{}, 0, 0, 0.0, 0.0, nullptr);
+    empty.packGray(store);
+    EXPECT_FALSE(empty.isGrayPacked());
+    EXPECT_TRUE(empty.getGrayImage().isEmpty());
+}
+
 } // namespace

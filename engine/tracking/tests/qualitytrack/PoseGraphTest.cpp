@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -226,6 +228,34 @@ TEST_F(PoseGraphTest, BatchStepEveryNthInsertedFrameIncrementalOtherwise)
     EXPECT_EQ(slam->properties().modBatch, PoseGraph::kSlamBatchInterval);
     EXPECT_EQ(slam->properties().maxIterations, 20);
     EXPECT_TRUE(slam->properties().quiet);
+}
+
+TEST_F(PoseGraphTest, OlderFramesGrayImagesArePackedAndReadTheSame)
+{
+    auto graph = makeGraph();
+    const int frames = int(PoseGraph::kNewestUnpacked) + 5;
+    std::vector<cv::Mat> originals;
+    for (int id = 0; id < frames; ++id) {
+        auto pixels = Utilities::Types::Basic::SharedIplImage::create(32, 24, IPL_DEPTH_8U, 1);
+        cv::Mat mat = pixels.mat();
+        cv::theRNG().state = std::uint64_t(7 + id);
+        cv::randu(mat, 0, 256);
+        originals.push_back(mat.clone());
+        const GraphImage image(id, Utilities::Types::Basic::ImageWithTransform(pixels, {}, id, 0), {}, 0, 0,
+            0.0, 0.0, std::make_shared<GraphImage::FeatureList>());
+        if (id == 0)
+            graph->initialize(image);
+        else
+            graph->insertNode(image, motion({0.1, 0.0, 0.0}), 1, 0);
+    }
+    for (int id = 0; id < frames; ++id) {
+        const auto image = graph->getImage(unsigned(id));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->isGrayPacked(), id < 5) << "frame " << id;
+        EXPECT_EQ(
+            cv::norm(image->getGrayImage().image().mat(), originals[std::size_t(id)], cv::NORM_INF), 0.0)
+            << "frame " << id;
+    }
 }
 
 TEST_F(PoseGraphTest, OptimisingWithoutAChangeCallsTheOptimiserOnceButOptimizeNowAlways)
@@ -711,7 +741,8 @@ TEST_F(PoseGraphTest, EveryBatchStaysWholeAndInFrameOrderWhetherTheBlenderKeepsI
         std::shared_ptr<rendering::BlenderAbstract> sink = blender;
         if (!keeps)
             sink = copying;
-        PoseGraph graph(sink, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, false, 0, 0.001);
+        PoseGraph graph(
+            sink, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, false, 0, 0.001);
         testing::internal::CaptureStdout();
         graph.initialize(graphImage(0));
         graph.sendPoseUpdates();
@@ -721,7 +752,8 @@ TEST_F(PoseGraphTest, EveryBatchStaysWholeAndInFrameOrderWhetherTheBlenderKeepsI
             graph.insertNode(graphImage(i), motion(measured), 1, 0);
             if (i == n - 1)
                 graph.insertEdge(0, static_cast<unsigned>(i),
-                    CovPose(relative(truth[0], truth[i]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.0, 0.0});
+                    CovPose(relative(truth[0], truth[i]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)),
+                    {0.0, 0.0});
             graph.sendPoseUpdates();
             if (keeps)
                 seen.push_back(lastUpdates());

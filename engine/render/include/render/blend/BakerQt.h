@@ -10,9 +10,12 @@
 #include <opencv2/core/mat.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
+
+struct ZSTD_CCtx_s;
 
 namespace imgproc {
 class Resizer;
@@ -26,10 +29,12 @@ namespace rendering {
 // and the map from frame units (metres) to kept pixels; later frames are
 // shrunk by the same factor.
 //
-// A kept frame holds its three colour bytes per pixel; its alpha, the
-// blender's border mask and so the same for every frame of a size, is one
-// plane shared by the frames that have it. The frame's four channels are put
-// together again only while it is painted. The page is painted in bands of
+// A kept frame holds its three colour bytes per pixel, packed without loss
+// in bands of rows (a page's frames are most of a scan's memory, and paper
+// packs well); its alpha, the blender's border mask and so the same for
+// every frame of a size, is one plane shared by the frames that have it. The
+// frame's four channels are put together again, from the bands that reach
+// the page's rows being painted, only while it is painted. The page is painted in bands of
 // rows by several threads at once, each pixel as one painter would.
 //
 //     BakerQt baker;
@@ -61,6 +66,10 @@ private:
     void setUpFromFirstFrame(const Utilities::Types::Basic::ImageWithTransform& frame);
     void updateCounters();
 
+    // Rows packed together: few enough that a band of the page unpacks
+    // little it does not paint, enough that each packs well.
+    static constexpr int kPackRows = 32;
+
     std::atomic<int> m_resolution{-1};
     bool m_firstFrame = true;
     float m_scale = 1.0f;
@@ -72,7 +81,12 @@ private:
     // rounded to whole pixels, so it covers the frame at a slightly other
     // factor than the scale.
     struct KeptFrame {
-        cv::Mat colour; // 8-bit blue, green, red
+        // 8-bit blue, green, red of cols x rows pixels in bands of kPackRows
+        // rows, each packed on its own: the end of every band's bytes (one
+        // 32-bit offset per band, from the start of the first), then the bands.
+        std::unique_ptr<std::uint8_t[]> packed;
+        int cols = 0;
+        int rows = 0;
         std::shared_ptr<const cv::Mat> alpha; // 8-bit, shared with frames of the same alpha
         QPointF origin;
         QPointF stretch{1.0, 1.0};
@@ -88,10 +102,14 @@ private:
     // The frame at `position` (kept pixels from the box's corner) turned by
     // phi, painted k page pixels per kept pixel.
     static Placement place(const KeptFrame& kept, const QPointF& position, double phi, float k);
+    // What one painter reuses from frame to frame.
+    struct PaintRoom;
     // Paints the placed frames into the page's rows of `band` and cleans
-    // their alpha; `composed` is the painter's room for a frame's four channels.
+    // their alpha.
     static void paintBand(
-        Image& page, const std::vector<Placement>& placements, const QRect& band, int dpi, cv::Mat& composed);
+        Image& page, const std::vector<Placement>& placements, const QRect& band, int dpi, PaintRoom& room);
+    // Packs m_colour's rows into kept.packed; false when there is no room.
+    bool pack(KeptFrame& kept);
 
     // The plane equal to alpha: the last one kept when it is, else a new one.
     std::shared_ptr<const cv::Mat> sharedAlpha(const cv::Mat& alpha);
@@ -100,9 +118,16 @@ private:
     std::atomic<int> m_frameBytes{0};
     std::atomic<int> m_frameCount{0};
     boost::shared_ptr<imgproc::Resizer> m_resizer;
-    // The shrunk four-channel frame and its alpha before they are kept.
+    // The shrunk four-channel frame, its colour and its alpha before they are
+    // kept, and the room the colour is packed in first.
     cv::Mat m_shrunk;
+    cv::Mat m_colour;
     cv::Mat m_shrunkAlpha;
+    std::vector<std::uint8_t> m_packing;
+    struct PackerDeleter {
+        void operator()(ZSTD_CCtx_s* packer) const;
+    };
+    std::unique_ptr<ZSTD_CCtx_s, PackerDeleter> m_packer;
     std::shared_ptr<const cv::Mat> m_lastAlpha;
 };
 

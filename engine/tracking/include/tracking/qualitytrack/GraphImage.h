@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracking/match/BriefDescriptor.h"
+#include "tracking/qualitytrack/GrayStore.h"
 
 #include <foundation/frame/ImageWithTransform.h>
 #include <foundation/pose/Pose.h>
@@ -20,7 +21,9 @@ namespace Core::Registration::QualityTrack::GraphOptimization {
 // descriptors. Copies share the gray image and the feature list and copy the
 // descriptor cache. The cache takes no room until it is filled: a frame's
 // image is copied on its way into the graph, and most are never matched.
-// Read, and its cache filled, on one thread only.
+// Once the graph has moved on, the gray image is packed into a store and
+// its pixels let go; it reads the same. Read, and its cache filled, on one
+// thread only.
 class GraphImage {
 public:
     using FeatureList = std::vector<Core::CoreTypes::PointFeature>;
@@ -35,7 +38,16 @@ public:
         double offsetX, double offsetY, std::shared_ptr<FeatureList> features);
 
     std::int32_t getId() const { return m_id; }
-    const Utilities::Types::Basic::ImageWithTransform& getGrayImage() const { return m_grayImage; }
+    // Unpacked by the store when packed: valid while fewer than
+    // GrayStore::kUnpacked other packed images are read.
+    const Utilities::Types::Basic::ImageWithTransform& getGrayImage() const
+    {
+        return m_packedGray ? m_grayStore->unpacked(m_packedGray) : m_grayImage;
+    }
+    // Packs the gray image into store and lets this image's hold on its
+    // pixels go; nothing changes when it cannot be packed.
+    void packGray(const std::shared_ptr<GrayStore>& store);
+    bool isGrayPacked() const { return m_packedGray != nullptr; }
     const Utilities::Types::Basic::affine2& getTransform() const { return m_transform; }
     // The inverse map: frame to pixel coordinates. Its linear part is the
     // inverse of the transform's; its translation is that inverse applied to
@@ -59,6 +71,8 @@ public:
 private:
     std::int32_t m_id = 0;
     Utilities::Types::Basic::ImageWithTransform m_grayImage;
+    std::shared_ptr<const PackedGray> m_packedGray;
+    std::shared_ptr<GrayStore> m_grayStore;
     Utilities::Types::Basic::affine2 m_transform;
     cv::Point2d m_offset{0.0, 0.0};
     std::int32_t m_width = -1;

@@ -63,6 +63,9 @@ public:
     // Batch interval of the optimiser's own schedule, out of reach so that the
     // graph alone decides when to run a batch step.
     static constexpr int kSlamBatchInterval = 424242;
+    // The newest frames whose gray images stay as they came: those the
+    // matching reads most. The older ones' are packed (GrayStore).
+    static constexpr unsigned kNewestUnpacked = 16;
 
     // nFramesPerBatchOptimization below 1 is taken as 1. Without a factory the
     // graph uses the standard optimiser.
@@ -222,6 +225,7 @@ private:
     // moves a frame's place.
     double m_largestOffset = 0.0;
     std::vector<unsigned> m_nearby;
+    std::shared_ptr<GrayStore> m_grayStore = std::make_shared<GrayStore>();
 };
 
 } // namespace Core::Registration::QualityTrack::GraphOptimization
