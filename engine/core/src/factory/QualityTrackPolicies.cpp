@@ -52,7 +52,8 @@ QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
     return std::make_shared<QualityTrack::QualityTrackManager>(nodeSelector, associator, solver, poseGraph,
         config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(), lambda,
         config->nLastImagesExcluded(), config->nAssociationsMin(), config->nAssociationsMinHotspot(),
-        config->nFramesEdgeCreationDisabled(), fallbackDelay, false, 0, loopClosing, deterministic);
+        config->nFramesEdgeCreationDisabled(), fallbackDelay, false, 0, loopClosing, deterministic,
+        Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
 }
 
 } // namespace Core
