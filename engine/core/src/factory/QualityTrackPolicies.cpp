@@ -53,7 +53,9 @@ QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
         config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(), lambda,
         config->nLastImagesExcluded(), config->nAssociationsMin(), config->nAssociationsMinHotspot(),
         config->nFramesEdgeCreationDisabled(), fallbackDelay, false, 0, loopClosing, deterministic,
-        Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
+        config->finalAlignment()
+            ? Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f)
+            : nullptr);
 }
 
 } // namespace Core

@@ -95,6 +95,16 @@ public:
     static constexpr double kDefaultMinimumOverlap = 0.15;
     // A pass waits this long for its first request.
     static constexpr int kPollMilliseconds = 20;
+    // The last alignment matches a pair of frames only where no edge links
+    // (and no attempt tried) frames within kFinalEdgeWindow ids of both yet.
+    // A match becomes an edge when another within kFinalEdgeNeighbourhood
+    // ids of both its frames moves them the same way, to within
+    // kFinalEdgeAgreementPixels, and stays when the joint solve leaves it
+    // within kFinalEdgeResidualPixels of what it measured.
+    static constexpr int kFinalEdgeWindow = 5;
+    static constexpr int kFinalEdgeNeighbourhood = 30;
+    static constexpr double kFinalEdgeAgreementPixels = 2.0;
+    static constexpr double kFinalEdgeResidualPixels = 1.0;
 
     // loopClosing may be null: loop closing by area matching is then off.
     QTBackEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
@@ -157,8 +167,8 @@ private:
     void handleFinalize(QTFinalizeRequest& request);
     void answerFinalize(QTFinalizeRequest& request);
     void candidateStep();
-    // See setFinalAlignment; the number of edges it added.
-    int alignNeighbouringRows();
+    // See setFinalAlignment; true when it left the graph solved.
+    bool alignNeighbouringRows();
     void attemptLoopClosing(int id);
     bool applyClosures();
     void resetScan();
