@@ -87,6 +87,21 @@ protected:
     }
     static double offsetX(int i) { return 0.02 + 0.003 * (i % 5); }
     static double offsetY(int i) { return -0.01 + 0.002 * (i % 3); }
+
+    // The frames of `truth` chained by fast tracking that overestimates
+    // every turn a little.
+    std::unique_ptr<PoseGraph> driftedAlong(const std::vector<pose2>& truth)
+    {
+        auto graph = makeGraph();
+        graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
+        for (std::size_t i = 1; i < truth.size(); ++i) {
+            pose2 measured = relative(truth[i - 1], truth[i]);
+            measured.phi += 0.01;
+            const int id = static_cast<int>(i);
+            graph->insertNode(graphImage(id, offsetX(id), offsetY(id)), motion(measured), 1, 0);
+        }
+        return graph;
+    }
 };
 
 } // namespace
@@ -129,14 +144,7 @@ TEST_F(PoseGraphTest, LoopClosurePullsTheDriftBack)
 {
     const int n = 40;
     const std::vector<pose2> truth = circle(n);
-    auto graph = makeGraph();
-    graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
-    // Fast tracking that overestimates every turn a little.
-    for (int i = 1; i < n; ++i) {
-        pose2 measured = relative(truth[i - 1], truth[i]);
-        measured.phi += 0.01;
-        graph->insertNode(graphImage(i, offsetX(i), offsetY(i)), motion(measured), 1, 0);
-    }
+    auto graph = driftedAlong(truth);
     auto error = [&](const rendering::Command::PoseUpdates& updates, int i) {
         return std::hypot(updates[i].x - truth[i].x, updates[i].y - truth[i].y);
     };
@@ -167,13 +175,7 @@ TEST_F(PoseGraphTest, AConstraintsResidualIsWhereTheEstimatePutsItsPointAndTakin
 {
     const int n = 40;
     const std::vector<pose2> truth = circle(n);
-    auto graph = makeGraph();
-    graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
-    for (int i = 1; i < n; ++i) {
-        pose2 measured = relative(truth[i - 1], truth[i]);
-        measured.phi += 0.01;
-        graph->insertNode(graphImage(i, offsetX(i), offsetY(i)), motion(measured), 1, 0);
-    }
+    auto graph = driftedAlong(truth);
     graph->sendPoseUpdates(true);
     const rendering::Command::PoseUpdates drifted = lastUpdates();
     const auto at = [](double x, double y, double phi, const Eigen::Vector2d& p) {
