@@ -75,7 +75,10 @@ int runCorpus(const std::string& work, const std::string& page, const std::strin
     const std::string& source, const std::string& size, double seconds, int resolution,
     const std::string& finalAlignment)
 {
-    std::vector<std::pair<const char*, bool>> settings;
+    // Without a choice, the engine's own setting.
+    std::vector<std::pair<const char*, std::optional<bool>>> settings;
+    if (finalAlignment.empty())
+        settings.emplace_back("", std::nullopt);
     if (finalAlignment == "off" || finalAlignment == "both")
         settings.emplace_back("off", false);
     if (finalAlignment == "on" || finalAlignment == "both")
@@ -109,7 +112,8 @@ int runCorpus(const std::string& work, const std::string& page, const std::strin
     Utilities::ConfigCore core{QString()};
     for (const scanquality::CorpusCase& c : scanquality::corpusCases(pages, motions, sources, like)) {
         for (const auto& [setting, on] : settings) {
-            core.set(Utilities::ConfigCore::keys().finalAlignment, on, false);
+            if (on)
+                core.set(Utilities::ConfigCore::keys().finalAlignment, *on, false);
             Done d{c, setting, std::nullopt};
             try {
                 d.figures = scanquality::runCorpusCase(c, settings.size() > 1 ? work + "/" + setting : work);
@@ -144,7 +148,7 @@ int main(int argc, char** argv)
     std::string work;
     int worstFrames = 0;
     std::string corpusPage, corpusMotion = "whole", corpusSource = "simulator", pageSize = "2729x3857",
-                            finalAlignment = "on";
+                            finalAlignment;
     double seconds = 0.0;
     po::options_description description("scan-quality options");
     description.add_options()("help,h", "this text")("work,w", po::value(&work),
@@ -161,10 +165,11 @@ int main(int argc, char** argv)
         "with --page: whole, serpentine, fast, hand or all")("source",
         po::value(&corpusSource)->default_value(corpusSource),
         "with --page: simulator, synthesizer, noisy-synthesizer or all")("page-size",
-        po::value(&pageSize)->default_value(pageSize), "with --page: its size in pixels at 330 dpi")(
-        "seconds", po::value(&seconds)->default_value(0.0), "with --page: cut the motion short")(
-        "final-alignment", po::value(&finalAlignment)->default_value(finalAlignment),
-        "with --page: the last alignment before the bake on, off or both (each case twice)");
+        po::value(&pageSize)->default_value(pageSize),
+        "with --page: its size in pixels at 330 dpi")("seconds", po::value(&seconds)->default_value(0.0),
+        "with --page: cut the motion short")("final-alignment", po::value(&finalAlignment),
+        "with --page: the last alignment before the bake on, off or both (each case twice); without it, "
+        "as the engine's settings say");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, description), values);
