@@ -15,18 +15,29 @@
 //
 //     scan-quality --work /tmp/quality --page letter --motion hand --source all
 //     scan-quality --work /tmp/quality --page all --motion all --page-size 1100x1400
+//
+// --final-alignment both scans every case without and with the last
+// alignment before the bake, one after the other, and ends with a table of
+// both:
+//
+//     scan-quality --work /tmp/quality --page all --motion all --source all --final-alignment both
 
 #include "scanquality/CorpusCheck.h"
 #include "scanquality/EngineScan.h"
 #include "scanquality/QualityCheck.h"
 
+#include <config/ConfigCore.h>
 #include <foundation/util/MallocArenas.h>
 
 #include <boost/program_options.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,9 +56,37 @@ bool choose(const std::string& name, const std::vector<Kind>& all, std::string (
     return !out.empty();
 }
 
-int runCorpus(const std::string& work, const std::string& page, const std::string& motion,
-    const std::string& source, const std::string& size, double seconds, int resolution)
+// One line of the closing table: the figures the goals are judged by.
+void printRow(
+    const scanquality::CorpusCase& c, const char* setting, const std::optional<scanquality::CorpusFigures>& f)
 {
+    if (!f) {
+        std::printf("%-36s %-4s no figures\n", c.name().c_str(), setting);
+        return;
+    }
+    const auto& page = f->quality.page;
+    const auto& poses = f->quality.poses;
+    std::printf("%-36s %-4s %7.3f %7.3f %7.3f %7.3f %6d %7.3f %6.3f\n", c.name().c_str(), setting,
+        page.tileShiftRms, poses.rms, poses.max, std::abs(page.scaleRatio - 1.0) * 100, page.repeatedLines,
+        page.ssim, f->stopSeconds);
+}
+
+int runCorpus(const std::string& work, const std::string& page, const std::string& motion,
+    const std::string& source, const std::string& size, double seconds, int resolution,
+    const std::string& finalAlignment)
+{
+    // Without a choice, the engine's own setting.
+    std::vector<std::pair<const char*, std::optional<bool>>> settings;
+    if (finalAlignment.empty())
+        settings.emplace_back("", std::nullopt);
+    if (finalAlignment == "off" || finalAlignment == "both")
+        settings.emplace_back("off", false);
+    if (finalAlignment == "on" || finalAlignment == "both")
+        settings.emplace_back("on", true);
+    if (settings.empty()) {
+        std::cerr << "scan-quality: --final-alignment is on, off or both\n";
+        return 2;
+    }
     std::vector<scanquality::PageKind> pages;
     std::vector<scanquality::MotionKind> motions;
     std::vector<scanquality::FrameSource> sources;
@@ -64,14 +103,37 @@ int runCorpus(const std::string& work, const std::string& page, const std::strin
     like.seconds = seconds;
     like.resolution = resolution;
     int failures = 0;
+    struct Done {
+        scanquality::CorpusCase c;
+        const char* setting;
+        std::optional<scanquality::CorpusFigures> figures;
+    };
+    std::vector<Done> done;
+    Utilities::ConfigCore core{QString()};
     for (const scanquality::CorpusCase& c : scanquality::corpusCases(pages, motions, sources, like)) {
-        try {
-            scanquality::printCorpusFigures(std::cout, c, scanquality::runCorpusCase(c, work));
-        } catch (const std::exception& error) {
-            std::cout << "== " << c.name() << ": no figures: " << error.what() << "\n";
-            ++failures;
+        for (const auto& [setting, on] : settings) {
+            if (on)
+                core.set(Utilities::ConfigCore::keys().finalAlignment, *on, false);
+            Done d{c, setting, std::nullopt};
+            try {
+                d.figures = scanquality::runCorpusCase(c, settings.size() > 1 ? work + "/" + setting : work);
+                if (settings.size() > 1)
+                    std::cout << "-- final alignment " << setting << "\n";
+                scanquality::printCorpusFigures(std::cout, c, *d.figures);
+            } catch (const std::exception& error) {
+                std::cout << "== " << c.name() << ": no figures: " << error.what() << "\n";
+                ++failures;
+            }
+            std::cout.flush();
+            done.push_back(std::move(d));
         }
-        std::cout.flush();
+    }
+    if (settings.size() > 1) {
+        std::printf("\n%-36s %-4s %7s %7s %7s %7s %6s %7s %6s\n", "case", "last", "tileRMS", "poseRMS",
+            "poseMax", "scale%", "lines", "SSIM", "stop s");
+        for (const Done& d : done)
+            printRow(d.c, d.setting, d.figures);
+        std::fflush(stdout);
     }
     return failures == 0 ? 0 : 1;
 }
@@ -85,7 +147,8 @@ int main(int argc, char** argv)
     scanquality::QualityCheckOptions options;
     std::string work;
     int worstFrames = 0;
-    std::string corpusPage, corpusMotion = "whole", corpusSource = "simulator", pageSize = "2729x3857";
+    std::string corpusPage, corpusMotion = "whole", corpusSource = "simulator", pageSize = "2729x3857",
+                            finalAlignment;
     double seconds = 0.0;
     po::options_description description("scan-quality options");
     description.add_options()("help,h", "this text")("work,w", po::value(&work),
@@ -102,8 +165,11 @@ int main(int argc, char** argv)
         "with --page: whole, serpentine, fast, hand or all")("source",
         po::value(&corpusSource)->default_value(corpusSource),
         "with --page: simulator, synthesizer, noisy-synthesizer or all")("page-size",
-        po::value(&pageSize)->default_value(pageSize), "with --page: its size in pixels at 330 dpi")(
-        "seconds", po::value(&seconds)->default_value(0.0), "with --page: cut the motion short");
+        po::value(&pageSize)->default_value(pageSize),
+        "with --page: its size in pixels at 330 dpi")("seconds", po::value(&seconds)->default_value(0.0),
+        "with --page: cut the motion short")("final-alignment", po::value(&finalAlignment),
+        "with --page: the last alignment before the bake on, off or both (each case twice); without it, "
+        "as the engine's settings say");
     po::variables_map values;
     try {
         po::store(po::parse_command_line(argc, argv, description), values);
@@ -129,7 +195,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (!corpusPage.empty())
-        return runCorpus(work, corpusPage, corpusMotion, corpusSource, pageSize, seconds, options.resolution);
+        return runCorpus(work, corpusPage, corpusMotion, corpusSource, pageSize, seconds, options.resolution,
+            finalAlignment);
     options.workFolder = work;
     options.replay = values.count("no-replay") == 0;
     options.replayAgain = values.count("replay-again") > 0;

@@ -294,6 +294,7 @@ CorpusFigures runCorpusCase(const CorpusCase& c, const fs::path& work)
         out.blurSigma = config->imageSmoothingEnabled() ? config->smoothingSigma() : 0.0;
     }
     out.peakResidentBytes = peakResident();
+    out.stopSeconds = scan.stopSeconds;
     out.frames = static_cast<int>(views.size());
 
     PageComparisonSettings settings;
@@ -342,7 +343,8 @@ void printCorpusFigures(std::ostream& out, const CorpusCase& c, const CorpusFigu
         << "\n";
     out << "  SSIM " << page.ssim << " sharp, " << page.ssimSeen << " as seen (blur " << f.blurSigma
         << " px); frames registered " << f.quality.framesRegistered << ", loops closed "
-        << f.quality.loopsClosed << "; peak resident " << f.peakResidentBytes / (1024.0 * 1024.0) << " MiB\n";
+        << f.quality.loopsClosed << "; peak resident " << f.peakResidentBytes / (1024.0 * 1024.0)
+        << " MiB; baked " << f.stopSeconds << " s after the stop\n";
     out.flags(flags);
 }
 

@@ -61,7 +61,8 @@
     X(colorDestBrightImage, ConfigValue::Int, 250)                                                           \
     X(undistorterPlacement, ConfigValue::PlainInt, 0)                                                        \
     X(pipelinedScanLoop, ConfigValue::Bool, true)                                                            \
-    X(deterministicRegistration, ConfigValue::Bool, false)
+    X(deterministicRegistration, ConfigValue::Bool, false)                                                   \
+    X(finalAlignment, ConfigValue::Bool, false)
 
 namespace Utilities {
 

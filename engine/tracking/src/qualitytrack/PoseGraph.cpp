@@ -178,13 +178,14 @@ void PoseGraph::insertBridgeEdges(const GraphImage& image, const cov_pose_type& 
     }
 }
 
-void PoseGraph::insertEdge(unsigned a, unsigned b, const cov_pose_type& relative, const vector_type& point)
+const PoseGraph::PoseNode* PoseGraph::insertEdge(
+    unsigned a, unsigned b, const cov_pose_type& relative, const vector_type& point)
 {
     if (!hasNode(a) || !hasNode(b)) {
         qWarning("%s",
             qPrintable(
                 QStringLiteral("Cannot insert edege %1-%2: one of the node doesn't exist!").arg(a).arg(b)));
-        return;
+        return nullptr;
     }
 
     // The anchor sits at frame b's `point` with frame b's orientation, so the
@@ -203,6 +204,44 @@ void PoseGraph::insertEdge(unsigned a, unsigned b, const cov_pose_type& relative
         + rotation(relative.pose.phi) * point;
     addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(node(a), anchorNode,
         isam::Pose2d(measured.x(), measured.y(), relative.pose.phi), sqrtInformation(relative.covariance)));
+    return anchorNode;
+}
+
+bool PoseGraph::removeEdge(unsigned b, const PoseNode* anchor)
+{
+    const auto anchors = m_anchorNodes.equal_range(static_cast<int>(b));
+    for (auto it = anchors.first; it != anchors.second; ++it) {
+        if (it->second.get() != anchor)
+            continue;
+        // The optimiser detaches the anchor's factors; they go before it.
+        m_slam->removeNode(it->second.get());
+        m_factors.erase(std::remove_if(m_factors.begin(), m_factors.end(),
+                            [&](const std::unique_ptr<Factor>& factor) {
+                                for (int i = 0; i < factor->numNodes(); ++i)
+                                    if (factor->node(i) == anchor)
+                                        return true;
+                                return false;
+                            }),
+            m_factors.end());
+        m_anchorNodes.erase(it);
+        m_dirty = true;
+        return true;
+    }
+    return false;
+}
+
+Eigen::Vector3d PoseGraph::edgeResidual(
+    unsigned a, unsigned b, const cov_pose_type& relative, const vector_type& point)
+{
+    if (!hasNode(a) || !hasNode(b))
+        throw InputArgumentException();
+    const Eigen::Vector2d q = offsetOf(b) + point;
+    const isam::Pose2d estimated
+        = node(b)->value().ominus(node(a)->value()).oplus(isam::Pose2d(q.x(), q.y(), 0.0));
+    const Eigen::Vector2d measured = offsetOf(a) + Eigen::Vector2d(relative.pose.x, relative.pose.y)
+        + rotation(relative.pose.phi) * point;
+    return {estimated.x() - measured.x(), estimated.y() - measured.y(),
+        std::remainder(estimated.t() - relative.pose.phi, 2.0 * M_PI)};
 }
 
 void PoseGraph::optimize(bool forceBatch)

@@ -209,7 +209,9 @@ void QTBackEnd::handleFinalize(QTFinalizeRequest& request)
     try {
         if (m_poseGraph->hasGraph()) {
             applyClosures();
-            m_poseGraph->optimizeNow();
+            // A last alignment solves the graph itself.
+            if (!alignNeighbouringRows())
+                m_poseGraph->optimizeNow();
             // The page is baked from these: every pose, however little it moved.
             m_poseGraph->sendPoseUpdates(true);
         }

@@ -37,7 +37,8 @@ QualityTrackManager::QualityTrackManager(std::shared_ptr<NodeSelector> nodeSelec
     std::shared_ptr<GraphOptimization::PoseGraph> poseGraph, int supporterUncertainty, double featureSigma,
     double minDistImagesExcluded, double matcherLambda, int nLastImagesExcluded, int nAssociationsMin,
     int nAssociationsMinHotspot, int nFramesEdgeCreationDisabled, int lkmFallbackDelay, bool useTagFilter,
-    int tagFilter, std::shared_ptr<LoopClosingChannel> loopClosing, bool oneRequestPerPass)
+    int tagFilter, std::shared_ptr<LoopClosingChannel> loopClosing, bool oneRequestPerPass,
+    std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract> finalAlignment)
     : m_loopClosing(loopClosing ? std::move(loopClosing)
                                 : areaMatcherChannel(poseGraph, matcherLambda, nFramesEdgeCreationDisabled))
     , m_frontEnd(
@@ -49,6 +50,7 @@ QualityTrackManager::QualityTrackManager(std::shared_ptr<NodeSelector> nodeSelec
           useTagFilter, tagFilter))
 {
     m_backEnd->setOneRequestPerPass(oneRequestPerPass);
+    m_backEnd->setFinalAlignment(std::move(finalAlignment));
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kBackEndStackSize);

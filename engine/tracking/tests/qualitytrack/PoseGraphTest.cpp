@@ -89,6 +89,21 @@ protected:
     }
     static double offsetX(int i) { return 0.02 + 0.003 * (i % 5); }
     static double offsetY(int i) { return -0.01 + 0.002 * (i % 3); }
+
+    // The frames of `truth` chained by fast tracking that overestimates
+    // every turn a little.
+    std::unique_ptr<PoseGraph> driftedAlong(const std::vector<pose2>& truth)
+    {
+        auto graph = makeGraph();
+        graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
+        for (std::size_t i = 1; i < truth.size(); ++i) {
+            pose2 measured = relative(truth[i - 1], truth[i]);
+            measured.phi += 0.01;
+            const int id = static_cast<int>(i);
+            graph->insertNode(graphImage(id, offsetX(id), offsetY(id)), motion(measured), 1, 0);
+        }
+        return graph;
+    }
 };
 
 } // namespace
@@ -131,14 +146,7 @@ TEST_F(PoseGraphTest, LoopClosurePullsTheDriftBack)
 {
     const int n = 40;
     const std::vector<pose2> truth = circle(n);
-    auto graph = makeGraph();
-    graph->initialize(graphImage(0, offsetX(0), offsetY(0)));
-    // Fast tracking that overestimates every turn a little.
-    for (int i = 1; i < n; ++i) {
-        pose2 measured = relative(truth[i - 1], truth[i]);
-        measured.phi += 0.01;
-        graph->insertNode(graphImage(i, offsetX(i), offsetY(i)), motion(measured), 1, 0);
-    }
+    auto graph = driftedAlong(truth);
     auto error = [&](const rendering::Command::PoseUpdates& updates, int i) {
         return std::hypot(updates[i].x - truth[i].x, updates[i].y - truth[i].y);
     };
@@ -163,6 +171,52 @@ TEST_F(PoseGraphTest, LoopClosurePullsTheDriftBack)
     EXPECT_LT(error(closed, n - 1), 0.01);
     EXPECT_LT(worstClosed, 0.25 * worstDrifted);
     EXPECT_NEAR(wrapped(closed[n - 1].phi - truth[n - 1].phi), 0.0, 0.01);
+}
+
+TEST_F(PoseGraphTest, AConstraintsResidualIsWhereTheEstimatePutsItsPointAndTakingItBackUndoesIt)
+{
+    const int n = 40;
+    const std::vector<pose2> truth = circle(n);
+    auto graph = driftedAlong(truth);
+    graph->sendPoseUpdates(true);
+    const rendering::Command::PoseUpdates drifted = lastUpdates();
+    const auto at = [](double x, double y, double phi, const Eigen::Vector2d& p) {
+        return Eigen::Vector2d(x + std::cos(phi) * p.x() - std::sin(phi) * p.y(),
+            y + std::sin(phi) * p.x() + std::cos(phi) * p.y());
+    };
+
+    // The first frame sits unturned at its place: its frame's axes are the page's.
+    const Eigen::Vector2d point(0.1, 0.05);
+    const CovPose closure(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6));
+    const Eigen::Vector3d before = graph->edgeResidual(0, n - 1, closure, point);
+    const pose2& last = truth[n - 1];
+    const Eigen::Vector2d expected = at(drifted[n - 1].x, drifted[n - 1].y, drifted[n - 1].phi, point)
+        - at(last.x, last.y, last.phi, point);
+    EXPECT_NEAR(before.x(), expected.x(), 1e-9);
+    EXPECT_NEAR(before.y(), expected.y(), 1e-9);
+    EXPECT_NEAR(before.z(), wrapped(drifted[n - 1].phi - last.phi), 1e-9);
+    ASSERT_GT(before.head<2>().norm(), 0.2);
+
+    const auto* anchor = graph->insertEdge(0, n - 1, closure, point);
+    ASSERT_NE(anchor, nullptr);
+    graph->optimizeNow();
+    EXPECT_LT(graph->edgeResidual(0, n - 1, closure, point).head<2>().norm(), 0.01);
+
+    // Only the constraint's own frame and anchor take it back, once.
+    EXPECT_FALSE(graph->removeEdge(n - 2, anchor));
+    EXPECT_TRUE(graph->removeEdge(n - 1, anchor));
+    EXPECT_FALSE(graph->removeEdge(n - 1, anchor));
+    graph->optimizeNow();
+    graph->sendPoseUpdates(true);
+    const auto& undone = lastUpdates();
+    ASSERT_EQ(undone.size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(undone[i].x, drifted[i].x, 1e-6);
+        EXPECT_NEAR(undone[i].y, drifted[i].y, 1e-6);
+        EXPECT_NEAR(wrapped(undone[i].phi - drifted[i].phi), 0.0, 1e-6);
+    }
+    EXPECT_THROW(graph->edgeResidual(0, n, closure, point), Utilities::Exceptions::InputArgumentException);
 }
 
 TEST_F(PoseGraphTest, UpdatesAscendByIdWhenFramesArriveOutOfOrder)

@@ -56,6 +56,7 @@ struct CorpusFigures {
     // the scan's start to the finished page; with the recording made first
     // for the synthesizer), bytes.
     long long peakResidentBytes = 0;
+    double stopSeconds = 0.0; // from the scan's stop to the baked page
 };
 
 // Every combination of these page kinds, motions and sources, each case

@@ -88,7 +88,19 @@ public:
     // A loop-closing constraint: `relative` is frame b's pose in frame a's
     // coordinates, attached to frame b at `point` (frame b coordinates). With a
     // missing frame it logs a warning and adds nothing.
-    void insertEdge(unsigned a, unsigned b, const cov_pose_type& relative, const vector_type& point);
+    // Returns the constraint's anchor, which removeEdge takes; null when
+    // nothing was added.
+    const PoseNode* insertEdge(
+        unsigned a, unsigned b, const cov_pose_type& relative, const vector_type& point);
+    // Takes back a constraint insertEdge added to frame b (anchor and both
+    // factors); false when there is no such constraint.
+    bool removeEdge(unsigned b, const PoseNode* anchor);
+    // How a constraint, as insertEdge takes it, disagrees with the current
+    // estimate: the anchor where the estimate puts it less where the
+    // measurement does, in frame a's node coordinates (x, y in scan units,
+    // then the turn). Throws InputArgumentException when a node is missing.
+    Eigen::Vector3d edgeResidual(
+        unsigned a, unsigned b, const cov_pose_type& relative, const vector_type& point);
 
     // Brings the estimate up to date when something changed: a batch step
     // every nFramesPerBatchOptimization inserted frames or when forced, else

@@ -35,6 +35,10 @@ class CovPoseSolverAbstract;
 }
 } // namespace Core::Registration::Matching::FeatureBased
 
+namespace Core::Registration::Matching::AreaBased {
+class LucasKanadeMatcherAbstract;
+} // namespace Core::Registration::Matching::AreaBased
+
 namespace Core::Registration::QualityTrack {
 
 namespace GraphOptimization {
@@ -91,6 +95,16 @@ public:
     static constexpr double kDefaultMinimumOverlap = 0.15;
     // A pass waits this long for its first request.
     static constexpr int kPollMilliseconds = 20;
+    // The last alignment matches a pair of frames only where no edge links
+    // (and no attempt tried) frames within kFinalEdgeWindow ids of both yet.
+    // A match becomes an edge when another within kFinalEdgeNeighbourhood
+    // ids of both its frames moves them the same way, to within
+    // kFinalEdgeAgreementPixels, and stays when the joint solve leaves it
+    // within kFinalEdgeResidualPixels of what it measured.
+    static constexpr int kFinalEdgeWindow = 5;
+    static constexpr int kFinalEdgeNeighbourhood = 30;
+    static constexpr double kFinalEdgeAgreementPixels = 2.0;
+    static constexpr double kFinalEdgeResidualPixels = 1.0;
 
     // loopClosing may be null: loop closing by area matching is then off.
     QTBackEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
@@ -117,6 +131,17 @@ public:
     // waiting request, as it must to keep up with a live scan. Set before
     // the first pass.
     void setOneRequestPerPass(bool on) { m_oneRequestPerPass = on; }
+    // The last alignment at the scan's end, before the last solve: every
+    // frame over ink is matched by area against the older frame it overlaps
+    // most beyond its own stretch of the path (a neighbouring row) where no
+    // edge links the two yet, and each match joins the graph as an edge.
+    // This joins rows the live matching missed while the hand moved; the
+    // live view is not touched. Null: no such alignment. Set before the
+    // first pass.
+    void setFinalAlignment(std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract> matcher)
+    {
+        m_finalMatcher = std::move(matcher);
+    }
     // Ends run() after the request under way; callable from any thread.
     void stop() { m_stop = true; }
     bool stopRequested() const { return m_stop; }
@@ -142,6 +167,8 @@ private:
     void handleFinalize(QTFinalizeRequest& request);
     void answerFinalize(QTFinalizeRequest& request);
     void candidateStep();
+    // See setFinalAlignment; true when it left the graph solved.
+    bool alignNeighbouringRows();
     void attemptLoopClosing(int id);
     bool applyClosures();
     void resetScan();
@@ -164,6 +191,7 @@ private:
 
     std::atomic<bool> m_stop{false};
     bool m_oneRequestPerPass = false;
+    std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract> m_finalMatcher;
     RequestQueue* m_requests;
     ResultQueue* m_results;
     std::mutex* m_finalizeMutex;

@@ -23,7 +23,8 @@ public:
 
     // Without a loopClosing channel the manager runs the Lucas-Kanade area
     // matcher on a thread of its own (stopped and joined after the back end).
-    // oneRequestPerPass: see QTBackEnd::setOneRequestPerPass.
+    // oneRequestPerPass: see QTBackEnd::setOneRequestPerPass; finalAlignment:
+    // QTBackEnd::setFinalAlignment.
     // Throws std::runtime_error when the back end's thread cannot be started.
     QualityTrackManager(std::shared_ptr<NodeSelector> nodeSelector,
         std::shared_ptr<Matching::FeatureBased::Associator::BriefAssociatorQuality> associator,
@@ -32,7 +33,8 @@ public:
         double featureSigma, double minDistImagesExcluded, double matcherLambda, int nLastImagesExcluded,
         int nAssociationsMin, int nAssociationsMinHotspot, int nFramesEdgeCreationDisabled,
         int lkmFallbackDelay, bool useTagFilter, int tagFilter,
-        std::shared_ptr<LoopClosingChannel> loopClosing = nullptr, bool oneRequestPerPass = false);
+        std::shared_ptr<LoopClosingChannel> loopClosing = nullptr, bool oneRequestPerPass = false,
+        std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract> finalAlignment = nullptr);
     ~QualityTrackManager();
     QualityTrackManager(const QualityTrackManager&) = delete;
     QualityTrackManager& operator=(const QualityTrackManager&) = delete;

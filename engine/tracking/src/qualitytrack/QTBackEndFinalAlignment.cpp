@@ -1,0 +1,167 @@
+// The last alignment of a scan: rows joined by area matching wherever ink
+// overlaps, before the last solve and the bake.
+#include "tracking/qualitytrack/QTBackEnd.h"
+
+#include "tracking/match/LucasKanadeMatcherAbstract.h"
+#include "tracking/qualitytrack/AreaMatcherLoopClosing.h"
+#include "tracking/qualitytrack/MatchingLoop.h"
+#include "tracking/qualitytrack/PoseGraph.h"
+
+#include <foundation/logging/BaseLogger.h>
+
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace Core::Registration::QualityTrack {
+
+namespace {
+
+const char* const kTag = "./track/deskqt/Core.Registration.QualityTrack.QTBackEnd";
+
+// How far the live graph may have turned a row against its neighbour, rad.
+constexpr double kFinalTurnSigma = 0.02;
+
+// Frames with fewer features show blank paper: nothing to align by area.
+constexpr std::size_t kInkedFeatures = 30;
+
+bool inked(const GraphOptimization::GraphImage& image)
+{
+    const auto& features = image.getFeatures();
+    return features && features->size() >= kInkedFeatures && !image.getGrayImage().isEmpty();
+}
+
+} // namespace
+
+bool QTBackEnd::alignNeighbouringRows()
+{
+    if (!m_finalMatcher || !m_poseGraph->hasGraph())
+        return false;
+    const auto started = std::chrono::steady_clock::now();
+    // Every scan starts the matcher's adaptive state afresh, so a replay
+    // aligns the same way however many scans came before.
+    m_finalMatcher->reset();
+    // The frames' places as the live matching left them, the closures just
+    // applied included: where the candidates are looked for.
+    m_poseGraph->optimize(false);
+
+    // Pairs (older, newer) an edge links. Rows joined near a pair already
+    // need no final edge there: it would only add weight to what the live
+    // matching found, and matching costs time at the stop.
+    std::set<std::pair<int, int>> linked;
+    for (const EdgeLogEntry& edge : m_edgeLog)
+        linked.insert(std::minmax(edge.from, edge.to));
+    const auto linkedNear = [&linked](int older, int newer) {
+        for (int k = older - kFinalEdgeWindow; k <= older + kFinalEdgeWindow; ++k) {
+            const auto it = linked.lower_bound({k, newer - kFinalEdgeWindow});
+            if (it != linked.end() && it->first == k && it->second <= newer + kFinalEdgeWindow)
+                return true;
+        }
+        return false;
+    };
+    struct FinalEdge {
+        int from;
+        int to;
+        Utilities::Types::Basic::CovPose relativePose;
+        Eigen::Vector2d centre;
+        // Where the match moves frame to's point from the live estimate.
+        Eigen::Vector2d correction;
+        const GraphOptimization::PoseGraph::PoseNode* anchor = nullptr;
+    };
+    std::vector<FinalEdge> matches;
+    int attempts = 0;
+    const int last = lastNodeId();
+    const double pixel = m_poseGraph->pixelSize();
+    std::list<OverlapCandidate> candidates;
+    for (int id = 1; id <= last; ++id) {
+        if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
+            continue;
+        const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
+        if (!image || !inked(*image))
+            continue;
+        const int boundary = exclusionBoundary(id, 2.5 * m_minDistImagesExcluded);
+        candidates.clear();
+        m_poseGraph->collectCandidates(static_cast<unsigned>(id), boundary, candidates);
+        const OverlapCandidate* best = nullptr;
+        for (const auto& candidate : candidates) {
+            if (!candidate.image || candidate.overlap < m_minimumOverlap || !inked(*candidate.image))
+                continue;
+            if (!best || candidate.overlap > best->overlap)
+                best = &candidate;
+        }
+        if (!best || linkedNear(best->image->getId(), id))
+            continue;
+        // A pair tried, matched or not, is not tried again next door.
+        linked.insert({best->image->getId(), id});
+        ++attempts;
+        // The graph's own uncertainty would cost a covariance recovery per
+        // frame at the stop: a fixed one of the turn between neighbouring
+        // rows stands for it, and the matches are judged by each other below.
+        const auto result = attemptMatch(*m_finalMatcher,
+            AreaMatcherLoopClosing::matchRequest(*best->image, *image,
+                Utilities::Types::Basic::CovPose(best->relativePose,
+                    Utilities::Types::Basic::CovMatrix3::diagonal(
+                        0.0, 0.0, kFinalTurnSigma * kFinalTurnSigma))));
+        if (!result)
+            continue;
+        const Eigen::Vector2d centre(result->centre[0], result->centre[1]);
+        const Eigen::Vector3d residual = m_poseGraph->edgeResidual(static_cast<unsigned>(result->firstId),
+            static_cast<unsigned>(result->secondId), result->relativePose, centre);
+        matches.push_back(
+            {result->firstId, result->secondId, result->relativePose, centre, -residual.head<2>() / pixel});
+    }
+
+    // A match joins the graph only when a neighbouring match between the
+    // same two rows moves the rows the same way: a single match may have
+    // taken a line for its neighbour, or paper for paper, and where the
+    // rows are joined by nothing else the solve would follow it.
+    std::vector<FinalEdge*> added;
+    for (FinalEdge& edge : matches) {
+        bool confirmed = false;
+        for (const FinalEdge& other : matches)
+            confirmed = confirmed
+                || (&other != &edge && std::abs(other.from - edge.from) <= kFinalEdgeNeighbourhood
+                    && std::abs(other.to - edge.to) <= kFinalEdgeNeighbourhood
+                    && (other.correction - edge.correction).norm() <= kFinalEdgeAgreementPixels);
+        if (!confirmed)
+            continue;
+        edge.anchor = m_poseGraph->insertEdge(
+            static_cast<unsigned>(edge.from), static_cast<unsigned>(edge.to), edge.relativePose, edge.centre);
+        if (edge.anchor)
+            added.push_back(&edge);
+    }
+
+    // The final edges must also agree with the live ones: an edge the joint
+    // solve leaves far from where it measured is taken back, and the page
+    // solved without it.
+    int dropped = 0;
+    const double matchedSeconds
+        = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    m_poseGraph->optimizeNow();
+    if (!added.empty()) {
+        const double limit = kFinalEdgeResidualPixels * pixel;
+        for (const FinalEdge* edge : added) {
+            const Eigen::Vector3d residual = m_poseGraph->edgeResidual(static_cast<unsigned>(edge->from),
+                static_cast<unsigned>(edge->to), edge->relativePose, edge->centre);
+            if (std::hypot(residual.x(), residual.y()) > limit
+                && m_poseGraph->removeEdge(static_cast<unsigned>(edge->to), edge->anchor)) {
+                ++dropped;
+                continue;
+            }
+            m_edgeLog.push_back({edge->from, edge->to, edge->relativePose, EdgeLogEntry::EKind_LucasKanade});
+        }
+        if (dropped > 0)
+            m_poseGraph->optimizeNow();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    LoggerSingleton::instance().logInfo(kTag,
+        "Final alignment: %d frames matched with a neighbouring row (%.3f s), %d matches, %d edges "
+        "confirmed, %d of them taken back after the solve; %.3f s with the solves",
+        attempts, matchedSeconds, static_cast<int>(matches.size()), static_cast<int>(added.size()), dropped,
+        seconds);
+    return true;
+}
+
+} // namespace Core::Registration::QualityTrack

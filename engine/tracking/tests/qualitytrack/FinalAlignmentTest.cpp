@@ -1,0 +1,177 @@
+// The last alignment at the scan's end: frames over ink matched by area
+// against the older frames of a neighbouring row they overlap where no edge
+// joins the two rows nearby yet, each match an edge of the graph before the
+// last solve unless the solve leaves it far from what it measured.
+#include "QualityTrackFixture.h"
+
+#include "tracking/match/LucasKanadeMatcherAbstract.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+using namespace qualitytrack_test;
+
+namespace {
+
+using Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract;
+using Core::Registration::Matching::AreaBased::LucasKanadeMatchResult;
+using Utilities::Types::Basic::affine2;
+
+// Knows every frame by its pixels and answers with the frames' true
+// relative pose, as a perfect area matcher would.
+class TruthfulMatcher : public LucasKanadeMatcherAbstract {
+public:
+    explicit TruthfulMatcher(const std::vector<ScanFrame>& frames)
+        : m_frames(frames)
+    {
+    }
+
+    bool match(const std::shared_ptr<Core::CoreTypes::FeatureImage>&,
+        const std::shared_ptr<Core::CoreTypes::FeatureImage>&) override
+    {
+        ADD_FAILURE() << "the last alignment only matches images";
+        return false;
+    }
+
+    LucasKanadeMatchResult matchImages(const cv::Mat& first, const cv::Mat& second, const pose2&,
+        const affine2&, const std::shared_ptr<const FeatureList>&) override
+    {
+        LucasKanadeMatchResult result;
+        const auto a = indexOf(first), b = indexOf(second);
+        if (a < 0 || b < 0) {
+            ADD_FAILURE() << "asked to match pixels of no frame";
+            return result;
+        }
+        const std::pair<int, int> pair(m_frames[a].image->frameNumber(), m_frames[b].image->frameNumber());
+        pairs.insert(pair);
+        result.ok = true;
+        result.pose.pose = relativePose(m_frames[a].truth, m_frames[b].truth);
+        // A line taken for its neighbour: the frame placed a line off.
+        if (static_cast<int>(pairs.size()) == wrongAnswer) {
+            result.pose.pose.y += kLineOff;
+            wrongPair = pair;
+        }
+        result.pose.covariance = CovMatrix3::diagonal(1e-6, 1e-6, 1e-8);
+        return result;
+    }
+
+    void reset() override { }
+    double minimumOverlap() const override { return 0.15; }
+
+    static constexpr double kLineOff = 20 * synthetic::kPixel;
+    std::set<std::pair<int, int>> pairs; // (older, newer) frame ids asked for
+    // The attempt (counted from 1) answered a line off; 0: none.
+    int wrongAnswer = 0;
+    std::pair<int, int> wrongPair;
+
+private:
+    int indexOf(const cv::Mat& pixels) const
+    {
+        for (std::size_t i = 0; i < m_frames.size(); ++i)
+            if (m_frames[i].image->getGrayImage().image().mat().data == pixels.data)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    const std::vector<ScanFrame>& m_frames;
+};
+
+struct Finalized {
+    std::vector<EdgeLogEntry> before; // the edges when the last frame was in
+    std::vector<EdgeLogEntry> after;
+    std::vector<rendering::Command::PoseUpdate> poses;
+};
+
+Finalized finalizeScan(const std::vector<ScanFrame>& frames, const std::shared_ptr<TruthfulMatcher>& matcher)
+{
+    SteppedQualityTrack track;
+    track.backEnd->setOneRequestPerPass(true);
+    track.backEnd->setFinalAlignment(matcher);
+    for (const auto& frame : frames) {
+        track.frontEnd.insert(*frame.image, false);
+        track.settle();
+    }
+    Finalized out;
+    out.before = track.backEnd->edgeLog();
+    track.requests.push(std::make_shared<QTFinalizeRequest>());
+    track.settle();
+    out.after = track.backEnd->edgeLog();
+    if (const rendering::Command* batch = track.lastPoseBatch())
+        out.poses = *batch->poseUpdates;
+    return out;
+}
+
+using Pair = std::pair<int, int>;
+
+// Whether an edge links frames within the last alignment's window of both.
+bool linkedNear(const std::vector<EdgeLogEntry>& edges, const Pair& pair)
+{
+    for (const EdgeLogEntry& e : edges) {
+        const auto [older, newer] = std::minmax(e.from, e.to);
+        if (std::abs(older - pair.first) <= QTBackEnd::kFinalEdgeWindow
+            && std::abs(newer - pair.second) <= QTBackEnd::kFinalEdgeWindow)
+            return true;
+    }
+    return false;
+}
+
+void expectPosesAtTruth(const Finalized& scan, const std::vector<ScanFrame>& frames)
+{
+    ASSERT_EQ(scan.poses.size(), frames.size());
+    for (const auto& update : scan.poses) {
+        const pose2& truth = frames.at(update.id - 1).truth;
+        EXPECT_LT(std::hypot(update.x - truth.x, update.y - truth.y), 0.05) << "frame " << update.id;
+    }
+}
+
+// Nothing, or one answer a line off among right ones: the right answers
+// join the graph, the wrong one is taken back after the solve, and the page
+// stays where the truth is.
+class FinalAlignmentAnswers : public ::testing::TestWithParam<int> { };
+
+TEST_P(FinalAlignmentAnswers, RowsTheLiveMatchingLeftUnlinkedAreJoinedByTheRightAnswersOnly)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    auto matcher = std::make_shared<TruthfulMatcher>(frames);
+    matcher->wrongAnswer = GetParam();
+    const Finalized scan = finalizeScan(frames, matcher);
+
+    ASSERT_GT(scan.after.size(), scan.before.size());
+    const std::vector<EdgeLogEntry> added(
+        scan.after.begin() + static_cast<std::ptrdiff_t>(scan.before.size()), scan.after.end());
+    std::set<Pair> joined;
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        const EdgeLogEntry& e = added[k];
+        EXPECT_EQ(e.kind, EdgeLogEntry::EKind_LucasKanade);
+        EXPECT_LT(e.from, e.to);
+        // Only where nothing joins the two rows nearby yet.
+        EXPECT_FALSE(linkedNear(scan.before, {e.from, e.to})) << e.from << " - " << e.to;
+        EXPECT_FALSE(
+            linkedNear({added.begin(), added.begin() + static_cast<std::ptrdiff_t>(k)}, {e.from, e.to}))
+            << e.from << " - " << e.to;
+        joined.insert({e.from, e.to});
+    }
+    std::set<Pair> right = matcher->pairs;
+    if (GetParam() > 0) {
+        ASSERT_EQ(right.erase(matcher->wrongPair), 1U);
+        EXPECT_EQ(joined.count(matcher->wrongPair), 0U);
+    }
+    EXPECT_EQ(joined, right);
+    expectPosesAtTruth(scan, frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(FinalAlignment, FinalAlignmentAnswers, ::testing::Values(0, 1, 2));
+
+TEST(FinalAlignment, WithoutAMatcherTheEndAddsNoEdge)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    const Finalized scan = finalizeScan(frames, nullptr);
+    EXPECT_EQ(scan.after.size(), scan.before.size());
+}
+
+} // namespace
