@@ -68,11 +68,16 @@ public:
     std::pair<int, int> wrongPair;
 
 private:
+    // By content: the graph hands older frames' pixels out unpacked into
+    // images of its own, so their address is no frame's.
     int indexOf(const cv::Mat& pixels) const
     {
-        for (std::size_t i = 0; i < m_frames.size(); ++i)
-            if (m_frames[i].image->getGrayImage().image().mat().data == pixels.data)
+        for (std::size_t i = 0; i < m_frames.size(); ++i) {
+            const cv::Mat& own = m_frames[i].image->getGrayImage().image().mat();
+            if (own.size() == pixels.size() && own.type() == pixels.type()
+                && cv::norm(own, pixels, cv::NORM_INF) == 0)
                 return static_cast<int>(i);
+        }
         return -1;
     }
 
