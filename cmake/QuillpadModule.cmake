@@ -109,8 +109,16 @@ function(qp_add_module_tests module)
   endif()
   # The whole executable once more as one process, so that a test leaving
   # state behind (settings, logger configuration, singletons) for the next
-  # one fails here instead of only when someone runs the binary by hand.
-  add_test(NAME ${test_target}.whole COMMAND ${test_target})
+  # one fails here instead of only when someone runs the binary by hand. The
+  # real-time scans of a QP_TESTS_SERIAL_FILTER are left out of it: they run
+  # alone, each in its own process, and the whole run of the rest beside
+  # other tests, instead of all of it as one long stretch with idle cores.
+  if(QP_TESTS_SERIAL_FILTER AND NOT QP_TESTS_RUN_SERIAL)
+    add_test(NAME ${test_target}.whole COMMAND ${test_target} --gtest_filter=-${QP_TESTS_SERIAL_FILTER})
+    set(serial FALSE)
+  else()
+    add_test(NAME ${test_target}.whole COMMAND ${test_target})
+  endif()
   set_tests_properties(${test_target}.whole PROPERTIES
     LABELS ${module} TIMEOUT ${QP_WHOLE_TEST_TIMEOUT} RUN_SERIAL ${serial} ${lock})
 endfunction()

@@ -96,6 +96,12 @@ void useExtensionManager(shell::MainWindow& window, const std::function<void(Plu
 QString runTool(const QString& program, const QStringList& arguments, int* exitCode)
 {
     QProcess process;
+    // Tesseract's OpenMP threads spin while they wait for each other: beside
+    // other work on every core one page took minutes, on one thread seconds.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("OMP_THREAD_LIMIT")))
+        environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     const bool finished = process.waitForFinished(120000);
     if (exitCode)

@@ -2,10 +2,10 @@
 
 // The scanner API and HAL against the scanner simulator, in process: the
 // simulator listens on a socket in a fresh folder, session 0 talks to it with
-// short time limits, and the link's silence clock is the test's own.
+// the link's own time limits, and the link's silence clock is the test's own.
 
-#include "testsupport/Eventually.h"
 #include "HwdataTestSupport.h"
+#include "testsupport/Eventually.h"
 
 #include "bluetooth/TransportSettings.h"
 #include "device/link/LinkTimings.h"
@@ -53,14 +53,10 @@ protected:
         settings.socketFolder = socketDir.path();
         bluetooth::setTransportSettings(settings);
         EXPECT_TRUE(simulator->listen(kSimulatorId));
-        device::link::LinkTimings timings;
-        timings.replyTimeout = 1000ms;
-        timings.ackTimeout = 2000ms;
-        timings.commandSlotTimeout = 2000ms;
-        timings.videoSwitchTimeout = 2000ms;
-        timings.connectTimeout = 3000ms;
-        timings.stopTimeout = 5000ms;
-        layer->session_set_timings(0, timings);
+        // The link's own limits: the simulator answers every request, and
+        // shorter ones only failed tests on a busy machine ("no reply to
+        // packet") whose scheduler kept the simulator's thread waiting.
+        layer->session_set_timings(0, device::link::LinkTimings());
         layer->session_set_clock(0, &clock);
     }
 

@@ -3,7 +3,6 @@
 
 #include "ocrgate/OcrDispatcher.h"
 
-#include "testsupport/Eventually.h"
 #include "testsupport/OfficeFiles.h"
 #include "testsupport/ScopedEnvironment.h"
 #include "testsupport/TempDir.h"
@@ -116,7 +115,8 @@ TEST_F(OfficeFormatsTest, WithoutTheConverterTheOtherFormatsStillSaveAndTheOffic
         const testsupport::ScopedEnvironment hidden("PATH", noPrograms.path().string());
         ocr = dispatcher();
     }
-    EXPECT_TRUE(testsupport::eventually([&] { return ocr->isOcrInitialized(); }));
+    // What is offered is known at once; the language data loads on the
+    // worker before its first task, however long a busy machine makes that.
     EXPECT_EQ(ocr->getSupportedFormats(), Ocr::Format_Text | Ocr::Format_Html | Ocr::Format_Pdf);
 
     for (Ocr::EFormat format : {Ocr::Format_Doc, Ocr::Format_Xls, Ocr::Format_Xlsx, Ocr::Format_Xml}) {
@@ -133,6 +133,7 @@ TEST_F(OfficeFormatsTest, WithoutTheConverterTheOtherFormatsStillSaveAndTheOffic
         printedPage(kLetter), {{Ocr::Format_Text, path(QStringLiteral("t.txt"))}}, Ocr::Priority_Normal);
     ASSERT_TRUE(ocr->sendTask(text, false));
     ocr->waitForResult(text);
+    EXPECT_TRUE(ocr->isOcrInitialized());
     EXPECT_TRUE(text.getError().isEmpty()) << text.getError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("t.txt"))));
 }

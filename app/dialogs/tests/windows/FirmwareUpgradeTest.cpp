@@ -50,11 +50,10 @@ protected:
         settings.socketFolder = socketDir.path();
         bluetooth::setTransportSettings(settings);
         EXPECT_TRUE(simulator->listen(kSimulatorId));
-        device::link::LinkTimings timings;
-        timings.replyTimeout = 1000ms;
-        timings.ackTimeout = 1000ms;
-        timings.commandSlotTimeout = 2000ms;
-        layer->session_set_timings(0, timings);
+        // The link's own limits: shorter ones, missed on a busy machine, failed
+        // the connection ahead of the fault a test injects. The acknowledgement
+        // dropped on purpose then costs the link's full wait once.
+        layer->session_set_timings(0, device::link::LinkTimings());
         image.resize(5000);
         for (std::size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<std::uint8_t>(i * 11 + 5);
