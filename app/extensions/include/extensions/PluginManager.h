@@ -129,7 +129,7 @@ signals:
 
 private slots:
     void slotDeletePluginManagerUi();
-    void unzippingDone(QString fileName);
+    void unzippingDone(const QString& fileName);
 
 private:
     void addDisabled(const TModuleId& id);
