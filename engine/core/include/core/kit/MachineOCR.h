@@ -40,7 +40,7 @@ public:
     // Enters OcrIdle, initialises the engine and feeds taskSignal into the
     // node's quality-task input.
     StateMachineOCR(Quillpad::Data* data, ocr::EngineNode& engine);
-    ~StateMachineOCR();
+    ~StateMachineOCR() override;
 
     Quillpad::Data& data() const { return *m_data; }
     ocr::EngineNode& engine() const { return m_engine; }
@@ -121,7 +121,7 @@ struct MachineOcrOptions {
     std::string debugFolder;
 };
 
-Quillpad::OcrMachineFactory machineOcrFactory(MachineOcrOptions options = MachineOcrOptions());
+Quillpad::OcrMachineFactory machineOcrFactory(const MachineOcrOptions& options = MachineOcrOptions());
 
 // Makes the facade build a MachineOCR in every initialize; call before its first use.
 void registerMachineOCR(MachineOcrOptions options = MachineOcrOptions());
