@@ -537,7 +537,7 @@ void ControlWindow::handleScannerError(int errorCode)
 
 // ---- finished scan and edit view ----
 
-void ControlWindow::getImagesForEditMode(velmor::Image image)
+void ControlWindow::getImagesForEditMode(const velmor::Image& image)
 {
     // The engine saved what it recorded before it handed over the page.
     m_recordings->scanEnded();
