@@ -86,6 +86,8 @@ std::optional<LkmResult> attemptMatch(
     return result;
 }
 
+// The loop's thread holds its own share of the matcher for as long as it runs.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void matchingLoop(
     std::shared_ptr<Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract> matcher,
     LkmRequestQueue* requests, LkmResultQueue* results, int window, boost::posix_time::time_duration poll)
