@@ -141,9 +141,9 @@ void MachineOCR::onTextReady(std::string text)
     processEvent(EvStopOcr());
 }
 
-Quillpad::OcrMachineFactory machineOcrFactory(const MachineOcrOptions& options)
+Quillpad::OcrMachineFactory machineOcrFactory(MachineOcrOptions options)
 {
-    return [options](Quillpad::Data& data) -> std::shared_ptr<OcrMachineAccess> {
+    return [options = std::move(options)](Quillpad::Data& data) -> std::shared_ptr<OcrMachineAccess> {
         std::unique_ptr<ocr::EngineNode> engine = ocr::createOcrEngine(options.engineKind);
         if (!options.debugFolder.empty()) {
             try {

@@ -121,7 +121,7 @@ struct MachineOcrOptions {
     std::string debugFolder;
 };
 
-Quillpad::OcrMachineFactory machineOcrFactory(const MachineOcrOptions& options = MachineOcrOptions());
+Quillpad::OcrMachineFactory machineOcrFactory(MachineOcrOptions options = MachineOcrOptions());
 
 // Makes the facade build a MachineOCR in every initialize; call before its first use.
 void registerMachineOCR(MachineOcrOptions options = MachineOcrOptions());
