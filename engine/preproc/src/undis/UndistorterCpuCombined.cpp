@@ -193,7 +193,7 @@ void UndistorterCpuCombined::correctRows(cv::Mat& rows, int firstRow) const
             // 16-bit lanes, wrapping as the vector code's do.
             // NOLINTNEXTLINE(bugprone-narrowing-conversions)
             std::int16_t value = std::int16_t((std::int16_t(product) + intercepts[i * 4]) >> 1);
-            value = value < 0 ? 0 : value > 255 ? 255 : value;
+            value = std::clamp<std::int16_t>(value, 0, 255);
             pixels[i] = std::uint8_t(value);
         }
     }
