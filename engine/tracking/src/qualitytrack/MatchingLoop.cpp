@@ -87,8 +87,8 @@ std::optional<LkmResult> attemptMatch(
 }
 
 // The loop's thread holds its own share of the matcher for as long as it runs.
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void matchingLoop(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     std::shared_ptr<Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract> matcher,
     LkmRequestQueue* requests, LkmResultQueue* results, int window, boost::posix_time::time_duration poll)
 {
