@@ -18,7 +18,7 @@ void pause()
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-} // namespace
+}  // namespace
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
@@ -42,4 +42,4 @@ bool keepsHolding(const std::function<bool()>& condition, std::chrono::milliseco
     return condition();
 }
 
-} // namespace testsupport
+}  // namespace testsupport

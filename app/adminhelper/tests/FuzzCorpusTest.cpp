@@ -1,5 +1,5 @@
-#include "FuzzCorpusTest.h"
 #include "AdminHelperFuzzEntries.h"
+#include "FuzzCorpusTest.h"
 
 TEST(AdminHelperFuzzCorpus, EverySeedPassesItsTarget)
 {

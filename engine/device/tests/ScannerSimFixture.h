@@ -4,8 +4,8 @@
 // simulator listens on a socket in a fresh folder, session 0 talks to it with
 // short time limits, and the link's silence clock is the test's own.
 
-#include "HwdataTestSupport.h"
 #include "testsupport/Eventually.h"
+#include "HwdataTestSupport.h"
 
 #include "bluetooth/TransportSettings.h"
 #include "device/link/LinkTimings.h"

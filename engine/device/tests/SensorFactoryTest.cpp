@@ -50,10 +50,7 @@ protected:
 
     ~SensorFactoryFixture() override { manager()->setProfile(m_profile); }
 
-    static Utilities::ConfigManager* manager()
-    {
-        return GenericSingleton<Utilities::ConfigManager>::instance();
-    }
+    static Utilities::ConfigManager* manager() { return GenericSingleton<Utilities::ConfigManager>::instance(); }
 
     Utilities::UserData record;
 

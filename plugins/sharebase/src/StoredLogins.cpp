@@ -5,8 +5,8 @@
 #include "sharebase/ShareStore.h"
 
 #include <QVariant>
-#include <QtDebug>
 #include <QtEndian>
+#include <QtDebug>
 
 namespace {
 

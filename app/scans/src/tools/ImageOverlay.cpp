@@ -5,6 +5,7 @@
 #include "tools/EditLog.h"
 #include "tools/EditStore.h"
 
+
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>

@@ -3,8 +3,9 @@
 #include "scans/tools/RotationGrid.h"
 #include "scans/tools/SelectionItem.h"
 #include "tools/EditLog.h"
-#include "tools/EditResources.h"
 #include "tools/EditStore.h"
+#include "tools/EditResources.h"
+
 
 #include <QCursor>
 #include <QGraphicsEllipseItem>

@@ -25,10 +25,7 @@ public:
     void prepareForShow() override { note("prepareForShow"); }
     void resetView() override { note("resetView " + rectText(sceneRect())); }
 
-    void cancelClicked(bool notify) override
-    {
-        note(notify ? "cancelClicked(true)" : "cancelClicked(false)");
-    }
+    void cancelClicked(bool notify) override { note(notify ? "cancelClicked(true)" : "cancelClicked(false)"); }
 
 private:
     static std::string rectText(const QRectF& r)

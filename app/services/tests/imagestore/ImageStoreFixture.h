@@ -1,8 +1,8 @@
 #pragma once
 
+#include "testsupport/Application.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
-#include "testsupport/Application.h"
 #include "testsupport/TempDir.h"
 #include "veneer/Logger.h"
 

@@ -219,8 +219,7 @@ void ControlWindow::initializingQuillpad()
 {
     const Trace trace("void ControlWindow::initializingQuillpad()");
     const VerifiedFirmware firmware = prepareEngineFolder(m_parts.engineDir,
-        m_parts.firmwareDir.isEmpty() ? paths().firmwareDir() : m_parts.firmwareDir,
-        g_firstEnginePreparation);
+        m_parts.firmwareDir.isEmpty() ? paths().firmwareDir() : m_parts.firmwareDir, g_firstEnginePreparation);
     // The engine reads its firmware from, and logs into, the folder prepared above.
     velmor::QuillpadConfig config
         = velmor::QuillpadConfig::wirelessScanner(this, QDir(m_parts.engineDir).absolutePath().toStdString());
@@ -964,8 +963,8 @@ void ControlWindow::messageAvailable(const QString& message)
         break;
     case InstanceRequest::EKind_Refused:
         LOG4CPLUS_WARN(controllerLogger(),
-            "Refused a message of a later start: " << message.toStdString() << " ("
-                                                   << request.reason.toStdString() << ")");
+            "Refused a message of a later start: " << message.toStdString() << " (" << request.reason.toStdString()
+                                                   << ")");
         break;
     }
 }

@@ -13,11 +13,7 @@
 
 namespace shell {
 
-WindowManager::WindowManager(QObject* parent)
-    : QObject(parent)
-    , m_parent(parent)
-{
-}
+WindowManager::WindowManager(QObject* parent) : QObject(parent), m_parent(parent) { }
 
 WindowManager::~WindowManager()
 {
@@ -126,8 +122,8 @@ void WindowManager::show(QObject* object)
         qDebug() << "Maximum number of windows is exceeded:" << m_maxWindows;
         return;
     }
-    if (QWidget* widget = qobject_cast<QWidget*>(object);
-        widget && object != m_saveDialog && object != m_printDialog && object != m_pluginManager) {
+    if (QWidget* widget = qobject_cast<QWidget*>(object); widget && object != m_saveDialog
+        && object != m_printDialog && object != m_pluginManager) {
         if (widget == m_settingsDialog)
             bringSettingsForward();
         showWidget(widget, widget != m_updaterDialog);

@@ -1,8 +1,8 @@
 #include "shell/entry/QtMessageHandler.h"
 #include "shell/entry/QuitSignals.h"
 
-#include "support/SharedApplication.h"
 #include "testsupport/RecordingAppender.h"
+#include "support/SharedApplication.h"
 
 #include <log4cplus/consoleappender.h>
 #include <log4cplus/layout.h>
@@ -125,3 +125,4 @@ TEST(QuitSignals, ASignalDuringANestedLoopIsKeptForTheMainLoop)
     EXPECT_EQ(startUpWait.exec(), 0);
     EXPECT_TRUE(quit.quitRequested());
 }
+

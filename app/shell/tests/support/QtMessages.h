@@ -8,11 +8,7 @@
 // (main thread), and lets them through to the handler before it.
 class QtMessages {
 public:
-    QtMessages()
-    {
-        m_previous = qInstallMessageHandler(&QtMessages::record);
-        current() = this;
-    }
+    QtMessages() { m_previous = qInstallMessageHandler(&QtMessages::record); current() = this; }
     ~QtMessages()
     {
         current() = nullptr;

@@ -4,10 +4,10 @@
 #include "device/hwdata/UserData.h"
 #include "device/record/MouseNoise.h"
 
+#include <foundation/io/RegularFile.h>
 #include <config/ConfigManager.h>
 #include <config/ConfigSynthesizer.h>
 #include <foundation/frame/ImagePool.h>
-#include <foundation/io/RegularFile.h>
 #include <foundation/logging/BaseLogger.h>
 #include <veneer/ErrorCodes.h>
 

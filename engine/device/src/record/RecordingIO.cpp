@@ -4,13 +4,14 @@
 #include <foundation/logging/BaseLogger.h>
 
 #include <iterator>
-#include <locale>
 #include <stdexcept>
 #include <string>
+#include <locale>
 
 namespace Hal::RecordingIO {
 
 namespace {
+
 
 } // namespace
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-using gltest::Rgba;
 using testsupport::GlTest;
+using gltest::Rgba;
 
 const std::string kFragment
     = "#version 120\n"

@@ -15,8 +15,8 @@
 
 namespace {
 
-using gltest::Rgba;
 using testsupport::GlTest;
+using gltest::Rgba;
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 

@@ -11,8 +11,8 @@
 
 namespace {
 
-using gltest::Rgba;
 using testsupport::GlTest;
+using gltest::Rgba;
 
 struct Extent {
     float x0, x1, y0, y1;

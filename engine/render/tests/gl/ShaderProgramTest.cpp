@@ -15,8 +15,8 @@
 
 namespace {
 
-using gltest::Rgba;
 using testsupport::GlTest;
+using gltest::Rgba;
 
 const char* const kTag = "./rendering/opengl/shader";
 

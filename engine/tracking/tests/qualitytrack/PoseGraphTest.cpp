@@ -711,8 +711,7 @@ TEST_F(PoseGraphTest, EveryBatchStaysWholeAndInFrameOrderWhetherTheBlenderKeepsI
         std::shared_ptr<rendering::BlenderAbstract> sink = blender;
         if (!keeps)
             sink = copying;
-        PoseGraph graph(
-            sink, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, false, 0, 0.001);
+        PoseGraph graph(sink, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, false, 0, 0.001);
         testing::internal::CaptureStdout();
         graph.initialize(graphImage(0));
         graph.sendPoseUpdates();
@@ -722,8 +721,7 @@ TEST_F(PoseGraphTest, EveryBatchStaysWholeAndInFrameOrderWhetherTheBlenderKeepsI
             graph.insertNode(graphImage(i), motion(measured), 1, 0);
             if (i == n - 1)
                 graph.insertEdge(0, static_cast<unsigned>(i),
-                    CovPose(relative(truth[0], truth[i]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)),
-                    {0.0, 0.0});
+                    CovPose(relative(truth[0], truth[i]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6)), {0.0, 0.0});
             graph.sendPoseUpdates();
             if (keeps)
                 seen.push_back(lastUpdates());

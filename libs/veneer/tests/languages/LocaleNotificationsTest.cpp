@@ -1,5 +1,5 @@
-#include "veneer/LocaleNotifications.h"
 #include "../EnvironmentVariables.h"
+#include "veneer/LocaleNotifications.h"
 #include "veneer/SystemLanguage.h"
 
 #include "testsupport/Eventually.h"

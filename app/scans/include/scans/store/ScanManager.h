@@ -8,11 +8,11 @@
 
 #include <QImage>
 #include <QMap>
-#include <QPointF>
 #include <QPolygonF>
+#include <QSize>
+#include <QPointF>
 #include <QRect>
 #include <QRectF>
-#include <QSize>
 #include <QString>
 #include <QTransform>
 
