@@ -1,5 +1,10 @@
 # Compiler flags shared by every target of the project.
 add_compile_options(-Wall -Wextra)
+# CI turns warnings into errors (scripts/test); a developer's build only shows them.
+option(QP_WERROR "Treat compiler warnings as errors" OFF)
+if(QP_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(QP_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

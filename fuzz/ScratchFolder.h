@@ -45,7 +45,7 @@ inline const std::string& scratchFolder()
 // Writes the bytes to scratchFolder()/name and returns the path.
 inline std::string writeScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size)
 {
-    const std::string path = scratchFolder() + "/" + name;
+    std::string path = scratchFolder() + "/" + name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;

@@ -151,7 +151,7 @@ int main(int argc, char** argv)
     }
     // OpenCV's segment test allocates a few small buffers per call, and at
     // thresholds up to 20 also a frame-sized one.
-    for (const std::int16_t threshold : {15, 25, 40})
+    for (const std::int16_t threshold : std::initializer_list<std::int16_t>{15, 25, 40})
         run(page, frames, threshold);
     return 0;
 }

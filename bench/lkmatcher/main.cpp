@@ -138,6 +138,7 @@ int main()
     }
     {
         std::vector<std::shared_ptr<Core::CoreTypes::FeatureImage>> frames;
+        frames.reserve(kFrames);
         for (int i = 0; i < kFrames; ++i)
             frames.push_back(frame(s.views[i], i ? relative(s.placements[i - 1], s.placements[i]) : pose2{}));
         LucasKanadeMatcherMobile matcher(kPixel);

@@ -111,7 +111,7 @@ struct ScanFigures {
 long long heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
+    return static_cast<long long>(info.uordblks) + static_cast<long long>(info.hblkhd);
 }
 
 ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sweep)

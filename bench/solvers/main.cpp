@@ -163,6 +163,7 @@ int main()
 {
     std::mt19937 random(11);
     std::vector<Frame> frames;
+    frames.reserve(kFrames);
     for (int i = 0; i < kFrames; ++i)
         frames.push_back(makeFrame(random));
 

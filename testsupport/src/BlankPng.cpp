@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <limits>
+
 namespace testsupport {
 
 namespace {
@@ -38,7 +40,10 @@ QByteArray blankPng(int width, int height)
     header[8] = 1; // bit depth
     header[9] = 0; // grey
     const qsizetype rowBytes = 1 + (width + 7) / 8;
-    const QByteArray rows(rowBytes * height, '\0');
+    // Qt 5's byte arrays hold at most INT_MAX bytes.
+    if (rowBytes * height > std::numeric_limits<int>::max())
+        qFatal("blankPng: %d x %d pixels do not fit one buffer", width, height);
+    const QByteArray rows(static_cast<int>(rowBytes * height), '\0');
     const QByteArray zlib = qCompress(rows, 9).mid(4); // qCompress puts the length first
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", zlib)
         + chunk("IEND", QByteArray());

@@ -30,6 +30,7 @@ std::vector<std::string> pathComponents(const std::string& path, const std::stri
         const std::size_t end = slash == std::string::npos ? path.size() : slash;
         const std::string component = path.substr(start, end - start);
         if (component == "." || component == "..")
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once, on the way out
             throw Refusal(what + " '" + path + "' holds a '" + component + "' component");
         if (!component.empty())
             components.push_back(component);

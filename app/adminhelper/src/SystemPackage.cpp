@@ -184,6 +184,7 @@ void runInstaller(bool elevated, const std::string& package)
     }
     std::vector<std::string> arguments = {program, "-i", package};
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);

@@ -149,7 +149,7 @@ void walk(const OpenedSource& entry, const SourceRules& rules, int parent, const
         const std::string child = item->d_name;
         if (child == "." || child == "..")
             continue;
-        const std::string childShown = shown + "/" + child;
+        const std::string childShown = std::string(shown).append("/").append(child);
         OpenedSource opened;
         if (::fstatat(entry.fd.get(), child.c_str(), &opened.status, AT_SYMLINK_NOFOLLOW) != 0)
             failWithErrno("cannot read " + childShown);

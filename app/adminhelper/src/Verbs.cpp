@@ -77,7 +77,7 @@ const pb_utilities::ConfigKey* settingKey(const pb_utilities::ConfigGlobal& glob
 
 QString checkedValue(const std::string& value)
 {
-    const QString text = QString::fromUtf8(value.data(), static_cast<int>(value.size()));
+    QString text = QString::fromUtf8(value.data(), static_cast<int>(value.size()));
     if (text.toUtf8() != QByteArray(value.data(), static_cast<int>(value.size())))
         throw Refusal("the value is not UTF-8 text");
     if (text.size() > kMaxValueLength)

@@ -111,7 +111,7 @@ void PluginManager::enqueuePackage(const QString& xpakFile)
         unzippingDone(QString());
 }
 
-void PluginManager::unzippingDone(QString fileName)
+void PluginManager::unzippingDone(const QString& fileName)
 {
     if (!fileName.isEmpty()) {
         m_unzipThread = nullptr; // it deletes itself once it has ended

@@ -236,7 +236,7 @@ void PluginManager::broadcast(const QString& key, const QString& value)
     }
 }
 
-void PluginManager::languageChanged(QString newLang)
+void PluginManager::languageChanged(const QString& newLang)
 {
     broadcast(PluginKeys::LANGUAGE, newLang);
 }
@@ -283,7 +283,7 @@ void PluginManager::slotDeletePluginManagerUi()
     m_uiState = UiClosed;
 }
 
-void PluginManager::ocrEngineIsLoaded(QString descriptionPath)
+void PluginManager::ocrEngineIsLoaded(const QString& descriptionPath)
 {
     // Dropped OCR controllers hold no library; they are freed here.
     qDeleteAll(m_ocrPlugins);

@@ -53,7 +53,7 @@ QString hashOf(QFile* file, QCryptographicHash::Algorithm algorithm)
     clock.start();
     QCryptographicHash hash(algorithm);
     const bool ok = readChunks(*file, [&hash](const QByteArray& chunk) { hash.addData(chunk); });
-    const QString result = ok ? QString::fromLatin1(hash.result().toHex()) : QStringLiteral("NO_HASH");
+    QString result = ok ? QString::fromLatin1(hash.result().toHex()) : QStringLiteral("NO_HASH");
     QLOG_DEBUG(toolsLog()) << "Md5 sum of" << file->fileName().section(QLatin1Char('/'), -1) << ":" << result
                            << QStringLiteral("(calculated in %1ms)").arg(clock.elapsed());
     file->seek(position);
@@ -145,7 +145,7 @@ FileCheck checkComponentFile(
 QString safeComponentFileName(const QString& url)
 {
     const QString path = QUrl(url, QUrl::TolerantMode).path(QUrl::FullyDecoded);
-    const QString name = path.section(QLatin1Char('/'), -1);
+    QString name = path.section(QLatin1Char('/'), -1);
     static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9 _()+\\-][A-Za-z0-9 ._()+\\-]*$"));
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
         || !safe.match(name).hasMatch())

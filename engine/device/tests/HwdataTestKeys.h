@@ -45,7 +45,8 @@ public:
         Utilities::HardwareDataKeySettings keys;
         keys.privateKeyLocation = path("private.pem");
         const std::string passPhrase = m_passPhrase;
-        keys.passPhrase = [passPhrase] { return passPhrase; };
+        // Called more than once: each call returns a copy.
+        keys.passPhrase = [passPhrase] { return passPhrase; }; // NOLINT(performance-no-automatic-move)
         keys.publicKeyLocation = path("public.pem");
         return keys;
     }
@@ -58,7 +59,7 @@ private:
             throw std::runtime_error("cannot write " + name);
         char* data = nullptr;
         const long size = BIO_get_mem_data(bio, &data);
-        const QByteArray pem(data, static_cast<int>(size));
+        QByteArray pem(data, static_cast<int>(size));
         BIO_free(bio);
         std::ofstream out(m_dir / name, std::ios::binary);
         out.write(pem.constData(), pem.size());

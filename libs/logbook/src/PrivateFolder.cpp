@@ -53,7 +53,7 @@ QString preparePrivateFolder(const QString& path)
         return path;
     QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/quillpad-XXXXXX"));
     if (mkdtemp(pattern.data()) != nullptr) {
-        const QString fallback = QFile::decodeName(pattern);
+        QString fallback = QFile::decodeName(pattern);
         qWarning() << "The temporary folder" << path << "is not private; using" << fallback;
         return fallback;
     }

@@ -62,6 +62,8 @@ void deleteLogStreamBuffers()
 
 namespace Secret {
 
+// The exported signature takes the strings by value.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void configureProperties(QString logDirectory, QString loggerConfigFile)
 {
     if (g_loggingIsStandardConfigured)

@@ -73,7 +73,7 @@ QString tagOfLocale(const QString& locale)
         = name.toLower().split(QRegularExpression(QStringLiteral("[_-]")), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return QString();
-    const QString language = parts.first();
+    const QString& language = parts.first();
     const QString region = parts.size() > 1 ? parts.at(1) : QString();
     QString script;
     if (modifier == QLatin1String("latin"))
@@ -110,7 +110,7 @@ QString getMacUserLanguage()
     const bool cLocale = messages == QLatin1String("C") || messages == QLatin1String("POSIX");
     if (!cLocale) {
         for (const QString& entry : environment("LANGUAGE").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-            const QString tag = tagOfLocale(entry);
+            QString tag = tagOfLocale(entry);
             if (!tag.isEmpty())
                 return tag;
         }

@@ -29,7 +29,7 @@ const char* unsafeEntryNameReason(const QByteArray& name)
 QString entryTargetPath(const QString& destination, const QString& name)
 {
     const QString root = QDir::cleanPath(QDir(destination).absolutePath());
-    const QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
+    QString target = QDir::cleanPath(root + QLatin1Char('/') + name);
     if (target != root && !target.startsWith(root + QLatin1Char('/')))
         return QString();
     return target;

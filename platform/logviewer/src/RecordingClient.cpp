@@ -64,7 +64,7 @@ RecordingClient::~RecordingClient()
 
 std::function<std::unique_ptr<Client>()> RecordingClient::factory(std::shared_ptr<Journal> journal)
 {
-    return [journal] { return std::make_unique<RecordingClient>(journal); };
+    return [journal = std::move(journal)] { return std::make_unique<RecordingClient>(journal); };
 }
 
 bool RecordingClient::setBufferFile(const std::string& path, std::string*)

@@ -74,7 +74,7 @@ OsInfo readOsInfo(const SystemFiles& files)
 
 QString osCaption(const OsInfo& info)
 {
-    const QString pretty = info.osRelease.value(QStringLiteral("PRETTY_NAME"));
+    QString pretty = info.osRelease.value(QStringLiteral("PRETTY_NAME"));
     if (!pretty.isEmpty())
         return pretty;
     const QString name = info.osRelease.value(QStringLiteral("NAME"));

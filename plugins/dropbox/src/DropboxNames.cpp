@@ -17,10 +17,9 @@ QString firstFreePath(const QString& folder, const QString& pattern, const QStri
     // folder starts at 1, one with k visible entries at k + 1.
     int number = QDir(folder).entryList().size() - 1;
     for (;; ++number) {
-        const QString path
-            = QDir(folder).filePath(QString(pattern)
-                                        .replace(QLatin1String("%0"), title)
-                                        .replace(QLatin1String("%1"), QString::number(number)));
+        QString path = QDir(folder).filePath(QString(pattern)
+                                                 .replace(QLatin1String("%0"), title)
+                                                 .replace(QLatin1String("%1"), QString::number(number)));
         if (!QFileInfo::exists(path))
             return path;
     }

@@ -126,7 +126,7 @@ void DropboxPlugin::copyDoc(const QImage& image, const QString& folder)
     }
 }
 
-void DropboxPlugin::slotOcrFinished(OcrTask inTask)
+void DropboxPlugin::slotOcrFinished(const OcrTask& inTask)
 {
     if (inTask.getIdentifier() != m_task.getIdentifier())
         return;

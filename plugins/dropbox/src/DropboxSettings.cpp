@@ -58,7 +58,7 @@ QString DropboxSettings::getDropboxHomePath()
 
 QString DropboxSettings::getSavedPath()
 {
-    const QString stored = openStore()->value(QLatin1String(kPathKey)).toString();
+    QString stored = openStore()->value(QLatin1String(kPathKey)).toString();
     if (!stored.isEmpty())
         return stored;
     const QString home = getDropboxHomePath();

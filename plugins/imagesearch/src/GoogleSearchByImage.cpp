@@ -125,7 +125,7 @@ QUrl GoogleSearchByImage::resultLink(const QByteArray& reply, const QUrl& servic
     static const QRegularExpression link(QStringLiteral("(https://\\S+)\""));
     auto matches = link.globalMatch(text);
     while (matches.hasNext()) {
-        const QUrl candidate(matches.next().captured(1), QUrl::StrictMode);
+        QUrl candidate(matches.next().captured(1), QUrl::StrictMode);
         // Only the service's own pages: a reply cannot send the browser elsewhere.
         if (candidate.isValid() && candidate.host() == service.host() && candidate.port() == service.port())
             return candidate;
@@ -160,7 +160,7 @@ void GoogleSearchByImage::replyFinished(QNetworkReply* reply)
             "browser in your desktop's settings, then try again."));
 }
 
-void GoogleSearchByImage::sslErrors(QNetworkReply*, QList<QSslError> inErrors)
+void GoogleSearchByImage::sslErrors(QNetworkReply*, const QList<QSslError>& inErrors)
 {
     // The certificate check stands: the connection is abandoned.
     for (const QSslError& error : inErrors)

@@ -67,7 +67,7 @@ QString mac::createMessage(const QImage& image, const QString& name)
     const QString folder = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
     // The mail program reads the file after this run has ended, so it stays
     // in the private folder; each run has its own.
-    const QString path = handoff::writeUniqueImage(image, folder, name);
+    QString path = handoff::writeUniqueImage(image, folder, name);
     if (path.isEmpty()) {
         *xLog::error(QLatin1String("ExtensionMacMail")).stream()
             << "The attachment could not be written into " << folder;

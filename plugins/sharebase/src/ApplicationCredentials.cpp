@@ -26,7 +26,7 @@ QString ApplicationCredentials::tokenFilePath() const
     const QString extensions
         = QDir::cleanPath(Utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->extensionsDir(
             pb_utilities::Paths::EScope_User));
-    const QString byId = extensions + QLatin1Char('/') + m_serviceId + QStringLiteral("/token.res");
+    QString byId = extensions + QLatin1Char('/') + m_serviceId + QStringLiteral("/token.res");
     if (QFile::exists(byId))
         return byId;
     QString skin;

@@ -134,7 +134,7 @@ quint16 ShareBase::probePort() const
 
 int ShareBase::share(const QImage& image, QString applicationId)
 {
-    m_applicationId = applicationId;
+    m_applicationId = std::move(applicationId);
     activateOverlay(tr("Receiving image to post..."));
     m_ui->checkBox_keepLoginInfos->setChecked(keepLoginInfos());
     raise();

@@ -31,8 +31,7 @@ QString ShareRequests::probe(const QString& host, quint16 port, int waitMs)
         qDebug() << "internet connection is ok";
         return QString();
     }
-    const QString error
-        = socket.errorString().isEmpty() ? QStringLiteral("no connection") : socket.errorString();
+    QString error = socket.errorString().isEmpty() ? QStringLiteral("no connection") : socket.errorString();
     qWarning() << "QTcpSocket error:" << error;
     return error;
 }

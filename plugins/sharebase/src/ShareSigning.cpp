@@ -15,7 +15,7 @@ QString ShareSigning::getTimestamp() const
     return QString::number(QDateTime::currentSecsSinceEpoch());
 }
 
-QString ShareSigning::hmacSha1(QByteArray key, QByteArray message) const
+QString ShareSigning::hmacSha1(const QByteArray& key, const QByteArray& message) const
 {
     return QString::fromLatin1(
         QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha1).toBase64());

@@ -104,7 +104,7 @@ QString StoredLogins::getCryptedValue(const QString& key) const
     if (held.type() == QVariant::ByteArray && !held.toByteArray().isEmpty()) {
         // Stored the old way: move it into the keyring, then erase it; when
         // the keyring refuses, the value stays where it is.
-        const QString value = decrypt(held.toByteArray());
+        QString value = decrypt(held.toByteArray());
         if (value.isEmpty())
             return value;
         if (keychain().write(keychainService(), key, value).ok()) {

@@ -460,7 +460,8 @@ void findRepeatedLines(const cv::Mat& levelled, const cv::Mat& inner, const cv::
     }
     figures.repeatedLines = static_cast<int>(distances.size());
     if (!distances.empty()) {
-        std::nth_element(distances.begin(), distances.begin() + distances.size() / 2, distances.end());
+        std::nth_element(
+            distances.begin(), distances.begin() + std::ptrdiff_t(distances.size() / 2), distances.end());
         figures.repeatDistance = distances[distances.size() / 2];
     }
 }

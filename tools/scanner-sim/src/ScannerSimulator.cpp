@@ -546,7 +546,7 @@ void ScannerSimulator::handlePacket(int fd, int code, const std::vector<std::uin
     if (code == 6 || code == 8) {
         std::lock_guard<std::mutex> lock(m_lock);
         for (const auto& [name, value] : entries)
-            m_requests.emplace_back(code, name + "=" + value);
+            m_requests.emplace_back(code, std::string(name).append("=").append(value));
     }
     switch (code) {
     case 8:

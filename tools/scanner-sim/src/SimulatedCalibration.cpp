@@ -106,7 +106,8 @@ RunSigningKey::RunSigningKey()
         }
         EVP_PKEY_free(key);
         m_settings.privateKeyLocation = QString::fromStdString((m_folder / "private.pem").string());
-        m_settings.passPhrase = [passPhrase] { return passPhrase; };
+        // Called more than once: each call returns a copy.
+        m_settings.passPhrase = [passPhrase] { return passPhrase; }; // NOLINT(performance-no-automatic-move)
         m_settings.publicKeyLocation = QString::fromStdString(publicKey().string());
     } catch (...) {
         std::error_code ignored;

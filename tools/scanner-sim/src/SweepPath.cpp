@@ -89,6 +89,7 @@ std::vector<double> WholePageSweep::rowHeights() const
     const int rows = 1 + static_cast<int>(std::ceil((bottom - top) / spacing - 1e-9));
     const double drop = rows > 1 ? (bottom - top) / (rows - 1) : 0;
     std::vector<double> heights;
+    heights.reserve(2 * std::size_t(rows));
     for (int i = 0; i < rows; ++i)
         heights.push_back(top + i * drop);
     for (int i = rows - 2; i >= 0; --i)

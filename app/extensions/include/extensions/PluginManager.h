@@ -106,12 +106,12 @@ public:
     bool checkModuleHash(const QString& moduleFolder);
 
 public slots:
-    void languageChanged(QString newLang);
+    void languageChanged(const QString& newLang);
     void setAlwaysOnTop(int alwaysOnTop);
     void setProposedImageQuality(int quality);
     void pasteImageSizeChanged(int pasteImageSize);
     void slotSettingsClosed();
-    void ocrEngineIsLoaded(QString descriptionPath);
+    void ocrEngineIsLoaded(const QString& descriptionPath);
     void slotRegisterWidget(QMainWindow* window, const QString& debugInfo);
 
 signals:
@@ -129,7 +129,7 @@ signals:
 
 private slots:
     void slotDeletePluginManagerUi();
-    void unzippingDone(QString fileName);
+    void unzippingDone(const QString& fileName);
 
 private:
     void addDisabled(const TModuleId& id);

@@ -54,7 +54,7 @@ QString DragAndDropHandler::makeDragCopy(const QString& producedFile, QString* e
     const QString folder = dragFolder();
     if (!pb_utilities::ensurePrivateFolder(folder))
         return fail(error, QStringLiteral("Cannot make the private drag folder \"%1\"").arg(folder));
-    const QString copy = folder + QLatin1Char('/') + Utilities::safeFileName(produced.fileName());
+    QString copy = folder + QLatin1Char('/') + Utilities::safeFileName(produced.fileName());
     if (QFileInfo(copy).exists() || QFileInfo(copy).isSymLink()) {
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         if (!QFile::remove(copy))

@@ -57,7 +57,7 @@ FileController::~FileController()
     OcrDispatcher::destroy();
 }
 
-void FileController::startProcessing(QImage inImage, QString tempFileBase)
+void FileController::startProcessing(const QImage& inImage, const QString& tempFileBase)
 {
     m_pendingTasks.clear();
     QMap<Ocr::EFormat, QString> outputs;
@@ -217,7 +217,7 @@ void FileController::reportSaveAs(const OcrTask& task)
     }
 }
 
-void FileController::ocrDone(OcrTask task)
+void FileController::ocrDone(const OcrTask& task)
 {
     if (!m_pendingTasks.remove(task.getIdentifier()))
         return;
@@ -261,7 +261,7 @@ bool FileController::rewriteHtmlImageReferences(const QString& htmlPath)
     return output.commit();
 }
 
-void FileController::onSavingDone(QString path, int type)
+void FileController::onSavingDone(const QString& path, int type)
 {
     if (type == kSaveAsImageType) {
         emit imageSavingDone(path, kSaveAsImageType);
@@ -271,7 +271,7 @@ void FileController::onSavingDone(QString path, int type)
     }
 }
 
-void FileController::onSavingFailed(QString path, int type)
+void FileController::onSavingFailed(const QString& path, int type)
 {
     if (type == kSaveAsImageType) {
         emit imageSavingFailed();

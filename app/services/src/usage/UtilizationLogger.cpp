@@ -52,7 +52,7 @@ QString measurementLogDirectory()
     // Before logging is configured the configured folder is empty, and a
     // path built on it would put the usage log, and the clean-up in
     // shutdown(), into the current folder.
-    const QString configured = logDirectory();
+    QString configured = logDirectory();
     if (!configured.isEmpty())
         return configured;
     return pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->logDir();

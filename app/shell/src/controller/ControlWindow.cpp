@@ -231,7 +231,7 @@ void ControlWindow::handleScannerError(int errorCode)
 {
     m_assembly->errors.handle(errorCode);
 }
-void ControlWindow::getImagesForEditMode(velmor::Image image)
+void ControlWindow::getImagesForEditMode(const velmor::Image& image)
 {
     m_assembly->intake.scanArrived(image);
 }

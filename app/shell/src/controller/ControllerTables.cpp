@@ -11,6 +11,8 @@ enum class ErrorGroup { None, Generic, NoScanner, CameraConflict, Visualisation,
 
 ErrorGroup errorGroup(int code)
 {
+    // One line per family of codes.
+    // clang-format off
     switch (code) {
     case 0:
         return ErrorGroup::None;
@@ -36,6 +38,7 @@ ErrorGroup errorGroup(int code)
     default:
         return ErrorGroup::Other;
     }
+    // clang-format on
 }
 
 const char* const kOtherCameras = "\nPlease make sure other cameras are turned off and try again.";

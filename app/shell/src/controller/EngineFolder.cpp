@@ -98,7 +98,7 @@ VerifiedFirmware placeFirmware(const QString& halPath, const QString& firmwareDi
         LOG4CPLUS_WARN(controllerLogger(), "There is no firmware file");
         return {};
     }
-    const QString name = shipped.first();
+    const QString& name = shipped.first();
     QDir hal(halPath);
     for (const QString& other : installed)
         if (other != name && !hal.remove(other))

@@ -36,7 +36,7 @@ class StateMachine : public sc::state_machine<StateMachine, NetworkDisabled> {
 public:
     explicit StateMachine(SharedData* shared);
     // Leaves the states while the chart is still whole.
-    ~StateMachine();
+    ~StateMachine() override;
 
     void unconsumed_event(const sc::event_base& event);
 
@@ -61,7 +61,7 @@ struct NetworkDisabled : sc::simple_state<NetworkDisabled, StateMachine> {
 struct NetworkEnabled : sc::state<NetworkEnabled, StateMachine, Pairing> {
     using reactions = sc::transition<EvNetworkTurnedOff, NetworkDisabled>;
     explicit NetworkEnabled(my_context context);
-    ~NetworkEnabled();
+    ~NetworkEnabled() override;
 };
 
 struct Pairing : sc::simple_state<Pairing, NetworkEnabled> {
@@ -71,7 +71,7 @@ struct Pairing : sc::simple_state<Pairing, NetworkEnabled> {
 struct DevicePaired : sc::state<DevicePaired, NetworkEnabled, SearchingDevice> {
     using reactions = sc::transition<EvPairingLost, Pairing>;
     explicit DevicePaired(my_context context);
-    ~DevicePaired();
+    ~DevicePaired() override;
 };
 
 struct SearchingDevice : sc::state<SearchingDevice, DevicePaired> {
@@ -83,7 +83,7 @@ struct SearchingDevice : sc::state<SearchingDevice, DevicePaired> {
 struct DeviceInRange : sc::state<DeviceInRange, DevicePaired, Connecting> {
     using reactions = sc::transition<EvDeviceLost, SearchingDevice>;
     explicit DeviceInRange(my_context context);
-    ~DeviceInRange();
+    ~DeviceInRange() override;
 };
 
 struct Connecting : sc::state<Connecting, DeviceInRange> {
@@ -97,7 +97,7 @@ struct Connecting : sc::state<Connecting, DeviceInRange> {
 struct DeviceConnected : sc::state<DeviceConnected, DeviceInRange, ReadyToScan> {
     using reactions = sc::transition<EvConnectLost, Connecting>;
     explicit DeviceConnected(my_context context);
-    ~DeviceConnected();
+    ~DeviceConnected() override;
 };
 
 struct ReadyToScan : sc::state<ReadyToScan, DeviceConnected> {
@@ -108,7 +108,7 @@ struct ReadyToScan : sc::state<ReadyToScan, DeviceConnected> {
 struct Scanning : sc::state<Scanning, DeviceConnected> {
     using reactions = sc::transition<EvScanningStopped, ReadyToScan>;
     explicit Scanning(my_context context);
-    ~Scanning();
+    ~Scanning() override;
 };
 
 } // namespace pb_statemachine

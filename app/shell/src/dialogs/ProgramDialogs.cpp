@@ -75,7 +75,7 @@ public:
 } // namespace
 
 MainWindowDialogs programDialogs(
-    MainWindowDialogs dialogs, const MainWindowSkin& skin, MainWindowDesktop desktop)
+    MainWindowDialogs dialogs, const MainWindowSkin& skin, const MainWindowDesktop& desktop)
 {
     const QString title = skin.windowTitle();
     const QString styleSheet = skin.styleSheet();
@@ -85,8 +85,9 @@ MainWindowDialogs programDialogs(
         dialogs::SettingsEnvironment environment = dialogs::SettingsEnvironment::standalone();
         environment.loginItem = std::make_shared<LoginItemOverAutostart>();
         environment.updater = std::make_shared<UpdaterSettingsOverFront>();
-        environment.skinId = [skinId] { return skinId; };
-        environment.windowTitle = [title] { return title; };
+        // Called more than once: each call returns a copy.
+        environment.skinId = [skinId] { return skinId; }; // NOLINT(performance-no-automatic-move)
+        environment.windowTitle = [title] { return title; }; // NOLINT(performance-no-automatic-move)
         if (desktop.setStaysOnTop)
             environment.setStaysOnTop = desktop.setStaysOnTop;
         // The extensions the host has loaded, and those registered for a single swipe.

@@ -55,7 +55,7 @@ LaunchAtLoginController::LaunchAtLoginController()
 {
 }
 
-LaunchAtLoginController::LaunchAtLoginController(QString program, QString autostartFolder)
+LaunchAtLoginController::LaunchAtLoginController(const QString& program, QString autostartFolder)
     : m_program(QFileInfo(program).absoluteFilePath())
     , m_folder(std::move(autostartFolder))
 {

@@ -162,7 +162,8 @@ void FileView::wheelEvent(QWheelEvent* event)
     QScrollBar* bar = horizontalScrollBar();
     const int delta = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     bar->setValue(bar->value() + (delta > 0 ? -bar->singleStep() : bar->singleStep()));
-    QAbstractScrollArea::wheelEvent(event);
+    // Past QListView's own, which would turn the wheel into a second horizontal step.
+    QAbstractScrollArea::wheelEvent(event); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void FileView::focusOutEvent(QFocusEvent* event)

@@ -117,6 +117,8 @@ int Core::logLeaving(const char* signature, int result) const
     return result;
 }
 
+// The initialising calls hand their factory down by value, each moving it on.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 int Core::initialize(HalFactory::Pointer driverFactory, CoreFactoryPointer coreFactory, EMode coreMode)
 {
     static const char* const kSignature

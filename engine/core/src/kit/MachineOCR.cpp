@@ -137,13 +137,13 @@ void MachineOCR::onTextReady(std::string text)
 {
     // The listener hears the text without any engine lock held.
     if (CallbackListenerQuillpad* listener = m_data->listener())
-        listener->ocrTextReady(text);
+        listener->ocrTextReady(std::move(text));
     processEvent(EvStopOcr());
 }
 
 Quillpad::OcrMachineFactory machineOcrFactory(MachineOcrOptions options)
 {
-    return [options](Quillpad::Data& data) -> std::shared_ptr<OcrMachineAccess> {
+    return [options = std::move(options)](Quillpad::Data& data) -> std::shared_ptr<OcrMachineAccess> {
         std::unique_ptr<ocr::EngineNode> engine = ocr::createOcrEngine(options.engineKind);
         if (!options.debugFolder.empty()) {
             try {

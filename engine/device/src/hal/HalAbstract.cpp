@@ -31,6 +31,8 @@ double HalAbstract::getFrameRate()
     return 25.0;
 }
 
+// The defaults take their arguments as the overrides do, which keep them.
+// NOLINTBEGIN(performance-unnecessary-value-param)
 int HalAbstract::updateFirmware(std::string /*path*/, ProgressCallback /*progress*/)
 {
     return -1;
@@ -50,6 +52,7 @@ int HalAbstract::registerExtraCallback(ExtraCallback /*callback*/)
 {
     return 0;
 }
+// NOLINTEND(performance-unnecessary-value-param)
 
 std::shared_ptr<void> HalAbstract::getExtraObject()
 {

@@ -266,11 +266,11 @@ int HalVantor::getFirmwareVersion()
 
 int HalVantor::updateFirmware(std::string path, ProgressCallback progress)
 {
-    return updateFirmware(path, std::move(progress), std::string());
+    return updateFirmware(path, progress, std::string());
 }
 
 int HalVantor::updateFirmware(
-    const std::string& path, ProgressCallback progress, const std::string& sha256Hex)
+    const std::string& path, const ProgressCallback& progress, const std::string& sha256Hex)
 {
     velmor::FirmwareImage image;
     if (image.load(path, sha256Hex) != 0)

@@ -80,7 +80,7 @@ std::uint64_t portable_iarchive::loadInteger(std::size_t width, bool isSigned)
 {
     unsigned char sizeByte = 0;
     get(&sizeByte, 1);
-    const int size = static_cast<signed char>(sizeByte);
+    const int size = static_cast<signed char>(sizeByte); // NOLINT(bugprone-signed-char-misuse): signed
     if (size == 0)
         return 0;
     if (size < 0 && !isSigned)

@@ -49,7 +49,7 @@ SessionLayer::~SessionLayer()
     // Threads that outlived their session still use its state: it stays.
     if (abandoned) {
         linkLog(kTagSession, "session layer ends with threads still running: its state is kept");
-        m_state.release();
+        (void)m_state.release();
     }
 }
 
@@ -258,8 +258,8 @@ int SessionLayer::NativeExit(int session)
         // state, which therefore stays as it is and is never used again.
         linkLog(kTagSession, "NativeExit: threads did not end in time, session %d abandoned", session);
         s->abandoned = true;
-        s->streamThread.release();
-        s->decodeThread.release();
+        (void)s->streamThread.release();
+        (void)s->decodeThread.release();
         return -1;
     }
     if (s->streamThread) {

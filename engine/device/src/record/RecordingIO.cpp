@@ -26,7 +26,7 @@ bool openForReading(const std::string& path, std::istringstream& in)
     if (!content)
         return false;
     in.imbue(std::locale::classic());
-    in.str(std::move(*content));
+    in.str(*content);
     in.clear();
     return true;
 }

@@ -652,7 +652,7 @@ void MosaixVantor::onFrame(const std::uint8_t* pixels, int width, int height, co
         }
     }
     takeButtons(side[0], true);
-    const int wheel = static_cast<std::int8_t>(side[1]);
+    const int wheel = static_cast<std::int8_t>(side[1]); // NOLINT(bugprone-signed-char-misuse): signed
     if (wheel != 0) {
         if (const auto wheelCallback = m_wheelCallback.get())
             (*wheelCallback)(hardwareIdCopy().c_str(), -wheel * kWheelStep);

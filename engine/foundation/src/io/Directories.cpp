@@ -20,7 +20,7 @@ const boost::filesystem::path& initialPath()
 
 std::string currentWorkingDirectory()
 {
-    const std::string parent = initialPath().parent_path().string();
+    std::string parent = initialPath().parent_path().string();
     LoggerSingleton::instance().logInfo(kTag, "Current working directory: %s", parent.c_str());
     return parent;
 }

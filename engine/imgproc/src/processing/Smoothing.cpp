@@ -176,7 +176,7 @@ void smooth(const std::uint8_t* source, int width, int height, int sourceStep, s
     const bool avx2 = pb_utilities::cpuHasAvx2();
 
     RowBuffers& buffers = rowBuffers();
-    if (buffers.padded.size() < std::size_t(width + 2 * radius))
+    if (buffers.padded.size() < std::size_t(width) + 2 * std::size_t(radius))
         buffers.padded.resize(width + 2 * radius);
     if (buffers.sums.size() < std::size_t(Taps) * width)
         buffers.sums.resize(std::size_t(Taps) * width);

@@ -86,7 +86,7 @@ IPC_Remap::~IPC_Remap()
     releaseGl();
 }
 
-void IPC_Remap::setMaps(cv::Mat imgToRay, cv::Mat cameraMatrix, cv::Mat distCoeffs)
+void IPC_Remap::setMaps(const cv::Mat& imgToRay, const cv::Mat& cameraMatrix, const cv::Mat& distCoeffs)
 {
     cv::Mat ray;
     cv::Mat camera;

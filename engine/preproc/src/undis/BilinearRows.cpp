@@ -34,7 +34,7 @@ const std::array<PairWeights, kTableSide * kTableSide>& weightTable()
             for (int fx = 0; fx <= kFractions; ++fx) {
                 const auto pair
                     = [](int left, int right) { return std::uint32_t(left) | (std::uint32_t(right) << 16); };
-                t[std::size_t(fy * kTableSide + fx)]
+                t[std::size_t(fy) * kTableSide + std::size_t(fx)]
                     = {pair((kFractions - fx) * (kFractions - fy), fx * (kFractions - fy)),
                         pair((kFractions - fx) * fy, fx * fy)};
             }

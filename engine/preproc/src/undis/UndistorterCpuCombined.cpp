@@ -190,8 +190,10 @@ void UndistorterCpuCombined::correctRows(cv::Mat& rows, int firstRow) const
         for (int i = 0; i < m_outputColumns; ++i) {
             const std::uint16_t product
                 = std::uint16_t((std::uint32_t(std::uint16_t(pixels[i] << 8)) * slopes[i * 4]) >> 16);
+            // 16-bit lanes, wrapping as the vector code's do.
+            // NOLINTNEXTLINE(bugprone-narrowing-conversions)
             std::int16_t value = std::int16_t((std::int16_t(product) + intercepts[i * 4]) >> 1);
-            value = value < 0 ? 0 : value > 255 ? 255 : value;
+            value = std::clamp<std::int16_t>(value, 0, 255);
             pixels[i] = std::uint8_t(value);
         }
     }

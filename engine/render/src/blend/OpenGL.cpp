@@ -120,7 +120,7 @@ TextureRef::Pointer OpenGL::copyImage(const ImageType& image)
     return reference;
 }
 
-void OpenGL::update(const ImageType& image, TextureRef::Pointer reference)
+void OpenGL::update(const ImageType& image, const TextureRef::Pointer& reference)
 {
     if (!reference || !reference->isLoaded())
         return;

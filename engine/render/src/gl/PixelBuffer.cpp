@@ -72,7 +72,7 @@ void PixelBuffer::bindBuffer()
         QP_GL_CHECK(glGenBuffers(1, &m_bufferId));
     QP_GL_CHECK(glBindBuffer(m_target, m_bufferId));
     if (m_changed)
-        QP_GL_CHECK(glBufferData(m_target, m_size, NULL, m_dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
+        QP_GL_CHECK(glBufferData(m_target, m_size, nullptr, m_dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
 }
 
 void PixelBuffer::unbindBuffer()
@@ -146,7 +146,7 @@ void PixelBuffer::fill(const std::shared_ptr<core::ImageBase>& image)
     if (used == m_size) {
         QP_GL_CHECK(glBufferData(m_target, m_size, data, m_dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
     } else {
-        QP_GL_CHECK(glBufferData(m_target, m_size, NULL, m_dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
+        QP_GL_CHECK(glBufferData(m_target, m_size, nullptr, m_dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW));
         QP_GL_CHECK(glBufferSubData(m_target, 0, used, data));
     }
     QP_GL_CHECK(glBindBuffer(m_target, 0));

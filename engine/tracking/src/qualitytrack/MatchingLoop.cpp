@@ -86,7 +86,9 @@ std::optional<LkmResult> attemptMatch(
     return result;
 }
 
+// The loop's thread holds its own share of the matcher for as long as it runs.
 void matchingLoop(
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     std::shared_ptr<Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract> matcher,
     LkmRequestQueue* requests, LkmResultQueue* results, int window, boost::posix_time::time_duration poll)
 {

@@ -348,7 +348,7 @@ void QTBackEnd::rollback(int count)
     const int newest = lastNodeId();
     if (m_loopClosing)
         m_loopClosing->cancel(newest + 1, newest + 1);
-    for (std::size_t i = static_cast<std::size_t>(newest + 1); i < m_distances.size(); ++i)
+    for (std::size_t i = static_cast<std::size_t>(newest) + 1; i < m_distances.size(); ++i)
         m_distances.erase(i);
     m_strategy->rollback(newest);
     m_sectorsReported = m_strategy->hasBriefSectors();

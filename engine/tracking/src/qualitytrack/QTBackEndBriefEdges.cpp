@@ -47,7 +47,8 @@ int QTBackEnd::exclusionBoundary(int id, double maxDistance) const
         return 0;
     double travelled = 0.0;
     int counted = 0;
-    const int last = std::min<long long>(id, static_cast<long long>(m_distances.size()) - 1);
+    const int last
+        = static_cast<int>(std::min<long long>(id, static_cast<long long>(m_distances.size()) - 1));
     for (int n = last; n >= 0; --n) {
         if (!m_distances.test(static_cast<std::size_t>(n)))
             continue;

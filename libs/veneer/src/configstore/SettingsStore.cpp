@@ -183,7 +183,7 @@ QString SettingsStore::secret(const QString& fullKey, const QString& fallback, b
         if (clearText.isValid()) {
             if (found)
                 *found = true;
-            const QString secret = clearText.toString();
+            QString secret = clearText.toString();
             moveClearTextSecret(*store, fullKey, secret);
             return secret;
         }

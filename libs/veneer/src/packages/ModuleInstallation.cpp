@@ -27,7 +27,7 @@ QString asideName(const QString& path)
 {
     const QFileInfo info(path);
     for (int attempt = 0;; ++attempt) {
-        const QString aside = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+        QString aside = info.absolutePath() + QStringLiteral("/.") + info.fileName()
             + QStringLiteral(".old-%1").arg(attempt);
         if (!QFileInfo::exists(aside) && !QFileInfo(aside).isSymLink())
             return aside;

@@ -27,7 +27,7 @@ public:
 
 private slots:
     void slotSettingsClosed();
-    void slotOcrFinished(OcrTask inTask);
+    void slotOcrFinished(const OcrTask& inTask);
 
 private:
     bool copyImage(const QImage& image, const QString& folder);

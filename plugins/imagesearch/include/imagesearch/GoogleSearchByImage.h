@@ -35,7 +35,7 @@ public:
 
 private slots:
     void replyFinished(QNetworkReply* reply);
-    void sslErrors(QNetworkReply* inReply, QList<QSslError> inErrors);
+    void sslErrors(QNetworkReply* inReply, const QList<QSslError>& inErrors);
 
 private:
     QNetworkAccessManager* m_network;

@@ -15,7 +15,7 @@ public:
     // The local clock as whole seconds since 1970-01-01 00:00:00 UTC.
     QString getTimestamp() const;
     // Base64 of HMAC-SHA1(key, message): always 28 characters.
-    QString hmacSha1(QByteArray key, QByteArray message) const;
+    QString hmacSha1(const QByteArray& key, const QByteArray& message) const;
     // UTF-8 bytes, the unreserved set of RFC 3986 kept, every other byte as
     // %XX with upper-case digits.
     QString percentEncode(const QString& text) const;

@@ -63,13 +63,13 @@ signals:
     void processingFailed(QString filePath, int position);
 
 public slots:
-    void startProcessing(QImage inImage, QString tempFileBase);
+    void startProcessing(const QImage& inImage, const QString& tempFileBase);
     void cancelOcrTasks();
 
 private slots:
-    void ocrDone(OcrTask task);
-    void onSavingDone(QString path, int type);
-    void onSavingFailed(QString path, int type);
+    void ocrDone(const OcrTask& task);
+    void onSavingDone(const QString& path, int type);
+    void onSavingFailed(const QString& path, int type);
 
 private:
     int sendTask(const QImage& image, const QMap<Ocr::EFormat, QString>& formatPaths, bool announce,

@@ -198,7 +198,7 @@ protected slots:
     void stopScanning();
 
 private slots:
-    void getImagesForEditMode(velmor::Image image);
+    void getImagesForEditMode(const velmor::Image& image);
 
 protected:
     void customEvent(QEvent* event) override;

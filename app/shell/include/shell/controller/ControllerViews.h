@@ -68,6 +68,7 @@ class Viewer {
 public:
     virtual ~Viewer() = default;
     // Where the views report from now on; empty functions: nowhere.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the overrides keep them
     virtual void setReports(ViewerReports reports) { (void)reports; }
     // The viewer's window, for the window manager; null when it has none.
     virtual QWidget* window() { return nullptr; }
@@ -99,6 +100,7 @@ class FileOutput {
 public:
     virtual ~FileOutput() = default;
     // Where the reports go from now on; empty functions: nowhere.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the overrides keep them
     virtual void setReports(FileOutputReports reports) { (void)reports; }
     virtual void waitForAllRunningTasks() = 0;
     virtual bool isSaving() const = 0;

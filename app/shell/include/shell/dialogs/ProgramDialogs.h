@@ -13,7 +13,7 @@ namespace shell {
 // The settings dialog and the About window made from the window's skin and
 // desktop; the save and print dialogs stay as they are.
 MainWindowDialogs programDialogs(
-    MainWindowDialogs dialogs, const MainWindowSkin& skin, MainWindowDesktop desktop);
+    MainWindowDialogs dialogs, const MainWindowSkin& skin, const MainWindowDesktop& desktop);
 
 // The firmware-upgrade window: the start-up hands it the main window, the
 // controller drives it. One for the process, as the window it drives.

@@ -19,7 +19,7 @@ public:
     LaunchAtLoginController();
     // `program`: the file the entry starts; `autostartFolder`: where entries
     // live (tests use a temporary one).
-    LaunchAtLoginController(QString program, QString autostartFolder);
+    LaunchAtLoginController(const QString& program, QString autostartFolder);
 
     // The name of the program's entry file, "quillpad.desktop".
     static QString getStarterAppLocation();

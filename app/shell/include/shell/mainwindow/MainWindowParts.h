@@ -43,6 +43,7 @@ public:
     virtual bool installSkin(const QString& path) = 0;
     // Calls `handler` (in `receiver`'s thread, until `receiver` is gone)
     // after each skin change; false for a skin that never announces one.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): the overrides keep it
     virtual bool onSkinChanged(QObject* receiver, std::function<void()> handler)
     {
         (void)receiver;

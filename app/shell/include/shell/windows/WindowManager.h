@@ -66,7 +66,7 @@ public:
     {
         if (!host)
             return;
-        setPluginManagerObject(host, std::move(showManagerUi));
+        setPluginManagerObject(static_cast<QObject*>(host), std::move(showManagerUi));
         connect(host, &Host::uiClosed, this, &WindowManager::pluginManagerExtraWurstClose);
         connect(host, &Host::uiOpened, this, &WindowManager::pluginManagerExtraWurstOpen);
     }

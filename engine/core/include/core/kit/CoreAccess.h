@@ -124,8 +124,11 @@ public:
     virtual int getFirmwareVersion() const { return 4000; }
     // Installs the firmware image in the file; sha256Hex, when not empty, is
     // the digest the image must have before any of it is sent.
+    // The overrides keep the callback: it is theirs to move.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     virtual int updateFirmware(
         const std::string& file, const std::string& sha256Hex, FirmwareProgressCallback progress)
+    // NOLINTEND(performance-unnecessary-value-param)
     {
         (void)file;
         (void)sha256Hex;

@@ -33,7 +33,7 @@ class StateMachineGL : public sc::state_machine<StateMachineGL, OpenGLIdle> {
 public:
     // Enters OpenGLIdle before returning.
     explicit StateMachineGL(Quillpad::Data* data);
-    ~StateMachineGL();
+    ~StateMachineGL() override;
 
     Quillpad::Data& data() const { return *m_data; }
 
@@ -55,7 +55,7 @@ struct OpenGLInitialized : sc::state<OpenGLInitialized, StateMachineGL> {
     // Keeps the surface and listener, opens startScan, reports 2.
     explicit OpenGLInitialized(my_context ctx);
     // Releases the core's OpenGL resources while the context is current.
-    ~OpenGLInitialized();
+    ~OpenGLInitialized() override;
 
     sc::result react(const EvOpenGLDraw& event);
 

@@ -40,7 +40,7 @@ public:
     // Enters OcrIdle, initialises the engine and feeds taskSignal into the
     // node's quality-task input.
     StateMachineOCR(Quillpad::Data* data, ocr::EngineNode& engine);
-    ~StateMachineOCR();
+    ~StateMachineOCR() override;
 
     Quillpad::Data& data() const { return *m_data; }
     ocr::EngineNode& engine() const { return m_engine; }

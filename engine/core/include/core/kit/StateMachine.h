@@ -52,7 +52,7 @@ public:
     explicit StateMachine(Quillpad::Data* data);
     // Leaves the active states innermost first, running their exit actions
     // while the machine is still whole.
-    ~StateMachine();
+    ~StateMachine() override;
 
     Quillpad::Data& data() const { return *m_data; }
 
@@ -83,7 +83,7 @@ struct Initialized : sc::state<Initialized, StateMachine, Disconnected> {
     // Keeps the configuration of the EvInitialize that entered it; reports 2.
     explicit Initialized(my_context ctx);
     // Shuts the core down, then reports 1.
-    ~Initialized();
+    ~Initialized() override;
 
     const QuillpadConfig& config() const { return *m_config; }
     // The listener every state of the machine reports to; may be null.
@@ -113,7 +113,7 @@ struct Connected : sc::state<Connected, Initialized, EngineIdle> {
     // Sets the device up for the EvConnectToDevice that entered it.
     explicit Connected(my_context ctx);
     // Closes the device, then reports 3.
-    ~Connected();
+    ~Connected() override;
 
     // Device callbacks, called on the device layer's threads without the
     // engine mutex. Button state 1 sends notification 2, state 0 sends 1.
@@ -144,7 +144,7 @@ struct EngineRunning : sc::state<EngineRunning, Connected, ScanPaused> {
     // Starts the core for the EvStartScan that entered it.
     explicit EngineRunning(my_context ctx);
     // Stops the core and hands the scan over.
-    ~EngineRunning();
+    ~EngineRunning() override;
 
     const ScanSettings& settings() const { return m_settings; }
     bool flag() const { return m_flag; }

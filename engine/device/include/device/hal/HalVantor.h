@@ -111,7 +111,8 @@ public:
 
     // The firmware upgrade with the image's SHA-256 digest (hexadecimal)
     // checked before anything is sent; an empty digest checks none.
-    int updateFirmware(const std::string& path, ProgressCallback progress, const std::string& sha256Hex);
+    int updateFirmware(
+        const std::string& path, const ProgressCallback& progress, const std::string& sha256Hex);
 
     // The engine core sets the bit rate after building the HAL.
     void setBitRate(int rate) { m_bitRate = rate; }

@@ -43,7 +43,7 @@ public:
     // cameraMatrix maps distorted rays back to input pixels, both in the
     // calibration frame (x and y of the texture exchanged); distCoeffs is
     // k1, k2, p1, p2, k3. Copies are kept as 32-bit floats.
-    void setMaps(cv::Mat imgToRay, cv::Mat cameraMatrix, cv::Mat distCoeffs);
+    void setMaps(const cv::Mat& imgToRay, const cv::Mat& cameraMatrix, const cv::Mat& distCoeffs);
     // Per-pixel slope and intercept images of the input's size, one, three
     // or four channels (alpha is ignored); either empty switches the colour
     // correction off. Each image goes to the GPU as 8 bits, scaled so that

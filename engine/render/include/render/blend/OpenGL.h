@@ -40,7 +40,7 @@ public:
     TextureRef::Pointer copyImage(const ImageType& image);
     // Puts the image's pixels into the reference; an image of another size or
     // layout than the reference's is refused.
-    void update(const ImageType& image, TextureRef::Pointer reference);
+    void update(const ImageType& image, const TextureRef::Pointer& reference);
     // Drops the grid: later frames have this size.
     void setImageSize(int width, int height);
     // Drops the painter's hold on the current grid; its cells keep it alive.
