@@ -141,7 +141,8 @@ int main(int argc, char** argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
     if (argc > 3 || frames <= kWarmUp || (argc > 2 && std::atoi(argv[2]) <= 0)) {
-        std::fprintf(stderr, "usage: bench_detection [frames (more than %d) [threshold (above 0)]]\n", kWarmUp);
+        std::fprintf(
+            stderr, "usage: bench_detection [frames (more than %d) [threshold (above 0)]]\n", kWarmUp);
         return 2;
     }
     const cv::Mat page = makePage(kWidth * 2, kHeight * 2);

@@ -10,17 +10,16 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "AllocationCounter.h"
 #include <array>
 #include <atomic>
 #include <chrono>
-#include "AllocationCounter.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <random>
 #include <vector>
-
 
 namespace {
 
@@ -96,8 +95,8 @@ void run(const char* format)
     std::printf(
         "  idle pool images after frame 1, 3, 10, 1000: %zu, %zu, %zu, %zu; growth after frame %d: %zu\n",
         poolSizes[0], poolSizes[2], poolSizes[9], poolSizes[kFrames - 1], kWarmUp, grownAfterWarmUp);
-    std::printf("  heap allocations per frame after frame %d (all inside Qt's image reader): %.1f\n",
-        kWarmUp, double(steadyAllocations) / (kFrames - kWarmUp));
+    std::printf("  heap allocations per frame after frame %d (all inside Qt's image reader): %.1f\n", kWarmUp,
+        double(steadyAllocations) / (kFrames - kWarmUp));
     std::printf("  pool at the end: %zu images, %llu KB\n", pool.imageCount(),
         static_cast<unsigned long long>(pool.byteCount() / 1024));
 }

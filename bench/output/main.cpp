@@ -93,7 +93,8 @@ void ocrFigures(int runs)
     }
     // The first task loads the language; the command does that on every run.
     const auto readOnce = [&] {
-        OcrTask task(page, {{Ocr::Format_Text, folder.filePath(QStringLiteral("library.txt"))}}, Ocr::Priority_Normal);
+        OcrTask task(
+            page, {{Ocr::Format_Text, folder.filePath(QStringLiteral("library.txt"))}}, Ocr::Priority_Normal);
         if (!ocr->sendTask(task, false))
             return false;
         ocr->waitForResult(task);
@@ -101,7 +102,8 @@ void ocrFigures(int runs)
     };
     const auto runCommand = [&] {
         QProcess tesseract;
-        tesseract.start(QStringLiteral("tesseract"), {png, folder.filePath(QStringLiteral("command")), "-l", "eng"});
+        tesseract.start(
+            QStringLiteral("tesseract"), {png, folder.filePath(QStringLiteral("command")), "-l", "eng"});
         return tesseract.waitForFinished(600000) && tesseract.exitCode() == 0;
     };
     readOnce();
@@ -121,11 +123,14 @@ void ocrFigures(int runs)
     const auto words = [&](const char* name) {
         QFile file(folder.filePath(QLatin1String(name)));
         return file.open(QIODevice::ReadOnly)
-            ? QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size()
+            ? QString::fromUtf8(file.readAll())
+                  .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+                  .size()
             : 0;
     };
-    std::printf("ocr A4 300 dpi: libocrgate %.3f s (%d words), tesseract command %.3f s (%d words), ratio %.3f "
-                "(goal <= 1.2)\n",
+    std::printf(
+        "ocr A4 300 dpi: libocrgate %.3f s (%d words), tesseract command %.3f s (%d words), ratio %.3f "
+        "(goal <= 1.2)\n",
         library, int(words("library.txt")), command, int(words("command.txt")), library / command);
 }
 
@@ -195,10 +200,10 @@ void selectionFigures(int runs)
         ScanManager::applyFilter(scan, target, settings);
         return !target.isNull();
     });
-    std::printf("selection image %dx%d of a %.2f MP scan: %.1f ms per MP (%.3f s)\n", cut.width(), cut.height(),
-        megapixels, selection * 1000 / cutMegapixels, selection);
-    std::printf("colour twist of a %.2f MP scan: %.1f ms per MP (%.3f s)\n", megapixels, twist * 1000 / megapixels,
-        twist);
+    std::printf("selection image %dx%d of a %.2f MP scan: %.1f ms per MP (%.3f s)\n", cut.width(),
+        cut.height(), megapixels, selection * 1000 / cutMegapixels, selection);
+    std::printf("colour twist of a %.2f MP scan: %.1f ms per MP (%.3f s)\n", megapixels,
+        twist * 1000 / megapixels, twist);
 }
 
 } // namespace

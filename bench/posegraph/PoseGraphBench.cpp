@@ -21,8 +21,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -282,7 +282,8 @@ void factorisations(const std::string& name, const isam::G2oGraph& data)
     blocks.solve(b.data(), xBlocks.data());
     scalar.solve(b.data(), xRows.data());
     blocks.startIncremental(b.data()); // counts the factor's entries
-    std::printf("%-11s %6d blocks %9ld factor entries  by blocks %7.3f ms  by rows %7.3f ms  (%.2f x)  same solve: %s\n",
+    std::printf("%-11s %6d blocks %9ld factor entries  by blocks %7.3f ms  by rows %7.3f ms  (%.2f x)  same "
+                "solve: %s\n",
         name.c_str(), count, blocks.factorEntries(), byBlocks, byRows, byRows / byBlocks,
         xBlocks == xRows ? "yes" : "NO");
 }

@@ -10,14 +10,13 @@
 #include <device/sensors/SampleSynchronizer.h>
 #include <device/sensors/SensorKY.h>
 
+#include "AllocationCounter.h"
 #include <atomic>
 #include <chrono>
-#include "AllocationCounter.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-
 
 int main(int argc, char** argv)
 {

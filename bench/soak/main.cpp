@@ -108,7 +108,8 @@ int main(int argc, char** argv)
             registered = summary.registeredFrames;
             if (!summary.stopReason.empty() || registered < frames) {
                 ++totals.failedScans;
-                std::printf("cycle %d: the scan ended early: %s\n", totals.cycles, summary.stopReason.c_str());
+                std::printf(
+                    "cycle %d: the scan ended early: %s\n", totals.cycles, summary.stopReason.c_str());
             }
         } catch (const std::exception& error) {
             ++totals.failedScans;
@@ -133,7 +134,8 @@ int main(int argc, char** argv)
     std::error_code ignored;
     fs::remove_all(work, ignored);
 
-    const long long growth = totals.cycles > kWarmUpCycles ? totals.residentLast - totals.residentAtWarmUp : 0;
+    const long long growth
+        = totals.cycles > kWarmUpCycles ? totals.residentLast - totals.residentAtWarmUp : 0;
     std::printf("soak: %.0f s, %d cycles; streaming: %lld frames sent, %lld received, %lld lost; "
                 "scans: %lld frames registered, %d failed; resident memory %lld MiB after warming up, "
                 "%lld MiB at the end (%+lld KiB), at most %lld MiB\n",

@@ -86,7 +86,8 @@ int main(int argc, char** argv)
     const double combinedMicroseconds
         = std::chrono::duration<double, std::micro>(Clock::now() - combinedStarted).count();
     const std::uint64_t combinedAllocated = allocations::stop();
-    std::printf("combined (turn, lens, colour in one pass): %.1f us/frame, %.2f heap allocations/frame, half of it on a helper thread\n",
+    std::printf("combined (turn, lens, colour in one pass): %.1f us/frame, %.2f heap allocations/frame, half "
+                "of it on a helper thread\n",
         combinedMicroseconds / frames, double(combinedAllocated) / frames);
 
     combined.setColorCorrectionMaps(cv::Mat(), cv::Mat());

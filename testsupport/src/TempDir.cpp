@@ -21,12 +21,13 @@ TempDir::~TempDir()
 }
 
 namespace {
-const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                  "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
+const char* const kVariables[]
+    = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
 const char* const kFolders[] = {"", ".config", ".local/share", ".cache", ".local/state", "run"};
-}  // namespace
+} // namespace
 
-TempHome::TempHome() : m_dir("qp-home")
+TempHome::TempHome()
+    : m_dir("qp-home")
 {
     for (int i = 0; i < 6; ++i) {
         const char* old = std::getenv(kVariables[i]);
@@ -49,4 +50,4 @@ TempHome::~TempHome()
     }
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -27,12 +27,11 @@ TEST_F(PrivateBusTest, ATemplateServesOnThePrivateBusOnly)
     ASSERT_TRUE(m_bus.startTemplate(QStringLiteral("logind"), kLogind)) << m_bus.errorString().toStdString();
     EXPECT_TRUE(m_bus.connection().interface()->isServiceRegistered(kLogind).value());
 
-    const QDBusMessage added = m_bus.callMock(kLogind, QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("AddSession"),
-        {QStringLiteral("c9"), QStringLiteral("seat0"), 1000u, QStringLiteral("tester"), true});
+    const QDBusMessage added
+        = m_bus.callMock(kLogind, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("AddSession"),
+            {QStringLiteral("c9"), QStringLiteral("seat0"), 1000u, QStringLiteral("tester"), true});
     ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
-    EXPECT_EQ(added.arguments().value(0).toString(),
-        QStringLiteral("/org/freedesktop/login1/session/c9"));
+    EXPECT_EQ(added.arguments().value(0).toString(), QStringLiteral("/org/freedesktop/login1/session/c9"));
 }
 
 TEST_F(PrivateBusTest, TwoBusesAreApart)

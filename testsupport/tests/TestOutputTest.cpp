@@ -1,5 +1,5 @@
-#include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,10 @@
 
 #include <atomic>
 #include <csignal>
-#include <unistd.h>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 

@@ -82,18 +82,20 @@ int main(int argc, char** argv)
         po::value(&address)->default_value("02-51-50-00-00-01"), "simulator address the program connects to")(
         "socket-dir", po::value(&socketFolder), "folder of the simulator sockets")("fps",
         po::value(&config.frameRate)->default_value(30), "frames per second (0: as fast as the host reads)")(
-        "size", po::value(&size)->default_value("640x480"), "sensor frame size")("bitrate",
-        po::value(&config.bitRate)->default_value(700),
-        "kbit/s")("piece", po::value(&config.pieceSize)->default_value(2048), "H.264 bytes per video packet")(
-        "firmware", po::value(&config.device.firmwareVersion)->default_value(config.device.upgradedFirmwareVersion),
+        "size", po::value(&size)->default_value("640x480"), "sensor frame size")(
+        "bitrate", po::value(&config.bitRate)->default_value(700), "kbit/s")("piece",
+        po::value(&config.pieceSize)->default_value(2048), "H.264 bytes per video packet")("firmware",
+        po::value(&config.device.firmwareVersion)->default_value(config.device.upgradedFirmwareVersion),
         "firmware version (the program upgrades older ones)")("public-key", po::value(&publicKey),
         "file to write the public key of the calibration's signature to")(
-        "stamp", po::bool_switch(&config.stampFrameNumbers), "write frame numbers into the pictures")(
-        "page", po::value(&pageFile), "picture file of the page to scan (default: the drawn test page)")("page-dpi",
+        "stamp", po::bool_switch(&config.stampFrameNumbers), "write frame numbers into the pictures")("page",
+        po::value(&pageFile), "picture file of the page to scan (default: the drawn test page)")("page-dpi",
         po::value(&config.pageDotsPerInch)->default_value(scannersim::kPageDotsPerInch),
-        "resolution of the page: the drawn one's, or the one the --page picture was made at")("rest", po::value(&config.restSeconds)->default_value(0.0),
-        "seconds the scanner stays still once the video runs, before it sweeps")("fault",
-        po::value(&faultTexts)->composing(), scannersim::kFaultNames)("duration", po::value(&duration)->default_value(0),
+        "resolution of the page: the drawn one's, or the one the --page picture was made at")("rest",
+        po::value(&config.restSeconds)->default_value(0.0),
+        "seconds the scanner stays still once the video runs, before it sweeps")(
+        "fault", po::value(&faultTexts)->composing(), scannersim::kFaultNames)("duration",
+        po::value(&duration)->default_value(0),
         "seconds to run (0: until interrupted)")("verbose,v", "tell what the simulator does")(
         "sweep-seconds", "print how many seconds the sweep over the whole page takes, and end");
     po::variables_map values;

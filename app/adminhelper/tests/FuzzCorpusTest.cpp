@@ -1,5 +1,5 @@
-#include "AdminHelperFuzzEntries.h"
 #include "FuzzCorpusTest.h"
+#include "AdminHelperFuzzEntries.h"
 
 TEST(AdminHelperFuzzCorpus, EverySeedPassesItsTarget)
 {

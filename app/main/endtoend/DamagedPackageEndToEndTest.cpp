@@ -31,7 +31,8 @@ using namespace endtoend;
 QStringList packageScratchFolders()
 {
     const QString temp = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
-    return QDir(temp).entryList({QStringLiteral("package-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    return QDir(temp).entryList(
+        {QStringLiteral("package-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 // A package of a few hundred bytes whose description.xml nests 30,000

@@ -196,7 +196,8 @@ TEST_F(InstalledPartsEndToEnd, TheRoutineCheckNamesEachExtensionAndTheSkinWithTh
     ASSERT_NO_FATAL_FAILURE(start());
     // A fresh home has never checked: the check is due once start-up is over.
     updater::ComponentInfoList list;
-    ASSERT_TRUE(pump([&] { return !(list = firstListNaming(QStringLiteral("ShareTwitter"))).isEmpty(); }, 60s))
+    ASSERT_TRUE(
+        pump([&] { return !(list = firstListNaming(QStringLiteral("ShareTwitter"))).isEmpty(); }, 60s))
         << requestedLists().size() << " requests, none naming the extensions";
 
     ASSERT_FALSE(list.isEmpty());
@@ -275,7 +276,8 @@ TEST_F(InstalledPartsEndToEnd, TheSettingsDialogsUpdateModeAndFrequencySteerTheU
     ASSERT_EQ(front.updateMode(), updater::Enums::EUpdate_manual);
     const auto lastCheck = [](int daysAgo) {
         updater::ConfigUpdater().set(updater::ConfigUpdater::lastAutoUpdateKey,
-            QDateTime::currentDateTimeUtc().addDays(-daysAgo).toString(QStringLiteral("yyyy.MM.dd:hh.mm.ss")));
+            QDateTime::currentDateTimeUtc().addDays(-daysAgo).toString(
+                QStringLiteral("yyyy.MM.dd:hh.mm.ss")));
     };
     const auto savedOnTheUpdatePage = [&](QAbstractButton* mode, int frequency) {
         ASSERT_NO_FATAL_FAILURE(changeSettings(*m_window, [&](dialogs::DialogSettings& settings) {
@@ -359,8 +361,9 @@ TEST_F(InstalledPartsEndToEnd, AboutShowsTheSkinsWordsOpensItsLinksAndCreditsEac
 
     EXPECT_EQ(shownText, QString(skin.aboutText()).replace(QLatin1String("\\n"), QLatin1String("\n")));
     EXPECT_TRUE(logoDrawn) << "the logo area is blank";
-    const QString helpFolder = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->helpDir(
-        pb_utilities::Paths::EScope_Global);
+    const QString helpFolder
+        = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->helpDir(
+            pb_utilities::Paths::EScope_Global);
     ASSERT_EQ(browser.urls.size(), 2);
     EXPECT_EQ(browser.urls[0], QUrl(skin.moreInfoLink(), QUrl::TolerantMode));
     EXPECT_EQ(browser.urls[1],
@@ -382,8 +385,9 @@ TEST_F(InstalledPartsEndToEnd, TheAppsMenuListsTheHandOffToolsAndRunsTheOneClick
     ASSERT_TRUE(pump([&] { return titlesOf(m_window->appsMenu()) == apps; }))
         << "Apps: " << titlesOf(m_window->appsMenu()).join(QStringLiteral(", ")).toStdString();
     // The services and places stay under Share.
-    const QStringList shared{QStringLiteral("Dropbox"), QStringLiteral("Evernote"), QStringLiteral("Facebook"),
-        QStringLiteral("Flickr"), QStringLiteral("Mail"), QStringLiteral("Twitter")};
+    const QStringList shared{QStringLiteral("Dropbox"), QStringLiteral("Evernote"),
+        QStringLiteral("Facebook"), QStringLiteral("Flickr"), QStringLiteral("Mail"),
+        QStringLiteral("Twitter")};
     ASSERT_TRUE(pump([&] { return titlesOf(m_window->shareMenu()) == shared; }))
         << "Share: " << titlesOf(m_window->shareMenu()).join(QStringLiteral(", ")).toStdString();
 

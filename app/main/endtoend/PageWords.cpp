@@ -51,8 +51,8 @@ double foundShare(const QStringList& expected, const QStringList& found)
     return double(matched) / double(expected.size());
 }
 
-bool writeSweptPage(const scannersim::ScannerSimulator& simulator, std::pair<std::uint32_t, std::uint32_t> frames,
-    const QString& path)
+bool writeSweptPage(const scannersim::ScannerSimulator& simulator,
+    std::pair<std::uint32_t, std::uint32_t> frames, const QString& path)
 {
     const cv::Mat& page = simulator.pagePicture();
     const cv::Mat swept = simulator.sweptPage(frames.first, frames.second);

@@ -26,7 +26,7 @@ double foundShare(const QStringList& expected, const QStringList& found);
 // frames [first, second) painted white: what a scan of those frames could
 // have seen. False when the simulator has no page picture or the file
 // cannot be written.
-bool writeSweptPage(const scannersim::ScannerSimulator& simulator, std::pair<std::uint32_t, std::uint32_t> frames,
-    const QString& path);
+bool writeSweptPage(const scannersim::ScannerSimulator& simulator,
+    std::pair<std::uint32_t, std::uint32_t> frames, const QString& path);
 
 } // namespace endtoend

@@ -15,6 +15,7 @@ namespace endtoend {
 
 // Opens the menu of the menu bar and clicks the action in it, as a user does.
 // `beforeClick` runs once the menu is open.
-void chooseFromMenu(QMenuBar* bar, QMenu* menu, QAction* action, const std::function<void()>& beforeClick = {});
+void chooseFromMenu(
+    QMenuBar* bar, QMenu* menu, QAction* action, const std::function<void()>& beforeClick = {});
 
 } // namespace endtoend

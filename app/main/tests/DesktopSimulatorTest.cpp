@@ -93,10 +93,7 @@ protected:
     fs::path runtime() const { return m_root.path() / "run"; }
 
     // What the launcher, the simulator and the program printed so far.
-    QString output()
-    {
-        return programtest::gatherOutput(m_launcher, m_output);
-    }
+    QString output() { return programtest::gatherOutput(m_launcher, m_output); }
 
     QString programLog(const QString& name) const
     {

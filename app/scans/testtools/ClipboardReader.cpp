@@ -31,12 +31,14 @@ static int readClipboard(int argc, char** argv)
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
     if (data == nullptr)
         return 3;
-    bool ok = write(out.filePath(QStringLiteral("formats.txt")), data->formats().join(QLatin1Char('\n')).toUtf8());
+    bool ok = write(
+        out.filePath(QStringLiteral("formats.txt")), data->formats().join(QLatin1Char('\n')).toUtf8());
     ok = write(out.filePath(QStringLiteral("PNG.bin")), data->data(QStringLiteral("PNG"))) && ok;
     const QImage image = clipboard->image(QClipboard::Clipboard);
     if (!image.isNull())
         ok = image.save(out.filePath(QStringLiteral("image.png"))) && ok;
-    ok = write(out.filePath(QStringLiteral("text.txt")), clipboard->text(QClipboard::Clipboard).toUtf8()) && ok;
+    ok = write(out.filePath(QStringLiteral("text.txt")), clipboard->text(QClipboard::Clipboard).toUtf8())
+        && ok;
     return ok ? 0 : 1;
 }
 

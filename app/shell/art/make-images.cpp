@@ -4,8 +4,8 @@
 // output); run it again after a change of the drawing:
 //   g++ -std=c++17 -fPIC make-images.cpp $(pkg-config --cflags --libs Qt5Gui) -o /tmp/make-images
 //   QT_QPA_PLATFORM=offscreen /tmp/make-images ../src/mainwindow/skin
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -195,8 +195,8 @@ int main(int argc, char** argv)
     icon(QStringLiteral("icon_cursor.png"), QSize(20, 20), [](QPainter& p, QRectF) {
         p.setPen(QPen(Qt::black, 1.2));
         p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(4, 17), QPointF(8, 13), QPointF(11, 19), QPointF(13, 18),
-            QPointF(10, 12), QPointF(15, 12)}));
+        p.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(4, 17), QPointF(8, 13), QPointF(11, 19),
+            QPointF(13, 18), QPointF(10, 12), QPointF(15, 12)}));
     });
     icon(QStringLiteral("icon_warning.png"), QSize(20, 20), [](QPainter& p, QRectF) {
         p.setPen(QPen(QColor(200, 120, 0), 1));
@@ -224,7 +224,8 @@ int main(int argc, char** argv)
     icon(QStringLiteral("icon_edit.png"), button, [&](QPainter& p, QRectF) {
         p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(QColor(255, 204, 128));
-        p.drawPolygon(QPolygonF({QPointF(6, 26), QPointF(8, 19), QPointF(22, 5), QPointF(27, 10), QPointF(13, 24)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(6, 26), QPointF(8, 19), QPointF(22, 5), QPointF(27, 10), QPointF(13, 24)}));
     });
     icon(QStringLiteral("icon_share.png"), button, [&](QPainter& p, QRectF) {
         p.setPen(QPen(ink, 2.2));

@@ -257,7 +257,8 @@ void UpdaterManager::prepareCore(const ComponentInfoList& components, bool start
     const QString downloadDir
         = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->downloadDir();
     // The user's private temporary folder: never a fixed name in the shared one.
-    const QString tempDir = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
+    const QString tempDir
+        = pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->tempDir();
     m_updater->initialize(
         components, system, m_updaterUrl, downloadDir, tempDir, startUpInstall, forceUpdate);
 }

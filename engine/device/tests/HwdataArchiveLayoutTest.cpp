@@ -1,7 +1,7 @@
 #include "HwdataTestSupport.h"
 
-#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/HardwareDataSerializer.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "testsupport/RecordingLog.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "hwdata/UserDataArchive.h"
 
-#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/HardwareDataSerializer.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "testsupport/RecordingLog.h"
 #include "testsupport/TempDir.h"
 

@@ -437,7 +437,8 @@ TEST_F(RecordFolder, ACutOffBitmapIsRefusedOrDecodedAsTheImageDecoderDoes)
         const cv::Mat truth = cv::imread((dir / "0000.bmp").string(), cv::IMREAD_ANYCOLOR);
         PoseImageList loaded;
         if (truth.empty()) {
-            EXPECT_THROW(loadImageSequence(dir.path().string(), "poses.txt", loaded, true), std::runtime_error);
+            EXPECT_THROW(
+                loadImageSequence(dir.path().string(), "poses.txt", loaded, true), std::runtime_error);
             continue;
         }
         loadImageSequence(dir.path().string(), "poses.txt", loaded, true);

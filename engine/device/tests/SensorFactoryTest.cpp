@@ -50,7 +50,10 @@ protected:
 
     ~SensorFactoryFixture() override { manager()->setProfile(m_profile); }
 
-    static Utilities::ConfigManager* manager() { return GenericSingleton<Utilities::ConfigManager>::instance(); }
+    static Utilities::ConfigManager* manager()
+    {
+        return GenericSingleton<Utilities::ConfigManager>::instance();
+    }
 
     Utilities::UserData record;
 

@@ -1,5 +1,5 @@
-#include "foundation/json/Configuration.h"
 #include "foundation/json/BoundedParse.h"
+#include "foundation/json/Configuration.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -117,7 +117,7 @@ Streamer::Streamer(EMsg level, const QString& name)
     const QDate date = now.date();
     const QTime time = now.time();
     *m_stream << QString::asprintf("%02d.%02d.%04d, %02d:%02d:%02d.%03d [0000] ", date.day(), date.month(),
-                     date.year(), time.hour(), time.minute(), time.second(), time.msec())
+        date.year(), time.hour(), time.minute(), time.second(), time.msec())
               << levelText(m_level) << QStringLiteral("- ");
 }
 

@@ -21,7 +21,8 @@ TEST(Exports, IntendedSymbolsLeaveTheLibraryAndHelpersStayInside)
         {"_ZN12pb_utilities5Enums16staticMetaObjectE", true},
         {"_ZN12pb_utilities8ConfigUiC1Ev", true},
         // The machine settings' members, from the edition's instantiation.
-        {"_ZN12pb_utilities15MachineSettingsINS_10ConfigBaseENS_6detail13ProgramTraitsEE28restoreUserSettingsToDefa"
+        {"_ZN12pb_utilities15MachineSettingsINS_10ConfigBaseENS_"
+         "6detail13ProgramTraitsEE28restoreUserSettingsToDefa"
          "ultEv",
             true},
         {"_ZN12pb_utilities14ConfigPropertyC1ERK8QVariantSt4pairIS1_S1_Ei", true},

@@ -1,7 +1,7 @@
 #include "veneer/ZipExtractor.h"
 
-#include "testsupport/RecordingAppender.h"
 #include "ZipFixture.h"
+#include "testsupport/RecordingAppender.h"
 #include "testsupport/TempDir.h"
 #include "veneer/Logger.h"
 

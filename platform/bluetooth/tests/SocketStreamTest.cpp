@@ -2,8 +2,8 @@
 #include "bluetooth/BluetoothStreamHelper.h"
 #include "bluetooth/LocalStreamTransport.h"
 #include "bluetooth/TransportLog.h"
-#include "testsupport/TempDir.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,8 @@ ElevatedResult DirectCommands::runHelper(const QStringList& arguments)
 {
     if (::geteuid() == 0) {
         ElevatedResult refused;
-        refused.message = QStringLiteral("Run by root, the helper would act on the machine's all-users folders");
+        refused.message
+            = QStringLiteral("Run by root, the helper would act on the machine's all-users folders");
         return refused;
     }
     return detail::runCommand(m_helper, arguments, {});

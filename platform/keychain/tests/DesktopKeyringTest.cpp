@@ -39,7 +39,8 @@ public:
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
         m_keyring.setProcessChannelMode(QProcess::MergedChannels);
         m_keyring.start(program,
-            {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+            {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                QStringLiteral("--components=secrets")});
         if (!m_keyring.waitForStarted(5000))
             return QStringLiteral("the keyring did not start");
         // The password of the new login keyring, on standard input.
@@ -48,7 +49,10 @@ public:
         m_keyring.closeWriteChannel();
         // Ready once it owns the Secret Service's name on the bus.
         const bool ready = testsupport::eventually([&] {
-            return m_bus.connection().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+            return m_bus.connection()
+                .interface()
+                ->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))
+                .value();
         });
         return ready ? QString() : QStringLiteral("the keyring did not come up on the private bus");
     }

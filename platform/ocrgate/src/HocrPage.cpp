@@ -17,11 +17,21 @@ QString attributeText(const QString& name)
     for (const QChar c : name) {
         const ushort u = c.unicode();
         switch (u) {
-        case '&': text += QLatin1String("&amp;"); break;
-        case '<': text += QLatin1String("&lt;"); break;
-        case '>': text += QLatin1String("&gt;"); break;
-        case '"': text += QLatin1String("&quot;"); break;
-        case '\'': text += QLatin1String("&#39;"); break;
+        case '&':
+            text += QLatin1String("&amp;");
+            break;
+        case '<':
+            text += QLatin1String("&lt;");
+            break;
+        case '>':
+            text += QLatin1String("&gt;");
+            break;
+        case '"':
+            text += QLatin1String("&quot;");
+            break;
+        case '\'':
+            text += QLatin1String("&#39;");
+            break;
         default:
             if (u < 0x20 || u == 0xFFFE || u == 0xFFFF)
                 text += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
@@ -45,8 +55,8 @@ QByteArray hocrToHtml(const QByteArray& hocr, const QString& readImagePath, cons
     // The hOCR title names the file Tesseract read, a working file. The
     // title is an attribute in single quotes: the name goes in escaped, so
     // that a name with a quote, "&" or "<" leaves the page well-formed.
-    html.replace(
-        QStringLiteral("image \"%1\"").arg(readImagePath), QStringLiteral("image \"%1\"").arg(attributeText(imageName)));
+    html.replace(QStringLiteral("image \"%1\"").arg(readImagePath),
+        QStringLiteral("image \"%1\"").arg(attributeText(imageName)));
     // Percent-encoded, the name is safe both as a URL and inside the quotes;
     // the element is closed, as the page is XHTML.
     const QString image = QStringLiteral("\n  <p><img src=\"%1\" alt=\"\" /></p>")

@@ -63,7 +63,8 @@ bool ScriptedOcrDispatcher::finishTask(int identifier)
         QFile file(path.value());
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             continue;
-        const QByteArray bytes = m_outputs.value(path.key(), "scripted " + Ocr::formatSuffix(path.key()).toUtf8());
+        const QByteArray bytes
+            = m_outputs.value(path.key(), "scripted " + Ocr::formatSuffix(path.key()).toUtf8());
         file.write(bytes);
         results.insert(path.key(), OcrResult(path.key(), path.value(), {m_text}));
     }

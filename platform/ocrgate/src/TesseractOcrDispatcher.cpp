@@ -20,7 +20,8 @@ constexpr const char* kSystemDataFolder = "/usr/share/tesseract-ocr/5/tessdata";
 QStringList installedCodes(const QString& folder)
 {
     QStringList codes;
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.traineddata")}, QDir::Files, QDir::Name);
+    const QStringList files
+        = QDir(folder).entryList({QStringLiteral("*.traineddata")}, QDir::Files, QDir::Name);
     for (const QString& file : files) {
         const QString code = QFileInfo(file).completeBaseName();
         if (!languageNameOfCode(code).isEmpty())
@@ -34,7 +35,8 @@ QStringList installedCodes(const QString& folder)
 QString TesseractOcrDispatcher::defaultDataFolder()
 {
     const char* prefix = std::getenv("TESSDATA_PREFIX");
-    return prefix != nullptr && *prefix != '\0' ? QString::fromLocal8Bit(prefix) : QString::fromLatin1(kSystemDataFolder);
+    return prefix != nullptr && *prefix != '\0' ? QString::fromLocal8Bit(prefix)
+                                                : QString::fromLatin1(kSystemDataFolder);
 }
 
 TesseractOcrDispatcher::TesseractOcrDispatcher(QString dataFolder)
@@ -60,7 +62,7 @@ void TesseractOcrDispatcher::startWorker()
             m_languageCodes.end());
         if (m_languageCodes.isEmpty() && !m_installedCodes.isEmpty())
             m_languageCodes << (m_installedCodes.contains(QStringLiteral("eng")) ? QStringLiteral("eng")
-                                                                                  : m_installedCodes.first());
+                                                                                 : m_installedCodes.first());
     }
     m_initialized = false;
     m_worker = std::thread(&TesseractOcrDispatcher::work, this);
@@ -163,7 +165,8 @@ bool TesseractOcrDispatcher::sendTask(OcrTask& task, bool forExtensions)
     }
     const QStringList unsupported = unsupportedFormats(task, supported);
     if (!unsupported.isEmpty()) {
-        refuse(task, QStringLiteral("OCR cannot write the format: %1").arg(unsupported.join(QStringLiteral(", "))));
+        refuse(task,
+            QStringLiteral("OCR cannot write the format: %1").arg(unsupported.join(QStringLiteral(", "))));
         return false;
     }
     {

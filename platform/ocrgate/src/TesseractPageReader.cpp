@@ -39,7 +39,6 @@ void useDynamicOpenMpTeams()
         setDynamic(1);
 }
 
-
 // Tesseract reads badly below this; pages without a sound figure are taken
 // as 300 dpi.
 constexpr int kMinimumDotsPerMeter = 2756; // 70 dpi
@@ -71,7 +70,8 @@ QString workExtension(Ocr::EFormat format)
     }
 }
 
-tesseract::TessResultRenderer* makeRenderer(Ocr::EFormat format, const QByteArray& base, const char* dataFolder)
+tesseract::TessResultRenderer* makeRenderer(
+    Ocr::EFormat format, const QByteArray& base, const char* dataFolder)
 {
     switch (format) {
     case Ocr::Format_Text:
@@ -105,7 +105,8 @@ bool TesseractPageReader::load(const QString& codes)
         return true;
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     if (codes.isEmpty()
-        || api->Init(QFile::encodeName(m_dataFolder).constData(), codes.toUtf8().constData(), tesseract::OEM_DEFAULT)
+        || api->Init(QFile::encodeName(m_dataFolder).constData(), codes.toUtf8().constData(),
+               tesseract::OEM_DEFAULT)
             != 0) {
         if (m_api)
             m_api->End();
@@ -169,7 +170,8 @@ TesseractPageReader::Outcome TesseractPageReader::read(const OcrTask& task)
     bool recognised = false;
     if (renderers) {
         recognised = renderers->BeginDocument("Scan")
-            && m_api->ProcessPage(pix.get(), 0, QFile::encodeName(pagePath).constData(), nullptr, 0, renderers.get())
+            && m_api->ProcessPage(
+                pix.get(), 0, QFile::encodeName(pagePath).constData(), nullptr, 0, renderers.get())
             && renderers->EndDocument();
     } else {
         m_api->SetImage(pix.get());

@@ -77,12 +77,14 @@ TEST_F(TesseractDispatcherTest, WritesTextHtmlAndPdfOfAPrintedPage)
     const QString images = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("page.pdf")});
     EXPECT_EQ(images.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3) << images.toStdString();
     EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {path("page.pdf")})
-                    .contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)));
+                    .contains(QRegularExpression(
+                        QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)));
 
     // The HTML carries the words and shows the page through a relative
     // reference to an image written beside it.
     const QString html = readAll(path("page.html"));
-    EXPECT_GE(wordsFound(kEnglish, QString(html).remove(QRegularExpression(QStringLiteral("<[^>]*>")))), 0.95);
+    EXPECT_GE(
+        wordsFound(kEnglish, QString(html).remove(QRegularExpression(QStringLiteral("<[^>]*>")))), 0.95);
     EXPECT_TRUE(html.contains(QStringLiteral("<img src=\"page_page.png\""))) << html.left(600).toStdString();
     EXPECT_FALSE(html.contains(QDir::tempPath() + QStringLiteral("/")));
     const QImage shown(path("page_page.png"));
@@ -97,16 +99,19 @@ TEST_F(TesseractDispatcherTest, ReadsEachInstalledLanguage)
     };
     const Case cases[] = {
         {"English", kEnglish},
-        {"German", {QStringLiteral("Die Bäckerei öffnet früh, und die Straße ist noch ruhig."),
-                       QStringLiteral("Größere Mengen Brötchen müssen vorbestellt werden.")}},
-        {"French", {QStringLiteral("Le boulanger ouvre sa boutique très tôt le matin."),
-                       QStringLiteral("Les élèves préfèrent les crêpes au chocolat.")}},
+        {"German",
+            {QStringLiteral("Die Bäckerei öffnet früh, und die Straße ist noch ruhig."),
+                QStringLiteral("Größere Mengen Brötchen müssen vorbestellt werden.")}},
+        {"French",
+            {QStringLiteral("Le boulanger ouvre sa boutique très tôt le matin."),
+                QStringLiteral("Les élèves préfèrent les crêpes au chocolat.")}},
     };
     EXPECT_TRUE(dispatcher()->getSupportedLanguages().contains(QStringLiteral("English")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         QString error;
-        ASSERT_TRUE(dispatcher()->setLanguages({QString::fromLatin1(c.language)}, &error)) << error.toStdString();
+        ASSERT_TRUE(dispatcher()->setLanguages({QString::fromLatin1(c.language)}, &error))
+            << error.toStdString();
         OcrTask task(printedPage(c.lines), Ocr::Format_Text, Ocr::Priority_Normal);
         ASSERT_TRUE(dispatcher()->sendTask(task, true));
         dispatcher()->waitForResult(task);
@@ -130,7 +135,8 @@ TEST_F(TesseractDispatcherTest, SignalsEachFinishedTaskOnItsOwnSignal)
     ASSERT_TRUE(dispatcher()->sendTask(forMain, false));
     ASSERT_TRUE(dispatcher()->sendTask(forExtension, true));
     EXPECT_NE(forMain.getIdentifier(), forExtension.getIdentifier());
-    EXPECT_TRUE(testsupport::eventually([&] { return main.size() + extensions.size() == 2; }, std::chrono::seconds(60)));
+    EXPECT_TRUE(testsupport::eventually(
+        [&] { return main.size() + extensions.size() == 2; }, std::chrono::seconds(60)));
     EXPECT_EQ(main, QList<int>{forMain.getIdentifier()});
     EXPECT_EQ(extensions, QList<int>{forExtension.getIdentifier()});
 }

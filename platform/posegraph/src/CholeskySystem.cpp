@@ -356,8 +356,8 @@ bool CholeskySystem::makeNumeric()
         nz[j] = 1;
         int len = std::min(std::max(1, count[j]), n - j);
         if (grow)
-            len = static_cast<int>(std::min(m_common.grow1 * len + static_cast<double>(m_common.grow2),
-                static_cast<double>(n - j)));
+            len = static_cast<int>(std::min(
+                m_common.grow1 * len + static_cast<double>(m_common.grow2), static_cast<double>(n - j)));
         entries += len;
     }
     if (entries > static_cast<double>(std::numeric_limits<int>::max()) / 4) {
@@ -687,7 +687,8 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
     auto pairedUpTo = [&](size_t k) {
         return k < firstGroup || group <= 0 ? m : std::min(m, (k / firstGroup + 1) * firstGroup);
     };
-    Eigen::MatrixXd result = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(m));
+    Eigen::MatrixXd result
+        = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(m));
     double* out = result.data();
     for (size_t s = 0; s < path.size(); ++s) {
         const int j = path[s];

@@ -313,11 +313,11 @@ TEST(CholeskySystemPattern, TakingAPatternLeavesThePreviousRowsAndSolvesLikeACop
 TEST(CholeskySystemPattern, RefusesRowsThatDoNotAscendAboveTheirBlock)
 {
     const std::vector<std::vector<std::vector<int>>> bad{
-        {{}, {1}},          // a block coupled to itself
-        {{}, {}, {3}},      // to a later block
-        {{}, {}, {1, 0}},   // rows out of order
-        {{}, {}, {0, 0}},   // a row twice
-        {{}, {-1}},         // before the first block
+        {{}, {1}}, // a block coupled to itself
+        {{}, {}, {3}}, // to a later block
+        {{}, {}, {1, 0}}, // rows out of order
+        {{}, {}, {0, 0}}, // a row twice
+        {{}, {-1}}, // before the first block
     };
     for (const auto& rows : bad) {
         CholeskySystem system;
@@ -341,7 +341,8 @@ TEST(CholeskySystemPattern, FactorOfRandomLoopPatternsHasTheFillOfEliminationAnd
     for (const Case& c : cases) {
         const std::vector<std::vector<int>> rows = randomLoopPattern(c.active, c.loops, rng);
         // The block pattern of the factor, by eliminating the blocks in order.
-        std::vector<std::vector<bool>> filled(static_cast<size_t>(c.active), std::vector<bool>(static_cast<size_t>(c.active)));
+        std::vector<std::vector<bool>> filled(
+            static_cast<size_t>(c.active), std::vector<bool>(static_cast<size_t>(c.active)));
         for (int j = 0; j < c.active; ++j)
             for (int i : rows[static_cast<size_t>(j)])
                 filled[static_cast<size_t>(j)][static_cast<size_t>(i)] = true;
@@ -365,7 +366,9 @@ TEST(CholeskySystemPattern, FactorOfRandomLoopPatternsHasTheFillOfEliminationAnd
         dense.topLeftCorner(3 * c.active, 3 * c.active).setZero();
         for (int j = 0; j < c.active; ++j) {
             const Eigen::Matrix3d m = randomBlock(rng);
-            const Eigen::Matrix3d diagonal = m * m.transpose() + (8.0 + 2.0 * static_cast<double>(rows[static_cast<size_t>(j)].size())) * Eigen::Matrix3d::Identity();
+            const Eigen::Matrix3d diagonal = m * m.transpose()
+                + (8.0 + 2.0 * static_cast<double>(rows[static_cast<size_t>(j)].size()))
+                    * Eigen::Matrix3d::Identity();
             system.addDiagonalBlock(j, diagonal);
             dense.block<3, 3>(3 * j, 3 * j) += diagonal;
             for (int i : rows[static_cast<size_t>(j)]) {
@@ -453,7 +456,8 @@ TEST(CholeskySystemPattern, BlockFactorisationIsBitForBitTheLibrarysRowByRowOne)
         std::vector<int> variables;
         for (int s = 0; s < 3 * c.active; s += 1 + static_cast<int>(rng() % 7))
             variables.push_back(s);
-        EXPECT_EQ(blocks.inverseEntries(variables), scalar.inverseEntries(variables)) << c.active << " blocks";
+        EXPECT_EQ(blocks.inverseEntries(variables), scalar.inverseEntries(variables))
+            << c.active << " blocks";
 
         // An update on an old block and one that joins: the factors must
         // still agree entry for entry.

@@ -29,11 +29,12 @@ protected:
         if (const QString missing = testsupport::PrivateBus::missingTools(); !missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(m_bus.start()) << m_bus.errorString().toStdString();
-        ASSERT_TRUE(m_bus.startTemplate(QStringLiteral("logind"), kLogind)) << m_bus.errorString().toStdString();
+        ASSERT_TRUE(m_bus.startTemplate(QStringLiteral("logind"), kLogind))
+            << m_bus.errorString().toStdString();
         m_connection = m_bus.connection();
         const QDBusMessage added = m_bus.callMock(kLogind, kManagerPath, QStringLiteral("AddSession"),
-            {QStringLiteral("c1"), QStringLiteral("seat0"), static_cast<uint>(getuid()), QStringLiteral("tester"),
-                true});
+            {QStringLiteral("c1"), QStringLiteral("seat0"), static_cast<uint>(getuid()),
+                QStringLiteral("tester"), true});
         ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
     }
 
@@ -45,9 +46,9 @@ protected:
 
     void prepareForSleep(bool sleeping)
     {
-        const QDBusMessage reply = m_bus.emitSignal(kLogind, kManagerPath,
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"), QStringLiteral("b"),
-            {sleeping});
+        const QDBusMessage reply
+            = m_bus.emitSignal(kLogind, kManagerPath, QStringLiteral("org.freedesktop.login1.Manager"),
+                QStringLiteral("PrepareForSleep"), QStringLiteral("b"), {sleeping});
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
     }
 

@@ -10,8 +10,15 @@ TEST(StoreNames, ProfileNamesThatCouldLeaveTheSettingsFolderAreRefused)
         const char* name;
         bool valid;
     } cases[] = {
-        {"EProduct_Vantor", true}, {"a.b-c_9", true}, {"", false}, {".hidden", false}, {"../up", false},
-        {"a/b", false}, {"a\\b", false}, {"with space", false}, {"\xc3\xa9t\xc3\xa9", false},
+        {"EProduct_Vantor", true},
+        {"a.b-c_9", true},
+        {"", false},
+        {".hidden", false},
+        {"../up", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"with space", false},
+        {"\xc3\xa9t\xc3\xa9", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(settings::isValidProfileName(QString::fromUtf8(c.name)), c.valid) << c.name;

@@ -24,7 +24,8 @@ DropboxSettings::DropboxSettings(QWidget* parent)
     , m_ui(std::make_unique<Ui::BoxSettings>())
 {
     m_ui->setupUi(this);
-    connect(m_ui->pushButton_Change, &QPushButton::clicked, this, &DropboxSettings::on_pushButton_Change_clicked);
+    connect(
+        m_ui->pushButton_Change, &QPushButton::clicked, this, &DropboxSettings::on_pushButton_Change_clicked);
     setWindowTitle(getWindowTitle());
     const int side = m_ui->label_icon->width();
     m_ui->label_icon->setPixmap(QPixmap(QStringLiteral(":/dropbox/logo.png"))

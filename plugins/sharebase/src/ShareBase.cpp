@@ -61,7 +61,8 @@ ShareBase::ShareBase(QWidget* parent, EApp app, const QString& windowTitle)
 
     connect(this, &ShareBase::imageIsReady, this, &ShareBase::handleLoginScreen);
     connect(m_ui->postButton, &QPushButton::clicked, this, &ShareBase::handleUpload);
-    connect(m_ui->checkBox_keepLoginInfos, &QCheckBox::clicked, this, &ShareBase::on_checkBox_keepLoginInfos_clicked);
+    connect(m_ui->checkBox_keepLoginInfos, &QCheckBox::clicked, this,
+        &ShareBase::on_checkBox_keepLoginInfos_clicked);
     connect(m_ui->closeButton, &QPushButton::clicked, this, [this] {
         qWarning() << "ShareBase close start";
         close();

@@ -52,7 +52,8 @@ ShareSettings::ShareSettings(const QString& serviceId, QWidget* parent)
     initShareSettingsResources();
     m_ui->setupUi(this);
     connect(m_ui->signOut, &QPushButton::clicked, this, &ShareSettings::on_signOut_clicked);
-    connect(m_ui->checkBox_keepLoginInfo, &QCheckBox::clicked, this, &ShareSettings::on_checkBox_keepLoginInfo_clicked);
+    connect(m_ui->checkBox_keepLoginInfo, &QCheckBox::clicked, this,
+        &ShareSettings::on_checkBox_keepLoginInfo_clicked);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &ShareSettings::on_buttonBox_accepted);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &ShareSettings::on_buttonBox_rejected);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

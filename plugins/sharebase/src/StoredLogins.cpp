@@ -5,8 +5,8 @@
 #include "sharebase/ShareStore.h"
 
 #include <QVariant>
-#include <QtEndian>
 #include <QtDebug>
+#include <QtEndian>
 
 namespace {
 

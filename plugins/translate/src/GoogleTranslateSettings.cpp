@@ -36,8 +36,10 @@ GoogleTranslateSettings::GoogleTranslateSettings(QWidget* parent)
     , m_ui(std::make_unique<Ui::GoogleTranslateSettings>())
 {
     m_ui->setupUi(this);
-    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &GoogleTranslateSettings::on_buttonBox_accepted);
-    connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &GoogleTranslateSettings::on_buttonBox_rejected);
+    connect(
+        m_ui->buttonBox, &QDialogButtonBox::accepted, this, &GoogleTranslateSettings::on_buttonBox_accepted);
+    connect(
+        m_ui->buttonBox, &QDialogButtonBox::rejected, this, &GoogleTranslateSettings::on_buttonBox_rejected);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     setWindowTitle(QStringLiteral("%1 %2").arg(tr("Preferences"), QString::fromUtf8(EXTENSION_NAME)));

@@ -36,9 +36,10 @@ const char kBusConfig[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-B
 const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kMockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 
-}  // namespace
+} // namespace
 
-PrivateBus::PrivateBus() : m_dir("qp-bus")
+PrivateBus::PrivateBus()
+    : m_dir("qp-bus")
 {
     static std::atomic<int> counter{0};
     m_connectionName = QStringLiteral("qp-private-bus-%1").arg(++counter);
@@ -91,11 +92,13 @@ bool PrivateBus::start()
 
     m_connection = QDBusConnection::connectToBus(m_address, m_connectionName);
     if (!m_connection.isConnected())
-        return fail(QStringLiteral("cannot connect to the private bus: ") + m_connection.lastError().message());
+        return fail(
+            QStringLiteral("cannot connect to the private bus: ") + m_connection.lastError().message());
     return true;
 }
 
-bool PrivateBus::startTemplate(const QString& templateName, const QString& service, const QVariantMap& parameters)
+bool PrivateBus::startTemplate(
+    const QString& templateName, const QString& service, const QVariantMap& parameters)
 {
     if (!m_connection.isConnected())
         return fail(QStringLiteral("the bus is not started"));
@@ -105,10 +108,13 @@ bool PrivateBus::startTemplate(const QString& templateName, const QString& servi
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     mock->setProcessEnvironment(environment);
     mock->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList arguments{QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), templateName};
+    QStringList arguments{
+        QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"), templateName};
     if (!parameters.isEmpty()) {
-        arguments << QStringLiteral("--parameters")
-                  << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact));
+        arguments
+            << QStringLiteral("--parameters")
+            << QString::fromUtf8(
+                   QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact));
     }
     mock->start(kPython, arguments);
     if (!mock->waitForStarted(5000))
@@ -116,12 +122,14 @@ bool PrivateBus::startTemplate(const QString& templateName, const QString& servi
     QProcess* running = mock.get();
     m_mocks.push_back(std::move(mock));
     const auto registered = [&] { return m_connection.interface()->isServiceRegistered(service).value(); };
-    eventually([&] { return running->state() != QProcess::Running || registered(); }, std::chrono::seconds(20));
+    eventually(
+        [&] { return running->state() != QProcess::Running || registered(); }, std::chrono::seconds(20));
     if (!registered()) {
-        return fail(QStringLiteral("the %1 mock did not come up as %2 on the private bus%3")
-                        .arg(templateName, service,
-                            running->state() == QProcess::Running ? QString()
-                                                                  : QStringLiteral(" (python3-dbusmock ended)")));
+        return fail(
+            QStringLiteral("the %1 mock did not come up as %2 on the private bus%3")
+                .arg(templateName, service,
+                    running->state() == QProcess::Running ? QString()
+                                                          : QStringLiteral(" (python3-dbusmock ended)")));
     }
     return true;
 }
@@ -133,8 +141,8 @@ void PrivateBus::stopTemplates()
     m_mocks.clear();
 }
 
-QDBusMessage PrivateBus::callMock(const QString& service, const QString& path, const QString& method,
-                                  const QVariantList& arguments)
+QDBusMessage PrivateBus::callMock(
+    const QString& service, const QString& path, const QString& method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, kMockInterface, method);
     call.setArguments(arguments);
@@ -142,8 +150,7 @@ QDBusMessage PrivateBus::callMock(const QString& service, const QString& path, c
 }
 
 QDBusMessage PrivateBus::emitSignal(const QString& service, const QString& path, const QString& interface,
-                                    const QString& signal, const QString& signature,
-                                    const QVariantList& arguments)
+    const QString& signal, const QString& signature, const QVariantList& arguments)
 {
     return callMock(service, path, QStringLiteral("EmitSignal"),
         {interface, signal, signature, QVariant::fromValue(arguments)});
@@ -166,4 +173,4 @@ void PrivateBus::stopProcess(QProcess& process)
     }
 }
 
-}  // namespace testsupport
+} // namespace testsupport

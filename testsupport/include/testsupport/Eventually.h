@@ -12,8 +12,8 @@ namespace testsupport {
 // net against hanging, never a measure: choose it generously.
 //
 //     ASSERT_TRUE(testsupport::eventually([&] { return frames() >= 5; }));
-bool eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds limit = std::chrono::seconds(5));
+bool eventually(
+    const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // Whether `condition` keeps holding for the whole `period`, polled as
 // eventually() does: for "nothing else happens" checks, where no event marks
@@ -21,6 +21,6 @@ bool eventually(const std::function<bool()>& condition,
 //
 //     EXPECT_TRUE(testsupport::keepsHolding([&] { return seen.size() == 4; }));
 bool keepsHolding(const std::function<bool()>& condition,
-                  std::chrono::milliseconds period = std::chrono::milliseconds(200));
+    std::chrono::milliseconds period = std::chrono::milliseconds(200));
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -29,5 +29,5 @@
                 std::_Exit(::testing::Test::HasFailure() ? 1 : 0);                                           \
             },                                                                                               \
             ::testing::ExitedWithCode(0), "")                                                                \
-            << "the checks failed in the test's own process (see its output above)";                        \
+            << "the checks failed in the test's own process (see its output above)";                         \
     } while (0)

@@ -37,7 +37,10 @@ inline void tellRecorders(int level, const char* tag, const char* text);
 // earlier test initialised the process's logger.
 class TeeClient : public logviewer::Client {
 public:
-    TeeClient() : m_client(logviewer::createClient()) { }
+    TeeClient()
+        : m_client(logviewer::createClient())
+    {
+    }
     bool setBufferFile(const std::string& path, std::string* error) override
     {
         return m_client->setBufferFile(path, error);

@@ -42,4 +42,4 @@ private:
     Saved m_saved[6];
 };
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -28,7 +28,10 @@ PreviewContext::PreviewContext()
         throw ScanError("no OpenGL context for the engine's preview (see the engine log)");
 }
 
-PreviewContext::~PreviewContext() { m_context.destroy(); }
+PreviewContext::~PreviewContext()
+{
+    m_context.destroy();
+}
 
 EngineSession::EngineSession(velmor::Quillpad& engine)
     : m_engine(engine)
@@ -60,8 +63,8 @@ std::string stopReason(velmor::ENotif notification)
     }
 }
 
-void failOnError(
-    const ScanListener::Reports& reports, const std::string& during, const std::filesystem::path& engineFolder)
+void failOnError(const ScanListener::Reports& reports, const std::string& during,
+    const std::filesystem::path& engineFolder)
 {
     if (!reports.errors.empty())
         throw ScanError(during + ": " + describe(reports.errors.front()) + "; the engine log in "

@@ -9,7 +9,6 @@
 // Last: inside namespace Core the class Core hides the namespace of the same name.
 #include <core/core/WatchedCoreFactory.h>
 
-
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -49,9 +48,8 @@ public:
     bool stayedLifted(const Reports& reports)
     {
         const auto& notes = reports.notifications;
-        const auto last = std::find_if(notes.rbegin(), notes.rend(), [](velmor::ENotif n) {
-            return n == velmor::ENotif_LiftOff || n == velmor::ENotif_TouchDown;
-        });
+        const auto last = std::find_if(notes.rbegin(), notes.rend(),
+            [](velmor::ENotif n) { return n == velmor::ENotif_LiftOff || n == velmor::ENotif_TouchDown; });
         if (last == notes.rend() || *last != velmor::ENotif_LiftOff) {
             m_liftOff.reset();
             return false;
@@ -94,7 +92,8 @@ ScanSummary scanPage(const ScanOptions& options)
     PreviewContext context;
     velmor::Quillpad engine(velmor::Quillpad::Parts{holder.factory(), {}});
 
-    velmor::QuillpadConfig config = velmor::QuillpadConfig::wirelessScanner(&listener, options.engineFolder.string());
+    velmor::QuillpadConfig config
+        = velmor::QuillpadConfig::wirelessScanner(&listener, options.engineFolder.string());
     if (replay) {
         config.replay = true;
         config.pathToDebugDir = std::filesystem::absolute(options.replay).string();
@@ -172,7 +171,8 @@ ScanSummary scanPage(const ScanOptions& options)
         outOfTime = "the scan registered only " + std::to_string(registered) + " of "
             + std::to_string(options.frames) + " frames in time";
     else if (!scanned)
-        outOfTime = "the replay had not ended after " + std::to_string(registered) + " frames in the time given";
+        outOfTime
+            = "the replay had not ended after " + std::to_string(registered) + " frames in the time given";
     if (!scanned && registered == 0)
         throw ScanError(
             replay ? outOfTime : "no frame was registered in the time given: is the scanner on the page?");

@@ -22,8 +22,8 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -88,8 +88,9 @@ public:
         : m_previousTransport(bluetooth::transportSettings())
         , m_previousKeys(Utilities::hardwareDataKeySettings())
     {
-        std::vector<std::string> arguments = {QP_SCANNER_SIM_PROGRAM, "--address", m_address, "--socket-dir",
-            m_dir.path().string(), "--public-key", (m_dir / "key.pem").string(), "--bitrate", "2000", "--stamp"};
+        std::vector<std::string> arguments
+            = {QP_SCANNER_SIM_PROGRAM, "--address", m_address, "--socket-dir", m_dir.path().string(),
+                "--public-key", (m_dir / "key.pem").string(), "--bitrate", "2000", "--stamp"};
         for (const std::string& fault : faults)
             arguments.insert(arguments.end(), {"--fault", fault});
         // All made before the fork: the child only redirects and runs it.
@@ -97,7 +98,8 @@ public:
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        const int output = ::open((m_dir / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int output
+            = ::open((m_dir / "output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         m_child = ::fork();
         if (m_child == 0) {
             ::dup2(output, STDOUT_FILENO);
@@ -218,8 +220,7 @@ Simulator simulatorFor(const Case& c)
     return (c.when == When::AtStart) == even ? Simulator::Program : Simulator::InProcess;
 }
 
-class ScanPageFaultTest : public ::testing::TestWithParam<Case> {
-};
+class ScanPageFaultTest : public ::testing::TestWithParam<Case> { };
 
 } // namespace
 
@@ -288,12 +289,11 @@ TEST_P(ScanPageFaultTest, EndsWithThePageOfTheRegisteredFramesOrSaysWhyNot)
     EXPECT_EQ(page.height(), result.summary->height);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFault, ScanPageFaultTest,
-    ::testing::ValuesIn([] {
-        std::vector<Case> cases;
-        for (std::size_t row = 0; row < std::size(kFaults); ++row)
-            for (When when : {When::AtStart, When::MidScan})
-                cases.push_back({row, when});
-        return cases;
-    }()),
+INSTANTIATE_TEST_SUITE_P(EachFault, ScanPageFaultTest, ::testing::ValuesIn([] {
+    std::vector<Case> cases;
+    for (std::size_t row = 0; row < std::size(kFaults); ++row)
+        for (When when : {When::AtStart, When::MidScan})
+            cases.push_back({row, when});
+    return cases;
+}()),
     caseName);

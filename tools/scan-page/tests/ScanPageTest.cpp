@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <fstream>
 #include <future>
-#include <sys/stat.h>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -209,8 +209,8 @@ TEST(ScanPageTest, ADamagedPoseFileFailsTheReplay)
             std::ofstream out(poses, std::ios::trunc);
             for (std::size_t i = 0; i < c.keep; ++i)
                 out << (i + 1 == c.keep && c.keep == 22 && !c.notANumber ? lines[i].substr(0, 20)
-                           : i == 5 && c.notANumber                       ? "0.1 0.2 nan 0 0 0 0 0 0 5"
-                                                                          : lines[i])
+                        : i == 5 && c.notANumber                         ? "0.1 0.2 nan 0 0 0 0 0 0 5"
+                                                                         : lines[i])
                     << '\n';
         }
         scanpage::ScanOptions options = shortScan(dir, std::string());

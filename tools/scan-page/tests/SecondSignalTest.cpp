@@ -214,8 +214,8 @@ TEST_P(SecondSignalTest, EndsTheProgramAtOnceWithItsExitCode)
     // another thread can then run its handler first. Either way the program
     // ended at once, with the code of the one whose handler ran second.
     const int code = WEXITSTATUS(*status);
-    EXPECT_TRUE(code == 128 + signals.second || code == 128 + signals.first)
-        << "exit code " << code << "\n" << outputOf(home);
+    EXPECT_TRUE(code == 128 + signals.second || code == 128 + signals.first) << "exit code " << code << "\n"
+                                                                             << outputOf(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, SecondSignalTest,

@@ -131,7 +131,8 @@ EngineScan runEngineScan(const EngineScanOptions& options)
             return options.enough(count);
         return count > 0 && now - lastProgress >= options.idleLimit;
     };
-    const bool scanned = listener.waitFor(finished, options.scanTimeout, draw, std::max(interval, kDrawInterval));
+    const bool scanned
+        = listener.waitFor(finished, options.scanTimeout, draw, std::max(interval, kDrawInterval));
     poller.stop();
     scanpage::failOnError(listener.snapshot(), "scanning", options.engineFolder);
     if (!scanned)

@@ -132,8 +132,9 @@ PoseFigures comparePoses(const FramePoses& engine, const FramePoses& truth, int 
     for (const FramePose& pose : engine) {
         const auto found = truthById.find(pose.id + best.idOffset);
         if (found != truthById.end())
-            best.frames.push_back(
-                {pose.id, cv::norm(bestFit.rotation * cv::Vec2d(pose.x, pose.y) + bestFit.translation - found->second)});
+            best.frames.push_back({pose.id,
+                cv::norm(
+                    bestFit.rotation * cv::Vec2d(pose.x, pose.y) + bestFit.translation - found->second)});
     }
     // A mirrored plane turns the other way round.
     const double sense = best.mirrored ? -1.0 : 1.0;

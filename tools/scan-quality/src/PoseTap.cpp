@@ -39,8 +39,8 @@ void PoseRecord::update(int id, const pose2& absolute)
     // else updates name recent frames: walk from the end.
     Entry* entry = nullptr;
     if (m_ascending) {
-        const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-            [](const Entry& e, int value) { return e.id < value; });
+        const auto it = std::lower_bound(
+            m_entries.begin(), m_entries.end(), id, [](const Entry& e, int value) { return e.id < value; });
         entry = it != m_entries.end() && it->id == id ? &*it : nullptr;
     } else {
         const auto it
@@ -75,8 +75,8 @@ void PoseRecord::remove(int id)
             m_entries.end());
         return;
     }
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(-static_cast<long long>(id)),
-        m_entries.size());
+    const std::size_t count
+        = std::min<std::size_t>(static_cast<std::size_t>(-static_cast<long long>(id)), m_entries.size());
     m_entries.resize(m_entries.size() - count);
 }
 
@@ -113,7 +113,8 @@ EnginePoses PoseRecord::poses(Path path) const
         if (!entry.placed || path != Path::Final) {
             pose = path == Path::Sensors && entry.sensed ? entry.sensors : entry.relative;
             if (i > 0)
-                Utilities::Types::Basic::transformPose(pose, Utilities::Types::Basic::poseToTransform(previous));
+                Utilities::Types::Basic::transformPose(
+                    pose, Utilities::Types::Basic::poseToTransform(previous));
         }
         previous = pose;
         // The pose maps frame metres to scan metres: rotation, then shift.
@@ -134,7 +135,8 @@ void PoseRecord::clear()
     m_early.clear();
 }
 
-PoseTapBlender::PoseTapBlender(std::shared_ptr<rendering::BlenderAbstract> inner, std::shared_ptr<PoseRecord> record)
+PoseTapBlender::PoseTapBlender(
+    std::shared_ptr<rendering::BlenderAbstract> inner, std::shared_ptr<PoseRecord> record)
     : m_inner(std::move(inner))
     , m_record(std::move(record))
 {
@@ -146,8 +148,8 @@ void PoseTapBlender::addCommand(const rendering::Command& command)
     switch (command.kind) {
     case Command::EType_InsertImage: {
         const auto& pixels = command.image.image();
-        m_record->insert(command.id, command.timestamp, command.pose, command.image.transform(), pixels.width(),
-            pixels.height());
+        m_record->insert(command.id, command.timestamp, command.pose, command.image.transform(),
+            pixels.width(), pixels.height());
         break;
     }
     case Command::EType_UpdatePose:
@@ -272,7 +274,8 @@ Core::CoreFactoryPointer PoseTapCatalogue::createSynthesizerFactory(const QStrin
     const QString& motionDir, const std::shared_ptr<Core::RecorderManagerAbstract>& recorderManager,
     const std::shared_ptr<core::Configuration>& configuration, std::shared_ptr<Utilities::UserData>& userData)
 {
-    return wrap(m_inner->createSynthesizerFactory(contentDir, motionDir, recorderManager, configuration, userData));
+    return wrap(
+        m_inner->createSynthesizerFactory(contentDir, motionDir, recorderManager, configuration, userData));
 }
 
 Core::CoreFactoryPointer PoseTapCatalogue::wrap(Core::CoreFactoryPointer factory)

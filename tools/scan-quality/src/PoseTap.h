@@ -113,7 +113,8 @@ private:
 // PoseTapBlender writing to one record.
 class PoseTapCatalogue : public Core::CoreFactoryCatalogueAbstract {
 public:
-    PoseTapCatalogue(std::shared_ptr<Core::CoreFactoryCatalogueAbstract> inner, std::shared_ptr<PoseRecord> record);
+    PoseTapCatalogue(
+        std::shared_ptr<Core::CoreFactoryCatalogueAbstract> inner, std::shared_ptr<PoseRecord> record);
 
     std::shared_ptr<Core::RecorderManagerAbstract> createRecorderManager(
         std::int32_t recorderGate, std::int32_t replayGate) override;

@@ -31,7 +31,7 @@ struct Engine {
     double noise; // camera pixels
 };
 
-class PoseComparisonTest : public ::testing::TestWithParam<Engine> {};
+class PoseComparisonTest : public ::testing::TestWithParam<Engine> { };
 
 TEST_P(PoseComparisonTest, AlignsThePlanesThenMeasures)
 {
@@ -44,8 +44,9 @@ TEST_P(PoseComparisonTest, AlignsThePlanesThenMeasures)
     for (std::size_t i = 10; i < truth.size(); ++i) {
         const double x = engine.mirror ? -truth[i].x : truth[i].x;
         const double y = truth[i].y;
-        seen.push_back({truth[i].id - engine.numberOffset, std::cos(a) * x - std::sin(a) * y + 37.0 + noise(random),
-            std::sin(a) * x + std::cos(a) * y - 12.0 + noise(random), 0.0});
+        seen.push_back(
+            {truth[i].id - engine.numberOffset, std::cos(a) * x - std::sin(a) * y + 37.0 + noise(random),
+                std::sin(a) * x + std::cos(a) * y - 12.0 + noise(random), 0.0});
     }
 
     const auto figures = comparePoses(seen, truth);
@@ -60,8 +61,9 @@ TEST_P(PoseComparisonTest, AlignsThePlanesThenMeasures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Planes, PoseComparisonTest,
-    ::testing::Values(Engine{"Exact", 0.0, false, 0, 0.0}, Engine{"TurnedAndCountedFromItsStart", 31.0, false, 10, 0.3},
-        Engine{"Mirrored", -12.0, true, 3, 0.5}, Engine{"Noisy", 0.0, false, -4, 2.0}),
+    ::testing::Values(Engine{"Exact", 0.0, false, 0, 0.0},
+        Engine{"TurnedAndCountedFromItsStart", 31.0, false, 10, 0.3}, Engine{"Mirrored", -12.0, true, 3, 0.5},
+        Engine{"Noisy", 0.0, false, -4, 2.0}),
     [](const ::testing::TestParamInfo<Engine>& info) { return std::string(info.param.name); });
 
 TEST(PoseComparisonFramesTest, NamesTheFrameThatIsOff)

@@ -44,8 +44,8 @@ const std::vector<Threshold>& thresholds()
                     && std::abs(f.page.residualDegrees - f.firstFrameDegrees) < 0.25;
             },
             [](const QualityFigures& f) {
-                return f.page.orientation() + ", " + number(f.page.residualDegrees) + " degrees against the first frame's "
-                    + number(f.firstFrameDegrees);
+                return f.page.orientation() + ", " + number(f.page.residualDegrees)
+                    + " degrees against the first frame's " + number(f.firstFrameDegrees);
             }},
         {"the scale within 1 % of the stated dpi",
             [](const QualityFigures& f) { return f.page.found && std::abs(f.page.scaleRatio - 1.0) <= 0.01; },
@@ -69,14 +69,16 @@ const std::vector<Threshold>& thresholds()
                 return f.framesPassed > 0 && f.framesRegistered >= f.framesPassed;
             },
             [](const QualityFigures& f) {
-                return std::to_string(f.framesRegistered) + " registered of " + std::to_string(f.framesPassed);
+                return std::to_string(f.framesRegistered) + " registered of "
+                    + std::to_string(f.framesPassed);
             }},
         {"pose error RMS at most 0.5 camera pixels",
             [](const QualityFigures& f) { return f.poses.compared > 0 && f.poses.rms <= 0.5; },
             [](const QualityFigures& f) {
                 return number(f.poses.rms) + " over " + std::to_string(f.poses.compared) + " frames";
             }},
-        {"pose error at most 2 camera pixels", [](const QualityFigures& f) { return f.poses.compared > 0 && f.poses.max <= 2.0; },
+        {"pose error at most 2 camera pixels",
+            [](const QualityFigures& f) { return f.poses.compared > 0 && f.poses.max <= 2.0; },
             [](const QualityFigures& f) { return number(f.poses.max); }},
         {"loops closed on the return passes", [](const QualityFigures& f) { return f.loopsClosed > 0; },
             [](const QualityFigures& f) { return std::to_string(f.loopsClosed); }},
@@ -101,7 +103,8 @@ void check(const std::string& scan, const QualityFigures& figures, bool live)
     for (const Threshold& threshold : thresholds()) {
         if (threshold.met(figures))
             continue;
-        const std::string what = scan + ": " + threshold.name + " (measured " + threshold.measured(figures) + ")";
+        const std::string what
+            = scan + ": " + threshold.name + " (measured " + threshold.measured(figures) + ")";
         if (live && liveOnlySpeedFigure(threshold.name))
             std::cout << what << ": the machine did not keep up with the scanner\n";
         else

@@ -12,7 +12,8 @@ std::filesystem::path makePrivateFolder(const std::string& prefix)
     std::vector<char> text(pattern.begin(), pattern.end());
     text.push_back('\0');
     if (!mkdtemp(text.data()))
-        throw std::runtime_error("cannot make a private folder in " + std::filesystem::temp_directory_path().string());
+        throw std::runtime_error(
+            "cannot make a private folder in " + std::filesystem::temp_directory_path().string());
     return std::filesystem::path(text.data());
 }
 

@@ -15,10 +15,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
-#include <string>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdexcept>
+#include <string>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -132,7 +132,8 @@ const cv::Mat& ScannerSimulator::pagePicture() const
     if (m_ownRenderer)
         return none;
     std::call_once(m_pageDrawn, [this] {
-        m_page = m_config.page.empty() ? drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed) : m_config.page;
+        m_page = m_config.page.empty() ? drawPagePicture(m_config.pageDotsPerInch, m_config.pageSeed)
+                                       : m_config.page;
     });
     return m_page;
 }
@@ -754,7 +755,8 @@ void ScannerSimulator::sendFrame(int fd)
             return;
         }
         m_streamIndex = 0;
-        m_motion.restart(m_path->poseAt(m_streamClock - 0.5 / rate), m_path->poseAt(m_streamClock - 1.0 / rate));
+        m_motion.restart(
+            m_path->poseAt(m_streamClock - 0.5 / rate), m_path->poseAt(m_streamClock - 1.0 / rate));
     }
 
     // The camera centre moves with the sweep; a window shifts the view. The

@@ -52,7 +52,8 @@ TEST(FaultPlan, TextsNameTheFaultsAndBadOnesAreRefused)
         if (c.accepted)
             EXPECT_TRUE(c.holds(plan));
         else
-            EXPECT_TRUE(plan.fromFrame == 0 && !plan.silent && plan.garbageEvery == 0 && plan.zeroPrefixEvery == 0);
+            EXPECT_TRUE(
+                plan.fromFrame == 0 && !plan.silent && plan.garbageEvery == 0 && plan.zeroPrefixEvery == 0);
     }
 }
 

@@ -73,7 +73,8 @@ EditMode::EditMode(QWidget* parent)
     m_previewItem = new ImagePreviewItem();
     addItem(m_previewItem);
     setupToolBar();
-    m_selectionItem = new SelectionItem(QRectF(0, 0, 0, 0), m_previewItem, [this] { onNewSelection(); }, nullptr, this);
+    m_selectionItem = new SelectionItem(
+        QRectF(0, 0, 0, 0), m_previewItem, [this] { onNewSelection(); }, nullptr, this);
     m_selectionItem->setHandleLimit(int(width() - kPanelStrip));
     setBackgroundBrush(QBrush(Qt::white, Qt::SolidPattern));
 
@@ -102,8 +103,8 @@ QRect EditMode::displayArea() const
     area.setRight(area.right() - kPanelStrip);
     const int cx = (area.left() + area.right()) / 2;
     const int cy = (area.top() + area.bottom()) / 2;
-    const QTransform shrink = QTransform::fromTranslate(-cx, -cy) * QTransform::fromScale(kDisplayShrink, kDisplayShrink)
-        * QTransform::fromTranslate(cx, cy);
+    const QTransform shrink = QTransform::fromTranslate(-cx, -cy)
+        * QTransform::fromScale(kDisplayShrink, kDisplayShrink) * QTransform::fromTranslate(cx, cy);
     return shrink.mapRect(area);
 }
 
@@ -260,8 +261,8 @@ void EditMode::refitPreview()
     m_previewItem->setTransform(scanStore().getPreviewTransform());
     if (m_selectionItem) {
         if (keepSelection)
-            m_selectionItem->setSelectionRect(QRectF(
-                m_selectionItem->mapFromItem(m_previewItem, p1), m_selectionItem->mapFromItem(m_previewItem, p2)));
+            m_selectionItem->setSelectionRect(QRectF(m_selectionItem->mapFromItem(m_previewItem, p1),
+                m_selectionItem->mapFromItem(m_previewItem, p2)));
         m_selectionItem->setHandleLimit(int(width() - kPanelStrip));
     }
 }

@@ -166,8 +166,8 @@ void EditMode::cancelClicked(bool notify)
         // A scan that was never accepted has no settings of its own yet:
         // its sliders go back to their start values, not to the markers.
         const ColorSettings stored = store.getColorSettings();
-        const bool unset = stored.hue == -1 && stored.saturation == -1 && stored.brightness == -1
-            && stored.contrast == -1;
+        const bool unset
+            = stored.hue == -1 && stored.saturation == -1 && stored.brightness == -1 && stored.contrast == -1;
         const float values[4] = {stored.hue, stored.saturation, stored.brightness, stored.contrast};
         for (auto it = m_sliders.begin(); it != m_sliders.end(); ++it) {
             QSlider* slider = it.value();

@@ -48,7 +48,8 @@ void EditMode::setActiveSelection(QRectF selection)
         removeItem(m_selectionItem);
         delete m_selectionItem;
     }
-    m_selectionItem = new SelectionItem(selection, m_previewItem, [this] { onNewSelection(); }, nullptr, this);
+    m_selectionItem = new SelectionItem(
+        selection, m_previewItem, [this] { onNewSelection(); }, nullptr, this);
     m_selectionItem->setHandleLimit(int(width() - kPanelStrip));
     resetFilter();
 }
@@ -58,8 +59,8 @@ void EditMode::setActiveSelectionVisualizer(QRectF selection)
     traceEntering("void Ui::EditMode::setActiveSelectionVisualizer(QRectF)");
     const double s = scanStore().getPreviewScale();
     const QRectF b = m_previewItem->sceneBoundingRect();
-    setActiveSelection(
-        QRectF(b.x() + selection.x() * s, b.y() + selection.y() * s, selection.width() * s, selection.height() * s));
+    setActiveSelection(QRectF(
+        b.x() + selection.x() * s, b.y() + selection.y() * s, selection.width() * s, selection.height() * s));
 }
 
 QPolygonF EditMode::selectionPolygon() const

@@ -152,16 +152,17 @@ QLabel* EditMode::makeCaption(const QString& text, QWidget* parent)
 void EditMode::setupToolBar()
 {
     initEditModeResources();
-    const QString pictures[5] = {QStringLiteral(":/images/sub_pop_01.png"), QStringLiteral(":/images/sub_pop_02.png"),
-        QStringLiteral(":/images/sub_pop_03.png"), QStringLiteral(":/images/sub_pop_03.png"),
-        QStringLiteral(":/images/sub_pop_03.png")};
+    const QString pictures[5] = {QStringLiteral(":/images/sub_pop_01.png"),
+        QStringLiteral(":/images/sub_pop_02.png"), QStringLiteral(":/images/sub_pop_03.png"),
+        QStringLiteral(":/images/sub_pop_03.png"), QStringLiteral(":/images/sub_pop_03.png")};
 
     m_toolBarWidget = new EditModeWidget();
     m_toolBarProxy = new QGraphicsProxyWidget();
     m_toolBarProxy->setZValue(50);
     m_toolBarWidget->setAutoFillBackground(true);
     QPalette palette = m_toolBarWidget->palette();
-    palette.setBrush(QPalette::All, QPalette::Window, QBrush(QPixmap(QStringLiteral(":/images/edit_bkg.png"))));
+    palette.setBrush(
+        QPalette::All, QPalette::Window, QBrush(QPixmap(QStringLiteral(":/images/edit_bkg.png"))));
     m_toolBarWidget->setPalette(palette);
 
     m_mainLayout = new QVBoxLayout(m_toolBarWidget);
@@ -187,8 +188,8 @@ void EditMode::setupToolBar()
 
     m_toolBarProxy->setWidget(m_toolBarWidget);
     updateToolBar();
-    QLOG_INFO(editLogger()) << " scale = " << m_scale << " toolBar height = "
-                            << m_toolBarWidget->sizeHint().height()
+    QLOG_INFO(editLogger()) << " scale = " << m_scale
+                            << " toolBar height = " << m_toolBarWidget->sizeHint().height()
                             << " toolBar width() = " << m_toolBarWidget->sizeHint().width();
     addItem(m_toolBarProxy);
 
@@ -256,8 +257,8 @@ void EditMode::createBackgroundControls()
         QColor color;
         void (EditMode::*slot)();
     } choices[] = {
-        {BackgroundColor_White, "colorWhite", QBrush(QColor(255, 255, 255), Qt::SolidPattern), QColor(255, 255, 255),
-            &EditMode::changeColorClickedWhite},
+        {BackgroundColor_White, "colorWhite", QBrush(QColor(255, 255, 255), Qt::SolidPattern),
+            QColor(255, 255, 255), &EditMode::changeColorClickedWhite},
         {BackgroundColor_Black, "colorBlack", QBrush(QColor(0, 0, 0), Qt::SolidPattern), QColor(0, 0, 0),
             &EditMode::changeColorClickedBlack},
         {BackgroundColor_Transparent, "colorTransparent", QBrush(checkerboard()), TRANSPARENT_BACKGROUND,
@@ -375,7 +376,8 @@ QFont EditMode::fitFont(const QStringList& texts, int maxWidth)
         bool lowered = false;
         for (const QString& text : texts) {
             for (const QString& word : text.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
-                if (metrics.boundingRect(QRect(-42, -42, 420, 420), Qt::AlignCenter, word).width() >= maxWidth) {
+                if (metrics.boundingRect(QRect(-42, -42, 420, 420), Qt::AlignCenter, word).width()
+                    >= maxWidth) {
                     --size;
                     lowered = true;
                 }
@@ -394,7 +396,8 @@ void EditMode::elideButtonText(QToolButton* button)
     const int room = button->width() - 8;
     if (metrics.horizontalAdvance(button->text()) >= room) {
         const bool rightToLeft = QLocale(m_config->language()).textDirection() == Qt::RightToLeft;
-        button->setText(metrics.elidedText(button->text(), rightToLeft ? Qt::ElideLeft : Qt::ElideRight, room));
+        button->setText(
+            metrics.elidedText(button->text(), rightToLeft ? Qt::ElideLeft : Qt::ElideRight, room));
     }
     button->setFont(font);
 }
@@ -402,15 +405,18 @@ void EditMode::elideButtonText(QToolButton* button)
 void EditMode::updateToolBar()
 {
     const double H = height();
-    const auto logSizes = [this](const char* when) {
-        QLOG_INFO(editLogger()) << when << " m_toolBarWidget->sizeHint().height() = "
-                                << m_toolBarWidget->sizeHint().height()
-                                << " m_toolBarWidget->sizeHint().width() = " << m_toolBarWidget->sizeHint().width()
-                                << " m_spacer->size().height() = " << m_spacer->size().height()
-                                << " m_spacer->size().width() = " << m_spacer->size().width();
-    };
+    const auto logSizes
+        = [this](const char* when) {
+              QLOG_INFO(editLogger())
+                  << when
+                  << " m_toolBarWidget->sizeHint().height() = " << m_toolBarWidget->sizeHint().height()
+                  << " m_toolBarWidget->sizeHint().width() = " << m_toolBarWidget->sizeHint().width()
+                  << " m_spacer->size().height() = " << m_spacer->size().height()
+                  << " m_spacer->size().width() = " << m_spacer->size().width();
+          };
     QLOG_INFO(editLogger()) << " display height() = " << H << " display width() = " << width()
-                            << " display's and toolbar height diff " << H - m_toolBarWidget->sizeHint().height();
+                            << " display's and toolbar height diff "
+                            << H - m_toolBarWidget->sizeHint().height();
     if (H < 10)
         return;
     if (std::abs(H - m_toolBarWidget->sizeHint().height()) < 10) {

@@ -25,7 +25,8 @@ bool writeText(ConfigIO& config, const pb_utilities::ConfigKey& key, const QStri
         config.set(key, value);
         return true;
     } catch (const std::exception& e) {
-        QLOG_WARN(scans_detail::saveDialogLogger()) << "Cannot write" << config.fullKey(key.first) << e.what();
+        QLOG_WARN(scans_detail::saveDialogLogger())
+            << "Cannot write" << config.fullKey(key.first) << e.what();
         return false;
     }
 }

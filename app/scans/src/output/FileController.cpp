@@ -36,9 +36,10 @@ FileController::FileController(QObject* parent)
         {Ocr::Format_Xlsx, QStringLiteral("xlsx")}};
     for (auto it = m_suffixOfFormat.cbegin(); it != m_suffixOfFormat.cend(); ++it)
         m_formatOfSuffix.insert(it.value(), it.key());
-    m_kindOfFormat = {{Ocr::Format_Text, SupportedFileFormat_Text}, {Ocr::Format_Doc, SupportedFileFormat_Doc},
-        {Ocr::Format_Pdf, SupportedFileFormat_Pdf}, {Ocr::Format_Xls, SupportedFileFormat_Excel},
-        {Ocr::Format_Xml, SupportedFileFormat_Xml}, {Ocr::Format_Xlsx, SupportedFileFormat_Excel}};
+    m_kindOfFormat
+        = {{Ocr::Format_Text, SupportedFileFormat_Text}, {Ocr::Format_Doc, SupportedFileFormat_Doc},
+            {Ocr::Format_Pdf, SupportedFileFormat_Pdf}, {Ocr::Format_Xls, SupportedFileFormat_Excel},
+            {Ocr::Format_Xml, SupportedFileFormat_Xml}, {Ocr::Format_Xlsx, SupportedFileFormat_Excel}};
 
     OcrDispatcher* ocr = OcrDispatcher::getInstance();
     connect(ocr, &OcrDispatcher::signalTaskFinishedExtensions, this, &FileController::ocrDone);
@@ -70,9 +71,11 @@ void FileController::startProcessing(const QImage& inImage, const QString& tempF
     sendOcrTasks(inImage, outputs);
 
     emit startFileProgress(SupportedFileFormat_Jpeg);
-    m_saveThreads->saveImage(tempFileBase + QStringLiteral(".jpg"), inImage, SupportedFileFormat_Jpeg, m_jpegQuality);
+    m_saveThreads->saveImage(
+        tempFileBase + QStringLiteral(".jpg"), inImage, SupportedFileFormat_Jpeg, m_jpegQuality);
     emit startFileProgress(SupportedFileFormat_Png);
-    m_saveThreads->saveImage(tempFileBase + QStringLiteral(".png"), inImage, SupportedFileFormat_Png, m_pngQuality);
+    m_saveThreads->saveImage(
+        tempFileBase + QStringLiteral(".png"), inImage, SupportedFileFormat_Png, m_pngQuality);
     if (!formats.contains(Ocr::Format_Pdf)) {
         emit startFileProgress(SupportedFileFormat_Pdf);
         m_saveThreads->saveImage(
@@ -115,7 +118,8 @@ Ocr::EFormat FileController::formatForSuffix(const QString& path) const
 bool FileController::saveAs(const QImage& image, const QString& path)
 {
     const Ocr::EFormat format = formatForSuffix(path);
-    if (format == Ocr::Format_None || (format == Ocr::Format_Pdf && !getOcrFormats().contains(Ocr::Format_Pdf))) {
+    if (format == Ocr::Format_None
+        || (format == Ocr::Format_Pdf && !getOcrFormats().contains(Ocr::Format_Pdf))) {
         m_saveThreads->saveImage(path, image, kSaveAsImageType, m_jpegQuality);
         return true;
     }
@@ -150,9 +154,9 @@ SupportedFileFormats FileController::getSupportedFileFormats() const
 {
     SupportedFileFormats kinds{SupportedFileFormat_Jpeg, SupportedFileFormat_Png, SupportedFileFormat_Pdf};
     const int mask = OcrDispatcher::getInstance()->getSupportedFormats();
-    const std::pair<int, SupportedFileFormat> offered[] = {{Ocr::Format_Doc, SupportedFileFormat_Doc},
-        {Ocr::Format_Text, SupportedFileFormat_Text}, {Ocr::Format_Xls, SupportedFileFormat_Excel},
-        {Ocr::Format_Xml, SupportedFileFormat_Xml}};
+    const std::pair<int, SupportedFileFormat> offered[]
+        = {{Ocr::Format_Doc, SupportedFileFormat_Doc}, {Ocr::Format_Text, SupportedFileFormat_Text},
+            {Ocr::Format_Xls, SupportedFileFormat_Excel}, {Ocr::Format_Xml, SupportedFileFormat_Xml}};
     for (const auto& [bit, kind] : offered)
         if ((mask & bit) != 0)
             kinds << kind;
@@ -252,7 +256,8 @@ bool FileController::rewriteHtmlImageReferences(const QString& htmlPath)
     if (input.error() != QFileDevice::NoError)
         return false;
     input.close();
-    const QString folder = QUrl::fromLocalFile(QFileInfo(htmlPath).absolutePath()).toString(QUrl::FullyEncoded);
+    const QString folder
+        = QUrl::fromLocalFile(QFileInfo(htmlPath).absolutePath()).toString(QUrl::FullyEncoded);
     const QByteArray utf8 = scans::withImagesIn(bytes, folder);
 
     QSaveFile output(htmlPath);

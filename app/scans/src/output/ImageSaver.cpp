@@ -96,7 +96,8 @@ bool ImageSaver::writePdf(const QString& path, const QImage& image, int quality,
         QPdfWriter pdf(&buffer);
         pdf.setResolution(kPdfResolution);
         pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(image.width() > image.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+        pdf.setPageOrientation(
+            image.width() > image.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         const QRect page = pdf.pageLayout().fullRectPixels(kPdfResolution);
         const double scale

@@ -30,7 +30,8 @@ QMimeData* NativeDrag::mimeDataFor(const QString& filePath, const QString& sourc
             data->setImageData(image);
     } else if (suffix == QLatin1String("xls") || suffix == QLatin1String("txt")) {
         const QFileInfo source(sourceFilePath);
-        const QString html = source.path() + QLatin1Char('/') + source.completeBaseName() + QStringLiteral(".html");
+        const QString html
+            = source.path() + QLatin1Char('/') + source.completeBaseName() + QStringLiteral(".html");
         data->setHtml(readTextFile(html));
     }
     // From the path itself, so names with '#', '%' or '?' stay one file.

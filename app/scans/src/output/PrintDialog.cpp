@@ -50,7 +50,8 @@ void PrintDialog::run(const QImage& image)
     }
     m_image = image;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_printer->setPageOrientation(image.width() > image.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    m_printer->setPageOrientation(
+        image.width() > image.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
 
     auto* dialog = new QPrintDialog(m_printer.get(), m_parentWidget);
     m_dialog = dialog;
@@ -60,7 +61,8 @@ void PrintDialog::run(const QImage& image)
     dialog->open();
 }
 
-QRectF PrintDialog::placement(const QSize& imageSize, double imageDpi, const QSizeF& printable, double printerDpi)
+QRectF PrintDialog::placement(
+    const QSize& imageSize, double imageDpi, const QSizeF& printable, double printerDpi)
 {
     if (imageSize.isEmpty() || printable.isEmpty())
         return QRectF();
@@ -83,13 +85,14 @@ bool PrintDialog::printImage(QPrinter& printer, const QImage& image, QString* er
     // writer with no file to write.
     const bool toFile = !printer.outputFileName().isEmpty();
     if (!toFile
-        && (printer.outputFormat() != QPrinter::NativeFormat || QPrinterInfo::availablePrinters().isEmpty())) {
+        && (printer.outputFormat() != QPrinter::NativeFormat
+            || QPrinterInfo::availablePrinters().isEmpty())) {
         setError(error, tr("This operation could not be executed, because no printers are installed"));
         return false;
     }
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const QRectF target = placement(image.size(), image.dotsPerMeterX() * kMetresPerInch, page.size(),
-        printer.resolution());
+    const QRectF target
+        = placement(image.size(), image.dotsPerMeterX() * kMetresPerInch, page.size(), printer.resolution());
     QPainter painter;
     if (!painter.begin(&printer)) {
         setError(error, tr("The printer could not be started."));
@@ -128,8 +131,8 @@ void PrintDialog::cleanup()
 void PrintDialog::reportFailure(const QString& reason)
 {
     QLOG_ERROR(printDialogLogger()) << "Printing failed:" << reason;
-    auto* box = new VMessageBox(m_parentWidget, tr("Warning"), tr("Printing failed. %1").arg(reason),
-        VMessageBox::EButt_Ok);
+    auto* box = new VMessageBox(
+        m_parentWidget, tr("Warning"), tr("Printing failed. %1").arg(reason), VMessageBox::EButt_Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }

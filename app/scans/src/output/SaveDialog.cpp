@@ -84,8 +84,8 @@ void SaveDialog::run()
     QString scansFolder;
     Utilities::nextScanFileName(prefix, scansFolder, false);
 
-    auto* dialog = new QFileDialog(m_parentWidget, tr("Save scan as"), folder + prefix,
-        m_nameFilters.join(QStringLiteral(";;")));
+    auto* dialog = new QFileDialog(
+        m_parentWidget, tr("Save scan as"), folder + prefix, m_nameFilters.join(QStringLiteral(";;")));
     m_dialog = dialog;
     connect(dialog, &QFileDialog::fileSelected, this, &SaveDialog::onSelectionFinished);
     QFileDialog::Options options = QFileDialog::DontResolveSymlinks | QFileDialog::ReadOnly;

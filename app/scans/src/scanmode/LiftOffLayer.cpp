@@ -1,9 +1,9 @@
 #include "scans/scanmode/LiftOffLayer.h"
 
-#include "viewer/ViewerLog.h"
 #include "scans/scanmode/MouseStates.h"
 #include "scans/scanmode/Pixmap.h"
 #include "scans/scanmode/ScanMode.h"
+#include "viewer/ViewerLog.h"
 
 #include "veneer/ConfigUi.h"
 

@@ -61,7 +61,8 @@ void ScanManager::releaseEditModeItems(bool preview, bool mask)
 
 void ScanManager::updateImagePreview(const ColorSettings& settings, bool force)
 {
-    QLOG_INFO(storeLogger()) << "Entering void ScanManager::updateImagePreview(const ColorSettings &, bool)().";
+    QLOG_INFO(storeLogger())
+        << "Entering void ScanManager::updateImagePreview(const ColorSettings &, bool)().";
     Scan* scan = m_activeId < 0 ? nullptr : activeScan();
     if (scan == nullptr) {
         QLOG_WARN(storeLogger()) << "getPixmapUpdate(): Wanted to modify an invalid image.";

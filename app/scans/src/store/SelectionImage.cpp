@@ -25,12 +25,13 @@ qint64 pixelBudget()
 
 } // namespace
 
-ImageType ScanManager::createFromSelection(const QImage& source, const QPolygonF& polygon, const QColor& background)
+ImageType ScanManager::createFromSelection(
+    const QImage& source, const QPolygonF& polygon, const QColor& background)
 {
-    QLOG_INFO(storeLogger())
-        << "Entering ScanManager::ImageType ScanManager::createFromSelection(const QImage &, const QPolygonF &, const QColor &)().";
-    ImageType selection
-        = cutSelection(source, polygon, background, pixelBudget(), pb_utilities::ConfigUi().enableMemoryMapping());
+    QLOG_INFO(storeLogger()) << "Entering ScanManager::ImageType ScanManager::createFromSelection(const "
+                                "QImage &, const QPolygonF &, const QColor &)().";
+    ImageType selection = cutSelection(
+        source, polygon, background, pixelBudget(), pb_utilities::ConfigUi().enableMemoryMapping());
     if (selection.isNull()) {
         logOutOfMemory(QStringLiteral("createFromSelection"));
         ++m_memoryErrors;
@@ -60,7 +61,8 @@ ImageType ScanManager::cutSelection(
         height = std::floor(height / u);
         QLOG_INFO(storeLogger()) << "Emergency scale for selection: " << 1.0 / u;
     }
-    ImageType result = ImageType::createImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied, useFile);
+    ImageType result
+        = ImageType::createImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied, useFile);
     if (result.isNull())
         return result;
     result.setDotsPerMeterX(int(source.dotsPerMeterX() / u));
@@ -82,11 +84,12 @@ void ScanManager::replaceColor(QImage& image, const QColor& from, const QColor& 
 {
     if (image.isNull() || image.depth() != 32)
         return;
-    const auto premultiplied = [](const QColor& c, int component) { return (component * c.alpha() / 255) & 0xff; };
+    const auto premultiplied
+        = [](const QColor& c, int component) { return (component * c.alpha() / 255) & 0xff; };
     const int fr = premultiplied(from, from.red()), fg = premultiplied(from, from.green()),
               fb = premultiplied(from, from.blue()), fa = from.alpha() & 0xff;
-    const int tr = premultiplied(to, to.red()), tg = premultiplied(to, to.green()), tb = premultiplied(to, to.blue()),
-              ta = to.alpha() & 0xff;
+    const int tr = premultiplied(to, to.red()), tg = premultiplied(to, to.green()),
+              tb = premultiplied(to, to.blue()), ta = to.alpha() & 0xff;
     const int target[3] = {tb, tg, tr};
     qint64 composed = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -111,7 +114,9 @@ void ScanManager::replaceColor(QImage& image, const QColor& from, const QColor& 
         }
     }
     QLOG_TRACE(storeLogger()) << "Number of composition pixels:" << composed
-                              << QStringLiteral("(%1%)").arg(double(composed) / (double(image.width()) * image.height()) * 100, 0, 'g', 6);
+                              << QStringLiteral("(%1%)").arg(
+                                     double(composed) / (double(image.width()) * image.height()) * 100, 0,
+                                     'g', 6);
 }
 
 QImage ScanManager::scaleToRect(const QImage& image, const QSize& size, const QColor& background)
@@ -131,7 +136,8 @@ QImage ScanManager::scaleToRect(const QImage& image, const QSize& size, const QC
     const float r = std::max(float(image.height()) / size.height(), float(image.width()) / size.width());
     const int xs = int(size.width() * 0.5f - image.width() / r * 0.5f + 0.5f);
     const int ys = int(size.height() * 0.5f - image.height() / r * 0.5f + 0.5f);
-    const QSize fitted(std::max(1, int(image.width() / r + 0.5f)), std::max(1, int(image.height() / r + 0.5f)));
+    const QSize fitted(
+        std::max(1, int(image.width() / r + 0.5f)), std::max(1, int(image.height() / r + 0.5f)));
     QPainter painter(&result);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(xs, ys), image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -54,7 +54,8 @@ QRect EraserLayerItem::drawLine(int mode, const QPointF& from, const QPointF& to
     if (!m_painter.begin(m_image))
         return QRect();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
-    m_painter.setPen(QPen(QBrush(Qt::black, Qt::SolidPattern), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    m_painter.setPen(
+        QPen(QBrush(Qt::black, Qt::SolidPattern), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     m_painter.setCompositionMode(composition);
     QPointF end = to;
     if (std::abs(from.x() - to.x()) <= 1e-12 && std::abs(from.y() - to.y()) <= 1e-12)
@@ -64,8 +65,9 @@ QRect EraserLayerItem::drawLine(int mode, const QPointF& from, const QPointF& to
 
     const int m = int(width * 0.5f + 5);
     const int x1 = qRound(from.x()), y1 = qRound(from.y()), x2 = qRound(end.x()), y2 = qRound(end.y());
-    const QRect area = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
-                           .adjusted(-m, -m, m, m);
+    const QRect area
+        = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
+              .adjusted(-m, -m, m, m);
     update(QRectF(area));
     return area;
 }

@@ -5,7 +5,6 @@
 #include "tools/EditLog.h"
 #include "tools/EditStore.h"
 
-
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>

@@ -8,7 +8,8 @@
 
 bool makePowerOfTwo(QImage& image)
 {
-    if (image.isNull() || (pb_utilities::isPowerOfTwo(image.width()) && pb_utilities::isPowerOfTwo(image.height())))
+    if (image.isNull()
+        || (pb_utilities::isPowerOfTwo(image.width()) && pb_utilities::isPowerOfTwo(image.height())))
         return false;
     QImage padded(pb_utilities::nextPowerOfTwo(image.width()), pb_utilities::nextPowerOfTwo(image.height()),
         image.format());

@@ -3,9 +3,8 @@
 #include "scans/tools/RotationGrid.h"
 #include "scans/tools/SelectionItem.h"
 #include "tools/EditLog.h"
-#include "tools/EditStore.h"
 #include "tools/EditResources.h"
-
+#include "tools/EditStore.h"
 
 #include <QCursor>
 #include <QGraphicsEllipseItem>

@@ -34,10 +34,23 @@ QString cursorFile(int position)
     }
 }
 
-bool movesTop(int p) { return p == SelectionHandle::TopLeft || p == SelectionHandle::Top || p == SelectionHandle::TopRight; }
-bool movesRight(int p) { return p == SelectionHandle::TopRight || p == SelectionHandle::Right || p == SelectionHandle::BottomRight; }
-bool movesBottom(int p) { return p == SelectionHandle::BottomRight || p == SelectionHandle::Bottom || p == SelectionHandle::BottomLeft; }
-bool movesLeft(int p) { return p == SelectionHandle::TopLeft || p == SelectionHandle::BottomLeft || p == SelectionHandle::Left; }
+bool movesTop(int p)
+{
+    return p == SelectionHandle::TopLeft || p == SelectionHandle::Top || p == SelectionHandle::TopRight;
+}
+bool movesRight(int p)
+{
+    return p == SelectionHandle::TopRight || p == SelectionHandle::Right || p == SelectionHandle::BottomRight;
+}
+bool movesBottom(int p)
+{
+    return p == SelectionHandle::BottomRight || p == SelectionHandle::Bottom
+        || p == SelectionHandle::BottomLeft;
+}
+bool movesLeft(int p)
+{
+    return p == SelectionHandle::TopLeft || p == SelectionHandle::BottomLeft || p == SelectionHandle::Left;
+}
 
 } // namespace
 
@@ -58,7 +71,8 @@ SelectionHandle::SelectionHandle(int position, QGraphicsItem* parent, QGraphicsS
     }
 }
 
-QRectF SelectionHandle::dragged(int position, const QRectF& R, double dx, double dy, double originX, int rightLimit)
+QRectF SelectionHandle::dragged(
+    int position, const QRectF& R, double dx, double dy, double originX, int rightLimit)
 {
     double x = R.x(), y = R.y(), w = R.width(), h = R.height();
     if (movesTop(position)) {

@@ -9,8 +9,8 @@
 #include <QGraphicsScene>
 #include <QTransform>
 
-SelectionItem::SelectionItem(const QRectF& rect, QGraphicsItem* imageItem, NewSelectionCallback onNewSelection,
-    QGraphicsItem* parent, QGraphicsScene* scene)
+SelectionItem::SelectionItem(const QRectF& rect, QGraphicsItem* imageItem,
+    NewSelectionCallback onNewSelection, QGraphicsItem* parent, QGraphicsScene* scene)
     : QGraphicsItem(parent)
 {
     if (parent && scene && parent->scene() != scene)

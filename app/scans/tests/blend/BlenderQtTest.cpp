@@ -325,15 +325,18 @@ TEST_F(BlenderQtTest, PixmapPixelsLieWhereTheirFramePutsThem)
             const pose2 pose = item->absPose();
             for (const QPoint u : {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
                      QPoint(size.width() - 1, size.height() - 1)}) {
-                const QPointF shown = item->mapToParent(item->boundingRect().topLeft() + QPointF(u) + QPointF(0.5, 0.5));
+                const QPointF shown
+                    = item->mapToParent(item->boundingRect().topLeft() + QPointF(u) + QPointF(0.5, 0.5));
                 const double i = (u.x() + 0.5) * subsampling - 0.5;
                 const double j = (u.y() + 0.5) * subsampling - 0.5;
                 const double fx = t.a00 * i + t.a01 * j + t.tx;
                 const double fy = t.a10 * i + t.a11 * j + t.ty;
                 const double px = std::cos(pose.phi) * fx - std::sin(pose.phi) * fy + pose.x;
                 const double py = std::sin(pose.phi) * fx + std::cos(pose.phi) * fy + pose.y;
-                EXPECT_NEAR(shown.x(), px / kPixelSize / subsampling, 1e-6) << index << " at " << u.x() << ", " << u.y();
-                EXPECT_NEAR(shown.y(), py / kPixelSize / subsampling, 1e-6) << index << " at " << u.x() << ", " << u.y();
+                EXPECT_NEAR(shown.x(), px / kPixelSize / subsampling, 1e-6)
+                    << index << " at " << u.x() << ", " << u.y();
+                EXPECT_NEAR(shown.y(), py / kPixelSize / subsampling, 1e-6)
+                    << index << " at " << u.x() << ", " << u.y();
             }
         }
     }
@@ -454,7 +457,8 @@ TEST_F(BlenderQtTest, AnotherThreadBakesAndResetsThroughTheScenesThread)
         blender->reset();
     });
     // The scene's thread keeps its event loop going, as the view's does.
-    ASSERT_TRUE(testsupport::eventually([&] { return blender->frameCount() == 0 && m_scene.items().isEmpty(); }));
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return blender->frameCount() == 0 && m_scene.items().isEmpty(); }));
     engineThread.join();
     ASSERT_TRUE(baked) << "the frame still queued was brought in before the bake";
     // Three 40 mm frames 10 mm apart, one baked pixel per millimetre.

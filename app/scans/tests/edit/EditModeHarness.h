@@ -93,7 +93,10 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(m_view.get(), k, modifiers); }
 
     // Scan pixels of a scene point, through the preview's display transform.
-    QPointF scanPoint(const QPointF& scenePoint) const { return m_mode->previewItem()->mapFromScene(scenePoint); }
+    QPointF scanPoint(const QPointF& scenePoint) const
+    {
+        return m_mode->previewItem()->mapFromScene(scenePoint);
+    }
 
     std::unique_ptr<Ui::EditMode> m_mode;
     std::unique_ptr<QGraphicsView> m_view;

@@ -62,8 +62,8 @@ protected:
     }
     QPointF onPanel(QWidget* widget) const
     {
-        return m_mode->toolBarProxy()->mapToScene(QPointF(widget->mapTo(m_mode->toolBarProxy()->widget(),
-            widget->rect().center())));
+        return m_mode->toolBarProxy()->mapToScene(
+            QPointF(widget->mapTo(m_mode->toolBarProxy()->widget(), widget->rect().center())));
     }
 
     std::unique_ptr<Ui::ScanViewer> m_viewer;
@@ -81,14 +81,15 @@ TEST_F(EditModeInViewerTest, FillsTheViewerWithThePanelAtItsRightEdgeAndHidesItO
     EXPECT_NEAR(panel.right(), 1000, 1);
     EXPECT_NEAR(panel.height(), 700, 2);
     const QRectF preview = m_mode->previewItem()->sceneBoundingRect();
-    EXPECT_TRUE(QRectF(0, 0, 1000 - 222, 700).contains(preview)) << "the scan sits in the edit area of the window";
+    EXPECT_TRUE(QRectF(0, 0, 1000 - 222, 700).contains(preview))
+        << "the scan sits in the edit area of the window";
     const QRectF selected = m_mode->selectionPolygon().boundingRect();
     EXPECT_NEAR(selected.x(), 0, 1e-6) << "selected whole";
     EXPECT_NEAR(selected.y(), 0, 1e-6);
     EXPECT_NEAR(selected.width(), 300, 1e-6);
     EXPECT_NEAR(selected.height(), 200, 1e-6);
-    m_viewer->grab().save(
-        QString::fromStdString((testsupport::testOutputFolder("EditMode") / "edit-mode-in-viewer.png").string()));
+    m_viewer->grab().save(QString::fromStdString(
+        (testsupport::testOutputFolder("EditMode") / "edit-mode-in-viewer.png").string()));
 
     m_mouse.click(onPanel(m_mode->acceptButton()));
     EXPECT_EQ(m_closes, std::vector<Ui::BaseMode::ECloseReason>{Ui::BaseMode::ECloseReason_Accept});

@@ -68,10 +68,7 @@ protected:
         const QPointF to = m_mode->previewItem()->mapToScene(scanRect.topLeft());
         m_mouse.drag(from, to);
     }
-    QRectF selectionInScan() const
-    {
-        return m_mode->selectionPolygon().boundingRect();
-    }
+    QRectF selectionInScan() const { return m_mode->selectionPolygon().boundingRect(); }
     QPointF selectionCentre() const
     {
         Ui::EditMode& mode = *m_mode;
@@ -137,7 +134,8 @@ TEST_F(EditModeTest, CropTurnColourAndEraseGiveThePredictedImage)
     }
     EXPECT_GT(checked, 100);
     EXPECT_GT(erased, 10);
-    result.save(QString::fromStdString((testsupport::testOutputFolder("EditMode") / "accepted-selection.png").string()));
+    result.save(QString::fromStdString(
+        (testsupport::testOutputFolder("EditMode") / "accepted-selection.png").string()));
 }
 
 TEST_F(EditModeTest, PictureOfTheEditMode)
@@ -150,7 +148,8 @@ TEST_F(EditModeTest, PictureOfTheEditMode)
     m_mouse.moveTo(m_mode->previewItem()->mapToScene(QPointF(150, 100)));
     const QImage picture = m_view->grab().toImage();
     EXPECT_FALSE(picture.isNull());
-    picture.save(QString::fromStdString((testsupport::testOutputFolder("EditMode") / "edit-mode.png").string()));
+    picture.save(
+        QString::fromStdString((testsupport::testOutputFolder("EditMode") / "edit-mode.png").string()));
 }
 
 TEST_F(EditModeTest, CopyShortcutWaitsOutTheGuardTimeAfterANewSelection)
@@ -186,7 +185,8 @@ TEST_F(EditModeTest, KeysCloseCancelOrCopyAsTheirModifiersSay)
         {"Enter of the keypad is not Return", false, Qt::Key_Enter, Qt::KeypadModifier, {}},
         {"Escape cancels", false, Qt::Key_Escape, {}, {Ui::BaseMode::ECloseReason_Cancel}},
         {"Command+C copies", false, Qt::Key_C, Qt::ControlModifier, {Ui::BaseMode::ECloseReason_Copy}},
-        {"Command+Shift+C is not the copy key", false, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, {}},
+        {"Command+Shift+C is not the copy key", false, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier,
+            {}},
         {"alternative keys: Command+C does nothing", true, Qt::Key_C, Qt::ControlModifier, {}},
         {"alternative keys: Command+Shift+C copies", true, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier,
             {Ui::BaseMode::ECloseReason_Copy}},
@@ -209,7 +209,8 @@ TEST_F(EditModeTest, CommandQQuitsOnlyWithExactlyControl)
     loadScan(blocks(300, 200));
     show();
     EXPECT_TRUE(asksTheApplicationToQuit([this] { key(Qt::Key_Q, Qt::ControlModifier); }));
-    EXPECT_FALSE(asksTheApplicationToQuit([this] { key(Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier); }));
+    EXPECT_FALSE(
+        asksTheApplicationToQuit([this] { key(Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier); }));
     EXPECT_TRUE(m_closes.empty());
 }
 
@@ -261,7 +262,8 @@ TEST_F(EditModeTest, LettingGoOfASliderAppliesItsFinalValue)
     const int value = hue->value();
     ASSERT_GT(value, 0);
     ASSERT_LE(value, 44) << "a drag within the apply threshold";
-    EXPECT_EQ(store().getImagePreview().pixel(100, 100), scan.pixel(100, 100)) << "not applied while dragging";
+    EXPECT_EQ(store().getImagePreview().pixel(100, 100), scan.pixel(100, 100))
+        << "not applied while dragging";
     m_mouse.release(handle + QPointF(16, 0));
 
     QImage expected(scan.size(), scan.format());
@@ -274,7 +276,8 @@ TEST_F(EditModeTest, LettingGoOfASliderAppliesItsFinalValue)
     const QImage result = store().getImageSelection();
     ASSERT_FALSE(result.isNull());
     EXPECT_NEAR(result.width(), 300, 1);
-    EXPECT_TRUE(near(result.pixel(112, 87), expected.pixel(112, 87))) << "the saved result shows what the preview did";
+    EXPECT_TRUE(near(result.pixel(112, 87), expected.pixel(112, 87)))
+        << "the saved result shows what the preview did";
 }
 
 TEST_F(EditModeTest, ADragAppliesEachTimeItMovesAnEighthOfTheRangeAway)
@@ -314,7 +317,8 @@ TEST_F(EditModeTest, AnEmptyStoreStillClosesWithoutHarm)
     m_mode->initPixmapItem();
     key(Qt::Key_Escape);
     EXPECT_EQ(m_closes,
-        (std::vector<Ui::BaseMode::ECloseReason>{Ui::BaseMode::ECloseReason_Accept, Ui::BaseMode::ECloseReason_Cancel}));
+        (std::vector<Ui::BaseMode::ECloseReason>{
+            Ui::BaseMode::ECloseReason_Accept, Ui::BaseMode::ECloseReason_Cancel}));
 }
 
 TEST_F(EditModeTest, WheelZoomsAboutThePointerAndResizesTheEraserWithCommand)
@@ -373,7 +377,8 @@ TEST_F(EditModeTest, CancelRestoresTheAcceptedBackgroundAndSliders)
     EXPECT_TRUE(store().isScanAvailable());
     EXPECT_EQ(m_mode->backgroundColor(), QColor(0, 0, 0));
     EXPECT_EQ(m_closes,
-        (std::vector<Ui::BaseMode::ECloseReason>{Ui::BaseMode::ECloseReason_Accept, Ui::BaseMode::ECloseReason_Cancel}));
+        (std::vector<Ui::BaseMode::ECloseReason>{
+            Ui::BaseMode::ECloseReason_Accept, Ui::BaseMode::ECloseReason_Cancel}));
 
     // The viewer's quiet cancel sends nothing.
     m_mode->cancelClicked(false);
@@ -410,8 +415,8 @@ TEST_F(EditModeTest, SmallSelectionsSelectTheWholePreview)
     EXPECT_EQ(m_mode->selectionItem()->selectionRect(), whole) << "a new scan is selected whole";
     const struct {
         QRectF given, expected;
-    } cases[] = {{{10, 10, 49.9, 300}, whole}, {{10, 10, 300, 49}, whole}, {{10, 10, 50, 50}, {10, 10, 50, 50}},
-        {{10, 10, -300, 200}, whole}, {{10, 10, qQNaN(), 200}, whole}};
+    } cases[] = {{{10, 10, 49.9, 300}, whole}, {{10, 10, 300, 49}, whole},
+        {{10, 10, 50, 50}, {10, 10, 50, 50}}, {{10, 10, -300, 200}, whole}, {{10, 10, qQNaN(), 200}, whole}};
     for (const auto& c : cases) {
         m_mode->setActiveSelection(c.given);
         EXPECT_EQ(m_mode->selectionItem()->selectionRect(), c.expected);
@@ -452,7 +457,8 @@ TEST(EditModeFont, ButtonFontShrinksUntilTheWordsFit)
 {
     QFont big;
     big.setPixelSize(24);
-    const int okWidth = QFontMetrics(big).boundingRect(QRect(-42, -42, 420, 420), Qt::AlignCenter, "OK").width();
+    const int okWidth
+        = QFontMetrics(big).boundingRect(QRect(-42, -42, 420, 420), Qt::AlignCenter, "OK").width();
     EXPECT_EQ(Ui::EditMode::fitFont({"OK", "Cancel"}, 1).pixelSize(), 16) << "nothing fits";
     EXPECT_EQ(Ui::EditMode::fitFont({"OK", "Cancel"}, okWidth + 1).pixelSize(), 17) << "one word too wide";
     EXPECT_EQ(Ui::EditMode::fitFont({"OK", "Cancel"}, 1000).pixelSize(), 24) << "both fit";

@@ -109,9 +109,10 @@ TEST(ClipboardTest, AnotherProgramFindsTheTextAsPlainText)
         GTEST_SKIP() << "needs the run's X server";
     const QString text = QStringLiteral("Recognised text\nzweite Zeile: äöü €");
     ReadBack found;
-    readClipboardElsewhere(
-        [&] { Filer::Clipboard::copyText(text); }, [&](const ReadBack& read) { return read.text == text; }, found);
-    EXPECT_TRUE(found.formats.contains(QStringLiteral("text/plain"))) << found.formats.join(' ').toStdString();
+    readClipboardElsewhere([&] { Filer::Clipboard::copyText(text); },
+        [&](const ReadBack& read) { return read.text == text; }, found);
+    EXPECT_TRUE(found.formats.contains(QStringLiteral("text/plain")))
+        << found.formats.join(' ').toStdString();
     EXPECT_EQ(found.text, text);
     EXPECT_TRUE(found.image.isNull());
 }

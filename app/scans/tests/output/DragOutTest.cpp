@@ -44,7 +44,7 @@ protected:
     }
     static unsigned mode(const QString& file)
     {
-        struct stat info {};
+        struct stat info { };
         return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
     }
 
@@ -91,7 +91,8 @@ TEST_F(DragOutTest, CarriesTheFileUrlAndTheImageOrTheHtmlOfTheSameScan)
     }
     EXPECT_TRUE(NativeDrag::readTextFile(path(QStringLiteral("missing.html"))).isEmpty());
     EXPECT_TRUE(NativeDrag::readFileBytes(path(QStringLiteral("missing.bin"))).isEmpty());
-    EXPECT_TRUE(NativeDrag::imageFileBytes(path(QStringLiteral("SCAN0000.png")), QStringLiteral("BMP")).startsWith("BM"));
+    EXPECT_TRUE(NativeDrag::imageFileBytes(path(QStringLiteral("SCAN0000.png")), QStringLiteral("BMP"))
+                    .startsWith("BM"));
 }
 
 TEST_F(DragOutTest, DragsAPrivateWritableCopyThatALaterDragReplaces)
@@ -102,7 +103,8 @@ TEST_F(DragOutTest, DragsAPrivateWritableCopyThatALaterDragReplaces)
 
     const QString copy = Filer::DragAndDropHandler::makeDragCopy(produced);
     ASSERT_FALSE(copy.isEmpty());
-    EXPECT_EQ(QFileInfo(copy).absolutePath(), QFileInfo(Filer::DragAndDropHandler::dragFolder()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(copy).absolutePath(),
+        QFileInfo(Filer::DragAndDropHandler::dragFolder()).absoluteFilePath());
     EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("SCAN0001.txt"));
     EXPECT_EQ(mode(copy), 0600u);
     EXPECT_EQ(mode(Filer::DragAndDropHandler::dragFolder()), 0700u);

@@ -50,7 +50,8 @@ TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl
     ASSERT_TRUE(QDir().mkpath(folder));
     OcrDispatcher::destroy(); // whatever an earlier test left: the real one from here
 
-    const QImage page = printedLine(QSize(2480, 600), QStringLiteral("Quarterly report of the garden society"));
+    const QImage page
+        = printedLine(QSize(2480, 600), QStringLiteral("Quarterly report of the garden society"));
 
     FileController controller;
     QMap<int, QString> done;
@@ -64,7 +65,8 @@ TEST(FileControllerWithTesseract, ProducesTextAndHtmlReferencingThePageByFileUrl
 
     EXPECT_TRUE(readAll(folder + QStringLiteral("/SCAN0000.txt")).contains(QStringLiteral("garden society")));
     const QString html = readAll(folder + QStringLiteral("/SCAN0000.html"));
-    const QRegularExpressionMatch image = QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).match(html);
+    const QRegularExpressionMatch image
+        = QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).match(html);
     ASSERT_TRUE(image.hasMatch()) << html.toStdString();
     const QUrl url(image.captured(1));
     EXPECT_EQ(url.scheme(), QStringLiteral("file"));

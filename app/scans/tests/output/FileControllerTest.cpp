@@ -8,8 +8,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTimer>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -84,8 +84,9 @@ TEST_F(FileControllerFixture, ProcessingAnnouncesAndProducesEveryOutputOfTheLibr
     EXPECT_TRUE(pdfInfo(path("none/scan.pdf")).contains(QStringLiteral("A4")));
     // The HTML output's image references became absolute file URLs.
     const QString html = QString::fromUtf8(readAll(path("all formats/scan.html")));
-    EXPECT_TRUE(html.contains(
-        QStringLiteral("<img src=\"%1/page.png\"").arg(QUrl::fromLocalFile(path("all formats")).toString(QUrl::FullyEncoded))))
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<img src=\"%1/page.png\"")
+                          .arg(QUrl::fromLocalFile(path("all formats")).toString(QUrl::FullyEncoded))))
         << html.toStdString();
 }
 
@@ -245,8 +246,9 @@ TEST_F(FileControllerFixture, SupportedFileFormatsFollowTheLibrary)
         {0, {SupportedFileFormat_Jpeg, SupportedFileFormat_Png, SupportedFileFormat_Pdf}},
         {Ocr::Format_Xlsx, {SupportedFileFormat_Jpeg, SupportedFileFormat_Png, SupportedFileFormat_Pdf}},
         {Ocr::kAllFormats,
-            {SupportedFileFormat_Jpeg, SupportedFileFormat_Png, SupportedFileFormat_Pdf, SupportedFileFormat_Doc,
-                SupportedFileFormat_Text, SupportedFileFormat_Excel, SupportedFileFormat_Xml}},
+            {SupportedFileFormat_Jpeg, SupportedFileFormat_Png, SupportedFileFormat_Pdf,
+                SupportedFileFormat_Doc, SupportedFileFormat_Text, SupportedFileFormat_Excel,
+                SupportedFileFormat_Xml}},
     };
     for (const Case& c : cases) {
         m_ocr->setSupportedFormats(c.mask | 0x40000000);

@@ -21,7 +21,8 @@ TEST(HtmlRewrite, MakesImageReferencesAbsoluteFileUrls)
     testsupport::TempDir temp;
     const QString folder = QString::fromStdString((temp / "my scans").string());
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString encodedFolder = QString::fromStdString(temp.path().string()) + QStringLiteral("/my%20scans");
+    const QString encodedFolder
+        = QString::fromStdString(temp.path().string()) + QStringLiteral("/my%20scans");
     struct Case {
         const char* name;
         QByteArray in;

@@ -5,9 +5,9 @@
 
 #include "testsupport/TempDir.h"
 
-#include <QProcess>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -25,7 +25,8 @@ QImage renderedPage(const QString& pdf, int dpi)
 {
     QProcess process;
     process.start(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf});
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+            pdf});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QImage();
     return QImage::fromData(process.readAllStandardOutput(), "PNG");
@@ -37,7 +38,7 @@ TEST(ImageOnlyPdf, PutsTheScanAtTheTopLeftOfOneA4Page)
     struct Case {
         QSize scan;
         bool landscape;
-        QSizeF drawn;         // expected size of the picture on the page, in inches
+        QSizeF drawn; // expected size of the picture on the page, in inches
     };
     const Case cases[] = {
         // Reduced to the page width of a landscape page.
@@ -55,8 +56,11 @@ TEST(ImageOnlyPdf, PutsTheScanAtTheTopLeftOfOneA4Page)
         ASSERT_TRUE(ImageSaver::writePdf(pdf, scan, -1, &error)) << error.toStdString();
 
         const QString info = pdfInfo(pdf);
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)));
-        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts \\(A4\\)")).match(info);
+        EXPECT_TRUE(info.contains(
+            QRegularExpression(QStringLiteral("^Pages:\\s+1$"), QRegularExpression::MultilineOption)));
+        const QRegularExpressionMatch size
+            = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts \\(A4\\)"))
+                  .match(info);
         ASSERT_TRUE(size.hasMatch()) << info.toStdString();
         EXPECT_EQ(size.captured(1).toDouble() > size.captured(2).toDouble(), c.landscape);
 
@@ -111,8 +115,7 @@ namespace {
 // private mount namespace); the child exits 77 where mounting is not allowed.
 constexpr int kCannotMount = 77;
 
-template <typename Write>
-void onAFullFileSystem(Write write)
+template <typename Write> void onAFullFileSystem(Write write)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -125,7 +128,9 @@ void onAFullFileSystem(Write write)
             std::fflush(nullptr);
             std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
         },
-        [](int status) { return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kCannotMount); },
+        [](int status) {
+            return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kCannotMount);
+        },
         "");
 }
 
@@ -145,8 +150,9 @@ TEST(ImageSaver, AFullFileSystemIsReportedWithTheFilesReason)
             SCOPED_TRACE(name);
             const QString path = folder + QLatin1String(name);
             QString error;
-            const bool written = path.endsWith(QLatin1String(".pdf")) ? ImageSaver::writePdf(path, noise, 100, &error)
-                                                                       : ImageSaver::writeImage(path, noise, 100, &error);
+            const bool written = path.endsWith(QLatin1String(".pdf"))
+                ? ImageSaver::writePdf(path, noise, 100, &error)
+                : ImageSaver::writeImage(path, noise, 100, &error);
             EXPECT_FALSE(written);
             EXPECT_TRUE(error.contains(QStringLiteral("No space left on device"))) << error.toStdString();
             EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());

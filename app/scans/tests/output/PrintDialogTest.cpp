@@ -63,10 +63,11 @@ protected:
     // name typed, then Print.
     void printToFile(const QImage& image, const QString& pdf)
     {
-        dialogdriver::whenShown([this] { return m_print.printDialog(); }, [&](QWidget* dialog) {
-            dialogdriver::typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("filename")), pdf);
-            EXPECT_TRUE(dialogdriver::clickButton(dialog, QStringLiteral("Print")));
-        });
+        dialogdriver::whenShown([this] { return m_print.printDialog(); },
+            [&](QWidget* dialog) {
+                dialogdriver::typeInto(dialog->findChild<QLineEdit*>(QStringLiteral("filename")), pdf);
+                EXPECT_TRUE(dialogdriver::clickButton(dialog, QStringLiteral("Print")));
+            });
         m_print.run(image);
         ASSERT_TRUE(testsupport::eventually([&] { return !m_finished.isEmpty(); }));
     }
@@ -123,12 +124,14 @@ TEST_F(PrintDialogTest, OffersLandscapeForAWideScanAndPortraitOtherwise)
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         std::optional<QPageLayout::Orientation> offered;
-        dialogdriver::whenShown([this] { return m_print.printDialog(); }, [&](QWidget* dialog) {
-            offered = m_print.printDialog()->printer()->pageLayout().orientation();
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
+        dialogdriver::whenShown([this] { return m_print.printDialog(); },
+            [&](QWidget* dialog) {
+                offered = m_print.printDialog()->printer()->pageLayout().orientation();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
         m_print.run(image);
-        ASSERT_TRUE(testsupport::eventually([&] { return offered.has_value() && m_print.printDialog() == nullptr; }));
+        ASSERT_TRUE(
+            testsupport::eventually([&] { return offered.has_value() && m_print.printDialog() == nullptr; }));
         EXPECT_EQ(*offered, orientation) << size.width() << "x" << size.height();
     }
     EXPECT_TRUE(m_finished.isEmpty()) << "cancelling prints nothing";
@@ -139,7 +142,8 @@ TEST_F(PrintDialogTest, TellsTheUserWhenThereIsNothingToPrint)
     m_print.run(QImage());
     EXPECT_EQ(m_print.printDialog(), nullptr);
     QWidget* box = nullptr;
-    ASSERT_TRUE(testsupport::eventually([&] { return (box = dialogdriver::messageBoxOf(&m_window)) != nullptr; }));
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return (box = dialogdriver::messageBoxOf(&m_window)) != nullptr; }));
     EXPECT_TRUE(qobject_cast<QMessageBox*>(box)->text().startsWith(QStringLiteral("Printing failed.")));
     dialogdriver::savePicture(box, "PrintDialog", "printing-failed.png");
     EXPECT_TRUE(dialogdriver::clickButton(box, QStringLiteral("OK")));

@@ -1,5 +1,5 @@
-#include "scans/output/ConfigIO.h"
 #include "scans/output/SaveDialog.h"
+#include "scans/output/ConfigIO.h"
 
 #include "DialogDriver.h"
 
@@ -14,9 +14,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>

@@ -4,7 +4,6 @@
 
 #include "services/settings/ConfigManager.h"
 #include "services/settings/ConfigSets.h"
-#include "veneer/Enums.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestOutput.h"
@@ -13,11 +12,10 @@
 
 #include <core/kit/Quillpad.h>
 #include <preproc/undis/UndistorterGpuInstall.h>
-#include <render/blend/BlenderQtBuilder.h>
 #include <recordsession/SimulatedScanner.h>
+#include <render/blend/BlenderQtBuilder.h>
 #include <scannersim/ScannerSimulator.h>
 #include <scanpage/ScanListener.h>
-#include <scannersim/ScannerSimulator.h>
 
 #include <opencv2/imgproc.hpp>
 
@@ -265,7 +263,8 @@ protected:
     rendering::BlenderQtBuilder previousBuilder;
 };
 
-class SoftwarePainterLiveScanTest : public SoftwareLiveScanTest, public ::testing::WithParamInterface<int> { };
+class SoftwarePainterLiveScanTest : public SoftwareLiveScanTest,
+                                    public ::testing::WithParamInterface<int> { };
 
 // Share of the lit pixels that are paper white, and of those inside the lit
 // area that are ink dark.
@@ -326,8 +325,8 @@ TEST_P(SoftwarePainterLiveScanTest, TheSceneShowsThePageGrowingAndTheFirstFrameI
     // shows in its shape: it gets longer for its height.
     ASSERT_GT(earlyArea.height(), 0);
     ASSERT_GT(laterArea.height(), 0);
-    EXPECT_GT(double(laterArea.width()) / laterArea.height(),
-        1.3 * double(earlyArea.width()) / earlyArea.height())
+    EXPECT_GT(
+        double(laterArea.width()) / laterArea.height(), 1.3 * double(earlyArea.width()) / earlyArea.height())
         << "the page grows along the sweep";
     const PageLook look = pageLook(later, laterArea);
     EXPECT_GT(look.white, 0.5) << "white paper";

@@ -73,7 +73,8 @@ TEST_F(EditModeImagesTest, ErasedPartsComeOutInTheBackgroundOfTheAcceptedSelecti
     EXPECT_EQ(qAlpha(store.getImagePreview().pixel(30, 10)), 255);
 
     // A selection from (10, 20) to (110, 70), reaching into the erased strip.
-    store.updateImageSelection(QPolygonF({QPointF(10, 20), QPointF(110, 20), QPointF(110, 70), QPointF(10, 70)}));
+    store.updateImageSelection(
+        QPolygonF({QPointF(10, 20), QPointF(110, 20), QPointF(110, 70), QPointF(10, 70)}));
     const QImage selection = store.getImageSelection();
     ASSERT_EQ(selection.size(), QSize(100, 50));
     EXPECT_EQ(selection.pixel(2, 10), qRgb(0, 0, 255));

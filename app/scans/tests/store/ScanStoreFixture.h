@@ -1,8 +1,8 @@
 #pragma once
 
-#include "testsupport/Application.h"
 #include "logbook/PathsPool.h"
 #include "settings/TemporarySettingsFolders.h"
+#include "testsupport/Application.h"
 #include "testsupport/TempDir.h"
 #include "veneer/ConfigUi.h"
 

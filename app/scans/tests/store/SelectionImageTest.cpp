@@ -31,8 +31,8 @@ TEST(SelectionImage, CutsTheRotatedRectangleUprightOnTheBackground)
         const char* name;
         QPolygonF polygon;
         QSize size;
-        QPoint at;      // a pixel of the result
-        QPoint from;    // the scan pixel expected there, or (-1, -1) for background
+        QPoint at; // a pixel of the result
+        QPoint from; // the scan pixel expected there, or (-1, -1) for background
     };
     const Case cases[] = {
         {"axis-aligned", corners({10, 20}, {110, 20}, {110, 70}), {100, 50}, {0, 0}, {10, 20}},
@@ -68,7 +68,8 @@ TEST(SelectionImage, ASelectionAboveTheBudgetIsScaledDownEvenly)
     scan.setDotsPerMeterX(11811);
     scan.setDotsPerMeterY(11811);
     const qint64 budget = (qint64(80) << 20) / 4; // 20,971,520 pixels
-    const QImage cut = ScanManager::cutSelection(scan, corners({0, 0}, {8000, 0}, {8000, 4000}), Qt::white, budget, false);
+    const QImage cut
+        = ScanManager::cutSelection(scan, corners({0, 0}, {8000, 0}, {8000, 4000}), Qt::white, budget, false);
     EXPECT_EQ(cut.size(), QSize(6476, 3238));
     EXPECT_EQ(cut.dotsPerMeterX(), int(11811 / 1.23526f));
     // The scan lands scaled down too: 16 pixels become 12 or 13.
@@ -84,10 +85,10 @@ TEST(SelectionImage, ReplaceColorSwapsExactMatchesAndComposesEdges)
     std::memcpy(p, pixels, sizeof pixels);
     ScanManager::replaceColor(image, Qt::transparent, QColor(255, 0, 0));
     const uchar expected[4][4] = {
-        {0, 0, 255, 255},   // transparent black became opaque red (BGRA)
+        {0, 0, 255, 255}, // transparent black became opaque red (BGRA)
         {64, 64, 191, 255}, // half-transparent grey composed over red
-        {10, 20, 30, 255},  // opaque: untouched
-        {5, 5, 5, 0},       // transparent but not the colour: untouched
+        {10, 20, 30, 255}, // opaque: untouched
+        {5, 5, 5, 0}, // transparent but not the colour: untouched
     };
     for (int i = 0; i < 4; ++i)
         for (int b = 0; b < 4; ++b)
@@ -125,7 +126,8 @@ TEST(SelectionImage, DisplayScalingFitsAndCentres)
     for (const Case& c : cases) {
         QImage image(c.in, QImage::Format_RGB32);
         image.fill(Qt::red);
-        EXPECT_EQ(ScanManager::scaledToMaxSize(image, c.longest).size(), c.out) << c.in.width() << "x" << c.in.height();
+        EXPECT_EQ(ScanManager::scaledToMaxSize(image, c.longest).size(), c.out)
+            << c.in.width() << "x" << c.in.height();
     }
 }
 

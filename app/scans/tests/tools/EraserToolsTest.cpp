@@ -44,7 +44,8 @@ protected:
 TEST_F(EraserToolsTest, StrokeErasesTheMaskAndRepaintsAroundIt)
 {
     ASSERT_TRUE(allWhite(mask())) << "a new mask erases nothing";
-    const QRect area = m_preview->drawEraserLine(Ui::EraserLayerItem::DestinationOut, {10.4, 20.6}, {30.5, 5.2}, 10);
+    const QRect area
+        = m_preview->drawEraserLine(Ui::EraserLayerItem::DestinationOut, {10.4, 20.6}, {30.5, 5.2}, 10);
     EXPECT_EQ(area, QRect(0, -5, 42, 37));
     EXPECT_EQ(qAlpha(mask().pixel(20, 13)), 0) << "on the line";
     EXPECT_EQ(mask().pixel(60, 60), 0xFFFFFFFFu) << "away from the line";

@@ -8,7 +8,10 @@
 // would be, so a held button stays held in the moves that follow.
 class SceneMouse {
 public:
-    explicit SceneMouse(QGraphicsView* view = nullptr) : m_view(view) {}
+    explicit SceneMouse(QGraphicsView* view = nullptr)
+        : m_view(view)
+    {
+    }
     void setView(QGraphicsView* view) { m_view = view; }
 
     QWindow* window() const { return m_view->window()->windowHandle(); }
@@ -17,12 +20,14 @@ public:
         return window()->mapFromGlobal(m_view->viewport()->mapToGlobal(m_view->mapFromScene(scenePoint)));
     }
 
-    void press(const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+    void press(
+        const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::mousePress(window(), button, modifiers, at(p));
     }
     void moveTo(const QPointF& p) { QTest::mouseMove(window(), at(p)); }
-    void release(const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+    void release(
+        const QPointF& p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::mouseRelease(window(), button, modifiers, at(p));
     }

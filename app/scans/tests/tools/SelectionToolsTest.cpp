@@ -71,7 +71,8 @@ TEST_F(SelectionToolsTest, PartsSitOnTheSelectionRectangle)
 TEST_F(SelectionToolsTest, ArrowShrinksWithNarrowSelections)
 {
     QGraphicsScene* scene = makeScene();
-    auto* selection = new SelectionItem(QRectF(0, 0, 600, 100), m_preview, [] {}, nullptr, scene);
+    auto* selection = new SelectionItem(
+        QRectF(0, 0, 600, 100), m_preview, [] {}, nullptr, scene);
     EXPECT_EQ(selection->arrow()->scale(), 2.0) << "wide selections keep the arrow at twice its size";
     const struct {
         double width;
@@ -96,19 +97,19 @@ TEST_F(SelectionToolsTest, MouseChangesTheSelection)
     };
     const QRectF start(100, 100, 200, 100);
     const Case cases[] = {
-        {"top-left handle past the opposite corner", {100, 100}, {350, 130}, Qt::LeftButton, {299, 130, 1, 70}, {},
+        {"top-left handle past the opposite corner", {100, 100}, {350, 130}, Qt::LeftButton,
+            {299, 130, 1, 70}, {}, 0, {}},
+        {"right handle left past the left edge", {300, 150}, {0, 150}, Qt::LeftButton, {100, 100, 1, 100}, {},
             0, {}},
-        {"right handle left past the left edge", {300, 150}, {0, 150}, Qt::LeftButton, {100, 100, 1, 100}, {}, 0,
-            {}},
         {"right handle left by 150", {300, 150}, {150, 150}, Qt::LeftButton, {100, 100, 50, 100}, {}, 0, {}},
-        {"right handle stops at the tool panel", {300, 150}, {700, 150}, Qt::LeftButton, {100, 100, 400, 100}, {},
-            0, {}},
+        {"right handle stops at the tool panel", {300, 150}, {700, 150}, Qt::LeftButton, {100, 100, 400, 100},
+            {}, 0, {}},
         {"bottom handle down", {200, 200}, {200, 250}, Qt::LeftButton, {100, 100, 200, 150}, {}, 0, {}},
-        {"bottom-left handle up past the top edge", {100, 200}, {120, 20}, Qt::LeftButton, {120, 100, 180, 1}, {},
-            0, {}},
+        {"bottom-left handle up past the top edge", {100, 200}, {120, 20}, Qt::LeftButton, {120, 100, 180, 1},
+            {}, 0, {}},
         {"frame drag moves the selection", {150, 100}, {180, 140}, Qt::LeftButton, start, {30, 40}, 0, {}},
-        {"rubber band from bottom-right to top-left", {600, 400}, {400, 350}, Qt::LeftButton, {400, 350, 200, 50},
-            {}, 1, {}},
+        {"rubber band from bottom-right to top-left", {600, 400}, {400, 350}, Qt::LeftButton,
+            {400, 350, 200, 50}, {}, 1, {}},
         {"rubber band too small", {600, 400}, {596, 375}, Qt::LeftButton, start, {}, 0, {}},
         {"right drag moves view and selection", {500, 400}, {515, 395}, Qt::RightButton, start, {15, -5}, 0,
             {15, -5}},
@@ -234,7 +235,8 @@ TEST_F(SelectionToolsTest, GridCellsAreCloseTo42Units)
 TEST(EditPictures, CursorsAndArrowLoad)
 {
     QGraphicsScene scene;
-    SelectionItem selection(QRectF(0, 0, 100, 100), nullptr, [] {}, nullptr, &scene);
+    SelectionItem selection(
+        QRectF(0, 0, 100, 100), nullptr, [] {}, nullptr, &scene);
     EXPECT_GT(selection.arrow()->boundingRect().width(), 0);
     for (const char* name : {":/images/pebble_cam_scale_mv.cur", ":/images/pebble_cam_scale_h.cur",
              ":/images/selectionArrowSlim.png", ":/images/edit_bkg.png"})

@@ -25,7 +25,10 @@ public:
     void prepareForShow() override { note("prepareForShow"); }
     void resetView() override { note("resetView " + rectText(sceneRect())); }
 
-    void cancelClicked(bool notify) override { note(notify ? "cancelClicked(true)" : "cancelClicked(false)"); }
+    void cancelClicked(bool notify) override
+    {
+        note(notify ? "cancelClicked(true)" : "cancelClicked(false)");
+    }
 
 private:
     static std::string rectText(const QRectF& r)

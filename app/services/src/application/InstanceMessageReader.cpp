@@ -31,7 +31,8 @@ public:
             if (m_bytes.isEmpty() && m_socket->bytesAvailable() == 0)
                 giveUp(QStringLiteral("no message arrived"));
         });
-        QTimer::singleShot(kWholeMessageWaitMs, this, [this] { giveUp(QStringLiteral("the sender did not finish")); });
+        QTimer::singleShot(
+            kWholeMessageWaitMs, this, [this] { giveUp(QStringLiteral("the sender did not finish")); });
         collect();
         if (socket->state() == QLocalSocket::UnconnectedState)
             finish();
@@ -87,7 +88,8 @@ private:
 
 } // namespace
 
-void readInstanceMessage(QLocalSocket* socket, int firstByteWaitMs, std::function<void(const QString&)> deliver)
+void readInstanceMessage(
+    QLocalSocket* socket, int firstByteWaitMs, std::function<void(const QString&)> deliver)
 {
     new MessageCollector(socket, firstByteWaitMs, std::move(deliver));
 }

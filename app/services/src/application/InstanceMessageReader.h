@@ -15,6 +15,7 @@ namespace System {
 // arrives within `firstByteWaitMs`, when the sender does not finish within a
 // few seconds, or when the message grows beyond kMaxInstanceMessageBytes.
 // The socket is deleted once it is done with.
-void readInstanceMessage(QLocalSocket* socket, int firstByteWaitMs, std::function<void(const QString&)> deliver);
+void readInstanceMessage(
+    QLocalSocket* socket, int firstByteWaitMs, std::function<void(const QString&)> deliver);
 
 } // namespace System

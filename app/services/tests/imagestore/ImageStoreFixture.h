@@ -1,6 +1,5 @@
 #pragma once
 
-#include "testsupport/Application.h"
 #include "logbook/GenericLazySingleton.h"
 #include "logbook/PathsPool.h"
 #include "testsupport/Application.h"

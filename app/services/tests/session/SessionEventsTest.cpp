@@ -1,8 +1,8 @@
 #include "services/session/SessionEvents.h"
 
-#include "testsupport/Application.h"
 #include "services/session/SessionEventPoster.h"
 #include "session/ScriptedSessionSource.h"
+#include "testsupport/Application.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -7,7 +7,17 @@ namespace shell {
 
 namespace {
 
-enum class ErrorGroup { None, Generic, NoScanner, CameraConflict, Visualisation, DeviceData, TooOld, Suppressed, Other };
+enum class ErrorGroup {
+    None,
+    Generic,
+    NoScanner,
+    CameraConflict,
+    Visualisation,
+    DeviceData,
+    TooOld,
+    Suppressed,
+    Other
+};
 
 ErrorGroup errorGroup(int code)
 {
@@ -72,12 +82,15 @@ std::optional<QString> scannerErrorMessage(int errorCode, const QString& title)
     case ErrorGroup::NoScanner:
         return generic + QLatin1String(kOtherCameras);
     case ErrorGroup::CameraConflict:
-        return QStringLiteral("There might be a conflict with a running camera.") + QLatin1String(kOtherCameras);
+        return QStringLiteral("There might be a conflict with a running camera.")
+            + QLatin1String(kOtherCameras);
     case ErrorGroup::Visualisation:
-        return QStringLiteral("The software encountered a problem with the visualization of the scan. Please try "
-                              "to update your graphics card and OpenGL drivers.");
+        return QStringLiteral(
+            "The software encountered a problem with the visualization of the scan. Please try "
+            "to update your graphics card and OpenGL drivers.");
     case ErrorGroup::DeviceData:
-        return QStringLiteral("There seems to be invalid data on your scan device. Please contact the support team.");
+        return QStringLiteral(
+            "There seems to be invalid data on your scan device. Please contact the support team.");
     case ErrorGroup::TooOld:
         return QStringLiteral("In order to make full use of the product you have to update your software. ");
     case ErrorGroup::Other:
@@ -114,7 +127,8 @@ OcrTextStatistics ocrTextStatistics(const QString& text)
     OcrTextStatistics statistics;
     statistics.words = simplified.split(QLatin1Char(' '), Qt::KeepEmptyParts).size();
     statistics.charactersWithoutWhiteSpace = QString(text).remove(whiteSpace).size();
-    statistics.charactersWithoutWhiteSpaceOrPunctuation = QString(simplified).remove(whiteSpaceOrPunctuation).size();
+    statistics.charactersWithoutWhiteSpaceOrPunctuation
+        = QString(simplified).remove(whiteSpaceOrPunctuation).size();
     return statistics;
 }
 

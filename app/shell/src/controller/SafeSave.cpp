@@ -61,7 +61,8 @@ bool copyFileSafely(const QString& source, const QString& target, QString* error
 }
 
 bool replaceFileSafely(const QString& target, const QString& workFolder,
-    const std::function<bool(const QString& path)>& write, QString* error, bool* diskFull, const SafeCopy& copy)
+    const std::function<bool(const QString& path)>& write, QString* error, bool* diskFull,
+    const SafeCopy& copy)
 {
     setDiskFull(diskFull, false);
     const QFileInfo info(target);
@@ -72,7 +73,8 @@ bool replaceFileSafely(const QString& target, const QString& workFolder,
     QString workPath;
     {
         // Reserves a unique name; the writer replaces the file.
-        QTemporaryFile reserve(QDir(workFolder).absoluteFilePath(QStringLiteral("save-XXXXXX.") + info.suffix()));
+        QTemporaryFile reserve(
+            QDir(workFolder).absoluteFilePath(QStringLiteral("save-XXXXXX.") + info.suffix()));
         reserve.setAutoRemove(false);
         if (!reserve.open()) {
             setError(error, reserve.errorString());
@@ -107,7 +109,8 @@ bool replaceFileSafely(const QString& target, const QString& workFolder,
 void removeLeftoverSaves(const QString& workFolder)
 {
     QDir folder(workFolder);
-    for (const QString& name : folder.entryList({QStringLiteral("save-*")}, QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& name :
+        folder.entryList({QStringLiteral("save-*")}, QDir::Files | QDir::Hidden | QDir::System))
         folder.remove(name);
 }
 

@@ -59,7 +59,9 @@ void qtMessageHandler(QtMsgType type, const QMessageLogContext& /*context*/, con
         break;
     case QtFatalMsg: {
         // The event is written when the adapter goes out of scope, before the abort.
-        { QLoggerFATAL_(mainLogger()) << text.constData(); }
+        {
+            QLoggerFATAL_(mainLogger()) << text.constData();
+        }
         std::abort();
     }
     }

@@ -88,7 +88,8 @@ MainWindow::MainWindow(const MainWindowArgs& args, MainWindowParts parts, QWidge
     m_skinAnnouncesChanges = m_parts.skin && m_parts.skin->onSkinChanged(this, [this] { reinitUi(); });
 
     if (!m_parts.controller.windowTitle)
-        m_parts.controller.windowTitle = [this] { return m_parts.skin ? m_parts.skin->windowTitle() : QString(); };
+        m_parts.controller.windowTitle
+            = [this] { return m_parts.skin ? m_parts.skin->windowTitle() : QString(); };
     if (!m_parts.controller.showClosingNotice)
         m_parts.controller.showClosingNotice = [this](const QString&) { showClosingMessage(); };
     // The window manager, made in init() before the controller's first
@@ -200,14 +201,16 @@ void MainWindow::setupMainWindow(bool firstTime)
     QLOG_INFO(mainWindowLogger()) << "Setup preview item";
     m_ui->preview->setAnimation(QLatin1String(kGuidancePattern), true);
     if (firstTime) {
-        connect(m_ui->preview, &ImagePreview::previewDoubleClicked, m_controlWindow, &ControlWindow::openEditMode);
+        connect(m_ui->preview, &ImagePreview::previewDoubleClicked, m_controlWindow,
+            &ControlWindow::openEditMode);
         // A dropped package is installed; anything else opens as a scan.
-        connect(m_ui->preview, &ImagePreview::imageDragAndDropped, m_controlWindow, [this](const QString& path) {
-            if (openFileAction(path) == OpenFileAction::Image)
-                m_controlWindow->openImage(path);
-            else
-                m_controlWindow->openFile(path);
-        });
+        connect(
+            m_ui->preview, &ImagePreview::imageDragAndDropped, m_controlWindow, [this](const QString& path) {
+                if (openFileAction(path) == OpenFileAction::Image)
+                    m_controlWindow->openImage(path);
+                else
+                    m_controlWindow->openFile(path);
+            });
     }
     if (m_trayIcon)
         m_trayIcon->setIcon(QIcon(kFrameIcon48));

@@ -25,16 +25,16 @@
 #include "veneer/messagebox/VMessageBox.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace shell {
 
@@ -122,8 +122,10 @@ void MainWindow::setupActions()
     connect(m_ui->actionQuit, &QAction::triggered, qApp, &QCoreApplication::quit);
     connect(m_ui->actionOnlineHelp, &QAction::triggered, this, &MainWindow::showHelpPage);
     connect(m_ui->actionEdit, &QAction::triggered, m_controlWindow, &ControlWindow::openEditMode);
-    connect(m_ui->actionCopyImage, &QAction::triggered, m_controlWindow, &ControlWindow::copySelectionToClipboard);
-    connect(m_ui->actionCopyOcrText, &QAction::triggered, m_controlWindow, &ControlWindow::copyTxtToClipboard);
+    connect(m_ui->actionCopyImage, &QAction::triggered, m_controlWindow,
+        &ControlWindow::copySelectionToClipboard);
+    connect(
+        m_ui->actionCopyOcrText, &QAction::triggered, m_controlWindow, &ControlWindow::copyTxtToClipboard);
 
     auto* share = new CustomActionMenu(this);
     m_ui->actionShare->setMenu(share);
@@ -136,9 +138,9 @@ void MainWindow::setupActions()
     connect(m_ui->actionShowGuidance, &QAction::toggled, this, &MainWindow::onActionShowGuidance);
 
     m_ui->actionSaveRecordedScan->setVisible(m_configUi->recordingEnabled());
-    for (QAction* action : {m_ui->actionSave, m_ui->actionCopy, m_ui->actionEdit, share->menuAction(),
-             apps->menuAction(), m_ui->actionPrint, m_ui->actionCopyImage, m_ui->actionCopyOcrText,
-             m_ui->actionSaveRecordedScan})
+    for (QAction* action :
+        {m_ui->actionSave, m_ui->actionCopy, m_ui->actionEdit, share->menuAction(), apps->menuAction(),
+            m_ui->actionPrint, m_ui->actionCopyImage, m_ui->actionCopyOcrText, m_ui->actionSaveRecordedScan})
         action->setEnabled(false);
     share->setEnabled(false);
     apps->setEnabled(false);
@@ -186,9 +188,8 @@ void MainWindow::setupNotifications()
     if (MainWindowUpdaterReports* updater = m_parts.updater ? m_parts.updater->reports() : nullptr)
         connect(updater, &MainWindowUpdaterReports::showMessage, m_controlWindow,
             &ControlWindow::checkUpdateNotification);
-    connect(m_controlWindow, &ControlWindow::showMessage, this, [this](const QString& message) {
-        showIntegratedMessage(message);
-    });
+    connect(m_controlWindow, &ControlWindow::showMessage, this,
+        [this](const QString& message) { showIntegratedMessage(message); });
     if (m_bluetoothUiManager)
         connect(m_notificationItem->hideTimer(), &QTimer::timeout, this, [this] { updateWirelessUI(false); });
 }
@@ -207,7 +208,8 @@ void MainWindow::setupSettingsDialog()
     m_settingsDialog = m_parts.dialogs.makeSettings ? m_parts.dialogs.makeSettings(this, *reports) : nullptr;
     if (!m_settingsDialog)
         return;
-    m_settingsDialog->setWindowFlag(Qt::WindowStaysOnTopHint, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    m_settingsDialog->setWindowFlag(
+        Qt::WindowStaysOnTopHint, windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void MainWindow::setupDialogs()
@@ -282,7 +284,8 @@ void MainWindow::setupWindowManager()
     if (m_extensions)
         m_extensions->setWindowManager(m_windowManager);
     if (QObject* host = m_extensions ? static_cast<QObject*>(m_extensions->pluginManager()) : nullptr)
-        connect(m_ui->actionManageApps, &QAction::triggered, m_windowManager, [this, host] { m_windowManager->show(host); });
+        connect(m_ui->actionManageApps, &QAction::triggered, m_windowManager,
+            [this, host] { m_windowManager->show(host); });
 
     auto showOnTrigger = [this](QAction* action, const std::function<QObject*()>& target) {
         connect(action, &QAction::triggered, m_windowManager, [this, target] {
@@ -296,11 +299,11 @@ void MainWindow::setupWindowManager()
     showOnTrigger(m_ui->actionOptions, [this] { return m_settingsDialog.data(); });
     if (m_parts.updater)
         m_parts.updater->connectDialog(false);
-    showOnTrigger(m_ui->actionCheckForUpdate, [this]() -> QObject* {
-        return m_parts.updater ? m_parts.updater->dialog() : nullptr;
-    });
+    showOnTrigger(m_ui->actionCheckForUpdate,
+        [this]() -> QObject* { return m_parts.updater ? m_parts.updater->dialog() : nullptr; });
     if (m_parts.updater) {
-        connect(m_ui->actionCheckForUpdate, &QAction::triggered, this, [this] { m_parts.updater->trigger(); });
+        connect(
+            m_ui->actionCheckForUpdate, &QAction::triggered, this, [this] { m_parts.updater->trigger(); });
         if (MainWindowUpdaterReports* updater = m_parts.updater->reports())
             connect(updater, &MainWindowUpdaterReports::showDialog, m_controlWindow,
                 &ControlWindow::checkUpdateDialog);
@@ -315,7 +318,9 @@ void MainWindow::setupControllerConnections()
     connect(m_controlWindow, &ControlWindow::newScanImage, this, &MainWindow::newScanImage);
     connect(this, &MainWindow::updateUiLanguage, m_controlWindow, &ControlWindow::updateLanguage);
     connect(m_controlWindow, &ControlWindow::showIntegratedMessage, this,
-        [this](const QString& message, bool link, bool persistent) { showIntegratedMessage(message, link, persistent); });
+        [this](const QString& message, bool link, bool persistent) {
+            showIntegratedMessage(message, link, persistent);
+        });
     connect(m_controlWindow, &ControlWindow::showTrayMessage, this, &MainWindow::showTrayMessage);
     if (MainWindowOcrReports* ocr = m_parts.ocr ? m_parts.ocr->reports() : nullptr)
         connect(ocr, &MainWindowOcrReports::taskFinished, this, &MainWindow::onOcrFinished);
@@ -363,8 +368,10 @@ void MainWindow::setupFileBrowser()
     createFileView();
     m_fileView->setModel(m_filePreviewModel);
     m_filePreviewModel->initializeItems(supportedFileFormats(), currentScanBasePath());
-    connect(m_controlWindow, &ControlWindow::clearPreview, m_filePreviewModel, &FilePreviewModel::cleanFilePreview);
-    connect(m_controlWindow, &ControlWindow::startFileProgress, m_filePreviewModel, &FilePreviewModel::startProgress);
+    connect(m_controlWindow, &ControlWindow::clearPreview, m_filePreviewModel,
+        &FilePreviewModel::cleanFilePreview);
+    connect(m_controlWindow, &ControlWindow::startFileProgress, m_filePreviewModel,
+        &FilePreviewModel::startProgress);
     connect(m_filePreviewModel, &FilePreviewModel::fileNotOpened, this, &MainWindow::showFileNotOpened,
         Qt::UniqueConnection);
     connect(m_controlWindow, &ControlWindow::newFormatAvailable, m_filePreviewModel,
@@ -373,7 +380,8 @@ void MainWindow::setupFileBrowser()
 
 void MainWindow::showFileNotOpened(const QString& fileName)
 {
-    showIntegratedMessage(tr("No program opens %1. Install one, or drag the file into a program.").arg(fileName));
+    showIntegratedMessage(
+        tr("No program opens %1. Install one, or drag the file into a program.").arg(fileName));
 }
 
 void MainWindow::createFileView()
@@ -389,10 +397,12 @@ void MainWindow::createFileView()
     m_fileView->setStyleSheet(m_parts.skin->styleSheet());
     m_ui->fileViewFrame->setVisible(wasVisible);
     m_ui->fileViewLayout->addWidget(m_fileView);
-    connect(m_fileView, &QAbstractItemView::doubleClicked, m_filePreviewModel, &FilePreviewModel::fileDoubleClicked);
+    connect(m_fileView, &QAbstractItemView::doubleClicked, m_filePreviewModel,
+        &FilePreviewModel::fileDoubleClicked);
     connect(m_controlWindow, &ControlWindow::newScanImage, m_ui->fileViewFrame, &QWidget::show);
     if (MainWindowOcrReports* ocr = m_parts.ocr ? m_parts.ocr->reports() : nullptr)
-        connect(ocr, &MainWindowOcrReports::ocrInitialized, this, &MainWindow::onOcrInitialized, Qt::UniqueConnection);
+        connect(ocr, &MainWindowOcrReports::ocrInitialized, this, &MainWindow::onOcrInitialized,
+            Qt::UniqueConnection);
 }
 
 // ---- commands ----
@@ -443,8 +453,8 @@ bool MainWindow::isReady() const
     return m_controlWindow->isReadyToScan();
 }
 
-void MainWindow::showIntegratedMessage(const QString& message, bool link, bool persistent, const QObject* sender,
-    const char* signal, const QString& iconPath)
+void MainWindow::showIntegratedMessage(const QString& message, bool link, bool persistent,
+    const QObject* sender, const char* signal, const QString& iconPath)
 {
     if (!notificationsEnabled())
         return;
@@ -456,7 +466,8 @@ void MainWindow::showExtensionMessage(const QString& message, bool link)
     showIntegratedMessage(message, link);
 }
 
-void MainWindow::showTrayMessage(const QString& title, const QString& message, QSystemTrayIcon::MessageIcon icon)
+void MainWindow::showTrayMessage(
+    const QString& title, const QString& message, QSystemTrayIcon::MessageIcon icon)
 {
     QApplication::alert(this, kTrayMessageMs);
     if (m_trayIcon)
@@ -467,8 +478,8 @@ void MainWindow::updateSaveDialogFormats()
 {
     if (!m_saveDialog)
         return;
-    m_saveFormats = QStringList{QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".bmp"),
-        QStringLiteral(".pdf")};
+    m_saveFormats = QStringList{
+        QStringLiteral(".png"), QStringLiteral(".jpg"), QStringLiteral(".bmp"), QStringLiteral(".pdf")};
     const int ocr = m_parts.ocr ? m_parts.ocr->supportedFormats() : 0;
     // HTML last: the library writes it too, and a user may save it.
     const std::pair<int, const char*> byBit[] = {{OcrExcel, ".xls"}, {OcrWorkbook, ".xlsx"}, {OcrXml, ".xml"},
@@ -509,8 +520,9 @@ void MainWindow::onOcrFinished()
         || resolution == pb_utilities::EnumsUi::EScanResolution_low) {
         m_configUi->set(configUi::settingsCurrentTab, 0);
         if (notificationsEnabled())
-            showStripMessage(tr("Text recognition gives best results when scanning with high quality. Click to change "
-                                "settings for next scan."),
+            showStripMessage(
+                tr("Text recognition gives best results when scanning with high quality. Click to change "
+                   "settings for next scan."),
                 kMessageMs, QLatin1String(kWarningIcon), m_ui->actionOptions, SIGNAL(triggered()));
     }
     m_ui->actionCopyOcrText->setEnabled(m_flags.allows(ExtensionFlags::CopyText));
@@ -569,8 +581,8 @@ void MainWindow::showHelpPage()
             if (Logging::Secret::measurementEnabled)
                 Logging::Secret::getMeasurementStream(QStringLiteral("Application"))
                     << "No internet connection to show Help";
-            VMessageBox box(this, tr("An error occurred."), tr("There is no internet connection"), VMessageBox::EButt_Ok,
-                false);
+            VMessageBox box(this, tr("An error occurred."), tr("There is no internet connection"),
+                VMessageBox::EButt_Ok, false);
             box.exec();
         });
 }
@@ -594,7 +606,8 @@ void MainWindow::saveRecordedScan()
     if (folder.isEmpty())
         return;
     if (!QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) {
-        VMessageBox box(this, tr("Warning"), tr("The directory is not empty! Do you want to overwrite its contents?"),
+        VMessageBox box(this, tr("Warning"),
+            tr("The directory is not empty! Do you want to overwrite its contents?"),
             VMessageBox::EButt_CancelOk, false);
         if (!box.exec())
             return;
@@ -618,8 +631,8 @@ void MainWindow::toggleOpenFileTweak()
     m_ui->preview->setAcceptDrops(m_openFileEnabled);
     QLOG_INFO(mainWindowLogger()) << (m_openFileEnabled ? "Enabled" : "Disabled") << "CTRL+O tweak.";
     if (notificationsEnabled())
-        showStripMessage(QStringLiteral("Ctrl+O is %1.").arg(m_openFileEnabled ? QStringLiteral("enabled")
-                                                                               : QStringLiteral("disabled")),
+        showStripMessage(QStringLiteral("Ctrl+O is %1.")
+                             .arg(m_openFileEnabled ? QStringLiteral("enabled") : QStringLiteral("disabled")),
             kMessageMs, QLatin1String(kWarningIcon));
 }
 

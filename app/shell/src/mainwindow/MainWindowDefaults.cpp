@@ -38,7 +38,8 @@ public:
     {
         if (m_styleSheet.isNull()) {
             QFile file(QStringLiteral(":/styles/quillpad.qss"));
-            m_styleSheet = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString(QLatin1String(""));
+            m_styleSheet = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                          : QString(QLatin1String(""));
         }
         return m_styleSheet;
     }
@@ -76,7 +77,8 @@ MainWindowDesktop MainWindowDesktop::system()
         if (url.isValid() && !url.isEmpty())
             QDesktopServices::openUrl(url);
     };
-    desktop.verticalScreenOffset = [] { return Utilities::ManageScreen::instance()->screenHeightMigration(); };
+    desktop.verticalScreenOffset
+        = [] { return Utilities::ManageScreen::instance()->screenHeightMigration(); };
     desktop.isHighDpi = [] { return Utilities::ManageScreen::instance()->isRetina(); };
     return desktop;
 }
@@ -85,7 +87,8 @@ MainWindowDialogs MainWindowDialogs::placeholders()
 {
     MainWindowDialogs dialogs;
     dialogs.makeSettings = [](QWidget* parent, MainWindowDialogReports&) {
-        return placeholderDialog(parent, QObject::tr("Settings"), QObject::tr("The settings are not available yet."));
+        return placeholderDialog(
+            parent, QObject::tr("Settings"), QObject::tr("The settings are not available yet."));
     };
     dialogs.makeAbout = [](QWidget* parent, MainWindowDialogReports&) {
         return placeholderDialog(parent, QObject::tr("About"), parent ? parent->windowTitle() : QString());

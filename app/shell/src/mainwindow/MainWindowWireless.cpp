@@ -31,7 +31,8 @@ void MainWindow::updateWirelessUI(bool showGuidance)
         const char* member = nullptr;
         if (status->ready && m_configUi->isFirstRun() && !m_firstScanShown && m_controlWindow->isWifiOn()
             && m_configUi->enableWifiInterferenceDetection()) {
-            text = tr("Detected WiFi interference on your system. Automatically disabling WiFi while scanning.")
+            text = tr("Detected WiFi interference on your system. Automatically disabling WiFi while "
+                      "scanning.")
                 + QLatin1Char('\n') + text;
             receiver = m_ui->actionOptions;
             member = SIGNAL(triggered());

@@ -11,7 +11,8 @@ ReachabilityCheck::ReachabilityCheck(QObject* parent)
     connect(&m_timeout, &QTimer::timeout, this, [this] { finish(false); });
 }
 
-void ReachabilityCheck::check(const QString& host, quint16 port, int timeoutMs, std::function<void(bool)> done)
+void ReachabilityCheck::check(
+    const QString& host, quint16 port, int timeoutMs, std::function<void(bool)> done)
 {
     if (m_socket) {
         m_socket->disconnect(this);

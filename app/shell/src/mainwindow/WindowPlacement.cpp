@@ -10,8 +10,9 @@ constexpr int kEdgeMargin = 5;
 
 QPoint placeMainWindow(const PlacementInput& input)
 {
-    const QRect area = input.primary >= 0 && input.primary < input.screens.size() ? input.screens.at(input.primary)
-                                                                                   : QRect();
+    const QRect area = input.primary >= 0 && input.primary < input.screens.size()
+        ? input.screens.at(input.primary)
+        : QRect();
     const int width = input.window.width();
     const int height = input.window.height();
     const int centreY = (area.top() + area.bottom()) / 2 - height / 2;

@@ -14,11 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileIconProvider>
-#include <QMimeDatabase>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMimeDatabase>
 #include <QMutexLocker>
 #include <QPainter>
 #include <QStandardItem>
@@ -51,21 +51,31 @@ qreal devicePixelRatio()
 QString fileFormatExtension(int position)
 {
     switch (position) {
-    case SupportedFileFormat_Jpeg: return QStringLiteral(".jpg");
-    case SupportedFileFormat_Doc: return QStringLiteral(".doc");
-    case SupportedFileFormat_Pdf: return QStringLiteral(".pdf");
-    case SupportedFileFormat_Text: return QStringLiteral(".txt");
-    case SupportedFileFormat_Excel: return QStringLiteral(".xls");
-    case SupportedFileFormat_Xml: return QStringLiteral(".xml");
-    case SupportedFileFormat_Png: return QStringLiteral(".png");
-    default: return QString();
+    case SupportedFileFormat_Jpeg:
+        return QStringLiteral(".jpg");
+    case SupportedFileFormat_Doc:
+        return QStringLiteral(".doc");
+    case SupportedFileFormat_Pdf:
+        return QStringLiteral(".pdf");
+    case SupportedFileFormat_Text:
+        return QStringLiteral(".txt");
+    case SupportedFileFormat_Excel:
+        return QStringLiteral(".xls");
+    case SupportedFileFormat_Xml:
+        return QStringLiteral(".xml");
+    case SupportedFileFormat_Png:
+        return QStringLiteral(".png");
+    default:
+        return QString();
     }
 }
 
-FilePreviewModel::FilePreviewModel(QObject* parent) : QStandardItemModel(parent)
+FilePreviewModel::FilePreviewModel(QObject* parent)
+    : QStandardItemModel(parent)
 {
     initPreviewResources();
-    const pb_utilities::PathsPool& paths = *pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
+    const pb_utilities::PathsPool& paths
+        = *pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance();
     Logging::Secret::configureProperties(paths.logDir(), paths.logPropertyPath());
     buildLoadingImages();
 }
@@ -152,7 +162,8 @@ QPixmap FilePreviewModel::spinnerPicture(const QStandardItem* item, int frame) c
     QPainter painter(&picture);
     painter.drawPixmap(QRect(0, 0, side, side), item->icon().pixmap(side, side, QIcon::Disabled, QIcon::Off));
     if (frame >= 0 && frame < m_loadingImages.size())
-        painter.drawImage(QRectF(8 * d, 14 * d, kSpinnerSize * d, kSpinnerSize * d), m_loadingImages.at(frame));
+        painter.drawImage(
+            QRectF(8 * d, 14 * d, kSpinnerSize * d, kSpinnerSize * d), m_loadingImages.at(frame));
     painter.end();
     picture.setDevicePixelRatio(d);
     return picture;
@@ -314,8 +325,8 @@ void FilePreviewModel::setupFilePreviewItem(const QString& filePath, int positio
     const QString fileName = info.fileName();
     QStandardItem* item = m_items.value(position, nullptr);
     if (!item) {
-        QLOG_ERROR(logger()) << "Received information of an unsupported format which will not be shown:" << fileName
-                             << position;
+        QLOG_ERROR(logger()) << "Received information of an unsupported format which will not be shown:"
+                             << fileName << position;
         return;
     }
     emit layoutAboutToBeChanged();

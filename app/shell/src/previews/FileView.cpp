@@ -31,7 +31,10 @@ const pb_utilities::PathsPool& paths()
 
 } // namespace
 
-OutputDragOut::OutputDragOut(QWidget* source) : m_handler(std::make_unique<Filer::DragAndDropHandler>(source)) { }
+OutputDragOut::OutputDragOut(QWidget* source)
+    : m_handler(std::make_unique<Filer::DragAndDropHandler>(source))
+{
+}
 
 OutputDragOut::~OutputDragOut() = default;
 
@@ -41,7 +44,8 @@ void OutputDragOut::startDrag(const QString& filePath, const QString& sourceFile
 }
 
 FileView::FileView(QWidget* parent, std::unique_ptr<FileDragOut> dragOut)
-    : QListView(parent), m_dragAndDropHandler(std::move(dragOut))
+    : QListView(parent)
+    , m_dragAndDropHandler(std::move(dragOut))
 {
     if (!m_dragAndDropHandler)
         m_dragAndDropHandler = std::make_unique<OutputDragOut>(this);
@@ -177,7 +181,8 @@ void FileView::startDrag(Qt::DropActions)
     doDragAndDrop();
 }
 
-ListView::ListView(QWidget* parent) : QListView(parent)
+ListView::ListView(QWidget* parent)
+    : QListView(parent)
 {
     setFocus(Qt::OtherFocusReason);
 }

@@ -13,7 +13,9 @@
 namespace shell {
 
 NotificationItem::NotificationItem(QWidget* parent)
-    : QFrame(parent), m_ui(new Ui_NotificationItem), m_hideTimer(new QTimer(this))
+    : QFrame(parent)
+    , m_ui(new Ui_NotificationItem)
+    , m_hideTimer(new QTimer(this))
 {
     initPreviewResources();
     m_ui->setupUi(this);

@@ -1,12 +1,12 @@
 #include "shell/startup/StartupParts.h"
 
 #include "shell/dialogs/ProgramDialogs.h"
+#include "shell/mainwindow/MainWindow.h"
 #include "shell/splash/SplashScreen.h"
 #include "shell/startup/EngineRegistration.h"
 #include "shell/startup/ExtensionHostAdapter.h"
 #include "shell/startup/SkinManagerParts.h"
 #include "shell/updater/UpdaterParts.h"
-#include "shell/mainwindow/MainWindow.h"
 
 #include "shell/firstrun/FirstRun.h"
 #include "shell/ocr/OcrGateParts.h"
@@ -87,7 +87,8 @@ StartupParts StartupParts::defaults()
             = programDialogs(std::move(windowParts.dialogs), *windowParts.skin, windowParts.desktop);
         return std::make_unique<MainWindow>(args, std::move(windowParts));
     };
-    parts.makeSplashScreen = []() -> std::unique_ptr<QSplashScreen> { return std::make_unique<SplashScreen>(); };
+    parts.makeSplashScreen
+        = []() -> std::unique_ptr<QSplashScreen> { return std::make_unique<SplashScreen>(); };
     return parts;
 }
 

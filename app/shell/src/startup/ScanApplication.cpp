@@ -3,8 +3,8 @@
 #include "shell/firstrun/OcrLanguages.h"
 #include "shell/instance/InstanceMessage.h"
 #include "shell/splash/SplashScreen.h"
-#include "shell/startup/PrivateFiles.h"
 #include "shell/splash/StartupBanner.h"
+#include "shell/startup/PrivateFiles.h"
 
 #include "services/usage/UtilizationLogger.h"
 #include "services/workspace/ManageScreen.h"
@@ -90,7 +90,8 @@ ScanApplication::~ScanApplication()
 bool ScanApplication::initialize()
 {
     traceEntering(kInitializeSignature);
-    connect(this, &System::CustomApplication::signalMessageAvailable, this, &ScanApplication::handleInstanceMessage);
+    connect(this, &System::CustomApplication::signalMessageAvailable, this,
+        &ScanApplication::handleInstanceMessage);
 
     parseArguments();
     QLOG_INFO(logger()) << "======Parse";

@@ -13,7 +13,11 @@
 
 namespace shell {
 
-WindowManager::WindowManager(QObject* parent) : QObject(parent), m_parent(parent) { }
+WindowManager::WindowManager(QObject* parent)
+    : QObject(parent)
+    , m_parent(parent)
+{
+}
 
 WindowManager::~WindowManager()
 {
@@ -122,8 +126,8 @@ void WindowManager::show(QObject* object)
         qDebug() << "Maximum number of windows is exceeded:" << m_maxWindows;
         return;
     }
-    if (QWidget* widget = qobject_cast<QWidget*>(object); widget && object != m_saveDialog
-        && object != m_printDialog && object != m_pluginManager) {
+    if (QWidget* widget = qobject_cast<QWidget*>(object);
+        widget && object != m_saveDialog && object != m_printDialog && object != m_pluginManager) {
         if (widget == m_settingsDialog)
             bringSettingsForward();
         showWidget(widget, widget != m_updaterDialog);

@@ -1,8 +1,8 @@
 #include "controller/ControllerFixture.h"
 
 #include "scans/store/ScanManager.h"
-#include <preproc/undis/UndistorterGpuInstall.h>
 #include "testsupport/Eventually.h"
+#include <preproc/undis/UndistorterGpuInstall.h>
 
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
@@ -10,7 +10,6 @@
 #include <core/kit/Quillpad.h>
 #include <recordsession/SimulatedScanner.h>
 #include <render/gl/OpenglContext.h>
-
 
 #include <core/core/WatchedCoreFactory.h>
 
@@ -93,7 +92,8 @@ TEST_F(ControlWindowScanTest, AScanFromTheSimulatorReachesTheScanStoreAsTheEngin
 
     ASSERT_GT(delivered->getSize(), 0U);
     EXPECT_EQ(delivered->getDpi(), 100);
-    const Scan::Pointer scan = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageOriginalPtr();
+    const Scan::Pointer scan
+        = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageOriginalPtr();
     ASSERT_TRUE(scan);
     const QImage& image = scan->getImage();
     EXPECT_EQ(image.width(), delivered->getWidth());

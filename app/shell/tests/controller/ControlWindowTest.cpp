@@ -26,28 +26,24 @@ namespace fs = std::filesystem;
 using controllertest::Calls;
 using controllertest::ControllerFixture;
 
-template <typename First, typename... Rest>
-QString first(const First& value, const Rest&...)
+template <typename First, typename... Rest> QString first(const First& value, const Rest&...)
 {
     return value;
 }
 
 // The texts (first argument) of every emission of a controller signal.
 template <typename... Args>
-std::shared_ptr<QStringList> record(shell::ControlWindow* controller, void (shell::ControlWindow::*signal)(Args...))
+std::shared_ptr<QStringList> record(
+    shell::ControlWindow* controller, void (shell::ControlWindow::*signal)(Args...))
 {
     auto texts = std::make_shared<QStringList>();
     QObject::connect(controller, signal, [texts](auto&&... args) { texts->append(first(args...)); });
     return texts;
 }
 
-
 class ControlWindowTest : public ControllerFixture {
 protected:
-    void pump()
-    {
-        QCoreApplication::processEvents();
-    }
+    void pump() { QCoreApplication::processEvents(); }
     // Runs the event loop until the timers due within `ms` have fired.
     void runTimersDueWithin(int ms)
     {
@@ -113,8 +109,9 @@ TEST_F(ControlWindowTest, AScanTheEngineDoesNotStartGivesTheCursorAndTheScannerB
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(controller->isReadyToScan());
     EXPECT_EQ(told->size(), 1);
-    EXPECT_EQ(calls, (Calls{"scan.readPainterType", "viewer.setMode(3)", "output.wait", "viewer.showWindow",
-                         "scan.start", "scan.stop"}));
+    EXPECT_EQ(calls,
+        (Calls{"scan.readPainterType", "viewer.setMode(3)", "output.wait", "viewer.showWindow", "scan.start",
+            "scan.stop"}));
     // The next press tries again instead of asking to close a window.
     controller->scanButtonPress();
     EXPECT_EQ(tray->size(), 0);
@@ -127,12 +124,12 @@ TEST_F(ControlWindowTest, ScanningDisabledByTheWindowManagerOnlyShowsTheTrayMess
     controller->initScanViewer();
     auto tray = std::make_shared<QStringList>();
     QObject::connect(controller.get(), &shell::ControlWindow::showTrayMessage,
-        [tray](const QString&, const QString& message, QSystemTrayIcon::MessageIcon) { tray->append(message); });
+        [tray](
+            const QString&, const QString& message, QSystemTrayIcon::MessageIcon) { tray->append(message); });
     controller->disableScanning();
     controller->scanButtonPress();
     ASSERT_EQ(tray->size(), 1);
-    EXPECT_EQ(tray->at(0),
-        QStringLiteral("Please close the most recent Quillpad window before scanning."));
+    EXPECT_EQ(tray->at(0), QStringLiteral("Please close the most recent Quillpad window before scanning."));
     EXPECT_TRUE(calls.empty());
 
     controller->enableScanning();
@@ -171,17 +168,21 @@ TEST_F(ControlWindowTest, ScannerErrorsRestoreTheInterfaceAndRecordTheirText)
         QString message;
     } cases[] = {
         {2007, true, {"edit.closeWithCancel"},
-            QStringLiteral("There might be a conflict with a running camera.\nPlease make sure other cameras are "
-                           "turned off and try again.")},
+            QStringLiteral(
+                "There might be a conflict with a running camera.\nPlease make sure other cameras are "
+                "turned off and try again.")},
         {3010, false, {}, QString()},
         {5002, true, {"edit.closeWithCancel"},
-            QStringLiteral("The software encountered a problem with the visualization of the scan. Please try to "
-                           "update your graphics card and OpenGL drivers.")},
+            QStringLiteral(
+                "The software encountered a problem with the visualization of the scan. Please try to "
+                "update your graphics card and OpenGL drivers.")},
         {3002, true, {"edit.closeWithCancel"},
-            QStringLiteral("The software encountered a problem with the visualization of the scan. Please try to "
-                           "update your graphics card and OpenGL drivers.")}, // suppressed: unchanged
-        {0, true, {}, QStringLiteral("The software encountered a problem with the visualization of the scan. Please "
-                                     "try to update your graphics card and OpenGL drivers.")},
+            QStringLiteral(
+                "The software encountered a problem with the visualization of the scan. Please try to "
+                "update your graphics card and OpenGL drivers.")}, // suppressed: unchanged
+        {0, true, {},
+            QStringLiteral("The software encountered a problem with the visualization of the scan. Please "
+                           "try to update your graphics card and OpenGL drivers.")},
     };
     viewer->visible = true;
     viewer->edit.onClose = nullptr;
@@ -226,7 +227,8 @@ TEST_F(ControlWindowTest, AnErrorRaisedWhileTheEditViewClosesIsHandledAfterTheFi
     EXPECT_TRUE(controller->lastErrorMessage().startsWith(QStringLiteral("There might be a conflict")));
     pump();
     EXPECT_EQ(controller->lastErrorMessage(),
-        QStringLiteral("There seems to be invalid data on your scan device. Please contact the support team."));
+        QStringLiteral(
+            "There seems to be invalid data on your scan device. Please contact the support team."));
 }
 
 TEST_F(ControlWindowTest, EngineStatesMoveTheDeviceConnectionMachine)
@@ -236,7 +238,8 @@ TEST_F(ControlWindowTest, EngineStatesMoveTheDeviceConnectionMachine)
     makeController();
     const auto connected = record(controller.get(), &shell::ControlWindow::quillpadConnected);
     controller->init();
-    ASSERT_TRUE(testsupport::eventually([&] { return controller->deviceState() == EDeviceState_Connecting; }));
+    ASSERT_TRUE(
+        testsupport::eventually([&] { return controller->deviceState() == EDeviceState_Connecting; }));
 
     const struct {
         velmor::ECoreState state;
@@ -322,8 +325,8 @@ TEST_F(ControlWindowTest, FilesToOpenAskForPackagesOnlyPastTheStartUpsCheck)
     }
     const QString folder = QString::fromStdString((dir / "folder.xskn").string());
     ASSERT_TRUE(QDir().mkpath(folder));
-    for (const QString& refused : {QStringLiteral("/tmp/no-such-file.xpak"), QStringLiteral("pkg.xpak"), folder,
-             upperCase, QStringLiteral("/tmp/skin.XSKN"), QString()})
+    for (const QString& refused : {QStringLiteral("/tmp/no-such-file.xpak"), QStringLiteral("pkg.xpak"),
+             folder, upperCase, QStringLiteral("/tmp/skin.XSKN"), QString()})
         controller->slotFileOpen(refused);
     EXPECT_TRUE(xpak->isEmpty()) << xpak->join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(xskn->isEmpty()) << xskn->join(QLatin1Char(' ')).toStdString();
@@ -367,7 +370,8 @@ TEST_F(ControlWindowTest, AFinishedScanFromAnEngineThreadLeavesNoOverrideCursor)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(controller->autoSelection(), QRect(1, 1, 4, 2));
     EXPECT_FLOAT_EQ(controller->autoRotation(), 2.5F);
-    const Scan::Pointer scan = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageOriginalPtr();
+    const Scan::Pointer scan
+        = pb_utilities::GenericLazySingleton<ScanManager>::instance()->getImageOriginalPtr();
     ASSERT_TRUE(scan);
     EXPECT_EQ(scan->getImage().dotsPerMeterX(), 7874);
     EXPECT_FLOAT_EQ(scan->angle(), -2.5F);

@@ -22,23 +22,35 @@ TEST(ScannerErrorMessage, EachGroupHasItsText)
     const QString title = QStringLiteral("Quillpad");
     const QString generic = QStringLiteral("An error occured while using the Quillpad application.");
     const QString cameras = QStringLiteral("\nPlease make sure other cameras are turned off and try again.");
-    const QString visual = QStringLiteral("The software encountered a problem with the visualization of the scan. "
-                                          "Please try to update your graphics card and OpenGL drivers.");
-    const QString device
-        = QStringLiteral("There seems to be invalid data on your scan device. Please contact the support team.");
+    const QString visual
+        = QStringLiteral("The software encountered a problem with the visualization of the scan. "
+                         "Please try to update your graphics card and OpenGL drivers.");
+    const QString device = QStringLiteral(
+        "There seems to be invalid data on your scan device. Please contact the support team.");
     const struct {
         int code;
         QString message;
     } cases[] = {
-        {1000, generic}, {2009, generic}, {4006, generic}, {6003, generic}, {7000, generic}, {8001, generic},
+        {1000, generic},
+        {2009, generic},
+        {4006, generic},
+        {6003, generic},
+        {7000, generic},
+        {8001, generic},
         {9005, generic},
         {3005, generic + cameras},
         {2007, QStringLiteral("There might be a conflict with a running camera.") + cameras},
         {3011, QStringLiteral("There might be a conflict with a running camera.") + cameras},
-        {5000, visual}, {5006, visual},
-        {3000, device}, {3003, device}, {3009, device},
+        {5000, visual},
+        {5006, visual},
+        {3000, device},
+        {3003, device},
+        {3009, device},
         {3008, QStringLiteral("In order to make full use of the product you have to update your software. ")},
-        {1004, QString()}, {3010, QString()}, {9006, QString()}, {-5, QString()},
+        {1004, QString()},
+        {3010, QString()},
+        {9006, QString()},
+        {-5, QString()},
     };
     for (const auto& c : cases) {
         const std::optional<QString> message = shell::scannerErrorMessage(c.code, title);
@@ -98,4 +110,3 @@ TEST(OcrTextStatistics, WordsAndCharactersOfTheRecognisedText)
 }
 
 } // namespace
-

@@ -58,8 +58,8 @@ class EngineFolderTest : public ::testing::Test {
 protected:
     shell::VerifiedFirmware prepare(bool& firstCall)
     {
-        return shell::prepareEngineFolder(QString::fromStdString(engine.string()),
-            QString::fromStdString(program.string()), firstCall);
+        return shell::prepareEngineFolder(
+            QString::fromStdString(engine.string()), QString::fromStdString(program.string()), firstCall);
     }
     // Installs the firmware files with their manifest.
     void install(const Files& files)

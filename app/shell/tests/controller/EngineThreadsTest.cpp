@@ -17,7 +17,7 @@ TEST(EngineThreads, JobsNeverOverlapAndTheDestructorWaitsForThem)
     std::atomic<int> overlaps{0};
     std::atomic<int> finished{0};
     {
-        shell::EngineThreads threads([](const char*) { });
+        shell::EngineThreads threads([](const char*) {});
         for (int i = 0; i < 8; ++i)
             threads.start([&] {
                 if (inside.fetch_add(1) != 0)

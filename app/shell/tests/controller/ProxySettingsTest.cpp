@@ -15,14 +15,14 @@ TEST(ProxySettings, TheChoiceGivesTheProxy)
         QString user;
         bool system;
     } cases[] = {
-        {"none, credentials ignored", {0, 3, "proxy.example", 8080, true, "u", "p"}, QNetworkProxy::NoProxy, "", 0,
-            "", false},
+        {"none, credentials ignored", {0, 3, "proxy.example", 8080, true, "u", "p"}, QNetworkProxy::NoProxy,
+            "", 0, "", false},
         {"user's proxy without credentials", {1, 3, "proxy.example", 8080, false, "u", "p"},
             QNetworkProxy::HttpProxy, "proxy.example", 8080, "", false},
         {"user's proxy with credentials", {1, 1, "socks.example", 1080, true, "u", "p"},
             QNetworkProxy::Socks5Proxy, "socks.example", 1080, "u", false},
-        {"unknown protocol and port", {1, 42, "proxy.example", 70000, false, "", ""}, QNetworkProxy::HttpProxy,
-            "proxy.example", 0, "", false},
+        {"unknown protocol and port", {1, 42, "proxy.example", 70000, false, "", ""},
+            QNetworkProxy::HttpProxy, "proxy.example", 0, "", false},
         {"the system's", {2, 3, "ignored", 1, true, "u", "p"}, QNetworkProxy::DefaultProxy, "", 0, "", true},
         {"unknown type", {7, 3, "ignored", 1, false, "", ""}, QNetworkProxy::NoProxy, "", 0, "", false},
     };

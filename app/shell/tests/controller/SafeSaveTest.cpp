@@ -41,22 +41,25 @@ TEST(SafeSave, AFailedSaveKeepsTheUsersFileAndLeavesNothingBeside)
         const char* what;
         std::function<bool(const QString&)> writer;
     } failures[] = {
-        {"writer reports failure", [](const QString& path) {
-             write(path, "half");
-             return false;
-         }},
+        {"writer reports failure",
+            [](const QString& path) {
+                write(path, "half");
+                return false;
+            }},
         {"writer throws", [](const QString&) -> bool { throw std::runtime_error("disk full"); }},
         {"writer claims success but writes nothing", [](const QString&) { return true; }},
     };
     for (const auto& failure : failures) {
         write(target, "the user's letter");
         QString error;
-        EXPECT_FALSE(shell::replaceFileSafely(target, pathIn(dir, "work"), failure.writer, &error)) << failure.what;
+        EXPECT_FALSE(shell::replaceFileSafely(target, pathIn(dir, "work"), failure.writer, &error))
+            << failure.what;
         EXPECT_FALSE(error.isEmpty()) << failure.what;
         EXPECT_EQ(read(target), QByteArray("the user's letter")) << failure.what;
         EXPECT_EQ(QDir(pathIn(dir, "")).entryList(QDir::Files | QDir::Hidden), QStringList{"letter.png"})
             << failure.what;
-        EXPECT_EQ(QDir(pathIn(dir, "work")).entryList(QDir::Files | QDir::Hidden), QStringList()) << failure.what;
+        EXPECT_EQ(QDir(pathIn(dir, "work")).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << failure.what;
     }
 }
 

@@ -387,7 +387,8 @@ TEST_F(ScanOutputTest, AnOpenedImageLargerThanAnyScanIsRefusedWithAMessage)
     controller->openFile(huge);
     EXPECT_TRUE(output->processedBasePaths.empty());
     ASSERT_EQ(messages->size(), 1);
-    EXPECT_TRUE(messages->front().contains(QStringLiteral("huge.png is too large to open: 30000 × 30000 pixels")))
+    EXPECT_TRUE(
+        messages->front().contains(QStringLiteral("huge.png is too large to open: 30000 × 30000 pixels")))
         << messages->front().toStdString();
     EXPECT_EQ(store().getImageOriginal().size(), QSize(40, 30));
     EXPECT_TRUE(store().isMemoryOk());

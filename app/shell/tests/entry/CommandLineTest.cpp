@@ -19,10 +19,10 @@ TEST(CommandLine, TheRunningInstanceTakesTrayAndThePackagesItsArgumentsContain)
         {{QStringLiteral("quillpad"), QStringLiteral("/TRAY")}, true, QString(), QString()},
         {{QStringLiteral("quillpad"), QStringLiteral("a.xpak"), QStringLiteral("/p/b.xpak")}, true,
             QStringLiteral("/p/b.xpak"), QString()},
-        {{QStringLiteral("quillpad"), QStringLiteral("x.xpak.zip")}, true, QStringLiteral("/home/u/x.xpak.zip"),
-            QString()},
-        {{QStringLiteral("quillpad"), QStringLiteral("../s/night.xskn"), QStringLiteral("/tray")}, false, QString(),
-            QStringLiteral("/home/s/night.xskn")},
+        {{QStringLiteral("quillpad"), QStringLiteral("x.xpak.zip")}, true,
+            QStringLiteral("/home/u/x.xpak.zip"), QString()},
+        {{QStringLiteral("quillpad"), QStringLiteral("../s/night.xskn"), QStringLiteral("/tray")}, false,
+            QString(), QStringLiteral("/home/s/night.xskn")},
         {{QStringLiteral("quillpad"), QStringLiteral("A.XPAK")}, true, QString(), QString()},
     };
     for (const auto& c : cases) {
@@ -45,9 +45,12 @@ TEST(CommandLine, ALaterStartForwardsShowThenThePackagesItsArgumentsEndWithAsAbs
         {{QStringLiteral("quillpad"), QStringLiteral("/tray")}, {QStringLiteral("show")}},
         {{QStringLiteral("quillpad"), QStringLiteral("Share.xpak"), QStringLiteral("/tray"),
              QStringLiteral("/s/Night.xskn")},
-            {QStringLiteral("show"), QStringLiteral("/home/u/Downloads/Share.xpak"), QStringLiteral("/s/Night.xskn")}},
-        {{QStringLiteral("quillpad"), QStringLiteral("x.xpak.zip"), QStringLiteral("X.XSKN")}, {QStringLiteral("show")}},
+            {QStringLiteral("show"), QStringLiteral("/home/u/Downloads/Share.xpak"),
+                QStringLiteral("/s/Night.xskn")}},
+        {{QStringLiteral("quillpad"), QStringLiteral("x.xpak.zip"), QStringLiteral("X.XSKN")},
+            {QStringLiteral("show")}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(forwardedMessages(c.arguments, cwd), c.messages) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(forwardedMessages(c.arguments, cwd), c.messages)
+            << c.arguments.join(QLatin1Char(' ')).toStdString();
 }

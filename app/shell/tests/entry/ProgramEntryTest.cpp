@@ -6,10 +6,10 @@
 #include "testsupport/TestMain.h"
 
 #include "logbook/PathsPool.h"
+#include "testsupport/TempDir.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
 #include "veneer/Logger.h"
-#include "testsupport/TempDir.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,11 +64,13 @@ TEST(ProgramEntry, TheEventLoopsCodeIsTheExitCodeAndOnlyAQuitRemovesTheCrashHand
         EXPECT_EQ(exitCode, c.loopCode);
         EXPECT_EQ(pb_utilities::GenericLazySingleton<pb_utilities::PathsPool>::instance()->logDir(), logs);
         EXPECT_TRUE(journal.contains(QStringLiteral("window.delete"))) << "finish() did not run";
-        EXPECT_FALSE(readAll(logs + QStringLiteral("/VevoVu.log")).contains(QLatin1String("previous session")));
+        EXPECT_FALSE(
+            readAll(logs + QStringLiteral("/VevoVu.log")).contains(QLatin1String("previous session")));
         EXPECT_TRUE(log.contains("Scan Application is finished..."));
         EXPECT_EQ(log.contains("crash handler uninstalled..."), c.uninstalled);
         EXPECT_TRUE(log.contains("EOF"));
-        EXPECT_FALSE(readAll(logs + QStringLiteral("/nImages.csv")).contains(QLatin1String("previous session")));
+        EXPECT_FALSE(
+            readAll(logs + QStringLiteral("/nImages.csv")).contains(QLatin1String("previous session")));
         EXPECT_FALSE(readAll(logs + QStringLiteral("/Ui.log")).contains(QLatin1String("previous session")));
         EXPECT_EQ(readAll(logs + QStringLiteral("/Utilization.log.1")), QStringLiteral("previous session\n"));
     }
@@ -137,7 +139,8 @@ TEST(ProgramEntry, ADamagedSettingsStoreIsKeptAsideAndTheProgramStartsWithItsDef
         EXPECT_EQ(notices, damaged ? 1 : 0);
         EXPECT_EQ(pb_utilities::ConfigUi().jpegQuality(), 77);
 
-        const QFileInfoList kept = QDir(folder).entryInfoList({QStringLiteral("Quillpad.Settings.tconf.damaged-*")});
+        const QFileInfoList kept
+            = QDir(folder).entryInfoList({QStringLiteral("Quillpad.Settings.tconf.damaged-*")});
         ASSERT_EQ(kept.size(), 1);
         QFile keptFile(kept.front().filePath());
         ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));

@@ -122,4 +122,3 @@ TEST(QuitSignals, ASignalDuringANestedLoopIsKeptForTheMainLoop)
     EXPECT_EQ(startUpWait.exec(), 0);
     EXPECT_TRUE(quit.quitRequested());
 }
-

@@ -35,7 +35,8 @@ TEST(InstanceMessage, OnlyShowAndExistingPackageFilesAreTaken)
     touch(root + QStringLiteral("/notes.txt"));
     touch(root + QStringLiteral("/Upper.XPAK"));
     QDir(root).mkdir(QStringLiteral("folder.xpak"));
-    ASSERT_EQ(::symlink(xpak.toUtf8().constData(), (root + QStringLiteral("/link.xpak")).toUtf8().constData()), 0);
+    ASSERT_EQ(
+        ::symlink(xpak.toUtf8().constData(), (root + QStringLiteral("/link.xpak")).toUtf8().constData()), 0);
 
     const struct {
         QString message;

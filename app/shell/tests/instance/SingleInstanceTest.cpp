@@ -42,7 +42,8 @@ public:
         QObject::connect(&m_server, &QLocalServer::newConnection, [this] {
             while (QLocalSocket* socket = m_server.nextPendingConnection()) {
                 auto* bytes = new QByteArray;
-                QObject::connect(socket, &QLocalSocket::readyRead, [socket, bytes] { *bytes += socket->readAll(); });
+                QObject::connect(
+                    socket, &QLocalSocket::readyRead, [socket, bytes] { *bytes += socket->readAll(); });
                 QObject::connect(socket, &QLocalSocket::disconnected, [this, socket, bytes] {
                     *bytes += socket->readAll();
                     messages << QString::fromUtf8(*bytes);
@@ -102,7 +103,8 @@ TEST_F(SingleInstance, ALaterStartForwardsShowAndBothPackagePathsInOrder)
     ASSERT_TRUE(guard.isRunning());
     guard.handleArguments();
 
-    ASSERT_TRUE(waitUntil([&] { return receiver.messages.size() == 3; })) << receiver.messages.join(';').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return receiver.messages.size() == 3; }))
+        << receiver.messages.join(';').toStdString();
     EXPECT_EQ(receiver.messages,
         (QStringList{QStringLiteral("show"), QString::fromStdString(folder + "/First.xpak"),
             QString::fromStdString(folder + "/Second.xskn")}));
@@ -121,7 +123,9 @@ TEST_F(SingleInstance, TheFirstStartTakesTheLockAndALaterGuardSeesIt)
     EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the lock is not held";
     ::close(fd);
     const QFileInfo lock(SingleApplicationMonkey::lockFilePath(kKey));
-    EXPECT_EQ(lock.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup | QFileDevice::WriteGroup),
+    EXPECT_EQ(lock.permissions()
+            & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup
+                | QFileDevice::WriteGroup),
         QFileDevice::Permissions());
 }
 

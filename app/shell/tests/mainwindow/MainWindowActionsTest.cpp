@@ -41,8 +41,9 @@ ScanActions actionsOf(const shell::MainWindow& window)
 
 std::string describe(const ScanActions& a)
 {
-    return "save " + std::to_string(a.save) + " print " + std::to_string(a.print) + " edit " + std::to_string(a.edit)
-        + " share " + std::to_string(a.share) + " copy " + std::to_string(a.copy) + " apps " + std::to_string(a.apps);
+    return "save " + std::to_string(a.save) + " print " + std::to_string(a.print) + " edit "
+        + std::to_string(a.edit) + " share " + std::to_string(a.share) + " copy " + std::to_string(a.copy)
+        + " apps " + std::to_string(a.apps);
 }
 
 using MainWindowActions = MainWindowFixture;
@@ -82,7 +83,8 @@ TEST_F(MainWindowActions, ANewScanTurnsOnEveryScanActionThatNoEnabledExtensionTu
 
 TEST_F(MainWindowActions, AnExtensionAnnouncedTwiceGivesItsCommandsBackWhenDisabledOnce)
 {
-    const shell::ExtensionUiInfo share = extension(QStringLiteral("ext.share"), shell::ExtensionUiInfo::Share, 1 | 2 | 32);
+    const shell::ExtensionUiInfo share
+        = extension(QStringLiteral("ext.share"), shell::ExtensionUiInfo::Share, 1 | 2 | 32);
     host.enabled = {share};
     makeWindow();
     host.announceEnabledExtensions();
@@ -95,7 +97,8 @@ TEST_F(MainWindowActions, AnExtensionAnnouncedTwiceGivesItsCommandsBackWhenDisab
     EXPECT_TRUE(window->shareMenu()->actions().isEmpty());
 
     // Back again: its entry is appended at the end of the menu.
-    host.listener->enableExtensionInUi(extension(QStringLiteral("ext.other"), shell::ExtensionUiInfo::Share, 0));
+    host.listener->enableExtensionInUi(
+        extension(QStringLiteral("ext.other"), shell::ExtensionUiInfo::Share, 0));
     host.listener->enableExtensionInUi(share);
     ASSERT_EQ(window->shareMenu()->actions().size(), 2);
     EXPECT_EQ(window->shareMenu()->actions().last()->data().toString(), QStringLiteral("ext.share"));
@@ -112,7 +115,8 @@ TEST_F(MainWindowActions, ChoosingAnAppFromTheToolbarRunsItOnTheShownScan)
     ASSERT_TRUE(testsupport::windowExposed(window.get()));
     newScan();
 
-    auto* button = qobject_cast<QToolButton*>(window->form().toolBar->widgetForAction(window->form().actionApps));
+    auto* button
+        = qobject_cast<QToolButton*>(window->form().toolBar->widgetForAction(window->form().actionApps));
     ASSERT_NE(button, nullptr);
     bool chose = false;
     // The drop-down runs its own loop: the entry is clicked from inside it.
@@ -140,8 +144,10 @@ namespace {
 
 TEST_F(MainWindowActions, ScanFolderSettingsNeverLeadTheOutputFilesOutOfThePreviewFolder)
 {
-    const QString root = QDir(QString::fromStdString((dir / "temp").string())).absoluteFilePath(QStringLiteral("FilePreview_"));
-    const char* hostile[][2] = {{"../../outside", "../SCAN0000"}, {"..", "a/b0000"}, {"/tmp/qp-elsewhere", "SCAN0000"}};
+    const QString root = QDir(QString::fromStdString((dir / "temp").string()))
+                             .absoluteFilePath(QStringLiteral("FilePreview_"));
+    const char* hostile[][2]
+        = {{"../../outside", "../SCAN0000"}, {"..", "a/b0000"}, {"/tmp/qp-elsewhere", "SCAN0000"}};
     for (const auto& values : hostile) {
         SCOPED_TRACE(std::string(values[0]) + " " + values[1]);
         pb_utilities::ConfigUi settings;

@@ -72,7 +72,10 @@ public:
     void retranslateUi() override { }
     void initUi() override { }
 
-    void setNewScan() override { pb_utilities::GenericLazySingleton<ScanManager>::instance()->updateImageSelectionSimple(); }
+    void setNewScan() override
+    {
+        pb_utilities::GenericLazySingleton<ScanManager>::instance()->updateImageSelectionSimple();
+    }
     void initPixmapItem() override { ++editOpenings; }
     void setActiveSelectionVisualizer(const QRectF&) override { }
     void closeWithAccept() override { }
@@ -126,8 +129,8 @@ protected:
         skin = madeSkin.get();
         made.skin = std::move(madeSkin);
         made.desktop.hideDockIcon = [this] { ++dockHidden; };
-        made.desktop.showDockIconAndActivate = [] { };
-        made.desktop.setStaysOnTop = [](QWidget*, bool) { };
+        made.desktop.showDockIconAndActivate = [] {};
+        made.desktop.setStaysOnTop = [](QWidget*, bool) {};
         made.desktop.openUrl = [this](const QUrl& url) { opened << url; };
         made.desktop.verticalScreenOffset = [] { return 0; };
         made.desktop.isHighDpi = [] { return false; };

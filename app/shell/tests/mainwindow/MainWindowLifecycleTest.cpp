@@ -69,7 +69,8 @@ TEST_F(MainWindowLifecycle, TheTitleBarsCloseHidesTheWindowAndTheProgramKeepsRun
     ASSERT_TRUE(testsupport::windowExposed(window.get()));
 
     // What the window manager's close button delivers.
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(dockHidden, 1);
     QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
@@ -92,7 +93,8 @@ TEST_F(MainWindowLifecycle, WithoutATrayHostTheTitleBarsCloseMinimisesTheWindowS
     window->show();
     ASSERT_TRUE(testsupport::windowExposed(window.get()));
 
-    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMinimized());
     EXPECT_EQ(dockHidden, 0);
@@ -120,7 +122,8 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheManualWithoutBlockingOrSaysThereIs
     opened.clear();
     MessageBoxCloser closer;
     chooseFromMenu(*window, window->form().menuHelp, window->form().actionOnlineHelp);
-    ASSERT_TRUE(testsupport::eventually([&] { return !closer.told.isEmpty() && closer.closed(); }, std::chrono::seconds(15)));
+    ASSERT_TRUE(testsupport::eventually(
+        [&] { return !closer.told.isEmpty() && closer.closed(); }, std::chrono::seconds(15)));
     EXPECT_TRUE(closer.told.contains(QLatin1String("There is no internet connection")));
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -142,8 +145,10 @@ TEST_F(MainWindowLifecycle, OnlineHelpOpensTheConfiguredAddressAndTellsWhyWhenIt
         {listening, true, QString()},
         {QString(), true, QStringLiteral("No web address is set for the online help.")},
         {QStringLiteral("   "), true, QStringLiteral("No web address is set for the online help.")},
-        {QStringLiteral("no address at all"), true, QStringLiteral("No web address is set for the online help.")},
-        {QStringLiteral("file://127.0.0.1/etc/passwd"), true, QStringLiteral("No web address is set for the online help.")},
+        {QStringLiteral("no address at all"), true,
+            QStringLiteral("No web address is set for the online help.")},
+        {QStringLiteral("file://127.0.0.1/etc/passwd"), true,
+            QStringLiteral("No web address is set for the online help.")},
         {listening, false, QStringLiteral("There is no internet connection")},
     };
     shell::MainWindowParts made = parts();
@@ -185,8 +190,7 @@ TEST_F(MainWindowLifecycle, TheHiddenKeySequenceTogglesOpeningFilesAndAWrongKeyS
         const char* typed;
         bool accepts;
     };
-    const Step steps[] = {
-        {"open", false}, {"f", true}, {"opxen", true}, {"f", true}, {"openf", false},
+    const Step steps[] = {{"open", false}, {"f", true}, {"opxen", true}, {"f", true}, {"openf", false},
         // The key that breaks the sequence does not start it again.
         {"oopenf", false}, {"xopenf", true}};
     for (const Step& step : steps) {

@@ -66,8 +66,9 @@ public:
 
 TEST_F(MainWindowOcrLanguages, AFinishedRecognitionOffersCopyTextAndHintsAtTheScanQuality)
 {
-    const QString hint = QStringLiteral("Text recognition gives best results when scanning with high quality. "
-                                        "Click to change settings for next scan.");
+    const QString hint
+        = QStringLiteral("Text recognition gives best results when scanning with high quality. "
+                         "Click to change settings for next scan.");
     struct Row {
         int resolution;
         unsigned extensionFlags;
@@ -82,7 +83,8 @@ TEST_F(MainWindowOcrLanguages, AFinishedRecognitionOffersCopyTextAndHintsAtTheSc
         {2, 64, false, false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE("resolution " + std::to_string(row.resolution) + " flags " + std::to_string(row.extensionFlags));
+        SCOPED_TRACE(
+            "resolution " + std::to_string(row.resolution) + " flags " + std::to_string(row.extensionFlags));
         pb_utilities::ConfigUi settings;
         settings.set(configUi::scanResolution, row.resolution);
         settings.set(configUi::settingsCurrentTab, 2);

@@ -63,7 +63,8 @@ TEST_F(MainWindowViewer, TheWindowManagerKeepsEachNewViewersWindowWithoutCountin
     EXPECT_FALSE(manager->isRegistered(latest->window()));
     EXPECT_EQ(manager->state(), shell::WindowManager::EState_Inactive);
     EXPECT_EQ(manager->visibleWindowCount(), 0);
-    const auto picture = testsupport::testOutputFolder("MainWindowViewer") / "viewer-kept-by-window-manager.png";
+    const auto picture
+        = testsupport::testOutputFolder("MainWindowViewer") / "viewer-kept-by-window-manager.png";
     EXPECT_TRUE(latest->window()->grab().save(QString::fromStdString(picture.string())));
     latest->hide();
 }

@@ -65,8 +65,8 @@ TEST(MainWindowToolBarFit, EveryButtonGetsOneSizeAndTheLargestFontAtWhichItsLabe
             expected = std::min(expected, std::max(fits, 9.5));
         }
         EXPECT_NEAR(size, expected, 1e-6);
-        const QString sheet
-            = QStringLiteral("QToolButton[velmorID=\"actionButton\"]{font-size:%1pt;}").arg(QString::number(size));
+        const QString sheet = QStringLiteral("QToolButton[velmorID=\"actionButton\"]{font-size:%1pt;}")
+                                  .arg(QString::number(size));
         for (int i = 0; i < row.labels.size(); ++i) {
             QAction* action = toolBar.actions().at(i);
             auto* button = qobject_cast<QToolButton*>(toolBar.widgetForAction(action));

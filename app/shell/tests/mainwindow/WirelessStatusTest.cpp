@@ -21,7 +21,8 @@ const QString kReady = QStringLiteral("Press scan button to begin scanning.");
 const QString kWifiReady = QStringLiteral(
     "Detected WiFi interference on your system. Automatically disabling WiFi while scanning.\n"
     "Press scan button to begin scanning.");
-const QString kSearching = QStringLiteral("Searching for Quillpad.\nMake sure Quillpad is turned on and in range.");
+const QString kSearching
+    = QStringLiteral("Searching for Quillpad.\nMake sure Quillpad is turned on and in range.");
 const QString kConnecting = QStringLiteral("Connecting...\nMake sure Quillpad is turned on and in range.");
 const QString kPairing = QStringLiteral("Please pair Quillpad using the system settings.");
 
@@ -80,7 +81,8 @@ TEST_F(WirelessStatusDisplay, EveryDeviceStateShowsItsAnimationAndInstruction)
     // In the order a first run meets them: the ready state carries the Wi-Fi
     // note until the first scan has been shown.
     const Row rows[] = {
-        {1, QStringLiteral(":/images/wirelessUi/no_interface_bt_mac_%1.png"), QStringLiteral("Please activate Bluetooth."), kCursor},
+        {1, QStringLiteral(":/images/wirelessUi/no_interface_bt_mac_%1.png"),
+            QStringLiteral("Please activate Bluetooth."), kCursor},
         {2, QStringLiteral(":/images/wirelessUi/pairing_device_bt_%1.png"), kPairing, kInfo},
         {3, QStringLiteral(":/images/wirelessUi/pairing_device_bt_%1.png"), kPairing, kInfo},
         {4, QStringLiteral(":/images/wirelessUi/pairing_device_bt_%1.png"), kPairing, kInfo},
@@ -124,8 +126,8 @@ TEST_F(WirelessStatusDisplay, EveryDeviceStateShowsItsAnimationAndInstruction)
             EXPECT_TRUE(showsIcon(strip, icon));
         }
         if (!row.pattern.isEmpty())
-            window->grab().save(QString::fromStdString(
-                (folder / ("state-" + std::to_string(row.state) + ".png")).string()));
+            window->grab().save(
+                QString::fromStdString((folder / ("state-" + std::to_string(row.state) + ".png")).string()));
     }
 }
 
@@ -147,7 +149,8 @@ TEST_F(WirelessStatusDisplay, OverAShownScanOnlyTheMessageFollowsUntilGuidanceIs
     window->form().actionShowGuidance->trigger();
     // Once the preview has taken the room of the file strip.
     const QWidget* central = window->form().centralwidget;
-    EXPECT_TRUE(testsupport::eventually([&] { return preview.geometry().bottom() == central->rect().bottom(); }));
+    EXPECT_TRUE(
+        testsupport::eventually([&] { return preview.geometry().bottom() == central->rect().bottom(); }));
     EXPECT_TRUE(showsFrameOf(preview, QStringLiteral(":/images/wirelessUi/pairing_device_bt_%1.png")));
     EXPECT_FALSE(window->form().fileViewFrame->isVisible());
     window->grab().save(QString::fromStdString(

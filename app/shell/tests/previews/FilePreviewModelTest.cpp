@@ -3,14 +3,14 @@
 #include "testsupport/Eventually.h"
 
 #include <QAbstractItemModelTester>
-#include <filesystem>
-#include <string>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPixmap>
 #include <QStandardItem>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -32,9 +32,11 @@ TEST_F(FilePreviewModelTest, EachRowPresentsItsFormatOnceProduced)
         // Without OCR.
         {{SupportedFileFormat_Jpeg, SupportedFileFormat_Png, SupportedFileFormat_Pdf},
             {"Doc_03.jpg", "", "Doc_03.pdf", "", "", "", "Doc_03.png"}},
-        {{SupportedFileFormat_Jpeg, SupportedFileFormat_Doc, SupportedFileFormat_Pdf, SupportedFileFormat_Text,
-             SupportedFileFormat_Excel, SupportedFileFormat_Xml, SupportedFileFormat_Png},
-            {"Doc_03.jpg", "Doc_03.doc", "Doc_03.pdf", "Doc_03.txt", "Doc_03.xls", "Doc_03.xml", "Doc_03.png"}},
+        {{SupportedFileFormat_Jpeg, SupportedFileFormat_Doc, SupportedFileFormat_Pdf,
+             SupportedFileFormat_Text, SupportedFileFormat_Excel, SupportedFileFormat_Xml,
+             SupportedFileFormat_Png},
+            {"Doc_03.jpg", "Doc_03.doc", "Doc_03.pdf", "Doc_03.txt", "Doc_03.xls", "Doc_03.xml",
+                "Doc_03.png"}},
     };
     for (const Case& c : cases) {
         scansFolder = "scans" + std::to_string(&c - cases);
@@ -121,7 +123,8 @@ TEST_F(FilePreviewModelTest, CleaningRenamesTheItemsAndForgetsTheFiles)
         EXPECT_TRUE(presented().isEmpty());
         model.startProgress(SupportedFileFormat_Pdf);
         EXPECT_EQ(presented().value(2), c.cleaned);
-        EXPECT_TRUE(model.data(model.index(2, 0), shell::FilePreviewModel::ProducedPathRole).toString().isEmpty());
+        EXPECT_TRUE(
+            model.data(model.index(2, 0), shell::FilePreviewModel::ProducedPathRole).toString().isEmpty());
     }
 }
 

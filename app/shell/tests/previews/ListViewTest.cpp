@@ -17,10 +17,11 @@ TEST(LanguageList, TakesTheKeyboardFocusWhenShown)
     auto* list = new shell::ListView(&dialog);
     layout->addWidget(other);
     layout->addWidget(list);
-    QStringListModel languages({QStringLiteral("English"), QStringLiteral("German"), QStringLiteral("French")});
+    QStringListModel languages(
+        {QStringLiteral("English"), QStringLiteral("German"), QStringLiteral("French")});
     list->setModel(&languages);
     dialog.show();
     // Activated again if another process's window took the focus meanwhile.
-    EXPECT_TRUE(testsupport::eventually([&] { return shelltest::activate(dialog) && list->hasFocus(); },
-        std::chrono::seconds(60)));
+    EXPECT_TRUE(testsupport::eventually(
+        [&] { return shelltest::activate(dialog) && list->hasFocus(); }, std::chrono::seconds(60)));
 }

@@ -77,7 +77,8 @@ TEST_F(NotificationItemTest, AClickLeadsToTheMessagesActionUntilTheNextMessage)
 {
     QAction update(QStringLiteral("Check for updates"), nullptr);
     QSignalSpy triggered(&update, &QAction::triggered);
-    strip.showNotification(QStringLiteral("An update is available"), false, 10000, &update, SIGNAL(triggered()));
+    strip.showNotification(
+        QStringLiteral("An update is available"), false, 10000, &update, SIGNAL(triggered()));
     clickStrip(Qt::LeftButton);
     EXPECT_EQ(triggered.count(), 1);
 
@@ -116,7 +117,8 @@ TEST_F(NotificationItemTest, TheStripCarriesItsSkinNamesAndIcon)
 
 TEST_F(NotificationItemTest, PictureOfAMessage)
 {
-    strip.setStyleSheet(QStringLiteral("QFrame#NotificationItem { background: #fff6d5; border: 1px solid #c8a000; }"));
+    strip.setStyleSheet(
+        QStringLiteral("QFrame#NotificationItem { background: #fff6d5; border: 1px solid #c8a000; }"));
     strip.setFixedWidth(360);
     strip.showNotification(
         QStringLiteral("Saving successful. The files are in the preview strip below."), false, 10000);

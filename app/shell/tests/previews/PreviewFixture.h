@@ -15,7 +15,10 @@
 // controller's part: writing an output and reporting it.
 class PreviewFixture : public ::testing::Test {
 protected:
-    QString basePath() const { return QString::fromStdString((dir / "FilePreview_" / scansFolder / "Doc_03").string()); }
+    QString basePath() const
+    {
+        return QString::fromStdString((dir / "FilePreview_" / scansFolder / "Doc_03").string());
+    }
     QString outputPath(int code) const { return basePath() + shell::fileFormatExtension(code); }
 
     // Writes the format's output (over an earlier one) and reports it done.

@@ -4,8 +4,8 @@
 #include "session/LogindSessionSource.h"
 #include "session/ScriptedSessionSource.h"
 #include "support/LogindMock.h"
-#include "testsupport/RecordingAppender.h"
 #include "testsupport/Eventually.h"
+#include "testsupport/RecordingAppender.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -47,13 +47,22 @@ public:
         : m_journal(journal)
     {
     }
-    void setUpdateMode(int mode) override { m_journal << QStringLiteral("updater.setUpdateMode(%1)").arg(mode); }
+    void setUpdateMode(int mode) override
+    {
+        m_journal << QStringLiteral("updater.setUpdateMode(%1)").arg(mode);
+    }
     void setAutoUpdateFrequency(int frequency) override
     {
         m_journal << QStringLiteral("updater.setAutoUpdateFrequency(%1)").arg(frequency);
     }
-    void connectDialog(bool own) override { m_journal << QStringLiteral("updater.connectDialog(%1)").arg(own); }
-    void setUpdaterUrl(const QString& url) override { m_journal << QStringLiteral("updater.setUpdaterUrl(%1)").arg(url); }
+    void connectDialog(bool own) override
+    {
+        m_journal << QStringLiteral("updater.connectDialog(%1)").arg(own);
+    }
+    void setUpdaterUrl(const QString& url) override
+    {
+        m_journal << QStringLiteral("updater.setUpdaterUrl(%1)").arg(url);
+    }
     bool installCompletelyDownloadedUpdates(bool startHidden) override
     {
         m_journal << QStringLiteral("updater.installDownloaded(hidden=%1)").arg(startHidden);
@@ -73,7 +82,10 @@ public:
                          .arg(records.join(QLatin1Char(',')), failedSkin);
         return true;
     }
-    void setWindowTitle(const QString& title) override { m_journal << QStringLiteral("updater.setWindowTitle(%1)").arg(title); }
+    void setWindowTitle(const QString& title) override
+    {
+        m_journal << QStringLiteral("updater.setWindowTitle(%1)").arg(title);
+    }
     void setParent(QWidget*) override { m_journal << QStringLiteral("updater.setParent"); }
 
 private:
@@ -90,7 +102,10 @@ public:
     {
         m_journal << QStringLiteral("packages.install(%1)").arg(path);
     }
-    void packageReceived(const QString& path) override { m_journal << QStringLiteral("packages.received(%1)").arg(path); }
+    void packageReceived(const QString& path) override
+    {
+        m_journal << QStringLiteral("packages.received(%1)").arg(path);
+    }
 
 private:
     Journal& m_journal;
@@ -133,7 +148,10 @@ public:
     bool isOcrInitialized() const override { return m_script.ocrInitialized; }
     bool isOcrAvailable() const override { return true; }
     QString ocrPath() const override { return QStringLiteral("/ocr"); }
-    void onInitialized(std::function<void(bool, const QString&)>) override { m_journal << QStringLiteral("ocr.onInitialized"); }
+    void onInitialized(std::function<void(bool, const QString&)>) override
+    {
+        m_journal << QStringLiteral("ocr.onInitialized");
+    }
 
 private:
     Journal& m_journal;
@@ -202,10 +220,12 @@ shell::StartupParts recordingParts(Journal& journal, const Script& script)
     parts.makeExtensionHost = [log, script]() -> std::unique_ptr<shell::ExtensionHost> {
         return std::make_unique<Host>(*log, script);
     };
-    parts.makeMainWindow = [log, script](const shell::MainWindowArgs& args) -> std::unique_ptr<shell::ShellWindow> {
+    parts.makeMainWindow
+        = [log, script](const shell::MainWindowArgs& args) -> std::unique_ptr<shell::ShellWindow> {
         return std::make_unique<FakeWindow>(*log, args, script.quitWith);
     };
-    parts.makeSplashScreen = [log]() -> std::unique_ptr<QSplashScreen> { return std::make_unique<FakeSplash>(*log); };
+    parts.makeSplashScreen
+        = [log]() -> std::unique_ptr<QSplashScreen> { return std::make_unique<FakeSplash>(*log); };
     return parts;
 }
 

@@ -2,8 +2,8 @@
 
 #include "shell/startup/StartupParts.h"
 
-#include <QSplashScreen>
 #include <QCoreApplication>
+#include <QSplashScreen>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -67,8 +67,14 @@ public:
     {
         m_journal << QStringLiteral("window.ocrInitialized(%1)").arg(available);
     }
-    void installXskn(const QString& path) override { m_journal << QStringLiteral("window.installXskn(%1)").arg(path); }
-    void installXpak(const QString& path) override { m_journal << QStringLiteral("window.installXpak(%1)").arg(path); }
+    void installXskn(const QString& path) override
+    {
+        m_journal << QStringLiteral("window.installXskn(%1)").arg(path);
+    }
+    void installXpak(const QString& path) override
+    {
+        m_journal << QStringLiteral("window.installXpak(%1)").arg(path);
+    }
     void showAndActivate() override
     {
         m_journal << QStringLiteral("window.showAndActivate");

@@ -4,15 +4,15 @@
 
 #include "shell/startup/ScanApplication.h"
 
+#include "services/usage/UtilizationLogger.h"
 #include "testsupport/TempDir.h"
 #include "veneer/ConfigKeys.h"
 #include "veneer/ConfigUi.h"
-#include "services/usage/UtilizationLogger.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <QFileOpenEvent>
+#include <QRegularExpression>
 #include <QSplashScreen>
 
 #include <gmock/gmock.h>
@@ -39,8 +39,8 @@ protected:
             m_argv.push_back(argument.data());
         m_argv.push_back(nullptr);
         m_argc = static_cast<int>(m_arguments.size());
-        m_app = std::make_unique<ScanApplication>(
-            QStringLiteral("StartupSequenceTestKey"), m_argc, m_argv.data(), nullptr, recordingParts(journal, script));
+        m_app = std::make_unique<ScanApplication>(QStringLiteral("StartupSequenceTestKey"), m_argc,
+            m_argv.data(), nullptr, recordingParts(journal, script));
         m_log = std::make_unique<testsupport::RecordedLogger>("Ui.Demo");
         m_log->onEvent([this](const testsupport::RecordingAppender::Event& event) {
             const QString text = QString::fromStdString(event.message);
@@ -147,8 +147,9 @@ TEST_F(StartupSequence, ANormalStartRunsEveryStepInOrderAndFinishTearsDownInReve
     journal.clear();
     app.finish();
     EXPECT_THAT(asVector(calls()),
-        ElementsAreArray(asVector({QStringLiteral("splash.delete"), QStringLiteral("window.delete"),
-            QStringLiteral("host.delete"), QStringLiteral("power.unregister"), QStringLiteral("session.delete")})));
+        ElementsAreArray(asVector(
+            {QStringLiteral("splash.delete"), QStringLiteral("window.delete"), QStringLiteral("host.delete"),
+                QStringLiteral("power.unregister"), QStringLiteral("session.delete")})));
 }
 
 TEST_F(StartupSequence, StartedWithTrayTheProgramShowsNoSplashAndNoWindow)
@@ -227,8 +228,8 @@ TEST_F(StartupSequence, OcrLanguagesTheLibraryDoesNotOfferAreDroppedFromTheSetti
         {QStringLiteral("German,English"), {QStringLiteral("English"), QStringLiteral("German")},
             QStringLiteral("German,English"), QStringLiteral("German,English"), false},
         // Nothing left: the library's English rather than no language at all.
-        {QStringLiteral("english"), {QStringLiteral("English")}, QStringLiteral("English"), QStringLiteral("English"),
-            true},
+        {QStringLiteral("english"), {QStringLiteral("English")}, QStringLiteral("English"),
+            QStringLiteral("English"), true},
         // No OCR library installed: the user's choice is kept for when one is.
         {QStringLiteral("German"), {}, QString(), QStringLiteral("German"), false},
     };
@@ -267,7 +268,8 @@ TEST_F(StartupSequence, AFailedPowerRegistrationDoesNotStopTheStart)
     script.powerRegisters = false;
     ScanApplication& app = start({package(QStringLiteral("Night.xskn"))}, script);
     EXPECT_TRUE(app.initialize());
-    EXPECT_EQ(journal.filter(QStringLiteral("window.installXskn")).size(), 1) << "the step after it did not run";
+    EXPECT_EQ(journal.filter(QStringLiteral("window.installXskn")).size(), 1)
+        << "the step after it did not run";
     journal.clear();
     app.finish();
     EXPECT_FALSE(journal.contains(QStringLiteral("power.unregister")));

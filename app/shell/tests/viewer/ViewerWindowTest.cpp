@@ -44,9 +44,10 @@ public:
         store().releaseEditModeItems(true, true);
         store().clear();
         window = std::make_unique<shell::ViewerWindow>(&engine);
-        window->setReports({[this] { reports.push_back("stop"); }, [this] { reports.push_back("tryToClose"); },
-            [this](int code) { reports.push_back("error " + std::to_string(code)); },
-            [this](int reason) { reports.push_back("editDone " + std::to_string(reason)); }});
+        window->setReports(
+            {[this] { reports.push_back("stop"); }, [this] { reports.push_back("tryToClose"); },
+                [this](int code) { reports.push_back("error " + std::to_string(code)); },
+                [this](int reason) { reports.push_back("editDone " + std::to_string(reason)); }});
         window->applyFullscreen(false);
     }
     ~ViewerWindowTest() override

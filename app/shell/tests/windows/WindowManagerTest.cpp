@@ -95,7 +95,8 @@ TEST_F(WindowManagerTest, OpeningAndClosingARegisteredDialogDisablesThenEnablesS
     ASSERT_TRUE(testsupport::windowExposed(&mainWindow));
 
     bool wasActiveWhileOpen = false;
-    QTimer::singleShot(0, [&] { wasActiveWhileOpen = manager->state() == shell::WindowManager::EState_Active; });
+    QTimer::singleShot(
+        0, [&] { wasActiveWhileOpen = manager->state() == shell::WindowManager::EState_Active; });
     escapeModalWhenShown();
     // The dialog runs modally: the click returns once it is closed.
     QTest::mouseClick(open, Qt::LeftButton);

@@ -37,8 +37,8 @@ bool Core::paintScene(QGraphicsScene* scene, int width, int height)
     }
     const float boxWidth = float(std::max(1, box->maxX - box->minX + 1));
     const float boxHeight = float(std::max(1, box->maxY - box->minY + 1));
-    const float zoom = std::min({kFitShare * float(width) / boxWidth, kFitShare * float(height) / boxHeight,
-        kLargestZoom});
+    const float zoom = std::min(
+        {kFitShare * float(width) / boxWidth, kFitShare * float(height) / boxHeight, kLargestZoom});
     const float centreX = 0.5f * float(box->minX + box->maxX + 1);
     const float centreY = 0.5f * float(box->minY + box->maxY + 1);
     extension->setViewTransform(0.5f * float(width), 0.5f * float(height), -centreX, -centreY, zoom);

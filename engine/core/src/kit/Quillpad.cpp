@@ -71,9 +71,8 @@ void Quillpad::initialize(const QuillpadConfig& config)
 
     // One forwarding connection, whatever the number of initialize calls.
     m_data->logConnection.disconnect();
-    m_data->logConnection = logger().logLine.connect([target = m_data->logTarget()](std::string line) {
-        target->forward(std::move(line));
-    });
+    m_data->logConnection = logger().logLine.connect(
+        [target = m_data->logTarget()](std::string line) { target->forward(std::move(line)); });
 
     logger().logInfo(kFacadeLogTag, "Quillpad::initialize()");
     m_data->fileIO = std::make_shared<oal::FileIO>();

@@ -42,8 +42,8 @@ public:
     // pretended to stand would show the user a scanner that is not there.
     int initializeDevice(int, int) override
     {
-        LoggerSingleton::instance().logError("./quillpad_kit/registry",
-            "No scanner layer: this engine has no core that can open a scanner");
+        LoggerSingleton::instance().logError(
+            "./quillpad_kit/registry", "No scanner layer: this engine has no core that can open a scanner");
         return kNoScannerLayer;
     }
 };

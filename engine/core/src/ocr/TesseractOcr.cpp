@@ -31,7 +31,6 @@ void useDynamicOpenMpTeams()
         setDynamic(1);
 }
 
-
 // Engine language ids, in order, as Tesseract language codes.
 constexpr const char* kLanguageCodes[] = {"eng", "deu", "fra", "spa", "ita", "por", "nld", "swe", "dan",
     "nor", "fin", "pol", "ces", "rus", "tur", "hun", "ell", "ron", "slk", "slv", "hrv", "bul", "ukr", "est",

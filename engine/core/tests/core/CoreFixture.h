@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CoreTestChain.h"
 #include "testsupport/Eventually.h"
 #include "testsupport/FakeClock.h"
-#include "CoreTestChain.h"
 
 #include <device/hal/HalDummy.h>
 #include <foundation/clock/MonotonicClock.h>

@@ -106,7 +106,10 @@ struct Machine {
     std::int64_t total;
     std::function<std::int64_t(std::int64_t usage)> others;
 
-    std::int64_t free(std::int64_t usage) const { return std::max<std::int64_t>(0, total - usage - others(usage)); }
+    std::int64_t free(std::int64_t usage) const
+    {
+        return std::max<std::int64_t>(0, total - usage - others(usage));
+    }
 };
 
 struct ScanEnd {
@@ -115,7 +118,8 @@ struct ScanEnd {
 };
 
 // Grows a scan by `frameBytes` a frame until the check ends it or it holds `until`.
-ScanEnd scanUntilFull(const Machine& machine, std::int64_t until, std::int64_t frameBytes, std::uint64_t setLimit)
+ScanEnd scanUntilFull(
+    const Machine& machine, std::int64_t until, std::int64_t frameBytes, std::uint64_t setLimit)
 {
     auto usage = std::make_shared<std::int64_t>(0);
     MemoryCheck check([&machine, usage] { return machine.free(*usage); });
@@ -146,9 +150,10 @@ TEST(MemoryCheckMachine, ScanFitsWhatIsFreeWhileItRunsAndStopsBeforeTheMachineRu
             {24 * GiB, [](std::int64_t usage) { return usage < 100 * MiB ? 23 * GiB + 300 * MiB : 4 * GiB; }},
             6 * GiB, 0, Reaches},
         {"a quiet machine with room", {24 * GiB, [](std::int64_t) { return 2 * GiB; }}, 12 * GiB, 0, Reaches},
-        {"the scan fills the machine", {4 * GiB, [](std::int64_t) { return GiB; }}, 4 * GiB, 0, FillsTheMachine},
-        {"others grow as fast as the scan", {8 * GiB, [](std::int64_t usage) { return GiB + usage; }}, 8 * GiB, 0,
+        {"the scan fills the machine", {4 * GiB, [](std::int64_t) { return GiB; }}, 4 * GiB, 0,
             FillsTheMachine},
+        {"others grow as fast as the scan", {8 * GiB, [](std::int64_t usage) { return GiB + usage; }},
+            8 * GiB, 0, FillsTheMachine},
         {"a busy start, then others grow", {8 * GiB, [](std::int64_t usage) { return 7 * GiB - usage / 2; }},
             8 * GiB, 0, FillsTheMachine},
         {"the set limit holds on a free machine", {24 * GiB, [](std::int64_t) { return GiB; }}, 8 * GiB,

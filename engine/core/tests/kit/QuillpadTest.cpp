@@ -11,8 +11,8 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <condition_variable>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -379,8 +379,10 @@ TEST(QuillpadWithoutCoreTest, NoScannerIsConnectedWithoutAScannerLayer)
 {
     // Both ways of having no core: none registered, and a factory giving none.
     const Quillpad::Parts cases[] = {
-        Quillpad::Parts{[](const std::shared_ptr<core::Configuration>&) { return makeCoreWithoutDevice(); }, {}},
-        Quillpad::Parts{[](const std::shared_ptr<core::Configuration>&) { return std::shared_ptr<CoreAccess>(); }, {}},
+        Quillpad::Parts{
+            [](const std::shared_ptr<core::Configuration>&) { return makeCoreWithoutDevice(); }, {}},
+        Quillpad::Parts{
+            [](const std::shared_ptr<core::Configuration>&) { return std::shared_ptr<CoreAccess>(); }, {}},
     };
     for (const Quillpad::Parts& parts : cases) {
         WorkingFolder folder;

@@ -109,7 +109,8 @@ TEST_F(ScanStateMappingTest, EachScanHearsItsFirstFrameAndItsStopOnce)
     data->onScanStateChanged(8);
     ASSERT_TRUE(waitForTail({"event 102", "core 5", "event 101", "core 3"}));
     EXPECT_TRUE(testsupport::keepsHolding([&] { return activeState() == "velmor::Disconnected"; }));
-    EXPECT_EQ(takeReports(), Reports({"core 9", "event 104", "core 10", "event 102", "core 5", "event 101", "core 3"}));
+    EXPECT_EQ(takeReports(),
+        Reports({"core 9", "event 104", "core 10", "event 102", "core 5", "event 101", "core 3"}));
     // No second stop or disconnect met a machine that had none to make.
     EXPECT_FALSE(log.has(BaseLogger::ELevel_Error, kMachineLogTag, "Unconsumed event found"));
 }

@@ -1,9 +1,9 @@
 #include "device/hwdata/HardwareDataBlock.h"
 
 #include "device/hwdata/Checksums.h"
-#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/HardwareDataSerializer.h"
 #include "device/hwdata/HardwareDataSignature.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "foundation/logging/BaseLogger.h"
 #include "veneer/ErrorCodes.h"
 

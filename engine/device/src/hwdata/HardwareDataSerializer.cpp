@@ -3,9 +3,9 @@
 #include "hwdata/UserDataArchive.h"
 
 #include "device/hwdata/DistortionModelNames.h"
-#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/PortableIArchive.h"
 #include "device/hwdata/PortableOArchive.h"
+#include "foundation/exceptions/EngineExceptions.h"
 #include "foundation/logging/BaseLogger.h"
 
 #include <QFile>

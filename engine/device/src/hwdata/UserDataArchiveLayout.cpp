@@ -4,9 +4,9 @@
 
 #include "hwdata/UserDataArchive.h"
 
-#include "foundation/exceptions/EngineExceptions.h"
 #include "device/hwdata/PortableIArchive.h"
 #include "device/hwdata/PortableOArchive.h"
+#include "foundation/exceptions/EngineExceptions.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>

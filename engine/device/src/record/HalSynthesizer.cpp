@@ -4,11 +4,11 @@
 #include "device/hwdata/UserData.h"
 #include "device/record/MouseNoise.h"
 
-#include <foundation/io/RegularFile.h>
-#include <foundation/json/BoundedParse.h>
 #include <config/ConfigManager.h>
 #include <config/ConfigSynthesizer.h>
 #include <foundation/frame/ImagePool.h>
+#include <foundation/io/RegularFile.h>
+#include <foundation/json/BoundedParse.h>
 #include <foundation/logging/BaseLogger.h>
 #include <veneer/ErrorCodes.h>
 
@@ -91,8 +91,9 @@ void HalSynthesizer::readContent(const QString& contentFolder)
         const std::string& text = *contents;
         rapidjson::Document document;
         // A resolution of no size would put every initial pose at the picture's origin.
-        if (core::parseJsonBounded(document, text.c_str(), text.size()) && document.IsObject() && document.HasMember("resolution")
-            && document["resolution"].IsInt() && document["resolution"].GetInt() > 0) {
+        if (core::parseJsonBounded(document, text.c_str(), text.size()) && document.IsObject()
+            && document.HasMember("resolution") && document["resolution"].IsInt()
+            && document["resolution"].GetInt() > 0) {
             m_contentResolution = document["resolution"].GetInt();
             read = true;
         }

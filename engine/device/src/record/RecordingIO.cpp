@@ -4,14 +4,13 @@
 #include <foundation/logging/BaseLogger.h>
 
 #include <iterator>
+#include <locale>
 #include <stdexcept>
 #include <string>
-#include <locale>
 
 namespace Hal::RecordingIO {
 
 namespace {
-
 
 } // namespace
 

@@ -3,8 +3,8 @@
 #include "device/hal/FrameLabels.h"
 #include "record/RecordingIO.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <stdexcept>

@@ -212,7 +212,8 @@ TEST_F(LinkFixture, ARefusedOrUnansweredRequestFreesTheLinkAndFailsItsWaiter)
     EXPECT_EQ(sent(), packet(6, entry("Video", "0")));
     EXPECT_EQ(link->waitForReply(unanswered, 10ms), -2);
     // The link fails the request once its reply time has passed.
-    EXPECT_TRUE(testsupport::eventually([&] { return step() == 0 && link->waitForReply(unanswered, 0ms) == -1; }));
+    EXPECT_TRUE(
+        testsupport::eventually([&] { return step() == 0 && link->waitForReply(unanswered, 0ms) == -1; }));
     EXPECT_EQ(sent(), packet(8, entry("Level", "0")));
 
     // A reply of the wrong kind is not taken for the query's answer.

@@ -4,10 +4,10 @@
 #include "bluetooth/TransportSettings.h"
 #include "device/link/Commands.h"
 #include "scannersim/ScannerSimulator.h"
+#include "testsupport/Eventually.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/RecordingLog.h"
 #include "testsupport/TempDir.h"
-#include "testsupport/Eventually.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@ namespace core {
 
 bool jsonNestingWithin(const rapidjson::Value& root, int limit)
 {
-    std::vector<std::pair<const rapidjson::Value*, int>> pending { { &root, 0 } };
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&root, 0}};
     while (!pending.empty()) {
         const auto [value, depth] = pending.back();
         pending.pop_back();

@@ -1,6 +1,6 @@
 #include "foundation/json/Configuration.h"
-#include "foundation/json/BoundedParse.h"
 #include "foundation/io/RegularFile.h"
+#include "foundation/json/BoundedParse.h"
 
 #include "foundation/logging/BaseLogger.h"
 

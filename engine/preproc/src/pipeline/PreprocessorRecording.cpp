@@ -1,5 +1,5 @@
-#include "foundation/io/RegularFile.h"
 #include "preproc/pipeline/PreprocessorRecording.h"
+#include "foundation/io/RegularFile.h"
 
 #include <device/record/RecordingFolder.h>
 #include <imgproc/frames/FeatureImage.h>

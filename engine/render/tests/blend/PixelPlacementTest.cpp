@@ -47,7 +47,7 @@ constexpr double kTolerance = 0.05; // output pixels
 // The pipeline's transform (pixel (i, j) at s * (i + 1/2, j + 1/2)) and one
 // with the frame's centre at the origin, as other callers give.
 const affine2 kPipelineTransform{kPixel, 0.0, 0.0, kPixel, kPixel / 2, kPixel / 2};
-const affine2 kCentredTransform{kPixel, 0.0, 0.0, kPixel, -0.5 * kWidth * kPixel, -0.5 * kHeight * kPixel};
+const affine2 kCentredTransform{kPixel, 0.0, 0.0, kPixel, -0.5 * kWidth* kPixel, -0.5 * kHeight* kPixel};
 
 struct Point {
     double x, y;
@@ -60,7 +60,8 @@ const std::vector<Point>& pageDots()
         std::vector<Point> result;
         for (int m = -10; m <= 10; ++m) {
             for (int n = -10; n <= 10; ++n)
-                result.push_back({(m * 27.3 + n * 3.1 + 0.37) * kPixel, (n * 26.9 - m * 2.7 + 0.61) * kPixel});
+                result.push_back(
+                    {(m * 27.3 + n * 3.1 + 0.37) * kPixel, (n * 26.9 - m * 2.7 + 0.61) * kPixel});
         }
         return result;
     }();
@@ -279,8 +280,8 @@ TEST_F(PixelPlacementLive, LiveDotsLandWhereThePagePutsThem)
     };
     for (const LiveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_blender = std::make_unique<Blender>(std::make_shared<BakerQt>(), kWidth, kHeight, true, 100, kPixel,
-            kPixel, 0.0, 0.5, false, false);
+        m_blender = std::make_unique<Blender>(
+            std::make_shared<BakerQt>(), kWidth, kHeight, true, 100, kPixel, kPixel, 0.0, 0.5, false, false);
         m_blender->setLiveSubsamplingFactor(c.subsampling);
         if (c.nonPowerOfTwo)
             m_blender->setNonPowerOfTwoTextures(true);
@@ -308,8 +309,9 @@ TEST_F(PixelPlacementLive, LiveDotsLandWhereThePagePutsThem)
         ASSERT_TRUE(pixels);
         const auto& rgba = static_cast<const core::ImageRawManagedUChar4&>(*pixels);
 
-        const auto expected
-            = [&](const Point& dot) { return Point{dot.x / kPixel - x0 - 0.5, dot.y / kPixel - y0 - 0.5}; };
+        const auto expected = [&](const Point& dot) {
+            return Point{dot.x / kPixel - x0 - 0.5, dot.y / kPixel - y0 - 0.5};
+        };
         const auto darkness = [&](int x, int y) {
             if (x < 0 || y < 0 || x >= width || y >= height)
                 return 0.0;

@@ -14,8 +14,8 @@
 
 namespace {
 
-using testsupport::GlTest;
 using gltest::Rgba;
+using testsupport::GlTest;
 
 const char* const kTag = "./rendering/opengl/fbo";
 

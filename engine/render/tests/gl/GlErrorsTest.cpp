@@ -140,8 +140,8 @@ TEST(GlErrorsNoContextTest, ExtensionsWithoutAContextStayEmptyForGood)
     QP_IN_FRESH_PROCESS([&] {
         testsupport::RecordingLog log;
         oal::Extensions::init();
-        EXPECT_TRUE(log.has(
-            BaseLogger::ELevel_Warning, "./rendering/opengl/glextensions", "OpenGL extensions not available!!!"));
+        EXPECT_TRUE(log.has(BaseLogger::ELevel_Warning, "./rendering/opengl/glextensions",
+            "OpenGL extensions not available!!!"));
         EXPECT_TRUE(oal::Extensions::extensionList().empty());
         QP_REQUIRE_EGL();
         oal::OpenglContext context(false);

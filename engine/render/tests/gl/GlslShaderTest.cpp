@@ -14,8 +14,8 @@
 
 namespace {
 
-using testsupport::GlTest;
 using gltest::Rgba;
+using testsupport::GlTest;
 
 const std::string kFragment
     = "#version 120\n"

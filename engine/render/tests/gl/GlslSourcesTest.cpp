@@ -15,8 +15,8 @@
 
 namespace {
 
-using testsupport::GlTest;
 using gltest::Rgba;
+using testsupport::GlTest;
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 

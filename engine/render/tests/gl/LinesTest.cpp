@@ -11,8 +11,8 @@
 
 namespace {
 
-using testsupport::GlTest;
 using gltest::Rgba;
+using testsupport::GlTest;
 
 const Rgba kBackground{255, 255, 255, 0};
 const Rgba kInk{0, 0, 0, 255};

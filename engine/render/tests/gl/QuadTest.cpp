@@ -11,8 +11,8 @@
 
 namespace {
 
-using testsupport::GlTest;
 using gltest::Rgba;
+using testsupport::GlTest;
 
 struct Extent {
     float x0, x1, y0, y1;

@@ -15,8 +15,8 @@
 
 namespace {
 
-using testsupport::GlTest;
 using gltest::Rgba;
+using testsupport::GlTest;
 
 const char* const kTag = "./rendering/opengl/shader";
 

@@ -243,8 +243,9 @@ void LucasKanadeMatcherMobile::addFitUncertainty(
         centroid += Eigen::Vector2d(p.x, p.y);
     centroid /= double(m_secondInlierPixels.size());
     const double s = m_pixelSize;
-    Eigen::Matrix3d stated = Eigen::Vector3d(covariance.element(0) / (s * s), covariance.element(2) / (s * s),
-        covariance.element(5)).asDiagonal();
+    Eigen::Matrix3d stated = Eigen::Vector3d(
+        covariance.element(0) / (s * s), covariance.element(2) / (s * s), covariance.element(5))
+                                 .asDiagonal();
     const Eigen::Matrix3d total = pixels + movedTo(stated, pose.phi, reference - centroid);
     covariance.element(0) = total(0, 0) * s * s;
     covariance.element(1) = total(1, 0) * s * s;

@@ -63,8 +63,8 @@ void TrackedFitCovariance::measure(const cv::Mat& first, int windowSide)
 }
 
 Eigen::Matrix3d TrackedFitCovariance::covariance(const std::vector<cv::Point2d>& firstPoints,
-    const std::vector<cv::Point2d>& secondPoints, const std::vector<float>& errors, const Eigen::Vector3d& pose,
-    const Eigen::Vector2d& reference)
+    const std::vector<cv::Point2d>& secondPoints, const std::vector<float>& errors,
+    const Eigen::Vector3d& pose, const Eigen::Vector2d& reference)
 {
     const std::size_t n = std::min({firstPoints.size(), secondPoints.size(), errors.size()});
     if (n < 2 || m_xx.empty())

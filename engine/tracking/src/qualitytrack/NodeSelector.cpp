@@ -36,7 +36,8 @@ void removeRun(Pointers& list, std::size_t chosen)
             break;
     std::size_t last = chosen + 1;
     for (int id = idOf(*list[chosen]) + 1; last < list.size() && idOf(*list[last]) == id; ++last, ++id) { }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(first), list.begin() + static_cast<std::ptrdiff_t>(last));
+    list.erase(
+        list.begin() + static_cast<std::ptrdiff_t>(first), list.begin() + static_cast<std::ptrdiff_t>(last));
 }
 
 // Keeps chosen in ascending id order; a candidate whose id is there already

@@ -221,7 +221,8 @@ TEST(BriefPattern, RotationIntoAReusedPatternForgetsWhatItHeld)
     const BriefPattern base = generateBriefPattern(engine, EBriefSampling_Gaussian, 128);
     const BriefPattern fewer = generateBriefPattern(engine, EBriefSampling_Uniform, 20);
     // Held before: a wider turn of more pairs, a base-sized pattern, nothing.
-    BriefPattern heldBefore[] = {rotateBriefPattern(generateBriefPattern(engine, EBriefSampling_Uniform, 200), 2.0f),
+    BriefPattern heldBefore[] = {
+        rotateBriefPattern(generateBriefPattern(engine, EBriefSampling_Uniform, 200), 2.0f),
         generateBriefPattern(engine, EBriefSampling_Uniform, 5), BriefPattern(BriefPattern::kRotatedSide)};
     for (BriefPattern& reused : heldBefore)
         for (const BriefPattern* source : {&base, &fewer})

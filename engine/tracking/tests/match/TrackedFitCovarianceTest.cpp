@@ -101,7 +101,8 @@ TEST(TrackedFitCovariance, TheTurnIsPinnedOnlyByTracksSpreadWide)
         // The pose that turns about the cluster's centre the wrong way, the
         // tracks following it exactly.
         const Eigen::Vector2d pivot = centre - truth.head<2>();
-        measured.head<2>() += Eigen::Rotation2Dd(truth.z()) * pivot - Eigen::Rotation2Dd(measured.z()) * pivot;
+        measured.head<2>()
+            += Eigen::Rotation2Dd(truth.z()) * pivot - Eigen::Rotation2Dd(measured.z()) * pivot;
         const Tracks tracks = tracksAt(c.points, measured);
         const Eigen::Matrix3d covariance
             = model.covariance(tracks.first, tracks.second, tracks.errors, measured, pivot);

@@ -18,7 +18,8 @@ detail::KeyAccess access(detail::SettingsStore& store, const QString& group, con
 }
 } // namespace
 
-ConfigBaseCommon::ConfigBaseCommon(const detail::SettingsEdition& edition, bool global, const QString& profile)
+ConfigBaseCommon::ConfigBaseCommon(
+    const detail::SettingsEdition& edition, bool global, const QString& profile)
     : m_settings(std::make_unique<detail::SettingsStore>(edition, global, profile))
 {
 }
@@ -65,8 +66,7 @@ bool ConfigBaseCommon::writeXmlElement(const ConfigKey& key)
 {
     if (m_writer == nullptr)
         return false;
-    detail::writeKeyElement(
-        *m_writer, key, access(*m_settings, m_group, m_secretKeys).exportedValue(key));
+    detail::writeKeyElement(*m_writer, key, access(*m_settings, m_group, m_secretKeys).exportedValue(key));
     return true;
 }
 

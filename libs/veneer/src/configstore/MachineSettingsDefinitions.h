@@ -21,7 +21,8 @@ QP_CONFIG_MACHINE_KEYS(QP_DEFINE)
 #undef QP_DEFINE
 #undef QP_MACHINE_SETTINGS
 
-template <class EditionBase, class Edition> PropertyMap MachineSettings<EditionBase, Edition>::propertyMap() const
+template <class EditionBase, class Edition>
+PropertyMap MachineSettings<EditionBase, Edition>::propertyMap() const
 {
     PropertyMap map;
 #define QP_ADD(constant, ...) QP_CONFIG_ADD_KEY(map, configGlobal::constant)
@@ -36,7 +37,8 @@ template <class EditionBase, class Edition> void MachineSettings<EditionBase, Ed
         this->resetProperty(key);
 }
 
-template <class EditionBase, class Edition> void MachineSettings<EditionBase, Edition>::restoreUserSettingsToDefault()
+template <class EditionBase, class Edition>
+void MachineSettings<EditionBase, Edition>::restoreUserSettingsToDefault()
 {
     const QString skin = skinName();
     if (skin.isEmpty())

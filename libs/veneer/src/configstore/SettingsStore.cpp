@@ -12,7 +12,6 @@ namespace pb_utilities::detail {
 
 namespace {
 
-
 std::unique_ptr<QSettings> openUserStore(const QString& organisation, const QString& application)
 {
     return platform::settings::openStore(QSettings::UserScope, organisation, application);

@@ -185,7 +185,8 @@ QStringList ModuleTools::getModulesListForInstallation()
 int ModuleTools::installModule(const QString& package, bool checkVersion, bool placeGlobally)
 {
     if (!checkPackageSignature(package)) {
-        QLOG_ERROR(packages::moduleToolsLogger()) << "Error while installing module: " << EResult_SignatureRefused;
+        QLOG_ERROR(packages::moduleToolsLogger())
+            << "Error while installing module: " << EResult_SignatureRefused;
         return EResult_SignatureRefused;
     }
     const int code = doSomeChecks(package, checkVersion);

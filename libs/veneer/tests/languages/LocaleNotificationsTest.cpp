@@ -1,5 +1,5 @@
-#include "../EnvironmentVariables.h"
 #include "veneer/LocaleNotifications.h"
+#include "../EnvironmentVariables.h"
 #include "veneer/SystemLanguage.h"
 
 #include "testsupport/Eventually.h"

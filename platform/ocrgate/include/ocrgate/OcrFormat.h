@@ -26,7 +26,8 @@ enum EPriority {
 };
 
 // Every format bit above, ORed.
-constexpr int kAllFormats = Format_Text | Format_Doc | Format_Html | Format_Pdf | Format_Xls | Format_Xml | Format_Xlsx;
+constexpr int kAllFormats
+    = Format_Text | Format_Doc | Format_Html | Format_Pdf | Format_Xls | Format_Xml | Format_Xlsx;
 
 // The usual file suffix of a format ("txt", "pdf", ...), empty for none.
 OCRGATE_EXPORT QString formatSuffix(EFormat format);

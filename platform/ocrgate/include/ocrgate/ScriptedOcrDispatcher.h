@@ -48,7 +48,7 @@ public:
     QStringList getLanguages() const override { return m_languages; }
     bool setLanguages(const QStringList& languages, QString* error = nullptr) override;
     int getSupportedFormats() const override { return m_formats; }
-    void startOcrThread() override {}
+    void startOcrThread() override { }
     bool sendTask(OcrTask& task, bool forExtensions) override;
     void waitForResult(OcrTask& task) override;
     void clearAllTasks() override;

@@ -7,7 +7,8 @@ namespace Utilities {
 namespace detail {
 // A type of the extension's own, so that its holder is never the one the
 // program or another library keeps for T.
-template <class T> struct ExtensionHeld : T {};
+template <class T> struct ExtensionHeld : T {
+};
 } // namespace detail
 
 // The extensions' own lazily built single instance of T: the program's

@@ -56,8 +56,8 @@ public:
     // Starts python3-dbusmock's `templateName` on the bus (as its system bus)
     // and waits until it owns `service`. `parameters` are the template's
     // parameters (for example {"DaemonVersion": "5.66"} for bluez5).
-    bool startTemplate(const QString& templateName, const QString& service,
-                       const QVariantMap& parameters = {});
+    bool startTemplate(
+        const QString& templateName, const QString& service, const QVariantMap& parameters = {});
     // Stops every template started on the bus, which stays up; a template
     // started afterwards begins from its first state.
     void stopTemplates();
@@ -71,12 +71,11 @@ public:
     // Calls `method` of a template's org.freedesktop.DBus.Mock interface on
     // `path` (AddSession, EmitSignal, UpdateProperties, AddAdapter, ...).
     QDBusMessage callMock(const QString& service, const QString& path, const QString& method,
-                          const QVariantList& arguments = {});
+        const QVariantList& arguments = {});
     // Emits `signal` (of `interface`, with D-Bus signature `signature`) from
     // `path` of the mock that owns `service`.
     QDBusMessage emitSignal(const QString& service, const QString& path, const QString& interface,
-                            const QString& signal, const QString& signature,
-                            const QVariantList& arguments = {});
+        const QString& signal, const QString& signature, const QVariantList& arguments = {});
 
 private:
     bool fail(const QString& error);
@@ -91,4 +90,4 @@ private:
     QString m_error;
 };
 
-}  // namespace testsupport
+} // namespace testsupport

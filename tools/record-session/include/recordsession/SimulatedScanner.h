@@ -12,7 +12,7 @@ namespace scannersim {
 class RunSigningKey;
 class ScannerSimulator;
 struct SimulatorConfig;
-}
+} // namespace scannersim
 
 namespace recordsession {
 

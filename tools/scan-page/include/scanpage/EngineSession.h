@@ -56,7 +56,7 @@ std::string stopReason(velmor::ENotif notification);
 
 // Throws ScanError naming what was being done and the engine's first error,
 // and where its log is, when the reports hold an error.
-void failOnError(
-    const ScanListener::Reports& reports, const std::string& during, const std::filesystem::path& engineFolder);
+void failOnError(const ScanListener::Reports& reports, const std::string& during,
+    const std::filesystem::path& engineFolder);
 
 } // namespace scanpage

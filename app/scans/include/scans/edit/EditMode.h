@@ -46,8 +46,8 @@ class ImagePreviewItem;
 // One background choice of the tool panel.
 struct ColorButton {
     QToolButton* button = nullptr; // owned by the panel
-    QBrush brush;                  // the scene background while chosen
-    QColor color;                  // the choice in the scan's colour settings
+    QBrush brush; // the scene background while chosen
+    QColor color; // the choice in the scan's colour settings
 };
 
 // The viewer mode in which the user finishes a scan: crop selection with
@@ -67,7 +67,11 @@ class EditMode : public BaseMode {
     Q_OBJECT
 public:
     enum Sliders { Sliders_Hue = 0, Sliders_Saturation = 1, Sliders_Brightness = 2, Sliders_Contrast = 3 };
-    enum BackgroundColor { BackgroundColor_White = 0, BackgroundColor_Black = 1, BackgroundColor_Transparent = 3 };
+    enum BackgroundColor {
+        BackgroundColor_White = 0,
+        BackgroundColor_Black = 1,
+        BackgroundColor_Transparent = 3
+    };
 
     // Milliseconds of a monotonic clock; the copy lock reads it.
     using Clock = std::function<qint64()>;
@@ -145,7 +149,7 @@ public slots:
     void contrastChanged(int value);
     void saturationChanged(int value);
     void hueChanged(int value);
-    void ToolBoxClosed() {}
+    void ToolBoxClosed() { }
     void repaintScreen();
     void acceptClicked(Ui::BaseMode::ECloseReason reason = ECloseReason_Accept);
     void cancelClicked(bool notify = true) override;

@@ -34,7 +34,8 @@ public:
     // `printerDpi`: its physical size at `imageDpi` (the printer's size when
     // that is not positive), reduced keeping its aspect to the width and
     // then the height, centred horizontally at the top.
-    static QRectF placement(const QSize& imageSize, double imageDpi, const QSizeF& printable, double printerDpi);
+    static QRectF placement(
+        const QSize& imageSize, double imageDpi, const QSizeF& printable, double printerDpi);
     // Prints the image as one page; false with the reason when nothing
     // was printed.
     static bool printImage(QPrinter& printer, const QImage& image, QString* error = nullptr);

@@ -8,11 +8,11 @@
 
 #include <QImage>
 #include <QMap>
-#include <QPolygonF>
-#include <QSize>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QTransform>
 

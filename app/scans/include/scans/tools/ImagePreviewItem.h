@@ -27,7 +27,7 @@ public:
     // Undoes every stroke.
     void clearEraser();
     // The item paints the store's current preview itself; nothing to keep.
-    void setPreviewImage(QImage&) {}
+    void setPreviewImage(QImage&) { }
     bool isDirty() const { return m_dirty; }
     EraserLayerItem* eraserLayer() const { return m_eraserLayer; }
 

@@ -20,7 +20,8 @@ public:
     // The rectangle the drag from `pressed` by (dx, dy) gives, with the
     // right edge at most at scene x `rightLimit` (or where it already was)
     // for an item at scene x `originX`.
-    static QRectF dragged(int position, const QRectF& pressed, double dx, double dy, double originX, int rightLimit);
+    static QRectF dragged(
+        int position, const QRectF& pressed, double dx, double dy, double originX, int rightLimit);
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;

@@ -24,8 +24,8 @@ bool copyFileSafely(
 // takes the written file over the target (a page with its pictures, say).
 using SafeCopy = std::function<bool(const QString& source, const QString& target, QString* error)>;
 bool replaceFileSafely(const QString& target, const QString& workFolder,
-    const std::function<bool(const QString& path)>& write, QString* error = nullptr,
-    bool* diskFull = nullptr, const SafeCopy& copy = {});
+    const std::function<bool(const QString& path)>& write, QString* error = nullptr, bool* diskFull = nullptr,
+    const SafeCopy& copy = {});
 
 // Removes the files an interrupted save left in `workFolder`. Call while no
 // save runs (at start-up).

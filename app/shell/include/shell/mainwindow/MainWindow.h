@@ -5,9 +5,9 @@
 #include "shell/mainwindow/MainWindowParts.h"
 #include "shell/startup/StartupParts.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QMainWindow>
-#include <QDialog>
 #include <QPointer>
 #include <QSystemTrayIcon>
 

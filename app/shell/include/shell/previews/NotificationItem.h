@@ -30,8 +30,8 @@ public:
     // A positive timeout (ms) restarts the hide timer; 0 or less leaves it as
     // it is. A click reaches `signal` (Qt's SIGNAL()/SLOT() string form) of
     // `sender` until the next message.
-    void showNotification(const QString& message, bool link, int timeout,
-        const QObject* sender = nullptr, const char* signal = nullptr);
+    void showNotification(const QString& message, bool link, int timeout, const QObject* sender = nullptr,
+        const char* signal = nullptr);
     QTimer* hideTimer() const { return m_hideTimer; }
     QString messageText() const;
 

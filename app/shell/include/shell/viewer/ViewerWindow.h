@@ -10,7 +10,7 @@ namespace Ui {
 class EditMode;
 class ScanMode;
 class ScanViewer;
-}
+} // namespace Ui
 namespace velmor {
 class Quillpad;
 }

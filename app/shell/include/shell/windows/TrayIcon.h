@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
-#include <QMenu>
 #include <QString>
 #include <QSystemTrayIcon>
 
@@ -46,8 +46,8 @@ public:
     ~TrayIcon() override;
 
     // The status icon's balloon message.
-    void showMessage(const QString& title, const QString& message, QSystemTrayIcon::MessageIcon icon,
-        int durationMs);
+    void showMessage(
+        const QString& title, const QString& message, QSystemTrayIcon::MessageIcon icon, int durationMs);
     void setIcon(const QIcon& icon);
     bool isTrayAvailable() const { return m_trayAvailable; }
 

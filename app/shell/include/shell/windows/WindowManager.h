@@ -31,7 +31,7 @@ class WindowManager : public QObject {
 public:
     enum EState {
         EState_Inactive = 0, // no managed window open
-        EState_Active = 1,   // a managed window or dialog is open
+        EState_Active = 1, // a managed window or dialog is open
     };
 
     // `parent` is the main window; it is also the Qt parent.

@@ -10,8 +10,7 @@ namespace velmor {
 // session's threads call it. A caller takes a reference to the callback
 // registered at that moment and keeps it alive for the call: no allocation
 // and no lock held while the callback runs.
-template <class Callback>
-class CallbackSlot {
+template <class Callback> class CallbackSlot {
 public:
     void set(Callback callback)
     {

@@ -38,8 +38,8 @@ public:
     // image measured before; with fewer than two tracks the result is a
     // covariance too wide to constrain anything.
     Eigen::Matrix3d covariance(const std::vector<cv::Point2d>& firstPoints,
-        const std::vector<cv::Point2d>& secondPoints, const std::vector<float>& errors, const Eigen::Vector3d& pose,
-        const Eigen::Vector2d& reference);
+        const std::vector<cv::Point2d>& secondPoints, const std::vector<float>& errors,
+        const Eigen::Vector3d& pose, const Eigen::Vector2d& reference);
 
 private:
     int m_side = 0;

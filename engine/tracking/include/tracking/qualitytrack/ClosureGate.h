@@ -19,10 +19,10 @@ struct ClosureGate {
     static constexpr double kLimit = 10.83;
 
     // The squared distance; 0 when it cannot be judged.
-    static double distance(const Utilities::Types::Basic::CovPose& predicted,
-        const Utilities::Types::Basic::CovPose& measured);
-    static bool agrees(const Utilities::Types::Basic::CovPose& predicted,
-        const Utilities::Types::Basic::CovPose& measured)
+    static double distance(
+        const Utilities::Types::Basic::CovPose& predicted, const Utilities::Types::Basic::CovPose& measured);
+    static bool agrees(
+        const Utilities::Types::Basic::CovPose& predicted, const Utilities::Types::Basic::CovPose& measured)
     {
         return distance(predicted, measured) <= kLimit;
     }

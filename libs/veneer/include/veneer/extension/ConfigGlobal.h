@@ -8,8 +8,8 @@ namespace pb_utilities::detail {
 struct ExtensionTraits;
 } // namespace pb_utilities::detail
 
-extern template class VENEER_EXPORT
-    pb_utilities::MachineSettings<Utilities::ExtensionEdition::ConfigBase, pb_utilities::detail::ExtensionTraits>;
+extern template class VENEER_EXPORT pb_utilities::MachineSettings<Utilities::ExtensionEdition::ConfigBase,
+    pb_utilities::detail::ExtensionTraits>;
 
 namespace Utilities {
 inline namespace ExtensionEdition {

@@ -1,8 +1,8 @@
 #include "veneer/LocaleNotifications.h"
 #include "veneer/SystemLanguage.h"
 
-#include "veneer/SessionLocale.h"
 #include "session/LocaleChangeSource.h"
+#include "veneer/SessionLocale.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

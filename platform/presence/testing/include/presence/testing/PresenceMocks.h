@@ -111,7 +111,8 @@ public:
     // disconnected, 20 unavailable (its radio off).
     void addWifiDevice(const QString& name, uint state = 100)
     {
-        expectReply(m_bus.callMock(service(), managerPath(), QStringLiteral("AddWiFiDevice"), {name, name, state}));
+        expectReply(
+            m_bus.callMock(service(), managerPath(), QStringLiteral("AddWiFiDevice"), {name, name, state}));
     }
 
     static QString service() { return QStringLiteral("org.freedesktop.NetworkManager"); }
