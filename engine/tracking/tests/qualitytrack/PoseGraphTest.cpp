@@ -14,6 +14,7 @@
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
+#include <testsupport/QtMessages.h>
 
 #include <opencv2/core.hpp>
 
@@ -458,26 +459,15 @@ TEST_F(PoseGraphTest, CovariancesOfOneFrameGivenEachCandidateAreThoseOfSingleQue
     }
 }
 
-namespace {
-QStringList loggedWarnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg && QString(context.category) == "default")
-        loggedWarnings << text;
-}
-} // namespace
-
 TEST_F(PoseGraphTest, EdgeToAMissingFrameIsRefusedWithAWarning)
 {
     auto graph = makeGraph();
     graph->initialize(graphImage(0));
     graph->insertNode(graphImage(7), motion({0.1, 0.0, 0.0}), 1, 0);
     slam->clearRecord();
-    loggedWarnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    testsupport::QtMessages messages;
     graph->insertEdge(7, 9, motion({}), Eigen::Vector2d(0.0, 0.0));
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(loggedWarnings, QStringList{"Cannot insert edege 7-9: one of the node doesn't exist!"});
+    EXPECT_EQ(messages.warnings(), QStringList{"Cannot insert edege 7-9: one of the node doesn't exist!"});
     EXPECT_EQ(slam->addedNodes() + slam->addedFactors(), 0);
 }
 
