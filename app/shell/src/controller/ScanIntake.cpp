@@ -26,7 +26,7 @@ constexpr double kDotsPerMetrePerInch = 39.3700787;
 
 ScanIntake::ScanIntake(Parts parts, QObject* parent)
     : QObject(parent)
-    , m_parts(std::move(parts))
+    , m_parts(parts)
 {
 }
 
