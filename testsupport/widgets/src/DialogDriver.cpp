@@ -103,7 +103,10 @@ void saveAs(QFileDialog* dialog, const QString& path, const std::function<void()
         if (beforeReturn)
             beforeReturn();
         QTest::keyClick(nameEdit, Qt::Key_Return);
-        testsupport::eventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(2));
+        // Accepting reads the folder the path names, which under load takes
+        // seconds; Return goes again only when the dialog is still open after
+        // that, as when the completion list took the key.
+        testsupport::eventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(15));
     }
 }
 
