@@ -19,11 +19,21 @@ endif()
 # A sanitizer's report needs file and line, not variables: line tables alone
 # keep an instrumented tree about a third of its size with full debug info,
 # which matters when the plain, the thread and the address trees share a disk.
-if(NOT QP_SANITIZE STREQUAL "")
+# A test run's plain tree needs no more either (scripts/test turns it on): it
+# compiles in about three quarters of the time. Its packages are stripped.
+option(QP_LINE_TABLES "Debug information as line tables only (-g1)" OFF)
+if(QP_LINE_TABLES OR NOT QP_SANITIZE STREQUAL "")
   foreach(lang C CXX)
     foreach(config RELWITHDEBINFO DEBUG)
       string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_${lang}_FLAGS_${config} "${CMAKE_${lang}_FLAGS_${config}}")
     endforeach()
+  endforeach()
+endif()
+# The address sanitizer's checks cost the same at -O1, where its instrumented
+# code compiles in about two thirds of the time -O2 takes.
+if(QP_SANITIZE STREQUAL "address")
+  foreach(lang C CXX)
+    string(REGEX REPLACE "(^| )-O2( |$)" "\\1-O1\\2" CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
   endforeach()
 endif()
 
