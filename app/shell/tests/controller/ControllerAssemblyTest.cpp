@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QVariant>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,17 +46,7 @@ protected:
             ++viewersMade;
             return made;
         };
-        parts.firmwareWindow = &joinedFirmware;
-        auto fileOutput = std::make_unique<FakeFileOutput>(joined);
-        joinedOutput = fileOutput.get();
-        parts.fileOutput = std::move(fileOutput);
-        parts.deviceParts = pb_statemachine::SharedData::Parts{joinedPresence,
-            [](unsigned) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); },
-            {joinedRadio, folder("assembly-wifi-state"), [] { return false; }}};
-        parts.engineDir = folder("assembly-engine");
-        parts.tempDir = folder("assembly-temp");
-        parts.firmwareDir = folder("assembly-program");
-        parts.windowTitle = [] { return QStringLiteral("Quillpad"); };
+        joinedOutput = fillFakeParts(parts, joinedFirmware, joined, joinedPresence, joinedRadio, "assembly-");
         assembly = std::make_unique<shell::ControllerAssembly>(
             *controller, parts, assemblyEngine, nullptr, store());
     }
@@ -73,8 +62,6 @@ protected:
         }
         store().clear();
     }
-
-    QString folder(const char* name) const { return QString::fromStdString((dir / name).string()); }
 
     const velmor::CallbackListenerQuillpad* engineListener()
     {
