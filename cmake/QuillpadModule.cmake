@@ -1,13 +1,14 @@
 set(QP_WHOLE_TEST_TIMEOUT 1200 CACHE STRING
   "Timeout in seconds of one whole test executable run as one process")
 
-# qp_add_module(<target> [STATIC|SHARED] [PUBLIC deps...] [PRIVATE deps...])
+# qp_add_module(<target> [STATIC|SHARED] [PUBLIC deps...] [PRIVATE deps...]
+#               [TEST_DEPS deps...] [TESTS_APART subfolders...])
 #   One module = one library target from the folder's include/ and src/ trees
 #   (sources found recursively, so adding a file needs no CMake edit).
 #   Shared libraries hide every symbol that is not exported explicitly.
 #   A tests/ folder becomes <target>_tests (see qp_add_module_tests).
 function(qp_add_module target)
-  cmake_parse_arguments(ARG "STATIC;SHARED;NO_TESTS" "" "PUBLIC;PRIVATE;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC;SHARED;NO_TESTS" "" "PUBLIC;PRIVATE;TEST_DEPS;TESTS_APART" ${ARGN})
   set(kind STATIC)
   if(ARG_SHARED)
     set(kind SHARED)
@@ -31,21 +32,32 @@ function(qp_add_module target)
       VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   endif()
   if(NOT ARG_NO_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-    qp_add_module_tests(${target} ${ARG_TEST_DEPS})
+    qp_add_module_tests(${target} ${ARG_TEST_DEPS} APART ${ARG_TESTS_APART})
   endif()
 endfunction()
 
-# qp_add_module_tests(<module target> [extra deps...])
-#   tests/*.cpp (recursively) become one executable <module>_tests; each test
+# qp_add_module_tests(<module target> [extra deps...] [APART subfolders...])
+#   tests/*.cpp (recursively) become one executable <module>_tests, but for
+#   the APART subfolders of tests/: those hold what the module's CMake file
+#   builds on its own (fixture extensions loaded as the host loads them, a
+#   test program with a desktop of its own), so their sources and mains
+#   stay out of the module's executable; each test
 #   runs in its own process, labelled with the module's name, and the whole
 #   executable runs once more in one process as <module>_tests.whole. A tests/main.cpp
 #   replaces GoogleTest's default main (for modules that need a Qt application
 #   object or the log4cplus initialiser). tests/data is available to the tests
 #   through the QP_TEST_DATA_DIR definition.
 function(qp_add_module_tests module)
+  cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h
     ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.qrc)
+  foreach(apart IN LISTS ARG_APART)
+    file(GLOB_RECURSE apart_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/${apart}/*)
+    if(apart_sources)
+      list(REMOVE_ITEM test_sources ${apart_sources})
+    endif()
+  endforeach()
   if(NOT test_sources)
     return()
   endif()
@@ -55,7 +67,7 @@ function(qp_add_module_tests module)
   list(FILTER fuzz_entries EXCLUDE REGEX "_fuzzer\\.cpp$")
   set(test_target ${module}_tests)
   add_executable(${test_target} ${test_sources} ${fuzz_entries})
-  target_link_libraries(${test_target} PRIVATE ${module} ${ARGN} GTest::gmock Threads::Threads)
+  target_link_libraries(${test_target} PRIVATE ${module} ${ARG_UNPARSED_ARGUMENTS} GTest::gmock Threads::Threads)
   if(TARGET testsupport AND NOT module STREQUAL "testsupport")
     target_link_libraries(${test_target} PRIVATE testsupport)
   endif()
@@ -66,7 +78,8 @@ function(qp_add_module_tests module)
   endif()
   target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   if(fuzz_entries)
-    target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${PROJECT_SOURCE_DIR}/fuzz)
+    target_include_directories(${test_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
+    target_link_libraries(${test_target} PRIVATE testsupport_fuzz)
     target_compile_definitions(${test_target} PRIVATE QP_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
   endif()
   target_compile_definitions(${test_target} PRIVATE
@@ -144,9 +157,8 @@ function(qp_add_fuzzer name source)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_SOURCE_DIR}/src
-    ${PROJECT_SOURCE_DIR}/fuzz)
-  target_link_libraries(${name} PRIVATE ${libraries})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${libraries} testsupport_fuzz)
   # An entry may keep state across inputs in a fuzzer (one process per run)
   # that it makes afresh when the corpus test replays it among other tests.
   target_compile_definitions(${name} PRIVATE QP_FUZZER)

@@ -28,10 +28,10 @@
 #include <render/blend/Blender.h>
 #include <scannersim/ScannerSimulator.h>
 #include <testsupport/ResidentMemory.h>
+#include <testsupport/Windows.h>
 
 #include <QEvent>
 #include <QPointer>
-#include <QTest>
 
 #include <log4cplus/initializer.h>
 
@@ -125,7 +125,7 @@ ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sw
         figures.failure = "the program never started the scan";
         return figures;
     }
-    if (!QTest::qWaitForWindowExposed(live)) {
+    if (!testsupport::windowExposed(live)) {
         figures.failure = "the live view never showed";
         return figures;
     }
@@ -160,7 +160,7 @@ ScanFigures scanOnce(endtoend::ProgramRun& run, std::chrono::duration<double> sw
         figures.failure = "edit mode never opened";
         return figures;
     }
-    if (!QTest::qWaitForWindowExposed(editing)) {
+    if (!testsupport::windowExposed(editing)) {
         figures.failure = "edit mode never showed";
         return figures;
     }

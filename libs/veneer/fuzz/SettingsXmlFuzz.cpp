@@ -1,5 +1,6 @@
 #include "FuzzApplication.h"
 #include "KeptState.h"
+#include "QuietMessages.h"
 #include "VeneerFuzzEntries.h"
 
 #include "keychain/InMemoryKeychain.h"
@@ -73,10 +74,6 @@ template <typename Settings> bool stagingHolds(const QByteArray& xml, const Sett
     return stage(exported, settings, again) && exportOf(settings, again) == exported;
 }
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
-
 // Empty settings stores and keyring of their own (staging reads neither).
 struct FreshStores {
     FreshStores() { ensureApplication(); }
@@ -97,17 +94,11 @@ struct ExtensionSettings {
     const Utilities::ConfigVevoVu profile{QStringLiteral("fuzz")};
 };
 
-// No warning printed for each refused document while it lives.
-struct Quiet {
-    ~Quiet() { qInstallMessageHandler(previous); }
-    QtMessageHandler previous = qInstallMessageHandler(quiet);
-};
-
 } // namespace
 
 bool settingsXml(const std::uint8_t* data, std::size_t size)
 {
-    const Quiet silence;
+    const QuietMessages silence;
     std::optional<ProgramSettings> local;
     const ProgramSettings& settings = keptState(local);
     const QByteArray xml
@@ -117,7 +108,7 @@ bool settingsXml(const std::uint8_t* data, std::size_t size)
 
 bool extensionSettingsXml(const std::uint8_t* data, std::size_t size)
 {
-    const Quiet silence;
+    const QuietMessages silence;
     std::optional<ExtensionSettings> local;
     const ExtensionSettings& settings = keptState(local);
     const QByteArray xml

@@ -65,20 +65,33 @@ protected:
             viewer->edit.onClose = [this](int reason) { controller->editModeClosed(reason); };
             return made;
         };
-        parts.firmwareWindow = &firmware;
-        auto fileOutput = std::make_unique<FakeFileOutput>(calls);
-        output = fileOutput.get();
-        parts.fileOutput = std::move(fileOutput);
-        parts.deviceParts = pb_statemachine::SharedData::Parts{presence,
-            [](unsigned) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); },
-            {radio, QString::fromStdString((dir / "wifi-state").string()), [] { return false; }}};
-        parts.engineDir = QString::fromStdString((dir / "engine").string());
-        parts.tempDir = QString::fromStdString((dir / "temp").string());
-        parts.firmwareDir = QString::fromStdString((dir / "program").string());
-        parts.windowTitle = [] { return QStringLiteral("Quillpad"); };
+        output = fillFakeParts(parts, firmware, calls, presence, radio, "");
         if (adjustParts)
             adjustParts(parts);
         controller = std::make_unique<shell::ControlWindow>(nullptr, std::move(parts));
+    }
+
+    // Everything but the viewer: the firmware window, a file output recording
+    // into `into` (returned), the scripted stack and radio, and the folders,
+    // named with `prefix` in the test's folder.
+    FakeFileOutput* fillFakeParts(shell::ControllerParts& parts, shell::FirmwareWindow& firmwareWindow,
+        Calls& into, std::shared_ptr<platform::presence::ScriptedPresenceSource> stack,
+        std::shared_ptr<platform::presence::ScriptedWifiRadio> wifi, const std::string& prefix) const
+    {
+        const auto folder
+            = [&](const char* name) { return QString::fromStdString((dir / (prefix + name)).string()); };
+        parts.firmwareWindow = &firmwareWindow;
+        auto fileOutput = std::make_unique<FakeFileOutput>(into);
+        FakeFileOutput* made = fileOutput.get();
+        parts.fileOutput = std::move(fileOutput);
+        parts.deviceParts = pb_statemachine::SharedData::Parts{std::move(stack),
+            [](unsigned) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); },
+            {std::move(wifi), folder("wifi-state"), [] { return false; }}};
+        parts.engineDir = folder("engine");
+        parts.tempDir = folder("temp");
+        parts.firmwareDir = folder("program");
+        parts.windowTitle = [] { return QStringLiteral("Quillpad"); };
+        return made;
     }
 
     testsupport::RecordedLogger log{"Ui.Demo.ControlWindow"};
