@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QCursor>
 #include <QDialog>
@@ -52,6 +53,24 @@ void closeCompletionList(QLineEdit* edit)
 {
     if (QCompleter* completer = edit->completer(); completer != nullptr && completer->popup()->isVisible())
         QTest::keyClick(completer->popup(), Qt::Key_Escape);
+}
+
+// What a dialog that would not close shows, for the failure's message.
+QString openDialogState(QFileDialog* dialog, QLineEdit* nameEdit)
+{
+    QStringList state{QStringLiteral("name field \"%1\"").arg(nameEdit->text()),
+        QStringLiteral("folder %1").arg(dialog->directory().absolutePath()),
+        QStringLiteral("selected %1").arg(dialog->selectedFiles().join(QLatin1Char(',')))};
+    if (QCompleter* completer = nameEdit->completer();
+        completer != nullptr && completer->popup()->isVisible())
+        state << QStringLiteral("completion list open");
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(window); box != nullptr && box->isVisible())
+            state << QStringLiteral("message \"%1\"").arg(box->text());
+    if (QWidget* focus = QApplication::focusWidget())
+        state << QStringLiteral("focus on %1 %2")
+                     .arg(QString::fromLatin1(focus->metaObject()->className()), focus->objectName());
+    return state.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -108,6 +127,8 @@ void saveAs(QFileDialog* dialog, const QString& path, const std::function<void()
         // that, as when the completion list took the key.
         testsupport::eventually([&] { return !dialog->isVisible(); }, std::chrono::seconds(15));
     }
+    if (dialog->isVisible())
+        ADD_FAILURE() << "Return left the dialog open: " << openDialogState(dialog, nameEdit).toStdString();
 }
 
 bool clickButton(QWidget* parent, const QString& text)
