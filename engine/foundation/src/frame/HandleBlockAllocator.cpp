@@ -41,7 +41,7 @@ void* takeHandleBlock()
     if (free.blocks.empty()) {
         // Room for every block made, so that giving one back never allocates.
         free.blocks.reserve(free.made + kBlocksPerChunk);
-        auto* chunk = static_cast<unsigned char*>(::operator new(kBlocksPerChunk * kHandleBlockBytes));
+        auto* chunk = static_cast<unsigned char*>(::operator new(kBlocksPerChunk* kHandleBlockBytes));
         for (std::size_t i = kBlocksPerChunk; i-- > 0;)
             free.blocks.push_back(chunk + i * kHandleBlockBytes);
         free.made += kBlocksPerChunk;
