@@ -96,13 +96,39 @@ void CholeskySystem::release()
     m_factored = false;
 }
 
+void BlockRows::assign(const std::vector<std::vector<int>>& rows)
+{
+    m_start.assign(1, 0);
+    m_blocks.clear();
+    for (const auto& row : rows) {
+        m_blocks.insert(m_blocks.end(), row.begin(), row.end());
+        m_start.push_back(static_cast<int>(m_blocks.size()));
+    }
+}
+
+void BlockRows::assign(int count, std::vector<std::pair<int, int>>& pairs)
+{
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    m_start.assign(static_cast<size_t>(count) + 1, 0);
+    m_blocks.resize(pairs.size());
+    size_t k = 0;
+    for (int j = 0; j < count; ++j) {
+        m_start[static_cast<size_t>(j)] = static_cast<int>(k);
+        for (; k < pairs.size() && pairs[k].first == j; ++k)
+            m_blocks[k] = pairs[k].second;
+    }
+    m_start[static_cast<size_t>(count)] = static_cast<int>(k);
+    m_blocks.resize(k);
+}
+
 void CholeskySystem::setPattern(const std::vector<std::vector<int>>& blockRows, int capacity)
 {
-    m_blockRows = blockRows;
+    m_blockRows.assign(blockRows);
     buildPattern(capacity);
 }
 
-void CholeskySystem::takePattern(std::vector<std::vector<int>>& blockRows, int capacity)
+void CholeskySystem::takePattern(BlockRows& blockRows, int capacity)
 {
     m_blockRows.swap(blockRows);
     buildPattern(capacity);
@@ -128,9 +154,8 @@ void CholeskySystem::buildPattern(int capacity)
     m_capacity = std::max(capacity, m_active);
     const size_t n = 3 * static_cast<size_t>(m_capacity);
 
-    size_t nnz = 3 * static_cast<size_t>(m_capacity - m_active);
-    for (const auto& rows : m_blockRows)
-        nnz += 9 * rows.size() + 6;
+    const size_t nnz
+        = 3 * static_cast<size_t>(m_capacity - m_active) + 9 * m_blockRows.entries() + 6 * m_blockRows.size();
     m_H = cholmod_allocate_sparse(n, n, nnz, 1, 1, 1, CHOLMOD_REAL, &m_common);
     if (!m_H)
         throw std::bad_alloc();
@@ -251,7 +276,7 @@ void CholeskySystem::matchFreeDiagonal()
 int CholeskySystem::entryIndex(int i, int j) const
 {
     // Index of entry (3i, 3j + 0) for i < j; rows of one block are consecutive.
-    const auto& rows = m_blockRows[static_cast<size_t>(j)];
+    const BlockRows::Row rows = m_blockRows[static_cast<size_t>(j)];
     const auto it = std::lower_bound(rows.begin(), rows.end(), i);
     if (it == rows.end() || *it != i)
         throw std::logic_error("block outside the information matrix pattern");
@@ -504,7 +529,7 @@ bool CholeskySystem::factorBlocks(bool& fallback)
         }
         // The row subtree, each path from a coupled block up to k placed
         // before the paths found earlier.
-        const auto& rows = m_blockRows[static_cast<size_t>(k)];
+        const BlockRows::Row rows = m_blockRows[static_cast<size_t>(k)];
         int top = blocks;
         flag[k] = k;
         for (int a : rows) {
@@ -985,16 +1010,24 @@ bool CholeskySystem::backSubstitute(double tolerance, std::vector<int>& changedB
 std::vector<int> CholeskySystem::fillReducingOrder(
     const std::vector<std::vector<int>>& neighbours, const std::vector<int>& last)
 {
+    BlockRows rows;
+    rows.assign(neighbours);
+    std::vector<int> order;
+    fillReducingOrder(rows, last, order);
+    return order;
+}
+
+void CholeskySystem::fillReducingOrder(
+    const BlockRows& neighbours, const std::vector<int>& last, std::vector<int>& order)
+{
     const size_t n = neighbours.size();
-    std::vector<int> order(n);
+    order.resize(n);
     if (n < 3) {
         for (size_t j = 0; j < n; ++j)
             order[j] = static_cast<int>(j);
-        return order;
+        return;
     }
-    size_t nnz = 0;
-    for (const auto& rows : neighbours)
-        nnz += rows.size();
+    const size_t nnz = neighbours.entries();
     cholmod_sparse* a
         = cholmod_allocate_sparse(n, n, std::max<size_t>(nnz, 1), 1, 1, 1, CHOLMOD_PATTERN, &m_common);
     if (!a)
@@ -1008,14 +1041,13 @@ std::vector<int> CholeskySystem::fillReducingOrder(
             ai[pos++] = i;
     }
     ap[n] = pos;
-    std::vector<int> member(n, 0);
+    m_orderLast.assign(n, 0);
     for (int j : last)
-        member[static_cast<size_t>(j)] = 1;
-    const bool ok = cholmod_camd(a, nullptr, 0, member.data(), order.data(), &m_common);
+        m_orderLast[static_cast<size_t>(j)] = 1;
+    const bool ok = cholmod_camd(a, nullptr, 0, m_orderLast.data(), order.data(), &m_common);
     cholmod_free_sparse(&a, &m_common);
     if (!ok)
         throw std::runtime_error("fill-reducing ordering failed");
-    return order;
 }
 
 } // namespace isam

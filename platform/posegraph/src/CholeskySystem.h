@@ -4,9 +4,62 @@
 
 #include <cholmod.h>
 
+#include <utility>
 #include <vector>
 
 namespace isam {
+
+// The rows of a symmetric block pattern in one array: row j lists, ascending,
+// the blocks i < j coupled to block j. Rebuilding keeps the storage, so that
+// a pose graph that is reordered again and again allocates nothing per node.
+class BlockRows {
+public:
+    class Row {
+    public:
+        Row(const int* begin, const int* end)
+            : m_begin(begin)
+            , m_end(end)
+        {
+        }
+        const int* begin() const { return m_begin; }
+        const int* end() const { return m_end; }
+        size_t size() const { return static_cast<size_t>(m_end - m_begin); }
+        bool empty() const { return m_begin == m_end; }
+
+    private:
+        const int* m_begin;
+        const int* m_end;
+    };
+
+    size_t size() const { return m_start.empty() ? 0 : m_start.size() - 1; }
+    bool empty() const { return size() == 0; }
+    // Entries of all rows.
+    size_t entries() const { return m_blocks.size(); }
+    Row operator[](size_t j) const
+    {
+        const int* blocks = m_blocks.data();
+        return {blocks + m_start[j], blocks + m_start[j + 1]};
+    }
+    void clear()
+    {
+        m_start.clear();
+        m_blocks.clear();
+    }
+    void swap(BlockRows& other) noexcept
+    {
+        m_start.swap(other.m_start);
+        m_blocks.swap(other.m_blocks);
+    }
+    // The rows as they are listed (not checked).
+    void assign(const std::vector<std::vector<int>>& rows);
+    // `count` rows from (row, block) pairs, which this sorts; a pair listed
+    // twice counts once.
+    void assign(int count, std::vector<std::pair<int, int>>& pairs);
+
+private:
+    std::vector<int> m_start; // size() + 1 offsets into m_blocks
+    std::vector<int> m_blocks;
+};
 
 // The information matrix H of the linearised pose graph and its sparse LDLᵀ
 // factor, in elimination order: block j holds the three variables of one
@@ -30,7 +83,7 @@ public:
     void setPattern(const std::vector<std::vector<int>>& blockRows, int capacity);
     // The same, taking the rows over: `blockRows` is left with the previous
     // pattern's rows, whose storage a caller that rebuilds patterns reuses.
-    void takePattern(std::vector<std::vector<int>>& blockRows, int capacity);
+    void takePattern(BlockRows& blockRows, int capacity);
     int activeBlocks() const { return m_active; }
     int capacity() const { return m_capacity; }
     bool hasFactor() const { return m_factored; }
@@ -95,6 +148,9 @@ public:
     // blocks i < j coupled to block j); blocks marked in `last` come last.
     std::vector<int> fillReducingOrder(
         const std::vector<std::vector<int>>& neighbours, const std::vector<int>& last);
+    // The same into `order`, with the workspace of this system.
+    void fillReducingOrder(
+        const BlockRows& neighbours, const std::vector<int>& last, std::vector<int>& order);
 
     // Entries of the factor's active columns (a measure of fill).
     long factorEntries() const { return m_factorEntries; }
@@ -150,7 +206,8 @@ private:
     int m_active = 0;
     int m_capacity = 0;
     bool m_factored = false;
-    std::vector<std::vector<int>> m_blockRows;
+    BlockRows m_blockRows;
+    std::vector<int> m_orderLast; // fillReducingOrder's marks of the blocks that come last
     std::vector<double> m_diagonal; // undamped diagonal of H, for damping
     std::vector<int> m_diagonalIndex;
     Eigen::Vector3d m_freeDiagonal = Eigen::Vector3d::Ones();

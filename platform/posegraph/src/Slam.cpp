@@ -16,7 +16,7 @@ namespace {
 const Node* const g_deletedNode = reinterpret_cast<const Node*>(~uintptr_t(0));
 const Factor* const g_deletedFactor = reinterpret_cast<const Factor*>(~uintptr_t(0));
 
-void eraseValue(std::vector<int>& v, int value)
+template <typename Values> void eraseValue(Values& v, int value)
 {
     const auto it = std::find(v.begin(), v.end(), value);
     if (it != v.end()) {
@@ -298,7 +298,7 @@ void Slam::removeNode(Node* node)
     const int n = d.nodeRecord(node);
     if (n < 0)
         return;
-    const std::vector<int> attached = d.nodes[static_cast<size_t>(n)].factors;
+    const auto attached = d.nodes[static_cast<size_t>(n)].factors;
     for (int f : attached)
         d.detachFactor(f);
     NodeRecord& rec = d.nodes[static_cast<size_t>(n)];

@@ -3,6 +3,7 @@
 #include "CholeskySystem.h"
 #include "posegraph/Slam.h"
 
+#include <boost/container/small_vector.hpp>
 #include <sparsehash/dense_hash_map>
 
 #include <array>
@@ -18,8 +19,9 @@ struct NodeRecord {
     // Block of the node in the factorisation's elimination order; -1 while no
     // factor of the system reaches it.
     int position = -1;
-    // Records of the factors attached to the node.
-    std::vector<int> factors;
+    // Records of the factors attached to the node: a handful in a pose
+    // graph, held inline so that adding a factor allocates nothing.
+    boost::container::small_vector<int, 8> factors;
     bool alive = true;
 };
 
@@ -140,11 +142,16 @@ struct Slam::Impl {
         std::vector<Linearization> oldShares;
         std::vector<int> placing;
     } work;
-    // Per node block, the lower blocks it is linked to; rebuilt by every
-    // batch step and reorder, kept so that their rows are not allocated anew
-    // for every node each time.
-    std::vector<std::vector<int>> neighbours;
-    std::vector<std::vector<int>> blockRows;
+    // Per node block, the lower blocks it is linked to, as (block, lower
+    // block) pairs and as rows; rebuilt by every batch step and reorder,
+    // kept so that rebuilding them allocates nothing once they have grown.
+    std::vector<std::pair<int, int>> links;
+    BlockRows neighbours;
+    BlockRows blockRows;
+    std::vector<int> active;
+    std::vector<int> local;
+    std::vector<int> last;
+    std::vector<int> order;
 };
 
 } // namespace isam

@@ -13,14 +13,6 @@ Pose2d plus(const Pose2d& x, const double* d)
     return {x.x() + d[0], x.y() + d[1], x.t() + d[2]};
 }
 
-// `count` empty rows that keep what they had allocated.
-void clearRows(std::vector<std::vector<int>>& rows, int count)
-{
-    rows.resize(static_cast<size_t>(count));
-    for (auto& row : rows)
-        row.clear();
-}
-
 } // namespace
 
 int Slam::Impl::buildSystem()
@@ -37,7 +29,7 @@ int Slam::Impl::buildSystem()
     for (size_t f = 0; f < factors.size(); ++f)
         if (!factors[f].inSystem)
             ensurePlaced(static_cast<int>(f));
-    std::vector<int> active;
+    active.clear();
     for (size_t n = 0; n < nodes.size(); ++n) {
         nodes[n].position = -1;
         if (!nodes[n].factors.empty())
@@ -47,25 +39,22 @@ int Slam::Impl::buildSystem()
 
     // Fill-reducing order of the node blocks; the newest node goes last, as the
     // next factors will most likely reach it.
-    std::vector<int> local(nodes.size(), -1);
+    local.assign(nodes.size(), -1);
     for (int k = 0; k < count; ++k)
         local[static_cast<size_t>(active[static_cast<size_t>(k)])] = k;
-    clearRows(neighbours, count);
+    links.clear();
     for (const FactorRecord& f : factors)
         if (f.nodes[1] >= 0) {
             const int a = local[static_cast<size_t>(f.nodes[0])];
             const int b = local[static_cast<size_t>(f.nodes[1])];
             if (a != b)
-                neighbours[static_cast<size_t>(std::max(a, b))].push_back(std::min(a, b));
+                links.emplace_back(std::max(a, b), std::min(a, b));
         }
-    for (auto& rows : neighbours) {
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    }
-    std::vector<int> last;
+    neighbours.assign(count, links);
+    last.clear();
     if (count > 0)
         last.push_back(count - 1);
-    const std::vector<int> order = system.fillReducingOrder(neighbours, last);
+    system.fillReducingOrder(neighbours, last, order);
 
     // Free blocks for as many new nodes as there are nodes now.
     const int capacity = count + std::max(64, count);
@@ -79,7 +68,7 @@ int Slam::Impl::buildSystem()
         nodes[static_cast<size_t>(n)].position = p;
     }
     systemFactors.clear();
-    clearRows(blockRows, count);
+    links.clear();
     for (size_t f = 0; f < factors.size(); ++f) {
         FactorRecord& rec = factors[f];
         rec.inSystem = true;
@@ -88,13 +77,10 @@ int Slam::Impl::buildSystem()
             const int p0 = nodes[static_cast<size_t>(rec.nodes[0])].position;
             const int p1 = nodes[static_cast<size_t>(rec.nodes[1])].position;
             if (p0 != p1)
-                blockRows[static_cast<size_t>(std::max(p0, p1))].push_back(std::min(p0, p1));
+                links.emplace_back(std::max(p0, p1), std::min(p0, p1));
         }
     }
-    for (auto& rows : blockRows) {
-        std::sort(rows.begin(), rows.end());
-        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    }
+    blockRows.assign(count, links);
     system.takePattern(blockRows, capacity);
     rhs.assign(3 * static_cast<size_t>(capacity), 0.0);
     return count;

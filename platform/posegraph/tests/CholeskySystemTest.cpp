@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <random>
 
+using isam::BlockRows;
 using isam::CholeskySystem;
 
 namespace {
@@ -274,19 +275,51 @@ TEST_F(CholeskySystemTest, InverseEntriesMatchTheDenseInverseAfterAnUpdate)
     }
 }
 
+namespace {
+std::vector<std::vector<int>> lists(const BlockRows& rows)
+{
+    std::vector<std::vector<int>> out;
+    for (size_t j = 0; j < rows.size(); ++j)
+        out.emplace_back(rows[j].begin(), rows[j].end());
+    return out;
+}
+} // namespace
+
+TEST(CholeskySystemPattern, RowsFromPairsAscendWithoutRepeatsAndKeepTheirStorage)
+{
+    // Unordered, repeated couplings and rows without any; a second build
+    // with fewer pairs reuses the first one's arrays.
+    std::vector<std::pair<int, int>> pairs{{3, 2}, {1, 0}, {3, 0}, {3, 2}, {5, 1}, {3, 1}, {1, 0}};
+    BlockRows rows;
+    rows.assign(6, pairs);
+    const std::vector<std::vector<int>> expected{{}, {0}, {}, {0, 1, 2}, {}, {1}};
+    EXPECT_EQ(lists(rows), expected);
+    EXPECT_EQ(rows.entries(), 5U);
+    const int* storage = rows[0].begin();
+    pairs = {{2, 1}};
+    rows.assign(3, pairs);
+    EXPECT_EQ(lists(rows), (std::vector<std::vector<int>>{{}, {}, {1}}));
+    EXPECT_EQ(rows[0].begin(), storage);
+    pairs.clear();
+    rows.assign(0, pairs);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST(CholeskySystemPattern, TakingAPatternLeavesThePreviousRowsAndSolvesLikeACopy)
 {
     // Two systems on one chain pattern, one copied and one taken over; the
     // second then takes a pattern with a long coupling, and hands back the chain.
     const std::vector<std::vector<int>> chain{{}, {0}, {1}, {2}};
-    std::vector<std::vector<int>> rows = chain;
+    BlockRows rows;
+    rows.assign(chain);
     CholeskySystem copied;
     CholeskySystem taken;
     copied.setPattern(chain, 5);
     taken.takePattern(rows, 5);
-    std::vector<std::vector<int>> loop{{}, {0}, {1}, {0, 2}};
+    BlockRows loop;
+    loop.assign(std::vector<std::vector<int>>{{}, {0}, {1}, {0, 2}});
     taken.takePattern(loop, 5);
-    EXPECT_EQ(loop, chain);
+    EXPECT_EQ(lists(loop), chain);
 
     Eigen::MatrixXd dense = Eigen::MatrixXd::Identity(15, 15);
     dense.topLeftCorner(12, 12).setZero();

@@ -49,9 +49,10 @@ Utilities::PoseImage RecordingFrameReader::readFrame(std::size_t index, cv::Mat&
             ? Utilities::ImagePool::instance().getImage(width, height, IPL_DEPTH_8U, channels)
             : SharedIplImage::create(width, height, IPL_DEPTH_8U, channels);
     };
-    const std::string path = io::join(m_folder, numberedImageName(index));
-    // The file's bytes stay in a buffer of the reading thread, so a frame
-    // read costs no allocation.
+    // The path and the file's bytes stay in buffers of the reading thread,
+    // so a frame read costs no allocation.
+    thread_local std::string path;
+    path.assign(m_folder).append(1, '/').append(numberedImageName(index));
     thread_local std::vector<char> bytes;
     RecordedImage::readBytes(path, bytes);
     SharedIplImage image;

@@ -7,15 +7,21 @@ namespace Utilities::Types::Basic::Detail {
 
 namespace {
 
-// Enough for every frame handle alive in a scan; beyond it, blocks come
-// from and go back to the heap.
+// Blocks come from the heap this many at a time: a scan keeps a few handles
+// of every frame, and their blocks then cost one allocation per chunk
+// instead of one apiece.
+constexpr std::size_t kBlocksPerChunk = 256;
+// Room of the free list before it must grow (which allocates).
 constexpr std::size_t kFreeBlockCapacity = 4096;
 
 struct FreeBlocks {
     FreeBlocks() { blocks.reserve(kFreeBlockCapacity); }
-    // Held for a push or a pop only: a few instructions.
+    // Held for a push or a pop only: a few instructions (and the rare chunk).
     std::mutex mutex;
+    // Every block ever made lies here while no handle holds it: blocks are
+    // parts of chunks and never go back to the heap on their own.
     std::vector<void*> blocks;
+    std::size_t made = 0;
 };
 
 FreeBlocks& freeBlocks()
@@ -31,28 +37,25 @@ FreeBlocks& freeBlocks()
 void* takeHandleBlock()
 {
     FreeBlocks& free = freeBlocks();
-    {
-        std::lock_guard<std::mutex> lock(free.mutex);
-        if (!free.blocks.empty()) {
-            void* block = free.blocks.back();
-            free.blocks.pop_back();
-            return block;
-        }
+    std::lock_guard<std::mutex> lock(free.mutex);
+    if (free.blocks.empty()) {
+        // Room for every block made, so that giving one back never allocates.
+        free.blocks.reserve(free.made + kBlocksPerChunk);
+        auto* chunk = static_cast<unsigned char*>(::operator new(kBlocksPerChunk* kHandleBlockBytes));
+        for (std::size_t i = kBlocksPerChunk; i-- > 0;)
+            free.blocks.push_back(chunk + i * kHandleBlockBytes);
+        free.made += kBlocksPerChunk;
     }
-    return ::operator new(kHandleBlockBytes);
+    void* block = free.blocks.back();
+    free.blocks.pop_back();
+    return block;
 }
 
 void giveBackHandleBlock(void* block) noexcept
 {
     FreeBlocks& free = freeBlocks();
-    {
-        std::lock_guard<std::mutex> lock(free.mutex);
-        if (free.blocks.size() < kFreeBlockCapacity) {
-            free.blocks.push_back(block); // within the reserved capacity: no allocation
-            return;
-        }
-    }
-    ::operator delete(block);
+    std::lock_guard<std::mutex> lock(free.mutex);
+    free.blocks.push_back(block); // within the capacity reserved for every block made
 }
 
 } // namespace Utilities::Types::Basic::Detail

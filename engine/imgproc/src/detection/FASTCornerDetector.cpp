@@ -2,7 +2,7 @@
 
 #include <foundation/logging/BaseLogger.h>
 
-#include <opencv2/features2d.hpp>
+#include <opencv2/core/mat.hpp>
 
 #include <algorithm>
 #include <array>
@@ -62,15 +62,7 @@ std::pair<std::int32_t, std::int32_t> FASTCornerDetector::detect(
     const int t = std::clamp<int>(threshold, 0, 255);
     const cv::Mat pixels = image.mat();
 
-    // OpenCV's segment test without its own suppression yields exactly the
-    // corners of the strict 9-of-16 test over the same interior, row by row
-    // and left to right.
-    cv::FAST(pixels, m_keyPoints, t, false, cv::FastFeatureDetector::TYPE_9_16);
-    m_corners.reserve(m_keyPoints.size());
-    for (const auto& keyPoint : m_keyPoints)
-        m_corners.push_back({static_cast<std::int16_t>(cvRound(keyPoint.pt.x)),
-            static_cast<std::int16_t>(cvRound(keyPoint.pt.y))});
-
+    segmentTest(pixels, t);
     scoreCorners(pixels, t);
     suppressNonMaxima(pixels.cols, pixels.rows);
     split();
@@ -80,12 +72,112 @@ std::pair<std::int32_t, std::int32_t> FASTCornerDetector::detect(
         static_cast<std::int32_t>(m_ringBrighter.size() + m_ringDarker.size())};
 }
 
-void FASTCornerDetector::scoreCorners(const cv::Mat& image, int threshold)
+namespace {
+
+std::array<std::ptrdiff_t, 16> ringOffsets(std::ptrdiff_t step)
 {
-    const auto step = static_cast<std::ptrdiff_t>(image.step[0]);
     std::array<std::ptrdiff_t, 16> offsets{};
     for (std::size_t k = 0; k < kCircle.size(); ++k)
         offsets[k] = kCircle[k][1] * step + kCircle[k][0];
+    return offsets;
+}
+
+// Whether nine ring pixels in a row (cyclically) are all brighter than
+// c + t, or all darker than c - t.
+bool passesSegmentTest(const std::uint8_t* centre, const std::array<std::ptrdiff_t, 16>& offsets, int t)
+{
+    const int c = *centre;
+    int brighter = 0;
+    int darker = 0;
+    for (std::size_t k = 0; k < offsets.size() + 8; ++k) {
+        const int p = centre[offsets[k % offsets.size()]];
+        brighter = p > c + t ? brighter + 1 : 0;
+        darker = p < c - t ? darker + 1 : 0;
+        if (brighter >= 9 || darker >= 9)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void FASTCornerDetector::segmentTest(const cv::Mat& image, int threshold)
+{
+    // The strict 9-of-16 test over every pixel three from each border, row by
+    // row and left to right. Written here rather than taken from OpenCV,
+    // whose detector allocates its work rows on every call.
+    const auto step = static_cast<std::ptrdiff_t>(image.step[0]);
+    const std::array<std::ptrdiff_t, 16> offsets = ringOffsets(step);
+    const int last = image.cols - kBorder; // one past the last column tested
+    for (int y = kBorder; y < image.rows - kBorder; ++y) {
+        const std::uint8_t* row = image.ptr<std::uint8_t>(y);
+        int x = kBorder;
+#if defined(__SSE2__)
+        // Sixteen pixels at a time, compared as signed bytes (offset by 128).
+        // Saturated sums and differences are exact bounds here: no pixel lies
+        // beyond 0..255, so a bound clamped there is passed by none, as the
+        // unclamped one. Nine ring pixels in a row include two neighbouring
+        // compass points (a quarter turn apart): blocks where no pixel
+        // passes at two of them are done.
+        const __m128i t = _mm_set1_epi8(static_cast<char>(threshold));
+        const __m128i offset = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i eight = _mm_set1_epi8(8);
+        for (; x + 16 <= last; x += 16) {
+            const std::uint8_t* centre = row + x;
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre));
+            const __m128i high = _mm_xor_si128(_mm_adds_epu8(c, t), offset);
+            const __m128i low = _mm_xor_si128(_mm_subs_epu8(c, t), offset);
+            const auto ring = [&](std::size_t k) {
+                return _mm_xor_si128(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + offsets[k])), offset);
+            };
+            // Compass point pairs, all ones where both pass.
+            const __m128i p0 = ring(0);
+            const __m128i p4 = ring(4);
+            const __m128i p8 = ring(8);
+            const __m128i p12 = ring(12);
+            const auto neighbours = [](__m128i m0, __m128i m4, __m128i m8, __m128i m12) {
+                return _mm_or_si128(_mm_or_si128(_mm_and_si128(m0, m4), _mm_and_si128(m4, m8)),
+                    _mm_or_si128(_mm_and_si128(m8, m12), _mm_and_si128(m12, m0)));
+            };
+            const __m128i bright = neighbours(_mm_cmpgt_epi8(p0, high), _mm_cmpgt_epi8(p4, high),
+                _mm_cmpgt_epi8(p8, high), _mm_cmpgt_epi8(p12, high));
+            const __m128i dark = neighbours(_mm_cmpgt_epi8(low, p0), _mm_cmpgt_epi8(low, p4),
+                _mm_cmpgt_epi8(low, p8), _mm_cmpgt_epi8(low, p12));
+            if (_mm_movemask_epi8(_mm_or_si128(bright, dark)) == 0)
+                continue;
+            // The longest cyclic run of passing ring pixels, per pixel: a
+            // passing pixel adds one (subtracting its all-ones mask), another
+            // ends the run.
+            __m128i brightRun = zero;
+            __m128i darkRun = zero;
+            __m128i longest = zero;
+            for (std::size_t k = 0; k < 16 + 8; ++k) {
+                const __m128i p = ring(k % 16);
+                const __m128i brighter = _mm_cmpgt_epi8(p, high);
+                const __m128i darker = _mm_cmpgt_epi8(low, p);
+                brightRun = _mm_and_si128(_mm_sub_epi8(brightRun, brighter), brighter);
+                darkRun = _mm_and_si128(_mm_sub_epi8(darkRun, darker), darker);
+                longest = _mm_max_epu8(longest, _mm_max_epu8(brightRun, darkRun));
+            }
+            auto corners = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(longest, eight)));
+            while (corners != 0) {
+                const int lane = __builtin_ctz(corners);
+                corners &= corners - 1;
+                m_corners.push_back({static_cast<std::int16_t>(x + lane), static_cast<std::int16_t>(y)});
+            }
+        }
+#endif
+        for (; x < last; ++x)
+            if (passesSegmentTest(row + x, offsets, threshold))
+                m_corners.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    }
+}
+
+void FASTCornerDetector::scoreCorners(const cv::Mat& image, int threshold)
+{
+    const std::array<std::ptrdiff_t, 16> offsets = ringOffsets(static_cast<std::ptrdiff_t>(image.step[0]));
 
     m_scores.resize(m_corners.size());
     m_brighterRing.resize(m_corners.size());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
+#include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -351,6 +352,41 @@ TEST(FASTCornerDetector, MatchesTheRulesOnRandomImages)
             EXPECT_EQ(out.front().px, -1);
             for (std::size_t i = 0; i < expected.size(); ++i)
                 ASSERT_TRUE(sameFeature(out[i + 1], expected[i])) << "feature " << i;
+        }
+    }
+}
+
+TEST(FASTCornerDetector, SegmentTestFindsWhatOpenCvFindsOnFrameSizedImages)
+{
+    // Frame-sized noise, raw and blurred (blocks of sixteen pixels with and
+    // without corners, runs across the ring's start), widths that leave
+    // pixels after the last block, and thresholds at both ends.
+    std::mt19937 random(7);
+    for (const auto& size : {cv::Size(640, 480), cv::Size(203, 77), cv::Size(22, 40)}) {
+        for (const int blur : {1, 3}) {
+            for (const std::int16_t threshold : {0, 9, 40, 255}) {
+                SCOPED_TRACE(
+                    ::testing::Message() << size << ", blur " << blur << ", threshold " << threshold);
+                const ImageWithTransform image = grayImage(size.width, size.height, 0);
+                cv::Mat pixels = image.image().mat();
+                cv::randu(pixels, cv::Scalar(0), cv::Scalar(256));
+                if (blur > 1) {
+                    cv::Mat blurred;
+                    cv::blur(pixels, blurred, cv::Size(blur, blur));
+                    blurred.copyTo(pixels);
+                }
+                std::vector<cv::KeyPoint> reference;
+                cv::FAST(pixels, reference, threshold, false, cv::FastFeatureDetector::TYPE_9_16);
+                FASTCornerDetector detector;
+                std::vector<PointFeature> out;
+                detector.detect(image, out, threshold);
+                const auto& corners = detector.corners();
+                ASSERT_EQ(corners.size(), reference.size());
+                for (std::size_t i = 0; i < corners.size(); ++i) {
+                    ASSERT_EQ(corners[i].x, cvRound(reference[i].pt.x)) << "corner " << i;
+                    ASSERT_EQ(corners[i].y, cvRound(reference[i].pt.y)) << "corner " << i;
+                }
+            }
         }
     }
 }

@@ -56,6 +56,7 @@ public:
     const std::vector<ScoredCorner>& ringDarker() const { return m_ringDarker; }
 
 private:
+    void segmentTest(const cv::Mat& image, int threshold);
     void scoreCorners(const cv::Mat& image, int threshold);
     void suppressNonMaxima(int width, int height);
     void split();
@@ -67,7 +68,6 @@ private:
     std::vector<ScoredCorner> m_ringDarker;
 
     // Scratch of one call, kept for its capacity.
-    std::vector<cv::KeyPoint> m_keyPoints;
     std::vector<std::int16_t> m_scores;
     std::vector<std::uint8_t> m_brighterRing; // 1 when the bright sum is strictly larger
     std::vector<std::uint8_t> m_keep;
