@@ -2,6 +2,7 @@
 
 #include "testsupport/Eventually.h"
 #include "testsupport/TestOutput.h"
+#include "testsupport/Windows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -97,6 +98,18 @@ void saveAs(QFileDialog* dialog, const QString& path, const std::function<void()
     // opens. Should the list still overwrite the typed path, the user types it
     // again, as one would.
     QCursor::setPos(dialog->mapToGlobal(QPoint(2, 2)));
+    // Keys reach the field as typed only once the dialog is the active window
+    // and the field has the focus. Without the focus, the dialog also turns
+    // each keystroke into a selection of its list, whose names then replace
+    // the field's text (under load the dialog becomes active late).
+    dialog->activateWindow();
+    EXPECT_TRUE(testsupport::windowActive(dialog, std::chrono::seconds(15)))
+        << "the file dialog never became the active window";
+    nameEdit->setFocus();
+    if (testsupport::detail::activatesWindows()) {
+        EXPECT_TRUE(testsupport::eventually([&] { return nameEdit->hasFocus(); }))
+            << "the name field never had the focus";
+    }
     for (int attempt = 0; attempt < 3 && nameEdit->text() != path; ++attempt) {
         replaceByTyping(nameEdit, path);
         closeCompletionList(nameEdit);
