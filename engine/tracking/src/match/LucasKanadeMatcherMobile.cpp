@@ -297,10 +297,6 @@ bool LucasKanadeMatcherMobile::computePose(const cv::Mat& first, const cv::Mat& 
     if (count < m_minFastFeatures && !passesTextureTest(first, overlap))
         return false;
 
-    if (centre) {
-        centre[0] = (overlap.x0 + 0.5 * overlap.w) * m_pixelSize;
-        centre[1] = (overlap.y0 + 0.5 * overlap.h) * m_pixelSize;
-    }
     addRandomPoints(overlap, first, second);
 
     // Initial guesses: where the guess expects each point in the second
@@ -371,8 +367,20 @@ bool LucasKanadeMatcherMobile::computePose(const cv::Mat& first, const cv::Mat& 
     CovMatrix3 covariance;
     if (!solver.solve(m_firstInlierPixels, m_secondInlierPixels, pose, covariance))
         return false;
-    addFitUncertainty(first, pose,
-        centre ? cv::Point2d(centre[0] / m_pixelSize, centre[1] / m_pixelSize) : reference, covariance);
+    cv::Point2d referencePixel = reference;
+    if (centre) {
+        // The middle of the overlap as a point of the second image: where
+        // the pose graph anchors the edge, so where its uncertainty holds.
+        const double ox = overlap.x0 + 0.5 * overlap.w - pose.x;
+        const double oy = overlap.y0 + 0.5 * overlap.h - pose.y;
+        const double pc = std::cos(pose.phi);
+        const double ps = std::sin(pose.phi);
+        referencePixel = cv::Point2d(pc * ox + ps * oy, -ps * ox + pc * oy);
+        const cv::Point2d inFrame = mapped(transform, referencePixel);
+        centre[0] = inFrame.x;
+        centre[1] = inFrame.y;
+    }
+    addFitUncertainty(first, pose, referencePixel, covariance);
     pose.x *= m_pixelSize;
     pose.y *= m_pixelSize;
     result = CovPose(pose, covariance);

@@ -175,18 +175,24 @@ TEST(LucasKanadeMatcher, ALoopClosedOnASmallPatchLeavesTheTurnOpen)
     }
 }
 
-TEST(LucasKanadeMatcher, CentreIsTheMiddleOfTheOverlapInScanUnits)
+TEST(LucasKanadeMatcher, CentreIsTheMiddleOfTheOverlapInTheSecondFrame)
 {
     const cv::Mat page = synthetic::page();
     const cv::Mat first = synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0));
     const cv::Matx23d placement = synthetic::turned(0.0, 10.0, 0.0);
+    // Pixel (0, 0) at (0.3, 0.2) in frame coordinates.
+    affine2 transform = synthetic::pixelToFrame();
+    transform.tx = 0.3;
+    transform.ty = 0.2;
     LucasKanadeMatcherMobile matcher(synthetic::kPixel);
-    const auto result = matcher.matchImages(first, synthetic::view(page, placement),
-        synthetic::poseOf(placement), synthetic::pixelToFrame(), nullptr);
+    const auto result = matcher.matchImages(
+        first, synthetic::view(page, placement), synthetic::poseOf(placement), transform, nullptr);
     ASSERT_TRUE(result.ok);
-    // The second view covers columns 10 to 199 of the first, all rows.
-    EXPECT_DOUBLE_EQ(result.centre[0], (10 + 0.5 * 190) * synthetic::kPixel);
-    EXPECT_DOUBLE_EQ(result.centre[1], 0.5 * synthetic::kHeight * synthetic::kPixel);
+    // The second view covers columns 10 to 199 of the first, all rows: its
+    // own columns 0 to 189.
+    EXPECT_NEAR(result.centre[0], 0.5 * 190 * synthetic::kPixel + 0.3, 0.05 * synthetic::kPixel);
+    EXPECT_NEAR(
+        result.centre[1], 0.5 * synthetic::kHeight * synthetic::kPixel + 0.2, 0.05 * synthetic::kPixel);
 }
 
 // A BGRA frame of a gray view, placed by the synthetic pixel transform.

@@ -16,9 +16,11 @@ namespace Core::Registration::Matching::AreaBased {
 // are only meaningful when ok is set.
 struct LucasKanadeMatchResult {
     bool ok = false;
-    // Pose of the second image relative to the first, scan units.
+    // Pose of the second image relative to the first, scan units; its
+    // covariance is that of the pose at centre.
     Utilities::Types::Basic::CovPose pose;
-    // Centre of the two images' overlap in the first image, scan units.
+    // Centre of the two images' overlap as a point of the second frame, in
+    // its frame coordinates (scan units): where a loop-closing edge acts.
     double centre[2] = {0.0, 0.0};
 };
 

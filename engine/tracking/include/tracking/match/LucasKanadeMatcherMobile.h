@@ -63,8 +63,9 @@ private:
 
     // The whole registration; the centre is written only when asked for,
     // which also selects the loop-closing settings (more window sizes, a
-    // looser angular variance) and states the covariance about the centre;
-    // a tracking match states it about `reference` (second frame pixels).
+    // looser angular variance) and states the covariance about the centre,
+    // a point of the second frame; a tracking match states it about
+    // `reference` (second frame pixels).
     bool computePose(const cv::Mat& first, const cv::Mat& second, const Utilities::Types::Basic::pose2& guess,
         const Utilities::Types::Basic::affine2& transform, const FeatureList* features,
         Utilities::Types::Basic::CovPose& result, double* centre, const cv::Point2d& reference);

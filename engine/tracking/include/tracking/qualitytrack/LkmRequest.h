@@ -63,7 +63,8 @@ struct LkmResult {
     int secondId = -1;
     // Pose of the second image relative to the first, with its covariance.
     Utilities::Types::Basic::CovPose relativePose;
-    // Centre of the overlap in the first image, scan units.
+    // Centre of the overlap as a point of the second frame (its frame
+    // coordinates, scan units): where the edge is anchored.
     double centre[2] = {0.0, 0.0};
 };
 

@@ -22,7 +22,9 @@ public:
         int secondId = 0;
         // Pose of the second frame in the first frame's coordinates.
         Utilities::Types::Basic::CovPose relativePose;
-        // Centre of the two frames' overlap, scan units.
+        // Centre of the two frames' overlap as a point of the second frame
+        // (its frame coordinates, scan units), as PoseGraph::insertEdge
+        // takes it.
         double centre[2] = {0.0, 0.0};
     };
 

@@ -1,0 +1,147 @@
+// An area match as a loop-closing edge of the pose graph: two views of one
+// page with a known relative pose, matched, their edge inserted the way the
+// live loop closing and the last alignment insert it, and the solved
+// relative pose compared with the truth.
+#include "GraphImages.h"
+#include "RecordingBlender.h"
+#include "SyntheticScan.h"
+
+#include "tracking/match/LucasKanadeMatcherMobile.h"
+#include "tracking/qualitytrack/AreaMatcherLoopClosing.h"
+#include "tracking/qualitytrack/MatchingLoop.h"
+#include "tracking/qualitytrack/OverlapEstimator.h"
+#include "tracking/qualitytrack/PoseGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using namespace Core::Registration::QualityTrack;
+using namespace Core::Registration::QualityTrack::GraphOptimization;
+using Core::Registration::Matching::AreaBased::LucasKanadeMatcherMobile;
+using qualitytrack_test::RecordingBlender;
+using Utilities::Types::Basic::affine2;
+using Utilities::Types::Basic::CovMatrix3;
+using Utilities::Types::Basic::CovPose;
+using Utilities::Types::Basic::ImageWithTransform;
+using Utilities::Types::Basic::pose2;
+
+constexpr double kDegree = M_PI / 180.0;
+constexpr double kPixel = synthetic::kPixel;
+
+GraphImage graphImage(int id, const cv::Mat& pixels, const affine2& transform, const cv::Point2d& offset)
+{
+    IplImage* image = cvCreateImage(cvSize(pixels.cols, pixels.rows), IPL_DEPTH_8U, 1);
+    pixels.copyTo(cv::cvarrToMat(image));
+    return GraphImage(id, ImageWithTransform(image, transform, 0), transform, 0, 0, offset.x, offset.y,
+        std::make_shared<GraphImage::FeatureList>());
+}
+
+cv::Mat blankWithPatch(const cv::Rect& patch)
+{
+    cv::Mat page(400, 400, CV_8UC1, cv::Scalar(235));
+    synthetic::page()(patch).copyTo(page(patch));
+    return page;
+}
+
+struct EdgeCase {
+    const char* name;
+    double angle; // of the second view, about its centre
+    double dx; // pixels
+    double dy;
+    bool patchOnly; // ink in one corner of the overlap only
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AreaMatchEdge : public testing::TestWithParam<EdgeCase> { };
+
+// The second view a neighbouring row, its overlap a strip of the first; the
+// live graph put it half a pixel and a third of a degree off. The matched
+// edge and the graph's motion, which knows the turn well and the place
+// poorly, must together give the true pose.
+TEST_P(AreaMatchEdge, SolvedRelativePoseIsTheTrueOne)
+{
+    const EdgeCase& c = GetParam();
+    const cv::Mat page = c.patchOnly ? blankWithPatch(cv::Rect(10, 95, 50, 60)) : synthetic::page();
+    const cv::Matx23d placement = synthetic::turned(c.angle, c.dx, c.dy);
+    const affine2 transform = synthetic::pixelToFrame();
+    const pose2 truth = synthetic::poseOf(placement);
+
+    const cv::Point2d firstOffset(-0.5 * synthetic::kWidth * kPixel, -0.4 * synthetic::kHeight * kPixel);
+    const cv::Point2d secondOffset(-0.3 * synthetic::kWidth * kPixel, -0.6 * synthetic::kHeight * kPixel);
+    const GraphImage first
+        = graphImage(1, synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0)), transform, firstOffset);
+    const GraphImage second = graphImage(2, synthetic::view(page, placement), transform, secondOffset);
+
+    const pose2 live{truth.x + 0.5 * kPixel, truth.y - 0.5 * kPixel, truth.phi + 0.3 * kDegree};
+    LucasKanadeMatcherMobile matcher(kPixel);
+    const auto result = attemptMatch(matcher,
+        AreaMatcherLoopClosing::matchRequest(
+            first, second, CovPose(live, CovMatrix3::diagonal(1e-4, 1e-4, 1e-4))));
+    ASSERT_TRUE(result.has_value());
+    const LoopClosingChannel::Closure closure = AreaMatcherLoopClosing::closureOf(*result);
+
+    auto blender = std::make_shared<RecordingBlender>();
+    PoseGraph graph(
+        blender, std::make_shared<Utilities::OverlapEstimator>(-1, 1.0, 1.0), 50, false, 0, kPixel);
+    graph.initialize(first);
+    // The turn known to a hundredth of a degree, the place to ten pixels.
+    const double place = 10.0 * kPixel;
+    const double turn = 0.01 * kDegree;
+    graph.insertNode(second,
+        CovPose(pose2{live.x, live.y, truth.phi},
+            CovMatrix3::diagonal(place * place, place * place, turn * turn)),
+        1, 1);
+    ASSERT_NE(
+        graph.insertEdge(1, 2, closure.relativePose, Eigen::Vector2d(closure.centre[0], closure.centre[1])),
+        nullptr);
+    graph.optimizeNow();
+    graph.sendPoseUpdates(true);
+    ASSERT_FALSE(blender->commands.empty());
+    const auto& updates = *blender->commands.back().poseUpdates;
+    ASSERT_EQ(updates.size(), 2u);
+    const pose2 solved = qualitytrack_test::relativePose(
+        pose2{updates[0].x, updates[0].y, updates[0].phi}, pose2{updates[1].x, updates[1].y, updates[1].phi});
+
+    // Where the solve puts the middle of the overlap, a point of the second
+    // frame, against where it truly lies in the first: what a seam between
+    // the rows shows.
+    const auto apply = [](const pose2& p, const Eigen::Vector2d& q) {
+        return Eigen::Vector2d(p.x + std::cos(p.phi) * q.x() - std::sin(p.phi) * q.y(),
+            p.y + std::sin(p.phi) * q.x() + std::cos(p.phi) * q.y());
+    };
+    const Eigen::Vector2d seam(0.5 * synthetic::kWidth * kPixel, 0.5 * (synthetic::kHeight - c.dy) * kPixel);
+    const Eigen::Vector2d error = apply(solved, seam) - apply(truth, seam);
+    EXPECT_LT(error.norm(), 0.1 * kPixel) << error.transpose() / kPixel << " px";
+    EXPECT_NEAR(solved.phi, truth.phi, 0.05 * kDegree);
+    // The matched point lies in the overlap, in the second frame.
+    const double u = closure.centre[0] / kPixel;
+    const double v = closure.centre[1] / kPixel;
+    EXPECT_GT(v, 0.0);
+    EXPECT_LT(v, synthetic::kHeight - c.dy);
+    EXPECT_GT(u, 0.0);
+    EXPECT_LT(u, synthetic::kWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(AreaMatchEdge, AreaMatchEdge,
+    testing::Values(EdgeCase{"straight", 0.0, 4.0, 90.0, false},
+        EdgeCase{"turned", 4 * kDegree, -6.0, 90.0, false},
+        EdgeCase{"turned, ink in one corner", 3 * kDegree, 3.0, 90.0, true}),
+    [](const testing::TestParamInfo<EdgeCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+} // namespace
