@@ -149,9 +149,12 @@ TEST_P(CorpusScanTest, MeetsItsBounds)
         GTEST_SKIP() << "fails today (" << row.failsToday << ")";
     testsupport::TempHome home;
     testsupport::TempDir dir;
-    // A replay registers its frames in the same order in every run, so its
-    // figures are the same each time.
-    if (row.source != FrameSource::Simulator) {
+    // Frames are registered in the same order in every run, so a replay's
+    // figures are the same each time, and a real-time scan's depend on the
+    // frames it got, not on how the machine's load timed the quality track's
+    // passes and loop closings (which moved the photo's serpentine across
+    // its pose bound from one run to the next).
+    {
         Utilities::ConfigCore core{QString()};
         core.set(Utilities::ConfigCore::keys().deterministicRegistration, true, false);
     }
