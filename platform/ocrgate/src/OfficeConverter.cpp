@@ -46,6 +46,17 @@ bool conversionOf(Ocr::EFormat format, Conversion* conversion)
     }
 }
 
+// The last line the converter printed, cut to a length a message can show.
+QString lastLineOf(const QByteArray& output)
+{
+    const QList<QByteArray> lines = output.trimmed().split('\n');
+    QString line = QString::fromLocal8Bit(lines.isEmpty() ? QByteArray() : lines.last().trimmed());
+    constexpr int kMostShown = 300;
+    if (line.size() > kMostShown)
+        line = line.left(kMostShown) + QStringLiteral("…");
+    return line;
+}
+
 constexpr const char* kCsvImport = "CSV:44,34,76,1,,0,true,false";
 
 } // namespace
@@ -153,10 +164,14 @@ QString OfficeConverter::finish(const Job& job, Run& run, int remainingMs)
               .filePath(QFileInfo(job.source).completeBaseName() + QLatin1Char('.') + conversion.extension);
     QFile result(produced);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0
-        || !result.open(QIODevice::ReadOnly) || result.size() == 0)
-        return QStringLiteral("The office converter made no %1 (exit code %2).")
+        || !result.open(QIODevice::ReadOnly) || result.size() == 0) {
+        // Its own last words say why, as when it aborts on starting.
+        const QString said = lastLineOf(process.readAll());
+        return QStringLiteral("The office converter made no %1 (exit code %2)%3")
             .arg(QLatin1String(conversion.extension))
-            .arg(process.exitCode());
+            .arg(process.exitCode())
+            .arg(said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said);
+    }
     const QByteArray bytes = result.readAll();
     QSaveFile file(job.target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())

@@ -140,8 +140,9 @@ TEST_F(OfficeFormatsTest, WithoutTheConverterTheOtherFormatsStillSaveAndTheOffic
 
 TEST_F(OfficeFormatsTest, AFailingConverterFailsItsFormatAlone)
 {
-    // A converter that exits without writing anything.
-    ASSERT_NO_FATAL_FAILURE(writeScript(path(QStringLiteral("soffice")), "#!/bin/sh\nexit 3\n"));
+    // A converter that exits without writing anything, saying why as its last words.
+    ASSERT_NO_FATAL_FAILURE(writeScript(path(QStringLiteral("soffice")),
+        "#!/bin/sh\necho starting\necho 'user installation could not be completed' >&2\nexit 3\n"));
     OcrDispatcher::destroy();
     OcrDispatcher* ocr = nullptr;
     {
@@ -157,6 +158,9 @@ TEST_F(OfficeFormatsTest, AFailingConverterFailsItsFormatAlone)
     EXPECT_EQ(task.getOcrResult().keys(), QList<Ocr::EFormat>{Ocr::Format_Text});
     EXPECT_TRUE(task.getError().contains(QStringLiteral("doc"))) << task.getError().toStdString();
     EXPECT_TRUE(task.getError().contains(QStringLiteral("xlsx"))) << task.getError().toStdString();
+    EXPECT_TRUE(
+        task.getError().contains(QStringLiteral("(exit code 3): user installation could not be completed")))
+        << task.getError().toStdString();
     EXPECT_TRUE(QFileInfo::exists(outputs.value(Ocr::Format_Text)));
     EXPECT_FALSE(QFileInfo::exists(outputs.value(Ocr::Format_Doc)));
 }
