@@ -13,6 +13,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -74,6 +75,31 @@ TEST(ScanPageMotionTest, TheSimulatorsHandMovesAsAskedForTheWholeMovement)
     ASSERT_GT(fast, 0);
     EXPECT_LT(fast, 0.7 * whole) << fast << " frames against " << whole;
     EXPECT_GT(fast, 0.3 * whole) << fast << " frames against " << whole;
+}
+
+// Every motion, cut short by --frames, scans the simulator's drawn page into
+// a page of its own.
+TEST(ScanPageMotionTest, EveryMotionScansTheDrawnPageIntoAPage)
+{
+    testsupport::TempHome home;
+    testsupport::TempDir dir;
+    for (const char* motion : {"whole", "serpentine", "fast", "hand"}) {
+        const QString out = QString::fromStdString((dir / (std::string(motion) + ".png")).string());
+        const ProgramRun run = scanPage({QStringLiteral("--simulate"), QStringLiteral("--motion"),
+            QString::fromLatin1(motion), QStringLiteral("--frames"), QStringLiteral("25"),
+            QStringLiteral("--resolution"), QStringLiteral("4"), QStringLiteral("--timeout"),
+            QStringLiteral("120"), QStringLiteral("--engine-folder"),
+            QString::fromStdString((dir / "engine").string()), QStringLiteral("--out"), out});
+        EXPECT_EQ(run.exitCode, 0) << motion << ": " << run.output;
+        EXPECT_GE(registeredFrames(run.output), 25) << motion << ": " << run.output;
+        const QImage page(out);
+        ASSERT_FALSE(page.isNull()) << motion;
+        // Longer than one frame's view (640 camera pixels at 100 dpi): the
+        // hand moved over the page.
+        const double frameLength = 640.0 * 100 / scannersim::kPageDotsPerInch;
+        EXPECT_GT(std::max(page.width(), page.height()), 1.25 * frameLength)
+            << motion << ": " << page.width() << " x " << page.height();
+    }
 }
 
 TEST(ScanPageMotionTest, AnUnknownMotionOrOneWithoutTheSimulatorIsRefused)

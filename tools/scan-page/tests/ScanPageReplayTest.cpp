@@ -1,7 +1,7 @@
 // The same recording replayed twice in the engine's deterministic mode gives
-// the same page, pixel for pixel, and whatever the process scanned before,
-// the same page as a process of its own: the pages are judged as files read
-// back.
+// the same page, pixel for pixel and byte for byte, and whatever the process
+// scanned before, the same page as a process of its own: the pages are
+// judged as files read back.
 #include <scanpage/ScanPage.h>
 
 #include <config/ConfigCore.h>
@@ -15,6 +15,10 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -40,6 +44,12 @@ recordsession::SessionSummary record(int frames, const fs::path& out)
     session.frames = frames;
     session.out = out;
     return recordsession::recordSession(session);
+}
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // How many pixels of the two page files differ; -1 when one is missing or
@@ -75,6 +85,10 @@ TEST(ScanPageReplayTest, DeterministicRegistrationReplaysARecordingToTheSamePage
     EXPECT_EQ(second.registeredFrames, first.registeredFrames);
 
     EXPECT_EQ(differingPixels(dir / "first/page.png", dir / "second/page.png"), 0);
+    // Byte for byte: the page file holds nothing of the run it came from.
+    const std::string bytes = fileBytes(dir / "first/page.png");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(fileBytes(dir / "second/page.png") == bytes);
 }
 
 TEST(ScanPageReplayTest, DeterministicReplayAfterOtherScansGivesThePageOfAProcessOfItsOwn)
