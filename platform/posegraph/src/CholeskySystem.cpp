@@ -669,6 +669,20 @@ void CholeskySystem::solve(const double* b, double* x)
 
 Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables, int group)
 {
+    const auto m = static_cast<Eigen::Index>(variables.size());
+    Eigen::MatrixXd result = Eigen::MatrixXd::Zero(m, m);
+    addInverseEntries(variables, group, result.data());
+    return result;
+}
+
+void CholeskySystem::inverseEntries(const std::vector<int>& variables, int group, std::vector<double>& out)
+{
+    out.assign(variables.size() * variables.size(), 0.0);
+    addInverseEntries(variables, group, out.data());
+}
+
+void CholeskySystem::addInverseEntries(const std::vector<int>& variables, int group, double* out)
+{
     // With H = L·D·Lᵀ, H⁻¹ = L⁻ᵀ·D⁻¹·L⁻¹, so entry (a, b) of H⁻¹ is
     // y_aᵀ·D⁻¹·y_b with y_t = L⁻¹·e_t: the forward pass alone, no back
     // substitution. y_t lives on the path from t to the top, so only the
@@ -712,9 +726,6 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
     auto pairedUpTo = [&](size_t k) {
         return k < firstGroup || group <= 0 ? m : std::min(m, (k / firstGroup + 1) * firstGroup);
     };
-    Eigen::MatrixXd result
-        = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(m));
-    double* out = result.data();
     for (size_t s = 0; s < path.size(); ++s) {
         const int j = path[s];
         const double* ws = w + s * m;
@@ -752,12 +763,11 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
             }
         }
     }
-    for (Eigen::Index r = 0; r < result.rows(); ++r)
-        for (Eigen::Index c = 0; c < r; ++c)
-            result(r, c) = result(c, r);
+    for (size_t r = 0; r < m; ++r)
+        for (size_t c = 0; c < r; ++c)
+            out[c * m + r] = out[r * m + c];
     for (int j : path)
         m_pathMark[static_cast<size_t>(j)] = 0;
-    return result;
 }
 
 void CholeskySystem::startIncremental(const double* b)

@@ -118,6 +118,9 @@ public:
     // entries within a group and those with the first group are computed;
     // the others are left zero.
     Eigen::MatrixXd inverseEntries(const std::vector<int>& variables, int group = 0);
+    // The same into `out` (column-major, as many rows as variables), whose
+    // storage a caller that asks again and again keeps.
+    void inverseEntries(const std::vector<int>& variables, int group, std::vector<double>& out);
 
     // Incremental state: y = L⁻¹·b for the right-hand side b, δ = H⁻¹·b.
     void startIncremental(const double* b);
@@ -174,6 +177,8 @@ private:
     bool solveBlock(int b, double* out, bool& reached) const;
     void solveColumns(int b, double* out, bool& reached) const;
     void release();
+    // Adds the entries of inverseEntries to `out`, zero on entry.
+    void addInverseEntries(const std::vector<int>& variables, int group, double* out);
     // setPattern once m_blockRows holds the pattern.
     void buildPattern(int capacity);
     // The symbolic factor of the pattern in m_blockRows, in the given order.
