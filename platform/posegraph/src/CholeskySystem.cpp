@@ -110,8 +110,8 @@ void BlockRows::assign(int count, std::vector<std::pair<int, int>>& pairs)
 {
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    m_start.assign(static_cast<size_t>(count) + 1, 0);
-    m_blocks.resize(pairs.size());
+    assignGrowing(m_start, static_cast<size_t>(count) + 1, 0);
+    assignGrowing(m_blocks, pairs.size(), 0);
     size_t k = 0;
     for (int j = 0; j < count; ++j) {
         m_start[static_cast<size_t>(j)] = static_cast<int>(k);
@@ -161,7 +161,7 @@ void CholeskySystem::buildPattern(int capacity)
         throw std::bad_alloc();
     int* hp = static_cast<int*>(m_H->p);
     int* hi = static_cast<int*>(m_H->i);
-    m_diagonalIndex.assign(n, 0);
+    assignGrowing(m_diagonalIndex, n, 0);
     int pos = 0;
     for (int j = 0; j < m_capacity; ++j) {
         for (int c = 0; c < 3; ++c) {
@@ -184,16 +184,16 @@ void CholeskySystem::buildPattern(int capacity)
     m_L = symbolicFactor();
     m_y = cholmod_zeros(n, 1, CHOLMOD_REAL, &m_common);
     m_deltaB = cholmod_zeros(n, 1, CHOLMOD_REAL, &m_common);
-    m_delta.assign(n, 0.0);
-    m_reference.assign(n, 0.0);
-    m_parent.assign(n, -1);
-    m_blockParent.assign(static_cast<size_t>(m_capacity), -1);
-    m_columnEntries.assign(n, 0);
-    m_pathCost.assign(n, 0.0);
-    m_changed.assign(n, 0);
-    m_significant.assign(static_cast<size_t>(m_capacity), 0);
-    m_propagate.assign(static_cast<size_t>(m_capacity), 0);
-    m_blockChanged.assign(static_cast<size_t>(m_capacity), 0);
+    assignGrowing(m_delta, n, 0.0);
+    assignGrowing(m_reference, n, 0.0);
+    assignGrowing(m_parent, n, -1);
+    assignGrowing(m_blockParent, static_cast<size_t>(m_capacity), -1);
+    assignGrowing(m_columnEntries, n, 0);
+    assignGrowing(m_pathCost, n, 0.0);
+    assignGrowing(m_changed, n, 0);
+    assignGrowing(m_significant, static_cast<size_t>(m_capacity), 0);
+    assignGrowing(m_propagate, static_cast<size_t>(m_capacity), 0);
+    assignGrowing(m_blockChanged, static_cast<size_t>(m_capacity), 0);
     m_stamp = 0;
     m_factorEntries = 0;
 }
@@ -209,9 +209,9 @@ cholmod_factor* CholeskySystem::symbolicFactor()
     // time: row k reaches, from each block i < k it is coupled to, the
     // blocks on the tree path from i up to k.
     const size_t blocks = static_cast<size_t>(m_capacity);
-    m_symbolicParent.assign(blocks, -1);
-    m_symbolicFlag.assign(blocks, -1);
-    m_symbolicCount.assign(blocks, 0);
+    assignGrowing(m_symbolicParent, blocks, -1);
+    assignGrowing(m_symbolicFlag, blocks, -1);
+    assignGrowing(m_symbolicCount, blocks, 0);
     for (int k = 0; k < m_active; ++k) {
         m_symbolicFlag[static_cast<size_t>(k)] = k;
         for (int i : m_blockRows[static_cast<size_t>(k)])

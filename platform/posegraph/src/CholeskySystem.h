@@ -4,10 +4,21 @@
 
 #include <cholmod.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace isam {
+
+// v.assign(n, value), with room to grow: storage sized afresh at every
+// reorder, a little larger each time, then reallocates only now and then.
+template <typename T>
+void assignGrowing(std::vector<T>& v, size_t n, const typename std::vector<T>::value_type& value)
+{
+    if (n > v.capacity())
+        v.reserve(std::max(n, 2 * v.capacity()));
+    v.assign(n, value);
+}
 
 // The rows of a symmetric block pattern in one array: row j lists, ascending,
 // the blocks i < j coupled to block j. Rebuilding keeps the storage, so that
