@@ -405,6 +405,9 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
         // optimiser's order: marks by frame, read in order, cost less than
         // sorting those.
         if (m_sending.size() > 64 && 8 * m_sending.size() > m_sent.size()) {
+            // With room to spare: the page grows by a frame between two of these.
+            if (m_picked.capacity() < m_sent.size())
+                m_picked.reserve(2 * m_sent.size());
             m_picked.assign(m_sent.size(), 0);
             for (const unsigned id : m_sending)
                 m_picked[id] = 1;
@@ -417,7 +420,9 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
         }
     }
     const boost::shared_ptr<rendering::Command::PoseUpdates> updates = updateBuffer();
-    updates->reserve(m_sending.size());
+    // A reused batch with room to spare seldom grows again as the page does.
+    if (updates->capacity() < m_sending.size())
+        updates->reserve(2 * m_sending.size());
     for (const unsigned id : m_sending) {
         const isam::Pose2d pose = framePose(id);
         updates->push_back({id, pose.x(), pose.y(), pose.t(), m_frames[id].tag});
