@@ -110,8 +110,8 @@ void BlockRows::assign(int count, std::vector<std::pair<int, int>>& pairs)
 {
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    m_start.assign(static_cast<size_t>(count) + 1, 0);
-    m_blocks.resize(pairs.size());
+    assignGrowing(m_start, static_cast<size_t>(count) + 1, 0);
+    assignGrowing(m_blocks, pairs.size(), 0);
     size_t k = 0;
     for (int j = 0; j < count; ++j) {
         m_start[static_cast<size_t>(j)] = static_cast<int>(k);
@@ -161,7 +161,7 @@ void CholeskySystem::buildPattern(int capacity)
         throw std::bad_alloc();
     int* hp = static_cast<int*>(m_H->p);
     int* hi = static_cast<int*>(m_H->i);
-    m_diagonalIndex.assign(n, 0);
+    assignGrowing(m_diagonalIndex, n, 0);
     int pos = 0;
     for (int j = 0; j < m_capacity; ++j) {
         for (int c = 0; c < 3; ++c) {
@@ -184,16 +184,16 @@ void CholeskySystem::buildPattern(int capacity)
     m_L = symbolicFactor();
     m_y = cholmod_zeros(n, 1, CHOLMOD_REAL, &m_common);
     m_deltaB = cholmod_zeros(n, 1, CHOLMOD_REAL, &m_common);
-    m_delta.assign(n, 0.0);
-    m_reference.assign(n, 0.0);
-    m_parent.assign(n, -1);
-    m_blockParent.assign(static_cast<size_t>(m_capacity), -1);
-    m_columnEntries.assign(n, 0);
-    m_pathCost.assign(n, 0.0);
-    m_changed.assign(n, 0);
-    m_significant.assign(static_cast<size_t>(m_capacity), 0);
-    m_propagate.assign(static_cast<size_t>(m_capacity), 0);
-    m_blockChanged.assign(static_cast<size_t>(m_capacity), 0);
+    assignGrowing(m_delta, n, 0.0);
+    assignGrowing(m_reference, n, 0.0);
+    assignGrowing(m_parent, n, -1);
+    assignGrowing(m_blockParent, static_cast<size_t>(m_capacity), -1);
+    assignGrowing(m_columnEntries, n, 0);
+    assignGrowing(m_pathCost, n, 0.0);
+    assignGrowing(m_changed, n, 0);
+    assignGrowing(m_significant, static_cast<size_t>(m_capacity), 0);
+    assignGrowing(m_propagate, static_cast<size_t>(m_capacity), 0);
+    assignGrowing(m_blockChanged, static_cast<size_t>(m_capacity), 0);
     m_stamp = 0;
     m_factorEntries = 0;
 }
@@ -209,9 +209,9 @@ cholmod_factor* CholeskySystem::symbolicFactor()
     // time: row k reaches, from each block i < k it is coupled to, the
     // blocks on the tree path from i up to k.
     const size_t blocks = static_cast<size_t>(m_capacity);
-    m_symbolicParent.assign(blocks, -1);
-    m_symbolicFlag.assign(blocks, -1);
-    m_symbolicCount.assign(blocks, 0);
+    assignGrowing(m_symbolicParent, blocks, -1);
+    assignGrowing(m_symbolicFlag, blocks, -1);
+    assignGrowing(m_symbolicCount, blocks, 0);
     for (int k = 0; k < m_active; ++k) {
         m_symbolicFlag[static_cast<size_t>(k)] = k;
         for (int i : m_blockRows[static_cast<size_t>(k)])
@@ -669,6 +669,20 @@ void CholeskySystem::solve(const double* b, double* x)
 
 Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables, int group)
 {
+    const auto m = static_cast<Eigen::Index>(variables.size());
+    Eigen::MatrixXd result = Eigen::MatrixXd::Zero(m, m);
+    addInverseEntries(variables, group, result.data());
+    return result;
+}
+
+void CholeskySystem::inverseEntries(const std::vector<int>& variables, int group, std::vector<double>& out)
+{
+    out.assign(variables.size() * variables.size(), 0.0);
+    addInverseEntries(variables, group, out.data());
+}
+
+void CholeskySystem::addInverseEntries(const std::vector<int>& variables, int group, double* out)
+{
     // With H = L·D·Lᵀ, H⁻¹ = L⁻ᵀ·D⁻¹·L⁻¹, so entry (a, b) of H⁻¹ is
     // y_aᵀ·D⁻¹·y_b with y_t = L⁻¹·e_t: the forward pass alone, no back
     // substitution. y_t lives on the path from t to the top, so only the
@@ -712,9 +726,6 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
     auto pairedUpTo = [&](size_t k) {
         return k < firstGroup || group <= 0 ? m : std::min(m, (k / firstGroup + 1) * firstGroup);
     };
-    Eigen::MatrixXd result
-        = Eigen::MatrixXd::Zero(static_cast<Eigen::Index>(m), static_cast<Eigen::Index>(m));
-    double* out = result.data();
     for (size_t s = 0; s < path.size(); ++s) {
         const int j = path[s];
         const double* ws = w + s * m;
@@ -752,12 +763,11 @@ Eigen::MatrixXd CholeskySystem::inverseEntries(const std::vector<int>& variables
             }
         }
     }
-    for (Eigen::Index r = 0; r < result.rows(); ++r)
-        for (Eigen::Index c = 0; c < r; ++c)
-            result(r, c) = result(c, r);
+    for (size_t r = 0; r < m; ++r)
+        for (size_t c = 0; c < r; ++c)
+            out[c * m + r] = out[r * m + c];
     for (int j : path)
         m_pathMark[static_cast<size_t>(j)] = 0;
-    return result;
 }
 
 void CholeskySystem::startIncremental(const double* b)

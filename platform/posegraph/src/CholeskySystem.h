@@ -4,10 +4,21 @@
 
 #include <cholmod.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace isam {
+
+// v.assign(n, value), with room to grow: storage sized afresh at every
+// reorder, a little larger each time, then reallocates only now and then.
+template <typename T>
+void assignGrowing(std::vector<T>& v, size_t n, const typename std::vector<T>::value_type& value)
+{
+    if (n > v.capacity())
+        v.reserve(std::max(n, 2 * v.capacity()));
+    v.assign(n, value);
+}
 
 // The rows of a symmetric block pattern in one array: row j lists, ascending,
 // the blocks i < j coupled to block j. Rebuilding keeps the storage, so that
@@ -118,6 +129,9 @@ public:
     // entries within a group and those with the first group are computed;
     // the others are left zero.
     Eigen::MatrixXd inverseEntries(const std::vector<int>& variables, int group = 0);
+    // The same into `out` (column-major, as many rows as variables), whose
+    // storage a caller that asks again and again keeps.
+    void inverseEntries(const std::vector<int>& variables, int group, std::vector<double>& out);
 
     // Incremental state: y = L⁻¹·b for the right-hand side b, δ = H⁻¹·b.
     void startIncremental(const double* b);
@@ -174,6 +188,8 @@ private:
     bool solveBlock(int b, double* out, bool& reached) const;
     void solveColumns(int b, double* out, bool& reached) const;
     void release();
+    // Adds the entries of inverseEntries to `out`, zero on entry.
+    void addInverseEntries(const std::vector<int>& variables, int group, double* out);
     // setPattern once m_blockRows holds the pattern.
     void buildPattern(int capacity);
     // The symbolic factor of the pattern in m_blockRows, in the given order.

@@ -389,7 +389,7 @@ Eigen::Matrix3d conditionedOn(
 
 } // namespace
 
-Eigen::MatrixXd Slam::jointCovariance(Node* first, const std::vector<Node*>& nodes)
+Eigen::Map<const Eigen::MatrixXd> Slam::jointCovariance(Node* first, const std::vector<Node*>& nodes)
 {
     Impl& d = *m_impl;
     if (d.needBatch || !d.pending.empty() || !d.system.hasFactor() || d.solvePending)
@@ -401,8 +401,8 @@ Eigen::MatrixXd Slam::jointCovariance(Node* first, const std::vector<Node*>& nod
             throw std::invalid_argument("covariance of a node that no factor constrains");
         return position;
     };
-    std::vector<int> columns;
-    columns.reserve(3 * (nodes.size() + 1));
+    std::vector<int>& columns = d.work.covarianceColumns;
+    columns.clear();
     const int pa = positionOf(first);
     for (int c = 0; c < 3; ++c)
         columns.push_back(3 * pa + c);
@@ -413,7 +413,9 @@ Eigen::MatrixXd Slam::jointCovariance(Node* first, const std::vector<Node*>& nod
     }
     // Only the blocks the relative covariances read: first's with each node
     // and each node's own; the ones between two listed nodes stay zero.
-    return d.system.inverseEntries(columns, 3);
+    d.system.inverseEntries(columns, 3, d.work.covarianceEntries);
+    const auto m = static_cast<Eigen::Index>(columns.size());
+    return Eigen::Map<const Eigen::MatrixXd>(d.work.covarianceEntries.data(), m, m);
 }
 
 std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vector<Node*>& nodes)
@@ -421,7 +423,7 @@ std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vecto
     std::vector<Eigen::Matrix3d> result;
     if (nodes.empty())
         return result;
-    const Eigen::MatrixXd sigma = jointCovariance(a, nodes);
+    const Eigen::Map<const Eigen::MatrixXd> sigma = jointCovariance(a, nodes);
     const double theta = static_cast<NodeT<Pose2d>*>(a)->value().t();
     result.reserve(nodes.size());
     for (size_t k = 0; k < nodes.size(); ++k) {
@@ -435,17 +437,23 @@ std::vector<Eigen::Matrix3d> Slam::relativeCovariances(Node* a, const std::vecto
 std::vector<Eigen::Matrix3d> Slam::covariancesRelativeTo(Node* b, const std::vector<Node*>& nodes)
 {
     std::vector<Eigen::Matrix3d> result;
+    covariancesRelativeTo(b, nodes, result);
+    return result;
+}
+
+void Slam::covariancesRelativeTo(Node* b, const std::vector<Node*>& nodes, std::vector<Eigen::Matrix3d>& out)
+{
+    out.clear();
     if (nodes.empty())
-        return result;
-    const Eigen::MatrixXd sigma = jointCovariance(b, nodes);
-    result.reserve(nodes.size());
+        return;
+    const Eigen::Map<const Eigen::MatrixXd> sigma = jointCovariance(b, nodes);
+    out.reserve(nodes.size());
     for (size_t k = 0; k < nodes.size(); ++k) {
         const Eigen::Index o = static_cast<Eigen::Index>(3 * (k + 1));
         const double theta = static_cast<NodeT<Pose2d>*>(nodes[k])->value().t();
-        result.push_back(
+        out.push_back(
             conditionedOn(sigma.block<3, 3>(o, o), sigma.block<3, 3>(o, 0), sigma.block<3, 3>(0, 0), theta));
     }
-    return result;
 }
 
 Eigen::Matrix3d Slam::marginalCovariance(Node* node)

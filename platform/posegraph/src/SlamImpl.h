@@ -141,6 +141,9 @@ struct Slam::Impl {
         std::vector<int> relinearized;
         std::vector<Linearization> oldShares;
         std::vector<int> placing;
+        // Covariance recovery: the variables asked for and their entries.
+        std::vector<int> covarianceColumns;
+        std::vector<double> covarianceEntries;
     } work;
     // Per node block, the lower blocks it is linked to, as (block, lower
     // block) pairs and as rows; rebuilt by every batch step and reorder,

@@ -39,7 +39,7 @@ int Slam::Impl::buildSystem()
 
     // Fill-reducing order of the node blocks; the newest node goes last, as the
     // next factors will most likely reach it.
-    local.assign(nodes.size(), -1);
+    assignGrowing(local, nodes.size(), -1);
     for (int k = 0; k < count; ++k)
         local[static_cast<size_t>(active[static_cast<size_t>(k)])] = k;
     links.clear();
@@ -58,9 +58,9 @@ int Slam::Impl::buildSystem()
 
     // Free blocks for as many new nodes as there are nodes now.
     const int capacity = count + std::max(64, count);
-    positionNode.assign(static_cast<size_t>(capacity), -1);
-    positionPose.assign(static_cast<size_t>(capacity), nullptr);
-    linPoint.assign(static_cast<size_t>(capacity), Pose2d());
+    assignGrowing(positionNode, static_cast<size_t>(capacity), -1);
+    assignGrowing(positionPose, static_cast<size_t>(capacity), nullptr);
+    assignGrowing(linPoint, static_cast<size_t>(capacity), Pose2d());
     for (int p = 0; p < count; ++p) {
         const int n = active[static_cast<size_t>(order[static_cast<size_t>(p)])];
         positionNode[static_cast<size_t>(p)] = n;
@@ -82,7 +82,7 @@ int Slam::Impl::buildSystem()
     }
     blockRows.assign(count, links);
     system.takePattern(blockRows, capacity);
-    rhs.assign(3 * static_cast<size_t>(capacity), 0.0);
+    assignGrowing(rhs, 3 * static_cast<size_t>(capacity), 0.0);
     return count;
 }
 

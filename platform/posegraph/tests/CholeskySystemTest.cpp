@@ -245,6 +245,9 @@ TEST_F(CholeskySystemTest, InverseEntriesMatchTheDenseInverseAfterAnUpdate)
         {2, 24, 16},
         {15, 16, 17, 0, 1, 2, 9, 10, 11},
     };
+    // Kept from list to list, as a caller that asks again and again keeps
+    // it: what a larger list left there must not show in a smaller one's.
+    std::vector<double> kept;
     for (const std::vector<int>& variables : lists) {
         const Eigen::MatrixXd part = system.inverseEntries(variables);
         ASSERT_EQ(part.rows(), static_cast<Eigen::Index>(variables.size()));
@@ -262,15 +265,19 @@ TEST_F(CholeskySystemTest, InverseEntriesMatchTheDenseInverseAfterAnUpdate)
             for (Eigen::Index c = 0; c <= last; ++c)
                 EXPECT_EQ(back(last - r, last - c), part(r, c));
         // In groups of three: the entries within a group and with the first
-        // group to the bit, the others zero.
+        // group to the bit, the others zero; into the kept storage the same.
         if (variables.size() % 3 != 0)
             continue;
         const Eigen::MatrixXd grouped = system.inverseEntries(variables, 3);
         ASSERT_EQ(grouped.rows(), part.rows());
+        system.inverseEntries(variables, 3, kept);
+        ASSERT_EQ(kept.size(), variables.size() * variables.size());
         for (Eigen::Index r = 0; r <= last; ++r)
             for (Eigen::Index c = 0; c <= last; ++c) {
                 const bool wanted = r / 3 == c / 3 || r < 3 || c < 3;
                 EXPECT_EQ(grouped(r, c), wanted ? part(r, c) : 0.0) << "entry " << r << ", " << c;
+                EXPECT_EQ(kept[static_cast<size_t>(c * (last + 1) + r)], grouped(r, c))
+                    << "kept entry " << r << ", " << c;
             }
     }
 }

@@ -149,6 +149,19 @@ TEST(Slam, ConditionalCovarianceOfTwoNodeChainIsTheEdgeCovariance)
     EXPECT_TRUE(cov[1].isApprox(cov[1].transpose()));
     EXPECT_GT(cov[1].trace(), cov[0].trace()); // c is two uncertain edges away
 
+    // Given each listed node, into storage a longer answer left: the
+    // numbers returned, to the bit, and those of the single queries.
+    const std::vector<Eigen::Matrix3d> given = slam.covariancesRelativeTo(c, {a, b});
+    std::vector<Eigen::Matrix3d> kept(5, Eigen::Matrix3d::Constant(7.0));
+    slam.covariancesRelativeTo(c, {a, b}, kept);
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(given.size(), 2u);
+    for (size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_TRUE(kept[k] == given[k]) << k;
+        EXPECT_LT((kept[k] - slam.relativeCovariances(k == 0 ? a : b, {c})[0]).cwiseAbs().maxCoeff(), 1e-12)
+            << k;
+    }
+
     // The global marginal of b also carries a's uncertainty, turned into the world frame.
     const Eigen::Matrix3d marginal = slam.marginalCovariance(b);
     EXPECT_GT(marginal(2, 2), sigma(2, 2));

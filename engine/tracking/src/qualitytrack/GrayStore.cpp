@@ -6,6 +6,7 @@
 
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -47,13 +48,13 @@ std::shared_ptr<const PackedGray> GrayStore::pack(const Utilities::Types::Basic:
     try {
         const auto size = std::size_t(image->widthStep) * std::size_t(image->height);
         const std::size_t bound = ZSTD_compressBound(size);
-        if (m_room.size() < bound)
-            m_room.resize(bound);
-        const std::size_t made = ZSTD_compressCCtx(
-            m_compressor.get(), m_room.data(), m_room.size(), image->imageData, size, kLevel);
+        std::uint8_t* const bytes = room(bound);
+        const std::size_t made
+            = ZSTD_compressCCtx(m_compressor.get(), bytes, bound, image->imageData, size, kLevel);
         if (ZSTD_isError(made))
             return nullptr;
         auto packed = std::allocate_shared<PackedGray>(pb_utilities::PooledAllocator<PackedGray>());
+        m_slabUsed += made;
         packed->width = image->width;
         packed->height = image->height;
         packed->depth = image->depth;
@@ -61,11 +62,29 @@ std::shared_ptr<const PackedGray> GrayStore::pack(const Utilities::Types::Basic:
         packed->transform = gray.transform();
         packed->tagA = gray.tagA();
         packed->tagB = gray.tagB();
-        packed->bytes.assign(m_room.begin(), m_room.begin() + std::ptrdiff_t(made));
+        packed->slab = m_slab;
+        packed->bytes = bytes;
+        packed->size = made;
         return packed;
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+std::uint8_t* GrayStore::room(std::size_t bytes)
+{
+    // Only the store holds the slab: no packed image reads it any more.
+    if (m_slab && m_slab.use_count() == 1)
+        m_slabUsed = 0;
+    if (!m_slab || m_slabBytes - m_slabUsed < bytes) {
+        const std::size_t slabBytes = std::max(kSlabBytes, bytes);
+        m_slab.reset();
+        m_slab = std::shared_ptr<std::uint8_t>(
+            new std::uint8_t[slabBytes], std::default_delete<std::uint8_t[]>());
+        m_slabBytes = slabBytes;
+        m_slabUsed = 0;
+    }
+    return m_slab.get() + m_slabUsed;
 }
 
 const Utilities::Types::Basic::ImageWithTransform& GrayStore::unpacked(
@@ -84,8 +103,8 @@ const Utilities::Types::Basic::ImageWithTransform& GrayStore::unpacked(
         auto pixels = Utilities::ImagePool::instance().getImage(
             packed->width, packed->height, packed->depth, packed->channels);
         const auto size = std::size_t(pixels->widthStep) * std::size_t(pixels->height);
-        const std::size_t made = ZSTD_decompressDCtx(
-            m_decompressor.get(), pixels->imageData, size, packed->bytes.data(), packed->bytes.size());
+        const std::size_t made
+            = ZSTD_decompressDCtx(m_decompressor.get(), pixels->imageData, size, packed->bytes, packed->size);
         if (ZSTD_isError(made) || made != size) {
             LoggerSingleton::instance().logError(kTag, "A frame's gray image does not unpack");
             return m_none;

@@ -16,10 +16,13 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace Core::Registration::QualityTrack::GraphOptimization {
 
@@ -72,6 +75,19 @@ isam::Properties graphProperties()
 
 } // namespace
 
+template <typename T, typename... Args> PoseGraph::Pooled<T> PoseGraph::makePooled(Args&&... args)
+{
+    static_assert(sizeof(T) <= pb_utilities::kLargestPooledBlock && alignof(T) <= alignof(std::max_align_t),
+        "a pooled block holds it");
+    void* block = pb_utilities::takePooledBlock(sizeof(T));
+    try {
+        return Pooled<T>(new (block) T(std::forward<Args>(args)...), PooledDelete{sizeof(T)});
+    } catch (...) {
+        pb_utilities::giveBackPooledBlock(block, sizeof(T));
+        throw;
+    }
+}
+
 PoseGraph::PoseGraph(std::shared_ptr<rendering::BlenderAbstract> blender,
     std::shared_ptr<Utilities::OverlapEstimator> overlapEstimator, int nFramesPerBatchOptimization,
     bool useTagFilter, int tagFilter, double pixelSize, SlamFactory slamFactory)
@@ -101,7 +117,7 @@ void PoseGraph::initialize(const GraphImage& image)
     auto poseNode = std::make_shared<PoseNode>();
     storeNode(image, poseNode);
     m_slam->addNode(poseNode.get());
-    addFactor(std::make_unique<isam::Pose2d_Factor>(
+    addFactor(makePooled<isam::Pose2d_Factor>(
         poseNode.get(), isam::Pose2d(0.0, 0.0, 0.0), 50000.0 * Eigen::Matrix3d::Identity()));
 }
 
@@ -121,7 +137,7 @@ void PoseGraph::insertNode(
     ++m_nodesSinceBatch;
 
     if (predecessor < 0) {
-        addFactor(std::make_unique<isam::Pose2d_Factor>(poseNode.get(), isam::Pose2d(), chainStartPrior()));
+        addFactor(makePooled<isam::Pose2d_Factor>(poseNode.get(), isam::Pose2d(), chainStartPrior()));
         return;
     }
 
@@ -129,7 +145,7 @@ void PoseGraph::insertNode(
     const Eigen::Vector2d translation(motion.pose.x, motion.pose.y);
     const Eigen::Vector2d measured
         = offsetOf(reference) + translation - rotation(motion.pose.phi) * fields::offset(image);
-    addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(node(reference), poseNode.get(),
+    addFactor(makePooled<isam::Pose2d_Pose2d_Factor>(node(reference), poseNode.get(),
         isam::Pose2d(measured.x(), measured.y(), motion.pose.phi), sqrtInformation(motion.covariance)));
 
     if (m_useTagFilter && fields::tag(image) == m_tagFilter && poseLabel == 1
@@ -174,7 +190,7 @@ void PoseGraph::insertBridgeEdges(const GraphImage& image, const cov_pose_type& 
         const Utilities::Types::Basic::pose2 scaled = motion.pose * share;
         const Eigen::Vector2d measured = offsetOf(static_cast<unsigned>(edge))
             + Eigen::Vector2d(scaled.x, scaled.y) - rotation(scaled.phi) * fields::offset(image);
-        addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(node(static_cast<unsigned>(edge)), node(newId),
+        addFactor(makePooled<isam::Pose2d_Pose2d_Factor>(node(static_cast<unsigned>(edge)), node(newId),
             isam::Pose2d(measured.x(), measured.y(), scaled.phi), weight));
     }
 }
@@ -191,19 +207,19 @@ const PoseGraph::PoseNode* PoseGraph::insertEdge(
 
     // The anchor sits at frame b's `point` with frame b's orientation, so the
     // loop constraint acts where the two frames were matched.
-    auto anchor = std::make_unique<PoseNode>();
+    auto anchor = makePooled<PoseNode>();
     PoseNode* anchorNode = anchor.get();
     m_slam->addNode(anchorNode);
     m_dirty = true;
     m_anchorNodes.emplace(static_cast<int>(b), std::move(anchor));
 
     const Eigen::Vector2d ob = offsetOf(b);
-    addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(anchorNode, node(b),
+    addFactor(makePooled<isam::Pose2d_Pose2d_Factor>(anchorNode, node(b),
         isam::Pose2d(-(ob.x() + point.x()), -(ob.y() + point.y()), -0.0), anchorBinding()));
 
     const Eigen::Vector2d measured = offsetOf(a) + Eigen::Vector2d(relative.pose.x, relative.pose.y)
         + rotation(relative.pose.phi) * point;
-    addFactor(std::make_unique<isam::Pose2d_Pose2d_Factor>(node(a), anchorNode,
+    addFactor(makePooled<isam::Pose2d_Pose2d_Factor>(node(a), anchorNode,
         isam::Pose2d(measured.x(), measured.y(), relative.pose.phi), sqrtInformation(relative.covariance)));
     return anchorNode;
 }
@@ -217,7 +233,7 @@ bool PoseGraph::removeEdge(unsigned b, const PoseNode* anchor)
         // The optimiser detaches the anchor's factors; they go before it.
         m_slam->removeNode(it->second.get());
         m_factors.erase(std::remove_if(m_factors.begin(), m_factors.end(),
-                            [&](const std::unique_ptr<Factor>& factor) {
+                            [&](const Pooled<Factor>& factor) {
                                 for (int i = 0; i < factor->numNodes(); ++i)
                                     if (factor->node(i) == anchor)
                                         return true;
@@ -389,6 +405,9 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
         // optimiser's order: marks by frame, read in order, cost less than
         // sorting those.
         if (m_sending.size() > 64 && 8 * m_sending.size() > m_sent.size()) {
+            // With room to spare: the page grows by a frame between two of these.
+            if (m_picked.capacity() < m_sent.size())
+                m_picked.reserve(2 * m_sent.size());
             m_picked.assign(m_sent.size(), 0);
             for (const unsigned id : m_sending)
                 m_picked[id] = 1;
@@ -401,7 +420,9 @@ void PoseGraph::sendPoseUpdates(bool everyFrame)
         }
     }
     const boost::shared_ptr<rendering::Command::PoseUpdates> updates = updateBuffer();
-    updates->reserve(m_sending.size());
+    // A reused batch with room to spare seldom grows again as the page does.
+    if (updates->capacity() < m_sending.size())
+        updates->reserve(2 * m_sending.size());
     for (const unsigned id : m_sending) {
         const isam::Pose2d pose = framePose(id);
         updates->push_back({id, pose.x(), pose.y(), pose.t(), m_frames[id].tag});
@@ -505,7 +526,7 @@ int PoseGraph::rollback(int count)
 
     int removed = 0;
     std::vector<std::shared_ptr<PoseNode>> doomedFrames;
-    std::vector<std::unique_ptr<PoseNode>> doomedAnchors;
+    std::vector<Pooled<PoseNode>> doomedAnchors;
     std::unordered_set<const isam::Node*> doomed;
     for (std::size_t index = m_nodes.size(); index-- > 0 && count > 0;) {
         if (!m_nodes.test(index))
@@ -535,7 +556,7 @@ int PoseGraph::rollback(int count)
     // node (a dump would otherwise mistake it for a node made later at the
     // same address).
     m_factors.erase(std::remove_if(m_factors.begin(), m_factors.end(),
-                        [&](const std::unique_ptr<Factor>& factor) {
+                        [&](const Pooled<Factor>& factor) {
                             for (int i = 0; i < factor->numNodes(); ++i)
                                 if (doomed.count(factor->node(i)))
                                     return true;
@@ -613,16 +634,18 @@ void PoseGraph::covariancesWith(
         return;
     optimize(false);
 
-    std::vector<isam::Node*> others;
-    others.reserve(nodes.size());
+    std::vector<isam::Node*>& others = m_covarianceNodes;
+    others.clear();
     for (const OverlapCandidate& candidate : nodes) {
         if (!candidate.image || !hasNode(fields::id(*candidate.image)))
             throw InputArgumentException();
         others.push_back(node(fields::id(*candidate.image)));
     }
-    const std::vector<Eigen::Matrix3d> covariances = candidatesKnown
-        ? m_slam->covariancesRelativeTo(node(id), others)
-        : m_slam->relativeCovariances(node(id), others);
+    std::vector<Eigen::Matrix3d>& covariances = m_covarianceBlocks;
+    if (candidatesKnown)
+        m_slam->covariancesRelativeTo(node(id), others, covariances);
+    else
+        covariances = m_slam->relativeCovariances(node(id), others);
     out.reserve(covariances.size());
     for (const Eigen::Matrix3d& covariance : covariances)
         out.push_back(packCovariance(covariance));
@@ -724,7 +747,7 @@ void PoseGraph::storeNode(const GraphImage& image, const std::shared_ptr<PoseNod
         m_nodes.get(id - kNewestUnpacked).image->packGray(m_grayStore);
 }
 
-void PoseGraph::addFactor(std::unique_ptr<Factor> factor)
+void PoseGraph::addFactor(Pooled<Factor> factor)
 {
     m_slam->addFactor(factor.get());
     m_dirty = true;

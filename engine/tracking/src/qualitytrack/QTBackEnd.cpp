@@ -8,6 +8,7 @@
 
 #include <foundation/logging/BaseLogger.h>
 #include <foundation/util/DefaultShuffle.h>
+#include <foundation/util/PooledAllocator.h>
 #include <render/blend/BlenderAbstract.h>
 #include <render/blend/Command.h>
 
@@ -387,7 +388,8 @@ void QTBackEnd::dump(const QString& directory)
 
 void QTBackEnd::sendResult(int imageId, bool registered, int sequence, int type)
 {
-    auto result = std::make_shared<QualityTrackResult>();
+    auto result
+        = std::allocate_shared<QualityTrackResult>(pb_utilities::PooledAllocator<QualityTrackResult>());
     result->imageId = imageId;
     result->registered = registered;
     result->sequence = sequence;

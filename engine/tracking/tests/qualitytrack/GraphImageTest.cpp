@@ -224,6 +224,51 @@ TEST(GraphImage, ManyPackedImagesReadBackEachItsOwnPixels)
         << "read again after the store let its unpacked images go";
 }
 
+TEST(GraphImage, PackedImagesLieInOneSlabWhichIsFilledAgainOnceNoneHoldsIt)
+{
+    GrayStore store;
+    std::vector<cv::Mat> originals;
+    const auto image = [&](int i) {
+        SharedIplImage pixels = SharedIplImage::create(48, 32, IPL_DEPTH_8U, 1);
+        cv::Mat mat = pixels.mat();
+        cv::theRNG().state = std::uint64_t(200 + i);
+        cv::randu(mat, 0, 256);
+        originals.push_back(mat.clone());
+        return ImageWithTransform(pixels, affine2{}, i, 0);
+    };
+    std::vector<std::shared_ptr<const PackedGray>> packed;
+    for (int i = 0; i < 6; ++i) {
+        packed.push_back(store.pack(image(i)));
+        ASSERT_TRUE(packed.back());
+    }
+    // One after another, none over another.
+    for (std::size_t i = 1; i < packed.size(); ++i) {
+        EXPECT_EQ(packed[i]->slab, packed[0]->slab);
+        EXPECT_EQ(packed[i]->bytes, packed[i - 1]->bytes + packed[i - 1]->size) << i;
+    }
+    for (std::size_t i = 0; i < packed.size(); ++i)
+        EXPECT_EQ(cv::norm(store.unpacked(packed[i]).image().mat(), originals[i], cv::NORM_INF), 0.0) << i;
+    const std::uint8_t* const start = packed[0]->bytes;
+
+    // While one packed image holds the slab, what comes next goes after it.
+    std::shared_ptr<const PackedGray> kept = packed.back();
+    packed.clear();
+    store.clear();
+    auto next = store.pack(image(6));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->bytes, kept->bytes + kept->size);
+    EXPECT_EQ(cv::norm(store.unpacked(kept).image().mat(), originals[5], cv::NORM_INF), 0.0);
+
+    // Once none holds it, its room serves again from the start.
+    kept.reset();
+    next.reset();
+    store.clear();
+    const auto again = store.pack(image(7));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bytes, start);
+    EXPECT_EQ(cv::norm(store.unpacked(again).image().mat(), originals[7], cv::NORM_INF), 0.0);
+}
+
 TEST(GraphImage, AnImageWithoutPixelsStaysUnpacked)
 {
     auto store = std::make_shared<GrayStore>();

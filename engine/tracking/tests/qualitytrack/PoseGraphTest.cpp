@@ -220,6 +220,30 @@ TEST_F(PoseGraphTest, AConstraintsResidualIsWhereTheEstimatePutsItsPointAndTakin
     EXPECT_THROW(graph->edgeResidual(0, n, closure, point), Utilities::Exceptions::InputArgumentException);
 }
 
+TEST_F(PoseGraphTest, LoopEdgesTakenBackGiveTheirRoomToTheNext)
+{
+    auto graph = makeGraph();
+    graph->initialize(graphImage(0));
+    for (int id = 1; id < 6; ++id)
+        graph->insertNode(graphImage(id), motion({0.2, 0.0, 0.0}), 1, 0);
+    // Edges put in and taken back one after another (as a rejected loop
+    // closure does): were the anchors and factors not given back, each
+    // edge would take new room, and its anchor a new address.
+    std::set<const void*> anchors;
+    for (int round = 0; round < 300; ++round) {
+        const auto* anchor
+            = graph->insertEdge(1, 5, motion({0.8, 0.0, 0.0}, 1e-6), Eigen::Vector2d(0.1, 0.0));
+        ASSERT_NE(anchor, nullptr);
+        anchors.insert(anchor);
+        ASSERT_TRUE(graph->removeEdge(5, anchor));
+    }
+    EXPECT_LE(anchors.size(), 3u);
+    // The graph stays whole: its chain as fast tracking put it.
+    graph->sendPoseUpdates(true);
+    ASSERT_EQ(lastUpdates().size(), 6u);
+    EXPECT_NEAR(lastUpdates()[5].x - lastUpdates()[0].x, 1.0, 1e-6);
+}
+
 TEST_F(PoseGraphTest, UpdatesAscendByIdWhenFramesArriveOutOfOrder)
 {
     auto graph = makeGraph();

@@ -64,6 +64,9 @@ public:
     // For node b and each listed node a: relativeCovariances(a, {b}), the
     // same numbers, from one recovery of the entries all of them need.
     std::vector<Eigen::Matrix3d> covariancesRelativeTo(Node* b, const std::vector<Node*>& nodes);
+    // The same into `out`, whose storage a caller that asks again and again
+    // keeps: then, as the optimiser keeps its own, a call allocates nothing.
+    void covariancesRelativeTo(Node* b, const std::vector<Node*>& nodes, std::vector<Eigen::Matrix3d>& out);
     // The marginal covariance of a node's (x, y, t) in the global frame.
     Eigen::Matrix3d marginalCovariance(Node* node);
 
@@ -84,8 +87,9 @@ public:
 private:
     // The covariance entries among `first` and the listed nodes, first's block
     // first: the blocks of first with each node and of each node with itself
-    // (those between two listed nodes are left zero).
-    Eigen::MatrixXd jointCovariance(Node* first, const std::vector<Node*>& nodes);
+    // (those between two listed nodes are left zero). A view of the
+    // optimiser's workspace, valid until the next call.
+    Eigen::Map<const Eigen::MatrixXd> jointCovariance(Node* first, const std::vector<Node*>& nodes);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -163,6 +163,19 @@ private:
     void covariancesWith(
         unsigned id, const std::list<OverlapCandidate>& nodes, CovarianceList& out, bool candidatesKnown);
     using Factor = isam::Factor;
+    // Factors and loop anchors stay as long as the graph keeps them; their
+    // room comes from the pooled blocks' chunks, so that a node or an edge
+    // of the graph allocates nothing of its own.
+    struct PooledDelete {
+        std::size_t bytes = 0;
+        template <typename T> void operator()(T* object) const noexcept
+        {
+            object->~T();
+            pb_utilities::giveBackPooledBlock(object, bytes);
+        }
+    };
+    template <typename T> using Pooled = std::unique_ptr<T, PooledDelete>;
+    template <typename T, typename... Args> static Pooled<T> makePooled(Args&&... args);
 
     PoseNode* node(unsigned id) const;
     // The newest frame (with the tag filter: of the given tag), -1 when none.
@@ -170,7 +183,7 @@ private:
     Eigen::Vector2d offsetOf(unsigned id) const;
     isam::Pose2d framePose(unsigned id) const;
     void storeNode(const GraphImage& image, const std::shared_ptr<PoseNode>& node);
-    void addFactor(std::unique_ptr<Factor> factor);
+    void addFactor(Pooled<Factor> factor);
     void insertBridgeEdges(const GraphImage& image, const cov_pose_type& motion);
     // A node's optimiser value as last seen by one of the two followers below.
     struct SeenValue {
@@ -205,8 +218,13 @@ private:
     google::sparsetable<PrincipalNode, google::DEFAULT_SPARSEGROUP_SIZE,
         pb_utilities::PooledAllocator<PrincipalNode>>
         m_nodes;
-    std::multimap<int, std::unique_ptr<PoseNode>> m_anchorNodes;
-    std::vector<std::unique_ptr<Factor>> m_factors;
+    std::multimap<int, Pooled<PoseNode>, std::less<int>,
+        pb_utilities::PooledAllocator<std::pair<const int, Pooled<PoseNode>>>>
+        m_anchorNodes;
+    std::vector<Pooled<Factor>> m_factors;
+    // covariancesWith's nodes and blocks, kept from call to call.
+    std::vector<isam::Node*> m_covarianceNodes;
+    std::vector<Eigen::Matrix3d> m_covarianceBlocks;
     bool m_useTagFilter;
     int m_tagFilter;
     // By frame id: the values last sent to the blender and last filed in
