@@ -175,6 +175,36 @@ TEST_P(FinalAlignmentAnswers, RowsTheLiveMatchingLeftUnlinkedAreJoinedByTheRight
 INSTANTIATE_TEST_SUITE_P(FinalAlignment, FinalAlignmentAnswers,
     ::testing::Values(std::set<int>{}, std::set<int>{1}, std::set<int>{2}, std::set<int>{1, 2}));
 
+// Fast tracking slipped at three frames, each by another amount, so the
+// live graph is bent where the rows meet: each right answer corrects the
+// rows by a different amount, and none has a neighbour that moves them the
+// same way. Their pixels show them right, and the page comes out where the
+// truth is.
+TEST(FinalAlignment, RightAnswersWhereTheLiveGraphIsBentJoinWithoutANeighbourAlike)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    const std::map<int, pose2> slips = {{8, {3 * synthetic::kPixel, 0.0, 0.0}},
+        {20, {0.0, 6 * synthetic::kPixel, 0.0}}, {32, {-4.5 * synthetic::kPixel, 0.0, 0.0}}};
+    for (const auto& [id, slip] : slips) {
+        auto& image = *frames.at(static_cast<std::size_t>(id - 1)).image;
+        CovPose motion = image.pose();
+        motion.pose.x += slip.x;
+        motion.pose.y += slip.y;
+        image.setPose(motion, image.getPoseLabel());
+    }
+    auto matcher = std::make_shared<TruthfulMatcher>(frames);
+    const Finalized scan = finalizeScan(frames, matcher);
+
+    std::set<Pair> joined;
+    for (auto e = scan.after.begin() + static_cast<std::ptrdiff_t>(scan.before.size()); e != scan.after.end();
+         ++e)
+        joined.insert({e->from, e->to});
+    for (const auto& slip : slips)
+        EXPECT_EQ(joined.count({slip.first - 1, slip.first}), 1U) << "the slip at frame " << slip.first;
+    expectPosesAtTruth(scan, frames);
+}
+
 TEST(FinalAlignment, WithoutAMatcherTheEndAddsNoEdge)
 {
     Sweep sweep;
