@@ -2,6 +2,7 @@
 // overlaps, before the last solve and the bake.
 #include "tracking/qualitytrack/QTBackEnd.h"
 
+#include "tracking/match/AlignmentWorkspace.h"
 #include "tracking/match/LucasKanadeMatcherAbstract.h"
 #include "tracking/qualitytrack/AreaMatcherLoopClosing.h"
 #include "tracking/qualitytrack/MatchingLoop.h"
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -24,6 +26,9 @@ const char* const kTag = "./track/deskqt/Core.Registration.QualityTrack.QTBackEn
 // How far the live graph may have turned a row against its neighbour, rad.
 constexpr double kFinalTurnSigma = 0.02;
 
+// How many ids back the frame before a frame may lie.
+constexpr int kFloorReach = 3;
+
 // Frames with fewer features show blank paper: nothing to align by area.
 constexpr std::size_t kInkedFeatures = 30;
 
@@ -34,6 +39,30 @@ bool inked(const GraphOptimization::GraphImage& image)
 }
 
 } // namespace
+
+std::optional<double> QTBackEnd::agreementFloor(int id)
+{
+    const auto frame = static_cast<unsigned>(id);
+    const GraphImagePtr image = m_poseGraph->getImage(frame);
+    if (!image || image->getGrayImage().isEmpty())
+        return std::nullopt;
+    // The newest frame before it along the path (frames the bouncer dropped
+    // leave gaps), placed by the fast track's motion.
+    std::optional<double> floor;
+    m_poseGraph->visitCandidates(
+        frame, id,
+        [&](const OverlapCandidate& previous) {
+            if (previous.image && !previous.image->getGrayImage().isEmpty())
+                floor = Matching::FeatureBased::computeAlignmentError(
+                    *m_alignmentWorkspace, *previous.image, *image, previous.relativePose)
+                            .error;
+            return true;
+        },
+        [id](unsigned candidate) {
+            return static_cast<int>(candidate) < id && static_cast<int>(candidate) >= id - kFloorReach;
+        });
+    return floor;
+}
 
 bool QTBackEnd::alignNeighbouringRows()
 {
@@ -62,16 +91,20 @@ bool QTBackEnd::alignNeighbouringRows()
         return false;
     };
     struct FinalEdge {
-        int from;
-        int to;
+        int from = 0;
+        int to = 0;
         Utilities::Types::Basic::CovPose relativePose;
         Eigen::Vector2d centre;
         // Where the match moves frame to's point from the live estimate.
         Eigen::Vector2d correction;
+        // Its pixels show the rows agree clearly better than the live graph
+        // has them.
+        bool evident = false;
         const GraphOptimization::PoseGraph::PoseNode* anchor = nullptr;
     };
     std::vector<FinalEdge> matches;
     int attempts = 0;
+    int refused = 0;
     const int last = lastNodeId();
     const double pixel = m_poseGraph->pixelSize();
     std::list<OverlapCandidate> candidates;
@@ -106,20 +139,52 @@ bool QTBackEnd::alignNeighbouringRows()
                         0.0, 0.0, kFinalTurnSigma * kFinalTurnSigma))));
         if (!result)
             continue;
-        const Eigen::Vector2d centre(result->centre[0], result->centre[1]);
-        const Eigen::Vector3d residual = m_poseGraph->edgeResidual(static_cast<unsigned>(result->firstId),
-            static_cast<unsigned>(result->secondId), result->relativePose, centre);
-        matches.push_back(
-            {result->firstId, result->secondId, result->relativePose, centre, -residual.head<2>() / pixel});
+        FinalEdge edge;
+        edge.from = result->firstId;
+        edge.to = result->secondId;
+        edge.relativePose = result->relativePose;
+        edge.centre = Eigen::Vector2d(result->centre[0], result->centre[1]);
+        edge.correction = -m_poseGraph
+                               ->edgeResidual(static_cast<unsigned>(edge.from),
+                                   static_cast<unsigned>(edge.to), edge.relativePose, edge.centre)
+                               .head<2>()
+            / pixel;
+        // The pixels are the evidence the graph has not seen: a match that
+        // lays the rows over each other clearly worse (root mean square gray
+        // difference) than the live graph does, or than the fast track lays
+        // either frame over the one before it, found another place than the
+        // one both rows show: a neighbouring line, paper, or nothing where
+        // the graph's guess missed the true overlap. Resampling alone moves
+        // the difference by tenths of a gray level, so the judgement is of
+        // shares with a margin, not of tenths of a pixel.
+        const double matched = Matching::FeatureBased::computeAlignmentError(
+            *m_alignmentWorkspace, *best->image, *image, edge.relativePose.pose)
+                                   .error;
+        const double live = Matching::FeatureBased::computeAlignmentError(
+            *m_alignmentWorkspace, *best->image, *image, best->relativePose)
+                                .error;
+        const auto floorFirst = agreementFloor(edge.from);
+        const auto floorSecond = agreementFloor(edge.to);
+        // Without a frame before each one there is nothing to judge by.
+        const double floor = floorFirst && floorSecond ? std::max(*floorFirst, *floorSecond) : 0.0;
+        if (!(matched <= kFinalEdgeFloorShare * floor
+                && matched <= kFinalEdgeLiveShare * live + kFinalEdgeGrayLevels)) {
+            ++refused;
+            continue;
+        }
+        edge.evident = matched <= kFinalEdgeEvidentShare * live;
+        matches.push_back(edge);
     }
 
     // A match joins the graph only when a neighbouring match between the
     // same two rows moves the rows the same way: a single match may have
     // taken a line for its neighbour, or paper for paper, and where the
-    // rows are joined by nothing else the solve would follow it.
+    // rows are joined by nothing else the solve would follow it. A match
+    // whose pixels show it plainly is its own confirmation: along a row the
+    // live graph may be bent, so the neighbours' corrections differ.
     std::vector<FinalEdge*> added;
     for (FinalEdge& edge : matches) {
-        bool confirmed = false;
+        bool confirmed = edge.evident;
         for (const FinalEdge& other : matches)
             confirmed = confirmed
                 || (&other != &edge && std::abs(other.from - edge.from) <= kFinalEdgeNeighbourhood
@@ -157,10 +222,10 @@ bool QTBackEnd::alignNeighbouringRows()
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     LoggerSingleton::instance().logInfo(kTag,
-        "Final alignment: %d frames matched with a neighbouring row (%.3f s), %d matches, %d edges "
-        "confirmed, %d of them taken back after the solve; %.3f s with the solves",
-        attempts, matchedSeconds, static_cast<int>(matches.size()), static_cast<int>(added.size()), dropped,
-        seconds);
+        "Final alignment: %d frames matched with a neighbouring row (%.3f s), %d matches (%d more refused by "
+        "their pixels), %d edges confirmed, %d of them taken back after the solve; %.3f s with the solves",
+        attempts, matchedSeconds, static_cast<int>(matches.size()), refused, static_cast<int>(added.size()),
+        dropped, seconds);
     return true;
 }
 

@@ -50,9 +50,9 @@ public:
         result.ok = true;
         result.pose.pose = relativePose(m_frames[a].truth, m_frames[b].truth);
         // A line taken for its neighbour: the frame placed a line off.
-        if (static_cast<int>(pairs.size()) == wrongAnswer) {
+        if (wrongAnswers.count(static_cast<int>(pairs.size())) > 0) {
             result.pose.pose.y += kLineOff;
-            wrongPair = pair;
+            wrongPairs.insert(pair);
         }
         result.pose.covariance = CovMatrix3::diagonal(1e-6, 1e-6, 1e-8);
         return result;
@@ -63,9 +63,9 @@ public:
 
     static constexpr double kLineOff = 20 * synthetic::kPixel;
     std::set<std::pair<int, int>> pairs; // (older, newer) frame ids asked for
-    // The attempt (counted from 1) answered a line off; 0: none.
-    int wrongAnswer = 0;
-    std::pair<int, int> wrongPair;
+    // The attempts (counted from 1) answered a line off.
+    std::set<int> wrongAnswers;
+    std::set<std::pair<int, int>> wrongPairs;
 
 private:
     // By content: the graph hands older frames' pixels out unpacked into
@@ -132,17 +132,19 @@ void expectPosesAtTruth(const Finalized& scan, const std::vector<ScanFrame>& fra
     }
 }
 
-// Nothing, or one answer a line off among right ones: the right answers
-// join the graph, the wrong one is taken back after the solve, and the page
-// stays where the truth is.
-class FinalAlignmentAnswers : public ::testing::TestWithParam<int> { };
+// Nothing, one answer a line off among right ones, or two neighbouring
+// answers a line off the same way, which confirm each other: the right
+// answers join the graph, the wrong ones do not (the frames' pixels refuse
+// them, or the solve takes them back), and the page stays where the truth
+// is.
+class FinalAlignmentAnswers : public ::testing::TestWithParam<std::set<int>> { };
 
 TEST_P(FinalAlignmentAnswers, RowsTheLiveMatchingLeftUnlinkedAreJoinedByTheRightAnswersOnly)
 {
     Sweep sweep;
     const auto frames = sweep.frames(Sweep::circle(40, 50.0));
     auto matcher = std::make_shared<TruthfulMatcher>(frames);
-    matcher->wrongAnswer = GetParam();
+    matcher->wrongAnswers = GetParam();
     const Finalized scan = finalizeScan(frames, matcher);
 
     ASSERT_GT(scan.after.size(), scan.before.size());
@@ -161,15 +163,47 @@ TEST_P(FinalAlignmentAnswers, RowsTheLiveMatchingLeftUnlinkedAreJoinedByTheRight
         joined.insert({e.from, e.to});
     }
     std::set<Pair> right = matcher->pairs;
-    if (GetParam() > 0) {
-        ASSERT_EQ(right.erase(matcher->wrongPair), 1U);
-        EXPECT_EQ(joined.count(matcher->wrongPair), 0U);
+    ASSERT_EQ(matcher->wrongPairs.size(), GetParam().size());
+    for (const Pair& wrong : matcher->wrongPairs) {
+        ASSERT_EQ(right.erase(wrong), 1U);
+        EXPECT_EQ(joined.count(wrong), 0U) << wrong.first << " - " << wrong.second;
     }
     EXPECT_EQ(joined, right);
     expectPosesAtTruth(scan, frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(FinalAlignment, FinalAlignmentAnswers, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(FinalAlignment, FinalAlignmentAnswers,
+    ::testing::Values(std::set<int>{}, std::set<int>{1}, std::set<int>{2}, std::set<int>{1, 2}));
+
+// Fast tracking slipped at three frames, each by another amount, so the
+// live graph is bent where the rows meet: each right answer corrects the
+// rows by a different amount, and none has a neighbour that moves them the
+// same way. Their pixels show them right, and the page comes out where the
+// truth is.
+TEST(FinalAlignment, RightAnswersWhereTheLiveGraphIsBentJoinWithoutANeighbourAlike)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    const std::map<int, pose2> slips = {{8, {3 * synthetic::kPixel, 0.0, 0.0}},
+        {20, {0.0, 6 * synthetic::kPixel, 0.0}}, {32, {-4.5 * synthetic::kPixel, 0.0, 0.0}}};
+    for (const auto& [id, slip] : slips) {
+        auto& image = *frames.at(static_cast<std::size_t>(id - 1)).image;
+        CovPose motion = image.pose();
+        motion.pose.x += slip.x;
+        motion.pose.y += slip.y;
+        image.setPose(motion, image.getPoseLabel());
+    }
+    auto matcher = std::make_shared<TruthfulMatcher>(frames);
+    const Finalized scan = finalizeScan(frames, matcher);
+
+    std::set<Pair> joined;
+    for (auto e = scan.after.begin() + static_cast<std::ptrdiff_t>(scan.before.size()); e != scan.after.end();
+         ++e)
+        joined.insert({e->from, e->to});
+    for (const auto& slip : slips)
+        EXPECT_EQ(joined.count({slip.first - 1, slip.first}), 1U) << "the slip at frame " << slip.first;
+    expectPosesAtTruth(scan, frames);
+}
 
 TEST(FinalAlignment, WithoutAMatcherTheEndAddsNoEdge)
 {

@@ -23,6 +23,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -106,6 +107,16 @@ public:
     static constexpr int kFinalEdgeNeighbourhood = 30;
     static constexpr double kFinalEdgeAgreementPixels = 2.0;
     static constexpr double kFinalEdgeResidualPixels = 1.0;
+    // A match must also lay the newer frame over the older one at most
+    // kFinalEdgeLiveShare times (plus kFinalEdgeGrayLevels) as far off in
+    // gray levels as the live graph does, and at most kFinalEdgeFloorShare
+    // times as far off as the fast track lays either frame over the one
+    // before it; one at most kFinalEdgeEvidentShare of the live graph's
+    // difference needs no neighbouring match to confirm it.
+    static constexpr double kFinalEdgeLiveShare = 1.1;
+    static constexpr double kFinalEdgeGrayLevels = 1.0;
+    static constexpr double kFinalEdgeFloorShare = 1.4;
+    static constexpr double kFinalEdgeEvidentShare = 0.8;
 
     // loopClosing may be null: loop closing by area matching is then off.
     QTBackEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
@@ -170,6 +181,9 @@ private:
     void candidateStep();
     // See setFinalAlignment; true when it left the graph solved.
     bool alignNeighbouringRows();
+    // How far off in gray levels the graph lays frame id over the frame
+    // before it: what a right match between frames looks like here.
+    std::optional<double> agreementFloor(int id);
     void attemptLoopClosing(int id);
     bool applyClosures();
     void resetScan();
