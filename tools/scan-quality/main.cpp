@@ -110,6 +110,24 @@ int runCorpus(const std::string& work, const std::string& page, const std::strin
     };
     std::vector<Done> done;
     Utilities::ConfigCore core{QString()};
+    // The runs switch the last alignment in the user's own settings store;
+    // what the user had there comes back at the end.
+    struct SettingKept {
+        Utilities::ConfigCore& core;
+        const QVariant before = core.get(Utilities::ConfigCore::keys().finalAlignment, false);
+        ~SettingKept()
+        {
+            try {
+                if (before.isValid())
+                    core.set(Utilities::ConfigCore::keys().finalAlignment, before, false);
+                else
+                    core.resetProperty(Utilities::ConfigCore::keys().finalAlignment);
+            } catch (const std::exception& error) {
+                std::cerr << "scan-quality: the last alignment's setting was not put back: " << error.what()
+                          << "\n";
+            }
+        }
+    } kept{core};
     for (const scanquality::CorpusCase& c : scanquality::corpusCases(pages, motions, sources, like)) {
         for (const auto& [setting, on] : settings) {
             if (on)
