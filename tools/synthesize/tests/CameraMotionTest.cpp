@@ -8,12 +8,13 @@
 #include "synthesize/SweepPlan.h"
 #include "synthesize/SweepRecording.h"
 
+#include "BuiltInSettings.h"
+
 #include <device/hwdata/UserData.h>
 #include <device/record/MouseNoise.h>
 #include <device/record/RecordingFolder.h>
 #include <scannersim/HandMotions.h>
 #include <scannersim/PagePicture.h>
-#include <settings/TypedSettings.h>
 #include <testsupport/TempDir.h>
 
 #include <gtest/gtest.h>
@@ -112,16 +113,9 @@ std::vector<Rigid> chained(const std::vector<pose2>& motions)
     return path;
 }
 
+// Runs with the configuration's built-in settings.
 class CameraMotionTest : public ::testing::TestWithParam<scannersim::MotionKind> {
 protected:
-    CameraMotionTest()
-    {
-        platform::settings::setScopeFolder(QSettings::UserScope, QString());
-        platform::settings::setScopeFolder(
-            QSettings::SystemScope, QString::fromStdString((m_home.home() / "xdg-system").string()));
-    }
-    ~CameraMotionTest() override { platform::settings::setScopeFolder(QSettings::SystemScope, QString()); }
-
     // What the recording says of every frame: the motion it reports, the
     // motion a perfect sensor reads (sensorData.txt) and the synthesizer's
     // true pose.
@@ -159,7 +153,7 @@ protected:
     const cv::Mat m_page = scannersim::drawPagePicture(kResolution);
 
 private:
-    testsupport::TempHome m_home;
+    synthesizetest::BuiltInSettings m_settings;
 };
 
 TEST_P(CameraMotionTest, TheReadingsChainToTheCamerasPathExactlyOrWithinTheMouseNoise)

@@ -4,6 +4,8 @@
 #include "synthesize/SweepPlan.h"
 #include "synthesize/SweepRecording.h"
 
+#include "BuiltInSettings.h"
+
 #include <config/ConfigManager.h>
 #include <config/ConfigSynthesizer.h>
 #include <device/hal/HalDummy.h>
@@ -17,7 +19,6 @@
 #include <scannersim/HandMotions.h>
 #include <scannersim/PagePicture.h>
 #include <scannersim/SimulatedCalibration.h>
-#include <settings/TypedSettings.h>
 #include <testsupport/TempDir.h>
 #include <veneer/ErrorCodes.h>
 
@@ -40,18 +41,9 @@ using Utilities::Types::Basic::pose2;
 
 namespace {
 
-// Runs with the configuration's built-in settings: the settings store
-// follows the temporary home, which the program inherits too.
+// Runs with the configuration's built-in settings, as does the program.
 class SynthesizeTest : public ::testing::Test {
 protected:
-    SynthesizeTest()
-    {
-        platform::settings::setScopeFolder(QSettings::UserScope, QString());
-        platform::settings::setScopeFolder(
-            QSettings::SystemScope, QString::fromStdString((m_home.home() / "xdg-system").string()));
-    }
-    ~SynthesizeTest() override { platform::settings::setScopeFolder(QSettings::SystemScope, QString()); }
-
     static int run(const std::string& arguments)
     {
         const std::string command
@@ -71,7 +63,7 @@ protected:
     testsupport::TempDir dir;
 
 private:
-    testsupport::TempHome m_home;
+    synthesizetest::BuiltInSettings m_settings;
 };
 
 std::string readFile(const fs::path& path)
