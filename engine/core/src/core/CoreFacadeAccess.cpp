@@ -211,6 +211,11 @@ int CoreFacadeAccess::finalize()
     return m_core->finalize();
 }
 
+bool CoreFacadeAccess::hasRecording() const
+{
+    return m_core->hasRecording();
+}
+
 int CoreFacadeAccess::saveToDisk(const std::string& folder, bool dumpGraph)
 {
     return m_core->saveToDisk(folder, dumpGraph);

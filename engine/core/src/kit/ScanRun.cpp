@@ -9,8 +9,11 @@
 
 #include <opencv2/core.hpp>
 
+#include <exception>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace velmor {
 
@@ -57,6 +60,44 @@ bool isHandable(const std::shared_ptr<const cv::Mat>& baked)
         return false;
     }
     return true;
+}
+
+// Bakes the page while what the scan recorded is written on a thread of its
+// own: a whole page's recorded frames take one to three seconds to write, as
+// long as the page to paint or longer. Returns once both are done; what the
+// writing throws is thrown here, once the page is baked.
+std::shared_ptr<const cv::Mat> bakeWhileSaving(CoreAccess& core, const std::string& logFolder)
+{
+    int saved = 0;
+    std::exception_ptr failure;
+    std::thread saver;
+    try {
+        saver = std::thread([&] {
+            try {
+                saved = core.saveToDisk(logFolder, false);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the recording is written first.
+        saved = core.saveToDisk(logFolder, false);
+    }
+    std::shared_ptr<const cv::Mat> baked;
+    try {
+        baked = core.bake();
+    } catch (...) {
+        if (saver.joinable())
+            saver.join();
+        throw;
+    }
+    if (saver.joinable())
+        saver.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (saved != 0)
+        logger().logError(kMachineLogTag, "Failed to save recorded data.");
+    return baked;
 }
 
 } // namespace
@@ -127,17 +168,25 @@ void EngineRunning::completeRun()
 
     std::string logFolder;
     data.configuration->get("qp_path_dir_log", logFolder);
-    if (core.saveToDisk(logFolder, false) != 0)
-        logger().logError(kMachineLogTag, "Failed to save recorded data.");
-
-    core.reset(false);
-    // The registration let go of its frames: they, and the heap the scan's
-    // queues left, go back to the system before the page is painted, not on
-    // top of it. The trim costs about a tenth of a second; it keeps some
-    // fifty megabytes off the scan's peak.
-    Utilities::ImagePool::instance().releaseIdleImages();
-    pb_utilities::releaseFreedMemory();
-    const std::shared_ptr<const cv::Mat> baked = core.bake();
+    std::shared_ptr<const cv::Mat> baked;
+    if (core.hasRecording()) {
+        // The page is painted while the recording is written, and handed
+        // over once it is, so that the application finds the recording
+        // whole; the reset, which lets the recorded frames go, waits for both.
+        baked = bakeWhileSaving(core, logFolder);
+        core.reset(false);
+    } else {
+        if (core.saveToDisk(logFolder, false) != 0)
+            logger().logError(kMachineLogTag, "Failed to save recorded data.");
+        core.reset(false);
+        // The registration let go of its frames: they, and the heap the
+        // scan's queues left, go back to the system before the page is
+        // painted, not on top of it. The trim costs about a tenth of a
+        // second; it keeps some fifty megabytes off the scan's peak.
+        Utilities::ImagePool::instance().releaseIdleImages();
+        pb_utilities::releaseFreedMemory();
+        baked = core.bake();
+    }
     if (isHandable(baked)) {
         const Rect selection = core.bakedRect();
         core.reset(true);

@@ -261,9 +261,14 @@ public:
         runCalls.add("finalize");
         return 0;
     }
+    bool hasRecording() const override { return recording; }
     int saveToDisk(const std::string& folder, bool dumpGraph) override
     {
         runCalls.add("saveToDisk " + folder + (dumpGraph ? " true" : " false"));
+        if (whileSaving) {
+            whileSaving();
+            runCalls.add("saved");
+        }
         return saveResult;
     }
     int reset(bool resetBlenderToo) override
@@ -335,6 +340,10 @@ public:
     std::atomic<int> firmwareVersion{486};
     std::atomic<int> updateFirmwareResult{0};
     std::atomic<int> saveResult{0};
+    // Whether the scan recorded something to save, and what saving does
+    // before it returns; set before the scan stops.
+    bool recording = false;
+    std::function<void()> whileSaving;
     std::atomic<int> resolution{-1};
     // What bake gives; set before the scan stops.
     std::shared_ptr<const cv::Mat> bakedImage;

@@ -9,6 +9,11 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
 namespace kittest {
 namespace {
 
@@ -117,6 +122,51 @@ TEST_F(ScanRunTest, AStopHandsTheBakedImageToTheListener)
     EXPECT_EQ(keeping.kept.getSelection(), (Rect{0, 0, 4, 3}));
     EXPECT_FLOAT_EQ(keeping.kept.getRotation(), 12.5F);
     EXPECT_FALSE(data->scanning);
+    data.reset(); // it reports to the listener as it goes
+}
+
+TEST_F(ScanRunTest, ARecordedScanIsBakedWhileItsRecordingIsWrittenAndHandedOverOnceItIs)
+{
+    // The listener writes down on the core's transcript when the page comes.
+    class TellingListener : public RecordingListener {
+    public:
+        explicit TellingListener(Transcript& transcript)
+            : m_transcript(transcript)
+        {
+        }
+        void scanReady(const Image& image) override
+        {
+            RecordingListener::scanReady(image);
+            m_transcript.add("scanReady");
+        }
+
+    private:
+        Transcript& m_transcript;
+    };
+    TellingListener telling(core->runCalls);
+    QuillpadConfig config = configWithListener();
+    config.listener = &telling;
+    connectWith(config);
+    startWith(2);
+    core->bakedImage = std::make_shared<cv::Mat>(2, 3, CV_8UC4, cv::Scalar(1, 2, 3, 255));
+    core->recording = true;
+    // The writing lasts until the page is baked: a stop that wrote the
+    // recording first would wait here in vain.
+    std::atomic<bool> bakedMeanwhile{false};
+    core->whileSaving = [&] { bakedMeanwhile = core->runCalls.waitFor("bake"); };
+    core->runCalls.clear();
+    process(EvStopScan());
+
+    EXPECT_TRUE(bakedMeanwhile);
+    const std::vector<std::string> calls = core->runCalls.entries();
+    const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call); };
+    ASSERT_NE(at("scanReady"), calls.end());
+    EXPECT_LT(at("finalize"), at("saveToDisk /var/quillpad/logs false"));
+    // The recorded frames go with the reset, once they are written; the page
+    // follows.
+    EXPECT_LT(at("saved"), at("reset false"));
+    EXPECT_LT(at("reset false"), at("reset true"));
+    EXPECT_LT(at("reset true"), at("scanReady"));
     data.reset(); // it reports to the listener as it goes
 }
 

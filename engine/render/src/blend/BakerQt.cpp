@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -228,6 +229,9 @@ BakerQt::BakerQt()
     : m_resizer(imgproc::createResizerOpenCV())
     , m_packer(ZSTD_createCCtx())
 {
+    const char* cut = std::getenv("QP_BAKE_HIDDEN");
+    if (cut && std::strcmp(cut, "row-ends") == 0)
+        m_hiddenCut = HiddenCut::RowEnds;
 }
 
 BakerQt::~BakerQt() = default;
@@ -453,6 +457,7 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
     // that reach it.
     const int rows = int(height);
     const int bands = std::max(1, rows / kBandRows);
+    const Culling culling{m_skipHidden, m_hiddenCut};
     std::atomic<int> next{0};
     std::mutex failureMutex;
     std::exception_ptr failure;
@@ -462,8 +467,7 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
             for (int band = next++; band < bands; band = next++) {
                 const int top = int(std::int64_t(rows) * band / bands);
                 const int bottom = int(std::int64_t(rows) * (band + 1) / bands);
-                paintBand(
-                    *result, placements, QRect(0, top, int(width), bottom - top), r, m_skipHidden, room);
+                paintBand(*result, placements, QRect(0, top, int(width), bottom - top), r, culling, room);
             }
         } catch (const std::exception&) {
             // No room for a frame's channels; the others stop at their band.
@@ -513,14 +517,15 @@ BakerQt::Placement BakerQt::place(const KeptFrame& kept, const QPointF& position
 }
 
 void BakerQt::cull(
-    const std::vector<Placement>& placements, const QRect& band, bool skipHidden, PaintRoom& room)
+    const std::vector<Placement>& placements, const QRect& band, Culling culling, PaintRoom& room)
 {
     // From the last frame to the first: where the frames after one paint
-    // opaquely over the end of a row of it, that end is left out. Such a
-    // pixel is painted opaque whatever lies below, exactly: its sample comes
-    // from opaque pixels only (the opaque rectangle less a pixel, past the
+    // opaquely over a row of it, that part is left out. Such a pixel is
+    // painted opaque whatever lies below, exactly: its sample comes from
+    // opaque pixels only (the opaque rectangle less a pixel, past the
     // bilinear filter's reach), and it lies wholly inside the frame, so the
     // antialiasing covers it fully.
+    const bool skipHidden = culling.skipHidden;
     room.covered.resize(std::size_t(band.height()));
     for (std::vector<Interval>& row : room.covered)
         row.clear();
@@ -547,16 +552,32 @@ void BakerQt::cull(
             // Antialiasing and the filter reach a pixel past the outline.
             const int first = std::max(reached.left(), int(std::floor(left)) - 2);
             int last = std::min(reached.right() + 1, int(std::ceil(right)) + 2);
-            // Only the row's end is left out: the painter steps a row's
-            // samples on from where its part of the row starts, so the part
-            // starts where it always did and every sample stays as it was.
             std::vector<Interval>& row = room.covered[std::size_t(y - band.top())];
-            const auto hidden = std::lower_bound(
-                row.begin(), row.end(), last, [](const Interval& i, int x) { return i.second < x; });
-            if (hidden != row.end() && hidden->first < last)
-                last = hidden->first;
-            if (first < last)
-                room.spans.push_back({y, first, last});
+            if (culling.cut == HiddenCut::Everywhere) {
+                // Every covered run is left out, and the row painted in the
+                // parts between.
+                auto hidden = std::lower_bound(
+                    row.begin(), row.end(), first, [](const Interval& i, int x) { return i.second <= x; });
+                int from = first;
+                for (; hidden != row.end() && hidden->first < last; ++hidden) {
+                    if (hidden->first > from)
+                        room.spans.push_back({y, from, hidden->first});
+                    from = std::max(from, hidden->second);
+                }
+                if (from < last)
+                    room.spans.push_back({y, from, last});
+            } else {
+                // Only the row's end is left out: the painter steps a row's
+                // samples on from where its part of the row starts, so the
+                // part starts where it always did and every sample stays as
+                // it was.
+                const auto hidden = std::lower_bound(
+                    row.begin(), row.end(), last, [](const Interval& i, int x) { return i.second < x; });
+                if (hidden != row.end() && hidden->first < last)
+                    last = hidden->first;
+                if (first < last)
+                    room.spans.push_back({y, first, last});
+            }
             double topLeft = 0.0;
             double topRight = 0.0;
             double bottomLeft = 0.0;
@@ -574,9 +595,10 @@ void BakerQt::cull(
 }
 
 void BakerQt::paintBand(Image& page, const std::vector<Placement>& placements, const QRect& band, int dpi,
-    bool skipHidden, PaintRoom& room)
+    Culling culling, PaintRoom& room)
 {
-    cull(placements, band, skipHidden, room);
+    cull(placements, band, culling, room);
+    const bool skipHidden = culling.skipHidden;
     // A QImage of its own over the page's pixels: one painter per device.
     QImage target(reinterpret_cast<uchar*>(page.pixel(0, 0)), int(page.width()), int(page.height()),
         int(page.bytesPerLine()), QImage::Format_ARGB32);

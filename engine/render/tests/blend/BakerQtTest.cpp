@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -179,61 +181,106 @@ Utilities::Types::Basic::ImageWithTransform softFrame(
     return soft;
 }
 
+// Kept pixels at the camera's resolution and shrunk to half.
+struct SoftPathCase {
+    double pixel; // metres per camera pixel
+    int dpi;
+};
+constexpr SoftPathCase kSoftPathCases[] = {{kPixel, 254}, {0.0254 / 600.0, 300}};
+
+// Soft, turned frames a few pixels apart along a bent path, each over most
+// of the one before, baked by the baker made ready by `prepare`.
+template <class Prepare> std::shared_ptr<BakerQt::Image> bakeSoftPath(const SoftPathCase& c, Prepare prepare)
+{
+    BakerQt baker;
+    prepare(baker);
+    baker.setResolution(c.dpi);
+    std::map<std::int32_t, pose2> poses;
+    constexpr int kWidth = 60;
+    constexpr int kHeight = 120;
+    for (std::int32_t id = 1; id <= 40; ++id) {
+        baker.addFrame(softFrame(kWidth, kHeight, 14, c.pixel, id));
+        const double t = 0.1 * id;
+        poses[id] = pose2{c.pixel * (6.0 * id + 10.0 * std::sin(t)), c.pixel * 30.0 * std::cos(1.3 * t),
+            0.35 * std::sin(2.0 * t)};
+    }
+    const BlenderAbstract::BoundingBox box{
+        -kHeight * c.pixel, -kHeight * c.pixel, (240 + kHeight) * c.pixel, kHeight * c.pixel};
+    return baker.bake(poses, 0, box);
+}
+
+// How two bakes of one page differ: pixels where a colour shows in either.
+struct PageDifference {
+    int shown = 0;
+    int opaque = 0; // opaque in the first
+    int levelOff = 0; // a channel a level off, none more
+    int moreOff = 0;
+};
+
+PageDifference compare(const BakerQt::Image& a, const BakerQt::Image& b, const std::string& label)
+{
+    PageDifference difference;
+    for (std::uint32_t y = 0; y < a.height(); ++y)
+        for (std::uint32_t x = 0; x < a.width(); ++x) {
+            const core::uchar4 p = pixelAt(a, int(x), int(y));
+            const core::uchar4 q = pixelAt(b, int(x), int(y));
+            if (p.w == 0 && q.w == 0)
+                continue; // no colour shows
+            ++difference.shown;
+            difference.opaque += p.w == 255;
+            const int off = std::max(
+                {std::abs(p.x - q.x), std::abs(p.y - q.y), std::abs(p.z - q.z), std::abs(p.w - q.w)});
+            difference.levelOff += off == 1;
+            if (off > 1 && ++difference.moreOff <= 5)
+                ADD_FAILURE() << label << ": pixel " << x << ", " << y << " is " << int(p.x) << " "
+                              << int(p.y) << " " << int(p.z) << " " << int(p.w) << " against " << int(q.x)
+                              << " " << int(q.y) << " " << int(q.z) << " " << int(q.w);
+        }
+    return difference;
+}
+
 TEST(BakerQt, LeavingOutHiddenPixelsPaintsThePageAsPaintingEveryOne)
 {
-    // Soft, turned frames a few pixels apart along a bent path, each over
-    // most of the one before: what a later frame covers opaquely is left
-    // out, the rest painted as before. Only the part of a frame that reaches
-    // the pixels left is drawn, and the painter's steps along its cut rows
-    // may round otherwise: a few colours may be a level off, none more.
-    // Kept pixels at the camera's resolution and shrunk to half.
-    struct Case {
-        double pixel; // metres per camera pixel
-        int dpi;
-    };
-    for (const Case& c : {Case{kPixel, 254}, Case{0.0254 / 600.0, 300}}) {
-        BakerQt skipping;
-        BakerQt everyPixel;
-        everyPixel.setSkipHidden(false);
-        std::map<std::int32_t, pose2> poses;
-        constexpr int kWidth = 60;
-        constexpr int kHeight = 120;
-        for (std::int32_t id = 1; id <= 40; ++id) {
-            for (BakerQt* baker : {&skipping, &everyPixel}) {
-                baker->setResolution(c.dpi);
-                baker->addFrame(softFrame(kWidth, kHeight, 14, c.pixel, id));
-            }
-            const double t = 0.1 * id;
-            poses[id] = pose2{c.pixel * (6.0 * id + 10.0 * std::sin(t)), c.pixel * 30.0 * std::cos(1.3 * t),
-                0.35 * std::sin(2.0 * t)};
+    // What a later frame covers opaquely is left out, the rest painted as
+    // before. Only the part of a frame that reaches the pixels left is
+    // drawn, and the painter's steps along its cut rows may round otherwise:
+    // a few colours may be a level off, none more; so whether the hidden
+    // pixels are left out at the rows' ends or wherever they lie.
+    for (const SoftPathCase& c : kSoftPathCases)
+        for (const BakerQt::HiddenCut cut : {BakerQt::HiddenCut::Everywhere, BakerQt::HiddenCut::RowEnds}) {
+            const std::string label = std::to_string(c.dpi) + " dpi, hidden pixels left out "
+                + (cut == BakerQt::HiddenCut::Everywhere ? "everywhere" : "at the rows' ends");
+            const auto painted = bakeSoftPath(c, [](BakerQt& baker) { baker.setSkipHidden(false); });
+            const auto skipped = bakeSoftPath(c, [cut](BakerQt& baker) { baker.setHiddenCut(cut); });
+            ASSERT_TRUE(skipped && painted);
+            ASSERT_EQ(skipped->width(), painted->width());
+            ASSERT_EQ(skipped->height(), painted->height());
+            const PageDifference difference = compare(*painted, *skipped, label);
+            EXPECT_GT(difference.opaque, 5000) << label;
+            EXPECT_EQ(difference.moreOff, 0) << label;
+            EXPECT_LE(difference.levelOff, difference.opaque / 500)
+                << label << ": at most 0.2 % of the pixels a level off";
         }
-        const BlenderAbstract::BoundingBox box{
-            -kHeight * c.pixel, -kHeight * c.pixel, (240 + kHeight) * c.pixel, kHeight * c.pixel};
-        const auto skipped = skipping.bake(poses, 0, box);
-        const auto painted = everyPixel.bake(poses, 0, box);
-        ASSERT_TRUE(skipped && painted);
-        ASSERT_EQ(skipped->width(), painted->width());
-        ASSERT_EQ(skipped->height(), painted->height());
-        int opaque = 0;
-        int levelOff = 0;
-        int whole = 0;
-        for (std::uint32_t y = 0; y < painted->height(); ++y)
-            for (std::uint32_t x = 0; x < painted->width(); ++x) {
-                const core::uchar4 a = pixelAt(*painted, int(x), int(y));
-                const core::uchar4 b = pixelAt(*skipped, int(x), int(y));
-                if (a.w == 0 && b.w == 0)
-                    continue; // no colour shows
-                opaque += a.w == 255;
-                const int off = std::max(
-                    {std::abs(a.x - b.x), std::abs(a.y - b.y), std::abs(a.z - b.z), std::abs(a.w - b.w)});
-                levelOff += off == 1;
-                if (off > 1 && ++whole <= 5)
-                    ADD_FAILURE() << c.dpi << " dpi: pixel " << x << ", " << y << " is " << int(b.x) << " "
-                                  << int(b.y) << " " << int(b.z) << " " << int(b.w) << ", painted whole "
-                                  << int(a.x) << " " << int(a.y) << " " << int(a.z) << " " << int(a.w);
-            }
-        EXPECT_GT(opaque, 5000) << c.dpi << " dpi";
-        EXPECT_LE(levelOff, opaque / 500) << c.dpi << " dpi: at most 0.2 % of the pixels a level off";
+}
+
+TEST(BakerQt, LeavingOutHiddenPixelsEverywhereBakesThePageOfTheRowsEnds)
+{
+    // The page as it was baked when only the rows' ends were left out, on
+    // the same turned and shifted frames: the same pixels where they show,
+    // a few colours a level off where a cut row is sampled afresh.
+    for (const SoftPathCase& c : kSoftPathCases) {
+        const std::string label = std::to_string(c.dpi) + " dpi";
+        const auto rowEnds
+            = bakeSoftPath(c, [](BakerQt& baker) { baker.setHiddenCut(BakerQt::HiddenCut::RowEnds); });
+        const auto everywhere = bakeSoftPath(c, [](BakerQt&) {});
+        ASSERT_TRUE(rowEnds && everywhere);
+        ASSERT_EQ(rowEnds->width(), everywhere->width());
+        ASSERT_EQ(rowEnds->height(), everywhere->height());
+        const PageDifference difference = compare(*rowEnds, *everywhere, label);
+        EXPECT_GT(difference.opaque, 5000) << label;
+        EXPECT_EQ(difference.moreOff, 0) << label;
+        EXPECT_LE(difference.levelOff, difference.opaque / 500)
+            << label << ": at most 0.2 % of the pixels a level off";
     }
 }
 

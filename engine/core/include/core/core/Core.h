@@ -168,6 +168,9 @@ public:
     float getRotationAngle() const { return m_rotationAngle; }
     Rect getSelectionRect() const { return m_bakedRect; }
     int saveToDisk(const std::string& directory, bool dumpGraph);
+    // Whether a recorder of the pipeline records the scan, so that
+    // saveToDisk has it to write.
+    bool hasRecording() const { return m_recorderGate != ERecorderGate_NoRecorder; }
     int Play();
     int Pause();
     int Forward(int steps);

@@ -55,6 +55,7 @@ public:
     int getResolution() const override;
     int play() override;
     int finalize() override;
+    bool hasRecording() const override;
     int saveToDisk(const std::string& folder, bool dumpGraph) override;
     int reset(bool resetBlenderToo) override;
     // The baked pixels are shared, not copied: the matrix keeps the core's

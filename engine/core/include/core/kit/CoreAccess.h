@@ -155,6 +155,8 @@ public:
     // and published the trajectory's final optimisation; a core without a
     // quality track has nothing to wait for.
     virtual int finalize() { return 0; }
+    // Whether the scan recorded what saveToDisk would write.
+    virtual bool hasRecording() const { return false; }
     // Writes what the scan recorded into a folder under `folder`; with
     // nothing recorded there is nothing to write, which is no failure.
     virtual int saveToDisk(const std::string& folder, bool dumpGraph)

@@ -37,8 +37,8 @@ namespace rendering {
 // frame's four channels are put together again, from the bands that reach
 // the page's rows being painted, only while it is painted. The page is painted in bands of
 // rows by several threads at once, each pixel as one painter would; where
-// later frames paint opaquely over the end of a frame's row, that end is
-// left out.
+// later frames paint opaquely over a frame's pixels, those pixels are left
+// out.
 //
 //     BakerQt baker;
 //     baker.setResolution(300);
@@ -65,6 +65,17 @@ public:
     // out (the default); painting every one gives the page to compare with.
     void setSkipHidden(bool skip) { m_skipHidden = skip; }
 
+    // Which of those pixels are left out: wherever they lie in the frame's
+    // rows (the default), or only at the rows' ends, as the page was baked
+    // before. The painter steps a row's samples on from where its part of
+    // the row starts; a part that starts after a left-out run is sampled
+    // afresh there, which puts a colour a level off here and there.
+    // QP_BAKE_HIDDEN=row-ends in the environment makes the rows' ends the
+    // default, so that a benchmark can bake both ways in the whole engine.
+    enum class HiddenCut { Everywhere, RowEnds };
+    void setHiddenCut(HiddenCut cut) { m_hiddenCut = cut; }
+    HiddenCut hiddenCut() const { return m_hiddenCut; }
+
     // Shrink factor of the kept frames; 1 until the first frame.
     float scale() const { return m_scale; }
     const QTransform& frameToKept() const { return m_frameToKept; }
@@ -79,6 +90,7 @@ private:
 
     std::atomic<int> m_resolution{-1};
     bool m_skipHidden = true;
+    HiddenCut m_hiddenCut = HiddenCut::Everywhere;
     bool m_firstFrame = true;
     float m_scale = 1.0f;
     QTransform m_frameToKept;
@@ -113,14 +125,20 @@ private:
     static Placement place(const KeptFrame& kept, const QPointF& position, double phi, float k);
     // What one painter reuses from frame to frame.
     struct PaintRoom;
+    // What the band's painting leaves out.
+    struct Culling {
+        bool skipHidden;
+        HiddenCut cut;
+    };
     // Finds in room the pixels of the band each placement leaves to paint.
     static void cull(
-        const std::vector<Placement>& placements, const QRect& band, bool skipHidden, PaintRoom& room);
+        const std::vector<Placement>& placements, const QRect& band, Culling culling, PaintRoom& room);
     // Paints the placed frames into the page's rows of `band` and cleans
-    // their alpha; with skipHidden, the ends of a frame's rows that later
-    // frames cover opaquely are not painted.
+    // their alpha; with skipHidden, the pixels of a frame that later frames
+    // cover opaquely are not painted (at its rows' ends only, or wherever
+    // they lie).
     static void paintBand(Image& page, const std::vector<Placement>& placements, const QRect& band, int dpi,
-        bool skipHidden, PaintRoom& room);
+        Culling culling, PaintRoom& room);
     // Packs m_colour's rows into kept.packed; false when there is no room.
     bool pack(KeptFrame& kept);
 
