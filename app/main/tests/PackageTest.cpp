@@ -7,6 +7,7 @@
 
 #include "PackageSupport.h"
 #include "ProgramTestSupport.h"
+#include "testsupport/ProcessEnd.h"
 #include "testsupport/TempDir.h"
 
 #include <QDir>
@@ -147,7 +148,7 @@ TEST(DebianPackage, CarriesTheProgramItsLibrariesAndDesktopFilesAndTheUnpackedPr
     const QString version = QStringLiteral("Version: " QP_VERSION_TEXT);
     const bool logged = eventually([&] { return uiLog().contains(version); }, 30000);
     started.terminate();
-    ASSERT_TRUE(started.waitForFinished(20000));
+    ASSERT_TRUE(testsupport::endsWhileBusy(started));
     EXPECT_TRUE(logged) << uiLog().toStdString();
     EXPECT_EQ(started.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(started.exitCode(), 0);

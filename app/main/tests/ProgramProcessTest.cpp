@@ -2,6 +2,7 @@
 // home of its own, a second start, a quit request from the desktop.
 
 #include "ProgramTestSupport.h"
+#include "testsupport/ProcessEnd.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/TestMain.h"
 #include "testsupport/TestOutput.h"
@@ -116,7 +117,7 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
     const QString mainLogBefore = readAll(logFolder.filePath(QStringLiteral("VevoVu.log")));
     QProcess second;
     second.start(QStringLiteral(QP_QUILLPAD_PROGRAM), {xpak, xskn});
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(testsupport::endsWhileBusy(second));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     const QFileInfoList logsAfter = logFolder.entryInfoList(QDir::Files, QDir::Name);
@@ -146,7 +147,7 @@ TEST_F(Program, StartsShowsItsWindowTakesASecondStartAndQuitsCleanlyOnTerminatio
 
     // The desktop ends the session: a clean quit.
     m_first.terminate();
-    ASSERT_TRUE(m_first.waitForFinished(20000));
+    ASSERT_TRUE(testsupport::endsWhileBusy(m_first));
     EXPECT_EQ(m_first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_first.exitCode(), 0);
 
@@ -175,13 +176,13 @@ TEST_F(Program, StartedInTheTrayItShowsNothingUntilALaterStartAsksForTheWindow)
 
     QProcess second;
     second.start(QStringLiteral(QP_QUILLPAD_PROGRAM), QStringList());
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(testsupport::endsWhileBusy(second));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(eventually(
         [&] { return viewableWindows(QStringLiteral("Quillpad"), m_first.processId()).size() == 1; }));
 
     m_first.terminate();
-    ASSERT_TRUE(m_first.waitForFinished(20000));
+    ASSERT_TRUE(testsupport::endsWhileBusy(m_first));
     EXPECT_EQ(m_first.exitCode(), 0);
 }
 
