@@ -239,6 +239,21 @@ PageDifference compare(const BakerQt::Image& a, const BakerQt::Image& b, const s
     return difference;
 }
 
+// Two bakes of the same frames: the same size, and the same pixels where they
+// show, but for a few colours a level off (at most 0.2 %), none more.
+void expectAtMostALevelOff(const std::shared_ptr<BakerQt::Image>& expected,
+    const std::shared_ptr<BakerQt::Image>& baked, const std::string& label)
+{
+    ASSERT_TRUE(expected && baked) << label;
+    ASSERT_EQ(baked->width(), expected->width()) << label;
+    ASSERT_EQ(baked->height(), expected->height()) << label;
+    const PageDifference difference = compare(*expected, *baked, label);
+    EXPECT_GT(difference.opaque, 5000) << label;
+    EXPECT_EQ(difference.moreOff, 0) << label;
+    EXPECT_LE(difference.levelOff, difference.opaque / 500)
+        << label << ": at most 0.2 % of the pixels a level off";
+}
+
 TEST(BakerQt, LeavingOutHiddenPixelsPaintsThePageAsPaintingEveryOne)
 {
     // What a later frame covers opaquely is left out, the rest painted as
@@ -252,14 +267,7 @@ TEST(BakerQt, LeavingOutHiddenPixelsPaintsThePageAsPaintingEveryOne)
                 + (cut == BakerQt::HiddenCut::Everywhere ? "everywhere" : "at the rows' ends");
             const auto painted = bakeSoftPath(c, [](BakerQt& baker) { baker.setSkipHidden(false); });
             const auto skipped = bakeSoftPath(c, [cut](BakerQt& baker) { baker.setHiddenCut(cut); });
-            ASSERT_TRUE(skipped && painted);
-            ASSERT_EQ(skipped->width(), painted->width());
-            ASSERT_EQ(skipped->height(), painted->height());
-            const PageDifference difference = compare(*painted, *skipped, label);
-            EXPECT_GT(difference.opaque, 5000) << label;
-            EXPECT_EQ(difference.moreOff, 0) << label;
-            EXPECT_LE(difference.levelOff, difference.opaque / 500)
-                << label << ": at most 0.2 % of the pixels a level off";
+            expectAtMostALevelOff(painted, skipped, label);
         }
 }
 
@@ -273,14 +281,7 @@ TEST(BakerQt, LeavingOutHiddenPixelsEverywhereBakesThePageOfTheRowsEnds)
         const auto rowEnds
             = bakeSoftPath(c, [](BakerQt& baker) { baker.setHiddenCut(BakerQt::HiddenCut::RowEnds); });
         const auto everywhere = bakeSoftPath(c, [](BakerQt&) {});
-        ASSERT_TRUE(rowEnds && everywhere);
-        ASSERT_EQ(rowEnds->width(), everywhere->width());
-        ASSERT_EQ(rowEnds->height(), everywhere->height());
-        const PageDifference difference = compare(*rowEnds, *everywhere, label);
-        EXPECT_GT(difference.opaque, 5000) << label;
-        EXPECT_EQ(difference.moreOff, 0) << label;
-        EXPECT_LE(difference.levelOff, difference.opaque / 500)
-            << label << ": at most 0.2 % of the pixels a level off";
+        expectAtMostALevelOff(rowEnds, everywhere, label);
     }
 }
 
