@@ -1,6 +1,7 @@
 #include "testsupport/LoopbackHttpsServer.h"
 
 #include "testsupport/Application.h"
+#include "testsupport/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,9 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+
+#include <QDir>
+#include <QFile>
 
 #include <memory>
 
@@ -20,10 +24,22 @@ struct Fetched {
     QByteArray body;
 };
 
-Fetched fetch(const testsupport::LoopbackHttpsServer& server, const QString& path, bool trust,
-    const QByteArray& range = QByteArray())
+// Whether a thread of this process goes by a name starting with `prefix` (as
+// Linux keeps it: at most 15 characters).
+bool threadNamed(const QByteArray& prefix)
 {
-    QNetworkAccessManager manager;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task) + QStringLiteral("/comm"));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+Fetched fetchWith(QNetworkAccessManager& manager, const testsupport::LoopbackHttpsServer& server,
+    const QString& path, bool trust, const QByteArray& range)
+{
     QNetworkRequest request(server.url(path));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     if (trust)
@@ -36,6 +52,21 @@ Fetched fetch(const testsupport::LoopbackHttpsServer& server, const QString& pat
     EXPECT_TRUE(finished.wait(10000));
     return {
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->error(), reply->readAll()};
+}
+
+Fetched fetch(const testsupport::LoopbackHttpsServer& server, const QString& path, bool trust,
+    const QByteArray& range = QByteArray())
+{
+    Fetched fetched;
+    {
+        QNetworkAccessManager manager;
+        fetched = fetchWith(manager, server, path, trust, range);
+    }
+    // The manager's HTTP thread is done for Qt once the manager is gone, but
+    // it frees OpenSSL's state of the thread only on its way out; a process
+    // that ended before then would leave that state to the leak check.
+    EXPECT_TRUE(testsupport::eventually([] { return !threadNamed("QNetworkAccessM"); }));
+    return fetched;
 }
 
 class LoopbackHttpsServerTest : public testing::Test {
