@@ -251,7 +251,9 @@ TEST_F(TwitterWindowTest, TheServicesErrorRepliesAreShownAndTheUploadCoverLifted
         service.setStatusAnswer(row.status);
         boxes.clear();
         QTest::mouseClick(find<QPushButton>("postButton"), Qt::LeftButton);
-        ASSERT_TRUE(testsupport::eventually([&] { return !boxes.isEmpty(); }, 20s)) << row.shown;
+        ASSERT_TRUE(testsupport::eventually([&] { return !boxes.isEmpty(); }, 20s))
+            << row.shown << "\nwindow open: " << !window.isNull()
+            << "\ncalls: " << service.calls().join(", ").toStdString();
         EXPECT_EQ(boxes, QStringList{QString::fromUtf8(row.shown)});
         EXPECT_FALSE(overlayShown()) << row.shown;
         EXPECT_EQ(page(), 2) << "the user may post again";
