@@ -18,7 +18,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace dialogdriver {
+
+namespace {
+
+// A widget as a failure's message names it.
+std::string describe(const QWidget* widget)
+{
+    if (widget == nullptr)
+        return "none";
+    return std::string(widget->metaObject()->className()) + " \"" + widget->objectName().toStdString()
+        + "\" \"" + widget->windowTitle().toStdString() + "\"";
+}
+
+} // namespace
 
 void whenShown(const std::function<QWidget*()>& find, const std::function<void(QWidget*)>& user)
 {
@@ -28,7 +43,10 @@ void whenShown(const std::function<QWidget*()>& find, const std::function<void(Q
             widget = find();
             return widget != nullptr && widget->isVisible();
         });
-        EXPECT_TRUE(shown) << "the dialog never appeared";
+        EXPECT_TRUE(shown) << "the dialog never appeared; active window: "
+                           << describe(QApplication::activeWindow())
+                           << ", modal: " << describe(QApplication::activeModalWidget())
+                           << ", popup: " << describe(QApplication::activePopupWidget());
         if (!shown)
             return;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));

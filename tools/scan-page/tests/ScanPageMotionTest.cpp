@@ -38,8 +38,14 @@ ProgramRun scanPage(const QStringList& arguments)
     return run;
 }
 
-// The summary line of a scan of `page` under the whole of one motion.
-std::string scanAlong(const testsupport::TempDir& dir, const QString& page, const QString& motion)
+// The page of a scan of `page` under the whole of one motion, and its
+// summary line.
+struct MotionScan {
+    QImage page;
+    std::string summary;
+};
+
+MotionScan scanAlong(const testsupport::TempDir& dir, const QString& page, const QString& motion)
 {
     const QString out = QString::fromStdString((dir / (motion.toStdString() + ".png")).string());
     const ProgramRun run = scanPage({QStringLiteral("--simulate"), QStringLiteral("--page"), page,
@@ -47,15 +53,19 @@ std::string scanAlong(const testsupport::TempDir& dir, const QString& page, cons
         QStringLiteral("--timeout"), QStringLiteral("120"), QStringLiteral("--engine-folder"),
         QString::fromStdString((dir / "engine").string()), QStringLiteral("--out"), out});
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_FALSE(QImage(out).isNull()) << motion.toStdString();
-    return run.output;
+    return {QImage(out), run.output};
 }
 
-// Frames the summary line says were registered; -1 when it says nothing.
-int registeredFrames(const std::string& summary)
+// The share of the bake that no frame painted.
+double clearShare(const QImage& bake)
 {
-    const std::size_t from = summary.rfind(" from ");
-    return from == std::string::npos ? -1 : std::atoi(summary.c_str() + from + 6);
+    const QImage pixels = bake.convertToFormat(QImage::Format_ARGB32);
+    long clear = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        clear += std::count_if(row, row + pixels.width(), [](QRgb pixel) { return qAlpha(pixel) < 128; });
+    }
+    return double(clear) / (double(pixels.width()) * pixels.height());
 }
 
 TEST(ScanPageMotionTest, TheSimulatorsHandMovesAsAskedForTheWholeMovement)
@@ -67,14 +77,24 @@ TEST(ScanPageMotionTest, TheSimulatorsHandMovesAsAskedForTheWholeMovement)
         = scannersim::drawPagePicture(scannersim::kPageDotsPerInch)(cv::Rect(0, 0, 1000, 1300));
     const QString file = QString::fromStdString((dir / "small.png").string());
     ASSERT_TRUE(cv::imwrite(file.toStdString(), page));
-    // Without --seconds the scan lasts the movement: the sweep at twice the
-    // speed takes about half the frames of the whole sweep.
-    const int whole = registeredFrames(scanAlong(dir, file, QStringLiteral("whole")));
-    const int fast = registeredFrames(scanAlong(dir, file, QStringLiteral("fast")));
-    ASSERT_GT(whole, 100);
-    ASSERT_GT(fast, 0);
-    EXPECT_LT(fast, 0.7 * whole) << fast << " frames against " << whole;
-    EXPECT_GT(fast, 0.3 * whole) << fast << " frames against " << whole;
+    // Without --seconds the scan lasts the movement: the whole sweep and the
+    // one at twice its speed each cover the page but for its ragged edges
+    // (about 5-8 % of the bake is left clear), where a scan cut to 60 % of
+    // its movement leaves 15 % clear. How many frames are registered
+    // depends on the machine's load, so the pages are what is compared.
+    for (const char* motion : {"whole", "fast"}) {
+        const MotionScan scan = scanAlong(dir, file, QString::fromLatin1(motion));
+        ASSERT_FALSE(scan.page.isNull()) << motion << ": " << scan.summary;
+        EXPECT_EQ(scan.summary.find("stopped early"), std::string::npos) << motion << ": " << scan.summary;
+        EXPECT_LT(clearShare(scan.page), 0.12) << motion << ": " << scan.summary;
+    }
+}
+
+// Frames the summary line says were registered; -1 when it says nothing.
+int registeredFrames(const std::string& summary)
+{
+    const std::size_t from = summary.rfind(" from ");
+    return from == std::string::npos ? -1 : std::atoi(summary.c_str() + from + 6);
 }
 
 // Every motion, cut short by --frames, scans the simulator's drawn page into
