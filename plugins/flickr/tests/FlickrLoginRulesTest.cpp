@@ -3,6 +3,7 @@
 
 #include "flickr/FlickrHosts.h"
 #include "flickr/NetworkCookieJar.h"
+#include "settings/TemporarySettingsFolders.h"
 #include "sharebase/ShareStore.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,15 @@ TEST(LoginCookies, TheLoginPageIsRevealedWhenExactlyThreeCookiesCarryAMarker)
     }
 }
 
-TEST(FlickrHosts, PagesAreKnownByTheirParsedHttpsHostAndPortOnly)
+// The machine's settings, where the service's hosts may be set, in folders
+// of the test's own: the tests run beside each other, each in a process of
+// its own, and one test's hosts must not reach another.
+class FlickrHostSettings : public ::testing::Test {
+protected:
+    platform::settings::TemporarySettingsFolders folders;
+};
+
+TEST_F(FlickrHostSettings, PagesAreKnownByTheirParsedHttpsHostAndPortOnly)
 {
     const struct {
         const char* url;
@@ -75,13 +84,9 @@ TEST(FlickrHosts, PagesAreKnownByTheirParsedHttpsHostAndPortOnly)
     }
     EXPECT_EQ(hosts.webHostName(), QStringLiteral("www.example.test"));
     EXPECT_EQ(hosts.photoLink(), QStringLiteral("https://www.example.test/photos/me/?ids="));
-    const std::unique_ptr<QSettings> machine = ShareStore::openMachine();
-    for (const QString& key :
-        {FlickrHosts::kLoginHostKey, FlickrHosts::kWebHostKey, FlickrHosts::kBrowserHostsKey})
-        machine->remove(key);
 }
 
-TEST(FlickrHosts, TheServiceAddressesDefaultToTheServicesOwnHosts)
+TEST_F(FlickrHostSettings, TheServiceAddressesDefaultToTheServicesOwnHosts)
 {
     const FlickrHosts hosts;
     EXPECT_EQ(hosts.apiEnd(), QUrl(QStringLiteral("https://api.flickr.com/services/rest/")));
