@@ -28,6 +28,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -207,7 +208,8 @@ int main(int argc, char** argv)
         }
         const scanpage::ScanSummary summary = scanpage::scanPage(options);
         std::cout << "scan-page: " << summary.width << " x " << summary.height << " pixels at " << summary.dpi
-                  << " dpi from " << summary.registeredFrames << " frames";
+                  << " dpi from " << summary.registeredFrames << " frames in " << std::fixed
+                  << std::setprecision(1) << summary.seconds << " s";
         if (!summary.stopReason.empty())
             std::cout << " (the scan stopped early: " << summary.stopReason << ")";
         std::cout << ", written to " << options.out.string() << "\n";

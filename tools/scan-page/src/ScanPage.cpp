@@ -164,6 +164,7 @@ ScanSummary scanPage(const ScanOptions& options)
         },
         33ms);
     count();
+    const std::chrono::duration<double> scannedFor = std::chrono::steady_clock::now() - started;
     failOnError(listener.snapshot(), "scanning", options.engineFolder);
     // A scan that runs out of time keeps the frames it has registered.
     std::string outOfTime;
@@ -178,6 +179,7 @@ ScanSummary scanPage(const ScanOptions& options)
             replay ? outOfTime : "no frame was registered in the time given: is the scanner on the page?");
 
     ScanSummary summary;
+    summary.seconds = scannedFor.count();
     summary.vendor = engine.getVendor();
     if (liftOff.ended())
         summary.stopReason = stopReason(velmor::ENotif_StopLiftOff);

@@ -56,16 +56,11 @@ MotionScan scanAlong(const testsupport::TempDir& dir, const QString& page, const
     return {QImage(out), run.output};
 }
 
-// The share of the bake that no frame painted.
-double clearShare(const QImage& bake)
+// Seconds the summary line says the scan ran; -1 when it says nothing.
+double scannedSeconds(const std::string& summary)
 {
-    const QImage pixels = bake.convertToFormat(QImage::Format_ARGB32);
-    long clear = 0;
-    for (int y = 0; y < pixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-        clear += std::count_if(row, row + pixels.width(), [](QRgb pixel) { return qAlpha(pixel) < 128; });
-    }
-    return double(clear) / (double(pixels.width()) * pixels.height());
+    const std::size_t in = summary.rfind(" frames in ");
+    return in == std::string::npos ? -1.0 : std::atof(summary.c_str() + in + 11);
 }
 
 TEST(ScanPageMotionTest, TheSimulatorsHandMovesAsAskedForTheWholeMovement)
@@ -77,17 +72,20 @@ TEST(ScanPageMotionTest, TheSimulatorsHandMovesAsAskedForTheWholeMovement)
         = scannersim::drawPagePicture(scannersim::kPageDotsPerInch)(cv::Rect(0, 0, 1000, 1300));
     const QString file = QString::fromStdString((dir / "small.png").string());
     ASSERT_TRUE(cv::imwrite(file.toStdString(), page));
-    // Without --seconds the scan lasts the movement: the whole sweep and the
-    // one at twice its speed each cover the page but for its ragged edges
-    // (about 5-8 % of the bake is left clear), where a scan cut to 60 % of
-    // its movement leaves 15 % clear. How many frames are registered
-    // depends on the machine's load, so the pages are what is compared.
-    for (const char* motion : {"whole", "fast"}) {
-        const MotionScan scan = scanAlong(dir, file, QString::fromLatin1(motion));
-        ASSERT_FALSE(scan.page.isNull()) << motion << ": " << scan.summary;
-        EXPECT_EQ(scan.summary.find("stopped early"), std::string::npos) << motion << ": " << scan.summary;
-        EXPECT_LT(clearShare(scan.page), 0.12) << motion << ": " << scan.summary;
+    // Without --seconds the scan lasts the movement: the sweep at twice the
+    // speed takes about half the time of the whole sweep. (Not half the
+    // frames: how many are registered depends on the machine's load.)
+    double seconds[2] = {};
+    const char* motions[2] = {"whole", "fast"};
+    for (int i = 0; i < 2; ++i) {
+        const MotionScan scan = scanAlong(dir, file, QString::fromLatin1(motions[i]));
+        ASSERT_FALSE(scan.page.isNull()) << motions[i] << ": " << scan.summary;
+        EXPECT_EQ(scan.summary.find("stopped early"), std::string::npos)
+            << motions[i] << ": " << scan.summary;
+        seconds[i] = scannedSeconds(scan.summary);
     }
+    ASSERT_GT(seconds[0], 4.0) << "the whole sweep";
+    EXPECT_NEAR(seconds[1] / seconds[0], 0.5, 0.1) << seconds[1] << " s against " << seconds[0] << " s";
 }
 
 // Frames the summary line says were registered; -1 when it says nothing.

@@ -52,6 +52,8 @@ struct ScanSummary {
     std::int32_t height = 0;
     std::int32_t dpi = 0;
     int registeredFrames = 0;
+    // How long the scan ran, from its start to its stop.
+    double seconds = 0.0;
     std::string vendor;
     // Why the scan ended early: the engine stopped on its own (lost
     // connection, full memory), the scanner was lifted off the page, or the
