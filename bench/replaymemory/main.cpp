@@ -16,8 +16,9 @@
 // 2026), or both, one replay of each in turn for --rounds rounds, each
 // replay's time from the stop to the baked page printed beside the machine's
 // load, and then how the two pages differ (with --deterministic they differ
-// only by the bake); the memory figures of the replays after the first hold
-// the pages kept for that. Goal: at most 1 s from the stop to the baked page
+// only by the bake); the pages are kept for that packed, a few megabytes
+// each, so that they weigh little on the memory figures of the replays
+// after the first. Goal: at most 1 s from the stop to the baked page
 // of the whole page at 300 dpi on this machine's processor.
 #include "ThreadTimes.h"
 #include "WorkFolder.h"
@@ -151,6 +152,21 @@ void printDifference(const cv::Mat& a, const cv::Mat& b)
         shown, levelOff, shown > 0 ? 100.0 * double(levelOff) / double(shown) : 0.0, moreOff, alphaOff);
 }
 
+// A baked page kept for the comparison, packed without loss: held as it is,
+// two pages of 300 dpi would add some 70 MiB to the later replays' peaks.
+std::vector<uchar> packPage(const cv::Mat& page)
+{
+    std::vector<uchar> bytes;
+    if (!page.empty() && !cv::imencode(".png", page, bytes, {cv::IMWRITE_PNG_COMPRESSION, 1}))
+        throw std::runtime_error("cannot keep a baked page");
+    return bytes;
+}
+
+cv::Mat unpackPage(const std::vector<uchar>& bytes)
+{
+    return bytes.empty() ? cv::Mat() : cv::imdecode(bytes, cv::IMREAD_UNCHANGED);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,7 +204,7 @@ int main(int argc, char** argv)
         // the process needs without it.
         const std::vector<std::string> cuts = hiddenCuts(arguments.hidden);
         const int rounds = cuts.size() > 1 ? arguments.rounds : 1;
-        std::map<std::string, cv::Mat> pages;
+        std::map<std::string, std::vector<uchar>> pages;
         for (int round = 0; round < rounds; ++round) {
             for (const std::string& cut : cuts) {
                 // The baker reads it when the engine makes it for the replay.
@@ -226,12 +242,12 @@ int main(int argc, char** argv)
                 } else {
                     std::printf("peak resident memory of the replay: not measurable here\n");
                 }
-                pages[cut] = scan.page;
+                pages[cut] = packPage(scan.page);
             }
         }
         if (cuts.size() > 1)
-            printDifference(pages.at(cuts[0]), pages.at(cuts[1]));
-        if (!arguments.out.empty() && !cv::imwrite(arguments.out.string(), pages.at(cuts.back())))
+            printDifference(unpackPage(pages.at(cuts[0])), unpackPage(pages.at(cuts[1])));
+        if (!arguments.out.empty() && !cv::imwrite(arguments.out.string(), unpackPage(pages.at(cuts.back()))))
             throw std::runtime_error("cannot write " + arguments.out.string());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_replaymemory: %s\n", error.what());

@@ -563,6 +563,9 @@ int PoseGraph::rollback(int count)
                             return false;
                         }),
         m_factors.end());
+    // Frames taken back may come again with the same ids.
+    const int newest = newestId(false, 0);
+    m_unpackedFrom = std::min(m_unpackedFrom, newest < 0 ? 0U : static_cast<unsigned>(newest) + 1U);
     return removed;
 }
 
@@ -584,6 +587,7 @@ void PoseGraph::clear()
     m_index.clear();
     m_largestOffset = 0.0;
     m_grayStore->clear();
+    m_unpackedFrom = 0;
 }
 
 bool PoseGraph::hasNode(unsigned id) const
@@ -742,9 +746,14 @@ void PoseGraph::storeNode(const GraphImage& image, const std::shared_ptr<PoseNod
     m_frames[id] = FrameSlot{poseNode.get(), fields::offset(image), fields::tag(image)};
     poseNode->frame = id;
     noteMoved(id);
-    // The graph has moved on from this frame: its pixels go back to the pool.
-    if (id >= kNewestUnpacked && hasNode(id - kNewestUnpacked))
-        m_nodes.get(id - kNewestUnpacked).image->packGray(m_grayStore);
+    // The graph has moved on from the frames kNewestUnpacked ids before this
+    // one and older: their pixels go back to the pool. Ids have gaps where
+    // the scan dropped frames, so each id up to there is looked at, not only
+    // the one that many back: a frame whose successor by that many was
+    // dropped would keep its pixels for the rest of the scan.
+    for (; m_unpackedFrom + kNewestUnpacked <= id; ++m_unpackedFrom)
+        if (hasNode(m_unpackedFrom))
+            m_nodes.get(m_unpackedFrom).image->packGray(m_grayStore);
 }
 
 void PoseGraph::addFactor(Pooled<Factor> factor)

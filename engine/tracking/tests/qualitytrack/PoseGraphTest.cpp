@@ -311,29 +311,70 @@ TEST_F(PoseGraphTest, BatchStepEveryNthInsertedFrameIncrementalOtherwise)
 
 TEST_F(PoseGraphTest, OlderFramesGrayImagesArePackedAndReadTheSame)
 {
-    auto graph = makeGraph();
-    const int frames = int(PoseGraph::kNewestUnpacked) + 5;
-    std::vector<cv::Mat> originals;
-    for (int id = 0; id < frames; ++id) {
-        auto pixels = Utilities::Types::Basic::SharedIplImage::create(32, 24, IPL_DEPTH_8U, 1);
-        cv::Mat mat = pixels.mat();
-        cv::theRNG().state = std::uint64_t(7 + id);
-        cv::randu(mat, 0, 256);
-        originals.push_back(mat.clone());
-        const GraphImage image(id, Utilities::Types::Basic::ImageWithTransform(pixels, {}, id, 0), {}, 0, 0,
-            0.0, 0.0, std::make_shared<GraphImage::FeatureList>());
-        if (id == 0)
-            graph->initialize(image);
-        else
-            graph->insertNode(image, motion({0.1, 0.0, 0.0}), 1, 0);
-    }
-    for (int id = 0; id < frames; ++id) {
-        const auto image = graph->getImage(unsigned(id));
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->isGrayPacked(), id < 5) << "frame " << id;
-        EXPECT_EQ(
-            cv::norm(image->getGrayImage().image().mat(), originals[std::size_t(id)], cv::NORM_INF), 0.0)
-            << "frame " << id;
+    constexpr int kNewest = int(PoseGraph::kNewestUnpacked);
+    // Ids in the order inserted; -N takes the newest N frames back. A frame
+    // is packed once a frame kNewest ids later is in, whether or not the
+    // ids between (or the id exactly that many later) ever come.
+    struct Case {
+        const char* name;
+        std::vector<int> steps;
+        std::vector<int> packed;
+    };
+    std::vector<int> contiguous;
+    std::vector<int> gaps;
+    for (int id = 0; id < kNewest + 5; ++id)
+        contiguous.push_back(id);
+    for (int id = 0; id < kNewest + 9; ++id)
+        if (id != kNewest + 1 && id != kNewest + 2 && id != kNewest + 6)
+            gaps.push_back(id);
+    // More taken back than stay unpacked, so that packed frames go too.
+    std::vector<int> rolledBack;
+    for (int id = 0; id < kNewest + 10; ++id)
+        rolledBack.push_back(id);
+    rolledBack.push_back(-20);
+    for (int id = 6; id < kNewest + 9; ++id)
+        rolledBack.push_back(id);
+    const std::vector<Case> cases{
+        {"contiguous ids", contiguous, {0, 1, 2, 3, 4}},
+        {"ids with gaps", gaps, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"frames taken back and the ids inserted again", rolledBack, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto graph = makeGraph();
+        std::map<int, cv::Mat> originals;
+        bool first = true;
+        for (const int step : c.steps) {
+            if (step < 0) {
+                EXPECT_EQ(graph->rollback(-step), -step);
+                continue;
+            }
+            auto pixels = Utilities::Types::Basic::SharedIplImage::create(32, 24, IPL_DEPTH_8U, 1);
+            cv::Mat mat = pixels.mat();
+            cv::theRNG().state = std::uint64_t(7 + step);
+            cv::randu(mat, 0, 256);
+            originals[step] = mat.clone();
+            const GraphImage image(step, Utilities::Types::Basic::ImageWithTransform(pixels, {}, step, 0), {},
+                0, 0, 0.0, 0.0, std::make_shared<GraphImage::FeatureList>());
+            if (first)
+                graph->initialize(image);
+            else
+                graph->insertNode(image, motion({0.1, 0.0, 0.0}), 1, 0);
+            first = false;
+        }
+        std::vector<int> packed;
+        for (const auto& [id, original] : originals) {
+            const auto image = graph->getImage(unsigned(id));
+            if (!image)
+                continue; // taken back
+            if (image->isGrayPacked())
+                packed.push_back(id);
+            else
+                EXPECT_EQ(image->getGrayImage().useCount(), 1) << "frame " << id << ": the graph's alone";
+            EXPECT_EQ(cv::norm(image->getGrayImage().image().mat(), original, cv::NORM_INF), 0.0)
+                << "frame " << id;
+        }
+        EXPECT_EQ(packed, c.packed);
     }
 }
 

@@ -260,6 +260,9 @@ private:
     double m_largestOffset = 0.0;
     std::vector<unsigned> m_nearby;
     std::shared_ptr<GrayStore> m_grayStore = std::make_shared<GrayStore>();
+    // The lowest id whose gray image may not be packed yet: every older
+    // frame's is (or could not be).
+    unsigned m_unpackedFrom = 0;
 };
 
 } // namespace Core::Registration::QualityTrack::GraphOptimization
