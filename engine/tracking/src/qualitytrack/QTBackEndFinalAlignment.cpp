@@ -198,34 +198,26 @@ bool QTBackEnd::alignNeighbouringRows()
             added.push_back(&edge);
     }
 
-    // The final edges must also agree with the live ones: an edge the joint
-    // solve leaves far from where it measured is taken back, and the page
-    // solved without it.
-    int dropped = 0;
+    // The final edges must also agree with the live ones, and the live ones
+    // with the final ones: an edge the joint solve leaves far from where it
+    // measured is taken back where the frames' pixels do not bear it out.
     const double matchedSeconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     m_poseGraph->optimizeNow();
-    if (!added.empty()) {
-        const double limit = kFinalEdgeResidualPixels * pixel;
-        for (const FinalEdge* edge : added) {
-            const Eigen::Vector3d residual = m_poseGraph->edgeResidual(static_cast<unsigned>(edge->from),
-                static_cast<unsigned>(edge->to), edge->relativePose, edge->centre);
-            if (std::hypot(residual.x(), residual.y()) > limit
-                && m_poseGraph->removeEdge(static_cast<unsigned>(edge->to), edge->anchor)) {
-                ++dropped;
-                continue;
-            }
+    std::set<const GraphOptimization::PoseGraph::PoseNode*> kept;
+    for (const FinalEdge* edge : added)
+        kept.insert(edge->anchor);
+    const ConflictOutcome settled = settleConflictingEdges(kept);
+    for (const FinalEdge* edge : added)
+        if (kept.count(edge->anchor) > 0)
             m_edgeLog.push_back({edge->from, edge->to, edge->relativePose, EdgeLogEntry::EKind_LucasKanade});
-        }
-        if (dropped > 0)
-            m_poseGraph->optimizeNow();
-    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     LoggerSingleton::instance().logInfo(kTag,
         "Final alignment: %d frames matched with a neighbouring row (%.3f s), %d matches (%d more refused by "
-        "their pixels), %d edges confirmed, %d of them taken back after the solve; %.3f s with the solves",
+        "their pixels), %d edges confirmed, %d of them taken back after the solve, %d live edges taken back "
+        "(%d tried without); %.3f s with the solves",
         attempts, matchedSeconds, static_cast<int>(matches.size()), refused, static_cast<int>(added.size()),
-        dropped, seconds);
+        settled.finalDropped, settled.liveDropped, settled.trials, seconds);
     return true;
 }
 

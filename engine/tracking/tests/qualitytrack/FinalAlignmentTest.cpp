@@ -90,7 +90,10 @@ struct Finalized {
     std::vector<rendering::Command::PoseUpdate> poses;
 };
 
-Finalized finalizeScan(const std::vector<ScanFrame>& frames, const std::shared_ptr<TruthfulMatcher>& matcher)
+// Closures the live matching found are applied at the scan's end, before
+// the last alignment.
+Finalized finalizeScan(const std::vector<ScanFrame>& frames, const std::shared_ptr<TruthfulMatcher>& matcher,
+    const std::vector<LoopClosingChannel::Closure>& liveClosures = {})
 {
     SteppedQualityTrack track;
     track.backEnd->setOneRequestPerPass(true);
@@ -100,6 +103,8 @@ Finalized finalizeScan(const std::vector<ScanFrame>& frames, const std::shared_p
         track.settle();
     }
     Finalized out;
+    track.loopClosing->closures.insert(
+        track.loopClosing->closures.end(), liveClosures.begin(), liveClosures.end());
     out.before = track.backEnd->edgeLog();
     track.requests.push(std::make_shared<QTFinalizeRequest>());
     track.settle();
@@ -123,12 +128,12 @@ bool linkedNear(const std::vector<EdgeLogEntry>& edges, const Pair& pair)
     return false;
 }
 
-void expectPosesAtTruth(const Finalized& scan, const std::vector<ScanFrame>& frames)
+void expectPosesAtTruth(const Finalized& scan, const std::vector<ScanFrame>& frames, double within = 0.05)
 {
     ASSERT_EQ(scan.poses.size(), frames.size());
     for (const auto& update : scan.poses) {
         const pose2& truth = frames.at(update.id - 1).truth;
-        EXPECT_LT(std::hypot(update.x - truth.x, update.y - truth.y), 0.05) << "frame " << update.id;
+        EXPECT_LT(std::hypot(update.x - truth.x, update.y - truth.y), within) << "frame " << update.id;
     }
 }
 
@@ -203,6 +208,30 @@ TEST(FinalAlignment, RightAnswersWhereTheLiveGraphIsBentJoinWithoutANeighbourAli
     for (const auto& slip : slips)
         EXPECT_EQ(joined.count({slip.first - 1, slip.first}), 1U) << "the slip at frame " << slip.first;
     expectPosesAtTruth(scan, frames);
+}
+
+// The live matching joined two far frames a line off: the graph bends
+// around that edge, and the right final edges hold the rows' pieces only
+// where they join. Solved without it, the two frames' pixels agree clearly
+// better than at its own placement: it is taken back, and the page comes
+// out within a pixel or so of the truth (the last alignment matched nothing
+// right beside the wrong edge, where that edge linked the rows already);
+// with it, over three pixels off.
+TEST(FinalAlignment, AWrongLiveEdgeThePixelsContradictIsTakenBack)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    LoopClosingChannel::Closure wrong;
+    wrong.firstId = 5;
+    wrong.secondId = 25;
+    wrong.relativePose.pose = relativePose(frames.at(4).truth, frames.at(24).truth);
+    wrong.relativePose.pose.y += TruthfulMatcher::kLineOff;
+    wrong.relativePose.covariance = CovMatrix3::diagonal(2.5e-3, 2.5e-3, 1e-6);
+    auto matcher = std::make_shared<TruthfulMatcher>(frames);
+    const Finalized scan = finalizeScan(frames, matcher, {wrong});
+
+    ASSERT_FALSE(matcher->pairs.empty());
+    expectPosesAtTruth(scan, frames, 0.08);
 }
 
 TEST(FinalAlignment, WithoutAMatcherTheEndAddsNoEdge)

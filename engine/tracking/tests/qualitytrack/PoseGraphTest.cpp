@@ -220,6 +220,50 @@ TEST_F(PoseGraphTest, AConstraintsResidualIsWhereTheEstimatePutsItsPointAndTakin
     EXPECT_THROW(graph->edgeResidual(0, n, closure, point), Utilities::Exceptions::InputArgumentException);
 }
 
+TEST_F(PoseGraphTest, AConstraintIsListedAsItWasTakenAndCanSitOutASolve)
+{
+    const int n = 40;
+    const std::vector<pose2> truth = circle(n);
+    auto graph = driftedAlong(truth);
+    graph->sendPoseUpdates(true);
+    const rendering::Command::PoseUpdates drifted = lastUpdates();
+
+    const Eigen::Vector2d point(0.1, 0.05);
+    const CovPose closure(relative(truth[0], truth[n - 1]), CovMatrix3::diagonal(1e-6, 1e-6, 1e-6));
+    const auto* anchor = graph->insertEdge(0, n - 1, closure, point);
+    ASSERT_NE(anchor, nullptr);
+    std::vector<PoseGraph::LoopEdge> edges;
+    graph->loopEdges(edges);
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_EQ(edges[0].a, 0u);
+    EXPECT_EQ(edges[0].b, static_cast<unsigned>(n - 1));
+    EXPECT_EQ(edges[0].anchor, anchor);
+    EXPECT_NEAR(edges[0].relative.x, closure.pose.x, 1e-12);
+    EXPECT_NEAR(edges[0].relative.y, closure.pose.y, 1e-12);
+    EXPECT_NEAR(wrapped(edges[0].relative.phi - closure.pose.phi), 0.0, 1e-12);
+    EXPECT_NEAR((edges[0].point - point).norm(), 0.0, 1e-12);
+
+    // Out of the solve, the graph is as fast tracking left it; back in, closed.
+    EXPECT_FALSE(graph->setEdgeActive(n - 2, anchor, false));
+    ASSERT_TRUE(graph->setEdgeActive(n - 1, anchor, false));
+    graph->optimizeNow();
+    graph->sendPoseUpdates(true);
+    ASSERT_EQ(lastUpdates().size(), static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(lastUpdates()[i].x, drifted[i].x, 1e-6);
+        EXPECT_NEAR(lastUpdates()[i].y, drifted[i].y, 1e-6);
+    }
+    ASSERT_TRUE(graph->setEdgeActive(n - 1, anchor, true));
+    graph->optimizeNow();
+    EXPECT_LT(graph->edgeResidual(0, n - 1, closure, point).head<2>().norm(), 0.01);
+
+    // Taken back, it is no longer listed.
+    ASSERT_TRUE(graph->removeEdge(n - 1, anchor));
+    graph->loopEdges(edges);
+    EXPECT_TRUE(edges.empty());
+}
+
 TEST_F(PoseGraphTest, LoopEdgesTakenBackGiveTheirRoomToTheNext)
 {
     auto graph = makeGraph();

@@ -96,6 +96,20 @@ public:
     // Takes back a constraint insertEdge added to frame b (anchor and both
     // factors); false when there is no such constraint.
     bool removeEdge(unsigned b, const PoseNode* anchor);
+    // A constraint insertEdge added, as it took it but for the covariance.
+    struct LoopEdge {
+        unsigned a = 0;
+        unsigned b = 0;
+        const PoseNode* anchor = nullptr;
+        Utilities::Types::Basic::pose2 relative;
+        vector_type point = vector_type::Zero();
+    };
+    // Every such constraint still in the graph, in the order they were added.
+    void loopEdges(std::vector<LoopEdge>& out) const;
+    // Takes the constraint at `anchor` (of frame b) out of the solve, or puts
+    // it back; the anchor then follows its frame alone. False when there is
+    // no such constraint.
+    bool setEdgeActive(unsigned b, const PoseNode* anchor, bool active);
     // How a constraint, as insertEdge takes it, disagrees with the current
     // estimate: the anchor where the estimate puts it less where the
     // measurement does, in frame a's node coordinates (x, y in scan units,

@@ -7,6 +7,7 @@
 #include "tracking/qualitytrack/GraphImage.h"
 #include "tracking/qualitytrack/LoopClosingChannel.h"
 #include "tracking/qualitytrack/OverlapCandidate.h"
+#include "tracking/qualitytrack/PoseGraph.h"
 #include "tracking/qualitytrack/QualityTrackRequest.h"
 #include "tracking/qualitytrack/QualityTrackResult.h"
 
@@ -43,9 +44,6 @@ class LucasKanadeMatcherAbstract;
 
 namespace Core::Registration::QualityTrack {
 
-namespace GraphOptimization {
-class PoseGraph;
-}
 class NodeSelector;
 class QTMatchingStrategy;
 
@@ -117,6 +115,20 @@ public:
     static constexpr double kFinalEdgeGrayLevels = 1.0;
     static constexpr double kFinalEdgeFloorShare = 1.4;
     static constexpr double kFinalEdgeEvidentShare = 0.8;
+    // After the last alignment's solve, a final edge left more than
+    // kFinalEdgeResidualPixels from what it measured stays only where its
+    // frames' pixels agree at most kFinalEdgeEvidentShare as far off at its
+    // own placement as at the solve's. An edge of the live graph left more
+    // than kConflictPixels off is solved without: it stays out when its
+    // frames' pixels agree at most kConflictShare as far off at that
+    // placement as at its own, or when the final edges still in are left at
+    // most kConflictFinalsShare as far off without it. At most
+    // kConflictTrials such solves, in at most kConflictRounds rounds.
+    static constexpr double kConflictPixels = 2.0;
+    static constexpr double kConflictShare = 0.8;
+    static constexpr double kConflictFinalsShare = 0.5;
+    static constexpr int kConflictTrials = 40;
+    static constexpr int kConflictRounds = 3;
 
     // loopClosing may be null: loop closing by area matching is then off.
     QTBackEnd(RequestQueue* requests, ResultQueue* results, std::mutex* finalizeMutex,
@@ -181,6 +193,18 @@ private:
     void candidateStep();
     // See setFinalAlignment; true when it left the graph solved.
     bool alignNeighbouringRows();
+    struct ConflictOutcome {
+        int finalDropped = 0;
+        int liveDropped = 0;
+        int trials = 0;
+    };
+    // See kConflictPixels: settles the edges that disagree with the solve,
+    // taking back final edges (their anchors in `finals`, erased from it) and
+    // live ones; leaves the graph solved.
+    ConflictOutcome settleConflictingEdges(std::set<const GraphOptimization::PoseGraph::PoseNode*>& finals);
+    // How far off in gray levels frame b lies over frame a at `pose` (frame
+    // b's in frame a's coordinates); not a number without both images.
+    double placementError(unsigned a, unsigned b, const Utilities::Types::Basic::pose2& pose);
     // How far off in gray levels the graph lays frame id over the frame
     // before it: what a right match between frames looks like here.
     std::optional<double> agreementFloor(int id);
@@ -260,6 +284,7 @@ private:
     std::vector<OverlapCandidate> m_chosen;
     std::list<OverlapCandidate> m_candidates;
     std::vector<Utilities::Types::Basic::CovMatrix3> m_covariances;
+    std::vector<GraphOptimization::PoseGraph::LoopEdge> m_loopEdges;
 };
 
 } // namespace Core::Registration::QualityTrack
