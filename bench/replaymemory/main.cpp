@@ -134,8 +134,8 @@ void printDifference(const cv::Mat& a, const cv::Mat& b)
     long long alphaOff = 0;
     for (int y = 0; y < a.rows; ++y)
         for (int x = 0; x < a.cols; ++x) {
-            const cv::Vec4b p = a.at<cv::Vec4b>(y, x);
-            const cv::Vec4b q = b.at<cv::Vec4b>(y, x);
+            const cv::Vec4b& p = a.at<cv::Vec4b>(y, x);
+            const cv::Vec4b& q = b.at<cv::Vec4b>(y, x);
             if (p[3] == 0 && q[3] == 0)
                 continue;
             ++shown;
