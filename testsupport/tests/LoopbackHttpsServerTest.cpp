@@ -1,7 +1,7 @@
 #include "testsupport/LoopbackHttpsServer.h"
 
 #include "testsupport/Application.h"
-#include "testsupport/Eventually.h"
+#include "testsupport/Threads.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,6 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QSslConfiguration>
-
-#include <QDir>
-#include <QFile>
 
 #include <memory>
 
@@ -23,19 +20,6 @@ struct Fetched {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray body;
 };
-
-// Whether a thread of this process goes by a name starting with `prefix` (as
-// Linux keeps it: at most 15 characters).
-bool threadNamed(const QByteArray& prefix)
-{
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile name(tasks.filePath(task) + QStringLiteral("/comm"));
-        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith(prefix))
-            return true;
-    }
-    return false;
-}
 
 Fetched fetchWith(QNetworkAccessManager& manager, const testsupport::LoopbackHttpsServer& server,
     const QString& path, bool trust, const QByteArray& range)
@@ -65,7 +49,7 @@ Fetched fetch(const testsupport::LoopbackHttpsServer& server, const QString& pat
     // The manager's HTTP thread is done for Qt once the manager is gone, but
     // it frees OpenSSL's state of the thread only on its way out; a process
     // that ended before then would leave that state to the leak check.
-    EXPECT_TRUE(testsupport::eventually([] { return !threadNamed("QNetworkAccessM"); }));
+    EXPECT_TRUE(testsupport::threadsGone("QNetworkAccessM"));
     return fetched;
 }
 

@@ -1,7 +1,7 @@
 #include "foundation/threading/ChildNode.h"
 
-#include "testsupport/Eventually.h"
 #include "testsupport/RecordingLog.h"
+#include "testsupport/Threads.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <pthread.h>
 #include <stdexcept>
@@ -20,25 +18,6 @@
 namespace {
 
 const char* const kTag = core::kThreadNodeLogTag;
-
-// Threads of this process whose name is the given one. A joined thread can
-// still be listed for a moment: the kernel wakes the joiner before it removes
-// the thread's entry, so a check for "gone" polls with threadsGone().
-int threadsNamed(const std::string& name)
-{
-    int count = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::string comm;
-        std::getline(std::ifstream(task.path() / "comm"), comm);
-        count += comm == name;
-    }
-    return count;
-}
-
-bool threadsGone(const std::string& name)
-{
-    return testsupport::eventually([&] { return threadsNamed(name) == 0; });
-}
 
 // Records what it takes from its inputs; can be made to block or throw.
 class Worker : public core::ChildNode<core::Input<int>, core::Input<std::string, true>> {
@@ -128,10 +107,10 @@ TEST(ChildNode, StartAndStopTwiceAreReportedAndHarmless)
     EXPECT_TRUE(worker.start());
     EXPECT_TRUE(worker.start());
     EXPECT_TRUE(log.has(BaseLogger::ELevel_Info, kTag, "Worker: Already started, ignoring"));
-    EXPECT_EQ(threadsNamed("Worker"), 1);
+    EXPECT_EQ(testsupport::threadsNamed("Worker"), 1);
 
     EXPECT_TRUE(worker.stop());
-    EXPECT_TRUE(threadsGone("Worker"));
+    EXPECT_TRUE(testsupport::threadsGone("Worker"));
     const std::size_t before = log.messages().size();
     EXPECT_TRUE(worker.stop());
     const std::vector<testsupport::RecordingLog::Message> messages = log.messages();
@@ -267,11 +246,11 @@ TEST(ChildNode, DestroyingARunningNodeStopsItsThread)
         worker.start();
         worker.input1()(1);
         ASSERT_TRUE(worker.waitFor([](const Worker& w) { return w.m_calls == 1; }));
-        EXPECT_EQ(threadsNamed("Orphan"), 1);
+        EXPECT_EQ(testsupport::threadsNamed("Orphan"), 1);
     }
     EXPECT_TRUE(log.has(
         BaseLogger::ELevel_Error, kTag, "Orphan: You have to call stop() before destructing a Node !!!"));
-    EXPECT_TRUE(threadsGone("Orphan"));
+    EXPECT_TRUE(testsupport::threadsGone("Orphan"));
 }
 
 TEST(ChildNode, CopyOfAnInputAsSignalSlotFeedsTheNode)
