@@ -93,6 +93,38 @@ bool damageCodedPicture(std::vector<std::uint8_t>& unit, std::uint32_t seed)
     return true;
 }
 
+// A listening socket at `path`. It is bound and listening in a private
+// folder first and then renamed into place, so that the path appears only
+// once a host can connect to it, and never with wider access than the
+// owner's. Another kind of file at the path is left alone.
+int listeningSocketAt(const std::filesystem::path& path)
+{
+    struct stat info { };
+    if (::lstat(path.c_str(), &info) == 0 && !S_ISSOCK(info.st_mode))
+        return -1;
+    std::string folder = (path.parent_path() / ".XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr)
+        return -1;
+    const std::string bound = folder + "/s";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    int fd = -1;
+    if (bound.size() < sizeof address.sun_path && path.string().size() < sizeof address.sun_path) {
+        std::memcpy(address.sun_path, bound.c_str(), bound.size() + 1);
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    }
+    // A socket left by a simulator that did not end cleanly is replaced.
+    if (fd >= 0
+        && (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0
+            || ::chmod(bound.c_str(), 0600) != 0 || ::rename(bound.c_str(), path.c_str()) != 0)) {
+        ::close(fd);
+        fd = -1;
+    }
+    ::unlink(bound.c_str());
+    ::rmdir(folder.c_str());
+    return fd;
+}
+
 } // namespace
 
 ScannerSimulator::ScannerSimulator(SimulatorConfig config)
@@ -185,28 +217,14 @@ bool ScannerSimulator::listenAt(const std::filesystem::path& socketPath)
 {
     if (m_thread.joinable())
         return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string text = socketPath.string();
-    if (text.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    struct stat info { };
-    if (::lstat(text.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-        ::unlink(text.c_str()); // left by a simulator that did not end cleanly
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = listeningSocketAt(socketPath);
     if (fd < 0)
         return false;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 1) != 0) {
-        ::close(fd);
-        return false;
-    }
-    ::chmod(text.c_str(), 0600);
     m_listenFd = fd;
     m_socketPath = socketPath;
     m_stop = false;
     m_thread = std::thread([this] { acceptLoop(); });
-    say("listening on " + text);
+    say("listening on " + socketPath.string());
     return true;
 }
 

@@ -26,9 +26,13 @@ extern "C" {
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -194,6 +198,22 @@ private:
     AVFrame* m_frame = nullptr;
 };
 
+// A host's end connected to the socket at `path`, or -1.
+int connectTo(const std::filesystem::path& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
 // The stand-alone program in a folder of its own, and a host connected to it.
 class SimulatorProgram {
 public:
@@ -224,17 +244,21 @@ public:
             if (m_socket.empty())
                 std::this_thread::sleep_for(20ms);
         }
-        if (m_socket.empty())
-            return -1;
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", m_socket.c_str());
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
+        if (m_socket.empty()) {
+            m_failure = "no socket appeared";
             return -1;
         }
+        const int fd = connectTo(m_socket);
+        if (fd < 0)
+            m_failure = std::string("connect: ") + std::strerror(errno);
         return fd;
+    }
+
+    // Why connect() failed, with what the program printed.
+    std::string failure() const
+    {
+        std::ifstream out(m_dir.path() / "out.txt");
+        return m_failure + "; the program printed: " + std::string(std::istreambuf_iterator<char>(out), {});
     }
 
     void signal(int number) { ::kill(m_child, number); }
@@ -255,6 +279,7 @@ private:
     testsupport::TempDir m_dir;
     pid_t m_child = -1;
     std::filesystem::path m_socket;
+    std::string m_failure;
 };
 
 // The motion counters of the side data as the host's link reads them.
@@ -493,13 +518,82 @@ TEST(DeliveredFrames, DamagedVideoArrivesInWellFormedPackets)
     }
 }
 
+// A socket file whose owner ended without taking it away.
+void leaveStaleSocket(const std::filesystem::path& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+// The socket appears at its path ready for a host and for the owner alone,
+// with nothing else left in its folder; a socket left by an earlier run is
+// replaced, another kind of file is not.
+TEST(ScannerSimulatorSocket, AppearsReadyForTheOwnerAloneAndReplacesOnlyAStaleSocket)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> before;
+        bool listens;
+    };
+    const Case cases[] = {
+        {"empty folder", [](const fs::path&) {}, true},
+        {"stale socket", leaveStaleSocket, true},
+        {"regular file", [](const fs::path& path) { std::ofstream(path) << "mine"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const fs::path path = dir / "scanner.sock";
+        c.before(path);
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MOVED_TO);
+        ScannerSimulator simulator{SimulatorConfig{}};
+        ASSERT_EQ(simulator.listenAt(path), c.listens);
+        // A host polling for the path must never find it before it listens:
+        // it arrives whole, moved in from where it was bound.
+        alignas(inotify_event) char events[4096];
+        const ssize_t got = ::read(watch, events, sizeof events);
+        ::close(watch);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && path.filename() == event->name) {
+                EXPECT_TRUE(event->mask & IN_MOVED_TO) << "the socket was bound at its own path";
+            }
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            entries.push_back(entry.path());
+        EXPECT_EQ(entries, std::vector<fs::path>{path});
+        if (!c.listens) {
+            std::ifstream kept(path);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
+            continue;
+        }
+        EXPECT_TRUE(fs::is_socket(path));
+        EXPECT_EQ(
+            fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        const int fd = connectTo(path);
+        EXPECT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        simulator.stop();
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
 // "As fast as the host reads" serves video, and the program ends cleanly on
 // a signal, taking its socket with it.
 TEST(ScannerSimProgram, ServesVideoAtFullSpeedAndRemovesItsSocket)
 {
     SimulatorProgram program("--fps 0");
     const int fd = program.connect();
-    ASSERT_GE(fd, 0);
+    ASSERT_GE(fd, 0) << program.failure();
     {
         TestHost host(fd);
         host.startVideo();
@@ -516,7 +610,7 @@ TEST(ScannerSimProgram, SigusrOnePressesTheButton)
 {
     SimulatorProgram program("--fps 30");
     const int fd = program.connect();
-    ASSERT_GE(fd, 0);
+    ASSERT_GE(fd, 0) << program.failure();
     TestHost host(fd);
     host.startVideo();
     ASSERT_FALSE(host.frames(1).empty()); // the host is in: events reach it now
@@ -537,7 +631,7 @@ TEST(ScannerSimProgram, AnIdleScannerReportsItsStatusUntilItsVideoRuns)
 {
     SimulatorProgram program("--fps 30");
     const int fd = program.connect();
-    ASSERT_GE(fd, 0);
+    ASSERT_GE(fd, 0) << program.failure();
     TestHost host(fd);
     using Events = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(host.events(2, {"Status"}), (Events{{"Status", "ff"}, {"Status", "ff"}}));
