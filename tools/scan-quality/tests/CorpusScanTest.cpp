@@ -203,14 +203,15 @@ std::string caseName(const ::testing::TestParamInfo<Row>& info)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScanTest, ::testing::ValuesIn(table()), caseName);
 
-// The rows are aligned once more at a scan's end as the user's settings say.
-TEST(CorpusLastAlignment, RunsAtTheScansEndAsTheSettingsSay)
+// The rows are aligned once more at a scan's end unless the user's settings
+// say not to: the settings as they come, and each way set.
+TEST(CorpusLastAlignment, RunsAtTheScansEndUnlessTheSettingsTurnItOff)
 {
     const struct {
         const char* settings;
         std::optional<bool> set;
         int expected;
-    } cases[] = {{"off", false, 0}, {"on", true, 1}};
+    } cases[] = {{"as they come", std::nullopt, 1}, {"off", false, 0}, {"on", true, 1}};
     for (const auto& c : cases) {
         testsupport::TempHome home;
         testsupport::TempDir dir;
