@@ -343,8 +343,9 @@ void printCorpusFigures(std::ostream& out, const CorpusCase& c, const CorpusFigu
         << "\n";
     out << "  SSIM " << page.ssim << " sharp, " << page.ssimSeen << " as seen (blur " << f.blurSigma
         << " px); frames registered " << f.quality.framesRegistered << ", loops closed "
-        << f.quality.loopsClosed << "; peak resident " << f.peakResidentBytes / (1024.0 * 1024.0)
-        << " MiB; baked " << f.stopSeconds << " s after the stop\n";
+        << f.quality.loopsClosed << (f.quality.finalAlignments > 0 ? ", rows aligned once more" : "")
+        << "; peak resident " << f.peakResidentBytes / (1024.0 * 1024.0) << " MiB; baked " << f.stopSeconds
+        << " s after the stop\n";
     out.flags(flags);
 }
 

@@ -51,13 +51,17 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     if (replay && !fs::is_directory(options.replayFolder))
         throw ScanFailure("the recording " + options.replayFolder.string() + " is no folder");
 
-    // Loop closures, as the engine logs them while this scan runs.
+    // Loop closures and the last alignment, as the engine logs them while
+    // this scan runs.
     std::atomic<int> loopsClosed{0};
-    const boost::signals2::scoped_connection loopWatch
-        = LoggerSingleton::instance().logLine.connect([&loopsClosed](const std::string& line) {
-              if (line.find("Loop ") != std::string::npos && line.find(" closed") != std::string::npos)
-                  ++loopsClosed;
-          });
+    std::atomic<int> finalAlignments{0};
+    const boost::signals2::scoped_connection loopWatch = LoggerSingleton::instance().logLine.connect(
+        [&loopsClosed, &finalAlignments](const std::string& line) {
+            if (line.find("Loop ") != std::string::npos && line.find(" closed") != std::string::npos)
+                ++loopsClosed;
+            if (line.find("Final alignment: ") != std::string::npos)
+                ++finalAlignments;
+        });
 
     imgproc::installUndistorterGpu();
     auto record = std::make_shared<PoseRecord>();
@@ -180,6 +184,7 @@ EngineScan runEngineScan(const EngineScanOptions& options)
     // counter can miss the last few of a fast replay.
     scan.registeredFrames = std::max(scan.registeredFrames, static_cast<int>(scan.poses.size()));
     scan.loopsClosed = loopsClosed.load();
+    scan.finalAlignments = finalAlignments.load();
     if (options.record)
         scan.recording = newestRecording(options.engineFolder / "logs");
     if (clip.size() == 4)

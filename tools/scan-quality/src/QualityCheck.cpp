@@ -43,6 +43,7 @@ QualityFigures measureScan(const EngineScan& scan, const FramePoses& poses, cons
     figures.framesRegistered = scan.registeredFrames;
     figures.framesPlaced = static_cast<int>(scan.poses.size());
     figures.loopsClosed = scan.loopsClosed;
+    figures.finalAlignments = scan.finalAlignments;
     figures.scanSeconds = scan.scanSeconds;
     figures.stopSeconds = scan.stopSeconds;
     figures.throughput = scan.activeSeconds > 0.0 ? scan.registeredFrames / scan.activeSeconds : 0.0;

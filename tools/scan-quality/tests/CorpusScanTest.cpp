@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -201,5 +202,32 @@ std::string caseName(const ::testing::TestParamInfo<Row>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScanTest, ::testing::ValuesIn(table()), caseName);
+
+// The rows are aligned once more at a scan's end unless the user's settings
+// say not to: the settings as they come, and each way set.
+TEST(CorpusLastAlignment, RunsAtTheScansEndUnlessTheSettingsTurnItOff)
+{
+    const struct {
+        const char* settings;
+        std::optional<bool> set;
+        int expected;
+    } cases[] = {{"as they come", std::nullopt, 1}, {"off", false, 0}, {"on", true, 1}};
+    for (const auto& c : cases) {
+        testsupport::TempHome home;
+        testsupport::TempDir dir;
+        if (c.set) {
+            Utilities::ConfigCore core{QString()};
+            core.set(Utilities::ConfigCore::keys().finalAlignment, *c.set, false);
+        }
+        scanquality::CorpusCase scan;
+        scan.page = PageKind::DenseSmallPrint;
+        scan.motion = MotionKind::WholeSweep;
+        scan.source = FrameSource::Synthesizer;
+        scan.pageSize = kTestPage;
+        scan.seconds = 3.0;
+        const CorpusFigures figures = scanquality::runCorpusCase(scan, dir.path());
+        EXPECT_EQ(figures.quality.finalAlignments, c.expected) << "settings " << c.settings;
+    }
+}
 
 } // namespace

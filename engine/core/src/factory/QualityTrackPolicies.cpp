@@ -49,9 +49,9 @@ QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
     if (deterministic)
         loopClosing = std::make_shared<QualityTrack::InlineLoopClosing>(
             Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
-    // The last alignment before the bake stays off by default: its area
-    // matches between neighbouring rows still misjoin some sparse pages
-    // the live matching joined well (scan-quality --final-alignment both).
+    // The last alignment before the bake (on unless the settings say
+    // otherwise) runs once at the scan's end; the live view never waits
+    // for it.
     return std::make_shared<QualityTrack::QualityTrackManager>(nodeSelector, associator, solver, poseGraph,
         config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(), lambda,
         config->nLastImagesExcluded(), config->nAssociationsMin(), config->nAssociationsMinHotspot(),

@@ -62,6 +62,9 @@ struct EngineScan {
     double stopSeconds = 0.0; // from the stop to the finished page
     std::string stopReason; // why the engine stopped on its own; empty otherwise
     int loopsClosed = 0; // loop closures the engine's log reports
+    // Last alignments of the rows before the bake the engine's log reports:
+    // one when its settings have it, none when not.
+    int finalAlignments = 0;
     std::filesystem::path recording; // the recording folder written, when recording
     // What the engine cuts off every frame before it uses it: left, top,
     // right and bottom of the delivered frame, in frame pixels.

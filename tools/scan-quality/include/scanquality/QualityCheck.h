@@ -31,6 +31,7 @@ struct QualityFigures {
     int framesRegistered = 0; // the engine's count
     int framesPlaced = 0; // frames in the blender with a pose
     int loopsClosed = 0; // as the engine's log reports them
+    int finalAlignments = 0; // the same: rows aligned once more at the scan's end
     double scanSeconds = 0.0;
     double stopSeconds = 0.0; // stop to finished page
     // Frames registered per second of scanning.
