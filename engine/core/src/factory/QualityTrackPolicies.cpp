@@ -49,9 +49,10 @@ QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
     if (deterministic)
         loopClosing = std::make_shared<QualityTrack::InlineLoopClosing>(
             Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
-    // The last alignment before the bake (on unless the settings say
-    // otherwise) runs once at the scan's end; the live view never waits
-    // for it.
+    // The last alignment before the bake stays off unless the settings ask
+    // for it: it joins sparse pages' rows better (scan-quality
+    // --final-alignment both), but on a whole page it adds more than a
+    // second between the stop and the page, which the user waits for.
     return std::make_shared<QualityTrack::QualityTrackManager>(nodeSelector, associator, solver, poseGraph,
         config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(), lambda,
         config->nLastImagesExcluded(), config->nAssociationsMin(), config->nAssociationsMinHotspot(),
