@@ -51,15 +51,20 @@ QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
             Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
     // The last alignment before the bake stays off unless the settings ask
     // for it: it joins sparse pages' rows better (scan-quality
-    // --final-alignment both), but on a whole page it adds more than a
-    // second between the stop and the page, which the user waits for.
+    // --final-alignment both), but on a whole page it adds about half a
+    // second between the stop and the page, which the user waits for. Every
+    // match gets a matcher of its own, so the matches run side by side:
+    // carried from one to the next, the adaptive thresholds would make the
+    // page depend on their order (fresh ones join the rows of a few
+    // hand-held scans a little worse).
     return std::make_shared<QualityTrack::QualityTrackManager>(nodeSelector, associator, solver, poseGraph,
         config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(), lambda,
         config->nLastImagesExcluded(), config->nAssociationsMin(), config->nAssociationsMinHotspot(),
         config->nFramesEdgeCreationDisabled(), fallbackDelay, false, 0, loopClosing, deterministic,
-        config->finalAlignment()
-            ? Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f)
-            : nullptr);
+        config->finalAlignment() ? QualityTrack::FinalMatcherFactory([px, lambda] {
+            return Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f);
+        })
+                                 : nullptr);
 }
 
 } // namespace Core

@@ -10,6 +10,7 @@
 
 #include <foundation/logging/BaseLogger.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -32,15 +33,21 @@ constexpr int kFloorReach = 3;
 // Frames with fewer features show blank paper: nothing to align by area.
 constexpr std::size_t kInkedFeatures = 30;
 
-bool inked(const GraphOptimization::GraphImage& image)
+bool enoughFeatures(const GraphOptimization::GraphImage& image)
 {
     const auto& features = image.getFeatures();
-    return features && features->size() >= kInkedFeatures && !image.getGrayImage().isEmpty();
+    return features && features->size() >= kInkedFeatures;
+}
+
+// Reading an older frame's gray image unpacks it: asked last.
+bool inked(const GraphOptimization::GraphImage& image)
+{
+    return enoughFeatures(image) && !image.getGrayImage().isEmpty();
 }
 
 } // namespace
 
-std::optional<double> QTBackEnd::agreementFloor(int id)
+std::optional<FinalAttempt::Placed> QTBackEnd::frameBefore(int id)
 {
     const auto frame = static_cast<unsigned>(id);
     const GraphImagePtr image = m_poseGraph->getImage(frame);
@@ -48,30 +55,26 @@ std::optional<double> QTBackEnd::agreementFloor(int id)
         return std::nullopt;
     // The newest frame before it along the path (frames the bouncer dropped
     // leave gaps), placed by the fast track's motion.
-    std::optional<double> floor;
+    std::optional<FinalAttempt::Placed> before;
     m_poseGraph->visitCandidates(
         frame, id,
         [&](const OverlapCandidate& previous) {
             if (previous.image && !previous.image->getGrayImage().isEmpty())
-                floor = Matching::FeatureBased::computeAlignmentError(
-                    *m_alignmentWorkspace, *previous.image, *image, previous.relativePose)
-                            .error;
+                before = FinalAttempt::Placed{
+                    previous.image->getGrayImage(), previous.image->getTransform(), previous.relativePose};
             return true;
         },
         [id](unsigned candidate) {
             return static_cast<int>(candidate) < id && static_cast<int>(candidate) >= id - kFloorReach;
         });
-    return floor;
+    return before;
 }
 
 bool QTBackEnd::alignNeighbouringRows()
 {
-    if (!m_finalMatcher || !m_poseGraph->hasGraph())
+    if (!m_makeFinalMatcher || !m_poseGraph->hasGraph())
         return false;
     const auto started = std::chrono::steady_clock::now();
-    // Every scan starts the matcher's adaptive state afresh, so a replay
-    // aligns the same way however many scans came before.
-    m_finalMatcher->reset();
     // The frames' places as the live matching left them, the closures just
     // applied included: where the candidates are looked for.
     m_poseGraph->optimize(false);
@@ -103,10 +106,59 @@ bool QTBackEnd::alignNeighbouringRows()
         const GraphOptimization::PoseGraph::PoseNode* anchor = nullptr;
     };
     std::vector<FinalEdge> matches;
-    int attempts = 0;
     int refused = 0;
-    const int last = lastNodeId();
     const double pixel = m_poseGraph->pixelSize();
+    // The pixels are the evidence the graph has not seen: a match that lays
+    // the rows over each other clearly worse (root mean square gray
+    // difference) than the live graph does, or than the fast track lays
+    // either frame over the one before it, found another place than the one
+    // both rows show: a neighbouring line, paper, or nothing where the
+    // graph's guess missed the true overlap. Resampling alone moves the
+    // difference by tenths of a gray level, so the judgement is of shares
+    // with a margin, not of tenths of a pixel.
+    const auto judge = [&](const FinalAttempt& attempt) {
+        if (!attempt.result)
+            return;
+        const LkmResult& result = *attempt.result;
+        FinalEdge edge;
+        edge.from = result.firstId;
+        edge.to = result.secondId;
+        edge.relativePose = result.relativePose;
+        edge.centre = Eigen::Vector2d(result.centre[0], result.centre[1]);
+        edge.correction = -m_poseGraph
+                               ->edgeResidual(static_cast<unsigned>(edge.from),
+                                   static_cast<unsigned>(edge.to), edge.relativePose, edge.centre)
+                               .head<2>()
+            / pixel;
+        // Without a frame before each one there is nothing to judge by.
+        const double floor = attempt.floorOlder && attempt.floorNewer
+            ? std::max(*attempt.floorOlder, *attempt.floorNewer)
+            : 0.0;
+        const double matched = attempt.matchedError;
+        if (!(matched <= kFinalEdgeFloorShare * floor
+                && matched <= kFinalEdgeLiveShare * attempt.liveError + kFinalEdgeGrayLevels)) {
+            ++refused;
+            return;
+        }
+        edge.evident = matched <= kFinalEdgeEvidentShare * attempt.liveError;
+        matches.push_back(edge);
+    };
+
+    // The pairs are chosen one after another (a pair tried rules out its
+    // neighbours, whatever its match gave), their matches and pixel checks
+    // run side by side a batch at a time (the batch's images held apart
+    // from the graph's), and the outcomes are judged in the pairs' order.
+    const int threads = m_finalThreads > 0 ? m_finalThreads : defaultFinalAttemptThreads();
+    const std::size_t batchSize = 2 * static_cast<std::size_t>(threads);
+    std::vector<FinalAttempt> batch;
+    const auto runBatch = [&] {
+        runFinalAttempts(batch, m_makeFinalMatcher, threads);
+        for (const FinalAttempt& attempt : batch)
+            judge(attempt);
+        batch.clear();
+    };
+    int attempts = 0;
+    const int last = lastNodeId();
     std::list<OverlapCandidate> candidates;
     for (int id = 1; id <= last; ++id) {
         if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
@@ -117,11 +169,15 @@ bool QTBackEnd::alignNeighbouringRows()
         const int boundary = exclusionBoundary(id, 2.5 * m_minDistImagesExcluded);
         candidates.clear();
         m_poseGraph->collectCandidates(static_cast<unsigned>(id), boundary, candidates);
+        // The one it overlaps most among those over ink, the earliest of
+        // equals. A page's frames have dozens of candidates each, and
+        // reading an older one's pixels unpacks them: only a candidate that
+        // would be the best so far is read.
         const OverlapCandidate* best = nullptr;
         for (const auto& candidate : candidates) {
-            if (!candidate.image || candidate.overlap < m_minimumOverlap || !inked(*candidate.image))
+            if (!candidate.image || candidate.overlap < m_minimumOverlap || !enoughFeatures(*candidate.image))
                 continue;
-            if (!best || candidate.overlap > best->overlap)
+            if ((!best || candidate.overlap > best->overlap) && !candidate.image->getGrayImage().isEmpty())
                 best = &candidate;
         }
         if (!best || linkedNear(best->image->getId(), id))
@@ -129,52 +185,22 @@ bool QTBackEnd::alignNeighbouringRows()
         // A pair tried, matched or not, is not tried again next door.
         linked.insert({best->image->getId(), id});
         ++attempts;
+        FinalAttempt attempt;
         // The graph's own uncertainty would cost a covariance recovery per
         // frame at the stop: a fixed one of the turn between neighbouring
         // rows stands for it, and the matches are judged by each other below.
-        const auto result = attemptMatch(*m_finalMatcher,
-            AreaMatcherLoopClosing::matchRequest(*best->image, *image,
-                Utilities::Types::Basic::CovPose(best->relativePose,
-                    Utilities::Types::Basic::CovMatrix3::diagonal(
-                        0.0, 0.0, kFinalTurnSigma * kFinalTurnSigma))));
-        if (!result)
-            continue;
-        FinalEdge edge;
-        edge.from = result->firstId;
-        edge.to = result->secondId;
-        edge.relativePose = result->relativePose;
-        edge.centre = Eigen::Vector2d(result->centre[0], result->centre[1]);
-        edge.correction = -m_poseGraph
-                               ->edgeResidual(static_cast<unsigned>(edge.from),
-                                   static_cast<unsigned>(edge.to), edge.relativePose, edge.centre)
-                               .head<2>()
-            / pixel;
-        // The pixels are the evidence the graph has not seen: a match that
-        // lays the rows over each other clearly worse (root mean square gray
-        // difference) than the live graph does, or than the fast track lays
-        // either frame over the one before it, found another place than the
-        // one both rows show: a neighbouring line, paper, or nothing where
-        // the graph's guess missed the true overlap. Resampling alone moves
-        // the difference by tenths of a gray level, so the judgement is of
-        // shares with a margin, not of tenths of a pixel.
-        const double matched = Matching::FeatureBased::computeAlignmentError(
-            *m_alignmentWorkspace, *best->image, *image, edge.relativePose.pose)
-                                   .error;
-        const double live = Matching::FeatureBased::computeAlignmentError(
-            *m_alignmentWorkspace, *best->image, *image, best->relativePose)
-                                .error;
-        const auto floorFirst = agreementFloor(edge.from);
-        const auto floorSecond = agreementFloor(edge.to);
-        // Without a frame before each one there is nothing to judge by.
-        const double floor = floorFirst && floorSecond ? std::max(*floorFirst, *floorSecond) : 0.0;
-        if (!(matched <= kFinalEdgeFloorShare * floor
-                && matched <= kFinalEdgeLiveShare * live + kFinalEdgeGrayLevels)) {
-            ++refused;
-            continue;
-        }
-        edge.evident = matched <= kFinalEdgeEvidentShare * live;
-        matches.push_back(edge);
+        attempt.request = AreaMatcherLoopClosing::matchRequest(*best->image, *image,
+            Utilities::Types::Basic::CovPose(best->relativePose,
+                Utilities::Types::Basic::CovMatrix3::diagonal(0.0, 0.0, kFinalTurnSigma * kFinalTurnSigma)));
+        attempt.older = {best->image->getGrayImage(), best->image->getTransform(), best->relativePose};
+        attempt.newerGray = image->getGrayImage();
+        attempt.beforeOlder = frameBefore(best->image->getId());
+        attempt.beforeNewer = frameBefore(id);
+        batch.push_back(std::move(attempt));
+        if (batch.size() >= batchSize)
+            runBatch();
     }
+    runBatch();
 
     // A match joins the graph only when a neighbouring match between the
     // same two rows moves the rows the same way: a single match may have

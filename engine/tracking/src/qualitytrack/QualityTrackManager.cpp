@@ -38,7 +38,7 @@ QualityTrackManager::QualityTrackManager(std::shared_ptr<NodeSelector> nodeSelec
     double minDistImagesExcluded, double matcherLambda, int nLastImagesExcluded, int nAssociationsMin,
     int nAssociationsMinHotspot, int nFramesEdgeCreationDisabled, int lkmFallbackDelay, bool useTagFilter,
     int tagFilter, std::shared_ptr<LoopClosingChannel> loopClosing, bool oneRequestPerPass,
-    std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract> finalAlignment)
+    FinalMatcherFactory finalAlignment)
     : m_loopClosing(loopClosing ? std::move(loopClosing)
                                 : areaMatcherChannel(poseGraph, matcherLambda, nFramesEdgeCreationDisabled))
     , m_frontEnd(

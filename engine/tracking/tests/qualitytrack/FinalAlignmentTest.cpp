@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
+#include <tuple>
 #include <utility>
 
 using namespace qualitytrack_test;
@@ -18,14 +21,19 @@ namespace {
 
 using Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract;
 using Core::Registration::Matching::AreaBased::LucasKanadeMatchResult;
+using Core::Registration::QualityTrack::FinalMatcherFactory;
 using Utilities::Types::Basic::affine2;
 
 // Knows every frame by its pixels and answers with the frames' true
-// relative pose, as a perfect area matcher would.
+// relative pose, as a perfect area matcher would; the last alignment's
+// matches run side by side, so one matcher answers them all under a lock.
+// offsetPerMatch moves each answer by that much more than the one before:
+// what a matcher whose adaptive state carried from match to match would do.
 class TruthfulMatcher : public LucasKanadeMatcherAbstract {
 public:
-    explicit TruthfulMatcher(const std::vector<ScanFrame>& frames)
+    explicit TruthfulMatcher(const std::vector<ScanFrame>& frames, double offsetPerMatch = 0.0)
         : m_frames(frames)
+        , m_offsetPerMatch(offsetPerMatch)
     {
     }
 
@@ -46,14 +54,14 @@ public:
             return result;
         }
         const std::pair<int, int> pair(m_frames[a].image->frameNumber(), m_frames[b].image->frameNumber());
-        pairs.insert(pair);
+        const std::lock_guard<std::mutex> lock(m_mutex);
         result.ok = true;
         result.pose.pose = relativePose(m_frames[a].truth, m_frames[b].truth);
+        result.pose.pose.x += m_offsetPerMatch * static_cast<double>(pairs.size());
+        pairs.insert(pair);
         // A line taken for its neighbour: the frame placed a line off.
-        if (wrongAnswers.count(static_cast<int>(pairs.size())) > 0) {
+        if (wrongPairs.count(pair) > 0)
             result.pose.pose.y += kLineOff;
-            wrongPairs.insert(pair);
-        }
         result.pose.covariance = CovMatrix3::diagonal(1e-6, 1e-6, 1e-8);
         return result;
     }
@@ -63,8 +71,7 @@ public:
 
     static constexpr double kLineOff = 20 * synthetic::kPixel;
     std::set<std::pair<int, int>> pairs; // (older, newer) frame ids asked for
-    // The attempts (counted from 1) answered a line off.
-    std::set<int> wrongAnswers;
+    // The pairs answered a line off.
     std::set<std::pair<int, int>> wrongPairs;
 
 private:
@@ -82,6 +89,8 @@ private:
     }
 
     const std::vector<ScanFrame>& m_frames;
+    const double m_offsetPerMatch;
+    std::mutex m_mutex;
 };
 
 struct Finalized {
@@ -91,13 +100,14 @@ struct Finalized {
 };
 
 // Closures the live matching found are applied at the scan's end, before
-// the last alignment.
-Finalized finalizeScan(const std::vector<ScanFrame>& frames, const std::shared_ptr<TruthfulMatcher>& matcher,
-    const std::vector<LoopClosingChannel::Closure>& liveClosures = {})
+// the last alignment. threads: see QTBackEnd::setFinalAlignmentThreads.
+Finalized finalizeScan(const std::vector<ScanFrame>& frames, const FinalMatcherFactory& makeMatcher,
+    const std::vector<LoopClosingChannel::Closure>& liveClosures = {}, int threads = 0)
 {
     SteppedQualityTrack track;
     track.backEnd->setOneRequestPerPass(true);
-    track.backEnd->setFinalAlignment(matcher);
+    track.backEnd->setFinalAlignment(makeMatcher);
+    track.backEnd->setFinalAlignmentThreads(threads);
     for (const auto& frame : frames) {
         track.frontEnd.insert(*frame.image, false);
         track.settle();
@@ -112,6 +122,16 @@ Finalized finalizeScan(const std::vector<ScanFrame>& frames, const std::shared_p
     if (const rendering::Command* batch = track.lastPoseBatch())
         out.poses = *batch->poseUpdates;
     return out;
+}
+
+// Every attempt asks the one matcher.
+Finalized finalizeScan(const std::vector<ScanFrame>& frames, const std::shared_ptr<TruthfulMatcher>& matcher,
+    const std::vector<LoopClosingChannel::Closure>& liveClosures = {})
+{
+    FinalMatcherFactory makeMatcher;
+    if (matcher)
+        makeMatcher = [matcher] { return matcher; };
+    return finalizeScan(frames, makeMatcher, liveClosures);
 }
 
 using Pair = std::pair<int, int>;
@@ -138,7 +158,8 @@ void expectPosesAtTruth(const Finalized& scan, const std::vector<ScanFrame>& fra
 }
 
 // Nothing, one answer a line off among right ones, or two neighbouring
-// answers a line off the same way, which confirm each other: the right
+// answers (the attempts counted from 1 in the order of the pairs' newer
+// frames) a line off the same way, which confirm each other: the right
 // answers join the graph, the wrong ones do not (the frames' pixels refuse
 // them, or the solve takes them back), and the page stays where the truth
 // is.
@@ -148,8 +169,21 @@ TEST_P(FinalAlignmentAnswers, RowsTheLiveMatchingLeftUnlinkedAreJoinedByTheRight
 {
     Sweep sweep;
     const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    // The pairs tried do not depend on the answers: a scan answered right
+    // names them, the pairs' order is that of their newer frames.
+    std::vector<Pair> tried;
+    {
+        auto probe = std::make_shared<TruthfulMatcher>(frames);
+        finalizeScan(frames, probe);
+        tried.assign(probe->pairs.begin(), probe->pairs.end());
+        std::sort(
+            tried.begin(), tried.end(), [](const Pair& a, const Pair& b) { return a.second < b.second; });
+    }
     auto matcher = std::make_shared<TruthfulMatcher>(frames);
-    matcher->wrongAnswers = GetParam();
+    for (const int attempt : GetParam()) {
+        ASSERT_LE(static_cast<std::size_t>(attempt), tried.size());
+        matcher->wrongPairs.insert(tried[static_cast<std::size_t>(attempt - 1)]);
+    }
     const Finalized scan = finalizeScan(frames, matcher);
 
     ASSERT_GT(scan.after.size(), scan.before.size());
@@ -234,11 +268,46 @@ TEST(FinalAlignment, AWrongLiveEdgeThePixelsContradictIsTakenBack)
     expectPosesAtTruth(scan, frames, 0.08);
 }
 
+// Each match of the last alignment runs on a matcher of its own, so a
+// matcher whose answers drift from match to match (as adaptive thresholds
+// carried over would make them) answers every attempt as its first: the
+// page comes out the same, edge for edge and pose for pose, on one thread
+// and on several, and where the truth is.
+TEST(FinalAlignment, OneThreadAndSeveralJoinTheRowsAlike)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    const FinalMatcherFactory drifting
+        = [&frames] { return std::make_shared<TruthfulMatcher>(frames, 2 * synthetic::kPixel); };
+    const Finalized alone = finalizeScan(frames, drifting, {}, 1);
+    ASSERT_GT(alone.after.size(), alone.before.size());
+    expectPosesAtTruth(alone, frames);
+    for (const int threads : {2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const Finalized side = finalizeScan(frames, drifting, {}, threads);
+        ASSERT_EQ(side.after.size(), alone.after.size());
+        for (std::size_t k = 0; k < alone.after.size(); ++k) {
+            const EdgeLogEntry &a = alone.after[k], &b = side.after[k];
+            EXPECT_EQ(std::make_tuple(b.from, b.to, b.kind), std::make_tuple(a.from, a.to, a.kind))
+                << "edge " << k;
+            EXPECT_EQ(b.relativePose.pose.x, a.relativePose.pose.x) << "edge " << k;
+            EXPECT_EQ(b.relativePose.pose.y, a.relativePose.pose.y) << "edge " << k;
+            EXPECT_EQ(b.relativePose.pose.phi, a.relativePose.pose.phi) << "edge " << k;
+        }
+        ASSERT_EQ(side.poses.size(), alone.poses.size());
+        for (std::size_t k = 0; k < alone.poses.size(); ++k) {
+            const auto &a = alone.poses[k], &b = side.poses[k];
+            EXPECT_EQ(std::make_tuple(b.id, b.x, b.y, b.phi), std::make_tuple(a.id, a.x, a.y, a.phi))
+                << "pose " << k;
+        }
+    }
+}
+
 TEST(FinalAlignment, WithoutAMatcherTheEndAddsNoEdge)
 {
     Sweep sweep;
     const auto frames = sweep.frames(Sweep::circle(40, 50.0));
-    const Finalized scan = finalizeScan(frames, nullptr);
+    const Finalized scan = finalizeScan(frames, FinalMatcherFactory());
     EXPECT_EQ(scan.after.size(), scan.before.size());
 }
 

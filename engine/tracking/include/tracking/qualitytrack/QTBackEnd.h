@@ -4,6 +4,7 @@
 #include "tracking/match/Association.h"
 #include "tracking/match/PoseSolverAbstract.h"
 #include "tracking/qualitytrack/EdgeSearchSteps.h"
+#include "tracking/qualitytrack/FinalAttempts.h"
 #include "tracking/qualitytrack/GraphImage.h"
 #include "tracking/qualitytrack/LoopClosingChannel.h"
 #include "tracking/qualitytrack/OverlapCandidate.h"
@@ -160,12 +161,14 @@ public:
     // most beyond its own stretch of the path (a neighbouring row) where no
     // edge links the two yet, and each match joins the graph as an edge.
     // This joins rows the live matching missed while the hand moved; the
-    // live view is not touched. Null: no such alignment. Set before the
-    // first pass.
-    void setFinalAlignment(std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract> matcher)
-    {
-        m_finalMatcher = std::move(matcher);
-    }
+    // live view is not touched. Each match gets a matcher of its own from
+    // makeMatcher, so the matches can run side by side and still come out
+    // the same. Null: no such alignment. Set before the first pass.
+    void setFinalAlignment(FinalMatcherFactory makeMatcher) { m_makeFinalMatcher = std::move(makeMatcher); }
+    // How many threads the last alignment's matches run on; 0, the default:
+    // as many as defaultFinalAttemptThreads(). The outcome is the same for
+    // any number. Set before the first pass.
+    void setFinalAlignmentThreads(int threads) { m_finalThreads = threads; }
     // Ends run() after the request under way; callable from any thread.
     void stop() { m_stop = true; }
     bool stopRequested() const { return m_stop; }
@@ -205,9 +208,10 @@ private:
     // How far off in gray levels frame b lies over frame a at `pose` (frame
     // b's in frame a's coordinates); not a number without both images.
     double placementError(unsigned a, unsigned b, const Utilities::Types::Basic::pose2& pose);
-    // How far off in gray levels the graph lays frame id over the frame
-    // before it: what a right match between frames looks like here.
-    std::optional<double> agreementFloor(int id);
+    // The frame the graph has just before frame id along the path, with
+    // frame id placed over it: what a right match between frames looks like
+    // here. None without both images.
+    std::optional<FinalAttempt::Placed> frameBefore(int id);
     void attemptLoopClosing(int id);
     bool applyClosures();
     void resetScan();
@@ -230,7 +234,8 @@ private:
 
     std::atomic<bool> m_stop{false};
     bool m_oneRequestPerPass = false;
-    std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract> m_finalMatcher;
+    FinalMatcherFactory m_makeFinalMatcher;
+    int m_finalThreads = 0;
     RequestQueue* m_requests;
     ResultQueue* m_results;
     std::mutex* m_finalizeMutex;

@@ -34,7 +34,7 @@ public:
         int nAssociationsMin, int nAssociationsMinHotspot, int nFramesEdgeCreationDisabled,
         int lkmFallbackDelay, bool useTagFilter, int tagFilter,
         std::shared_ptr<LoopClosingChannel> loopClosing = nullptr, bool oneRequestPerPass = false,
-        std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract> finalAlignment = nullptr);
+        FinalMatcherFactory finalAlignment = nullptr);
     ~QualityTrackManager();
     QualityTrackManager(const QualityTrackManager&) = delete;
     QualityTrackManager& operator=(const QualityTrackManager&) = delete;

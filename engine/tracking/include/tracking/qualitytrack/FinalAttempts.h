@@ -1,0 +1,66 @@
+#pragma once
+
+#include "tracking/match/LucasKanadeMatcherAbstract.h"
+#include "tracking/qualitytrack/LkmRequest.h"
+
+#include <foundation/frame/ImageWithTransform.h>
+#include <foundation/pose/Pose.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Core::Registration::QualityTrack {
+
+// Makes the area matcher of one attempt of the last alignment.
+using FinalMatcherFactory = std::function<std::shared_ptr<Matching::AreaBased::LucasKanadeMatcherAbstract>()>;
+
+// One pair of frames of neighbouring rows the last alignment tries, with
+// everything its match and its pixel checks read: copies that share the
+// frames' pixels, so that no attempt reads the pose graph (whose packed
+// images unpack into a few shared slots) while others run.
+struct FinalAttempt {
+    // A gray image with its transform, and where the live graph places
+    // another frame over it (that frame's pose relative to this one).
+    struct Placed {
+        Utilities::Types::Basic::ImageWithTransform gray;
+        Utilities::Types::Basic::affine2 transform;
+        Utilities::Types::Basic::pose2 pose;
+    };
+
+    LkmRequest request;
+    // The older frame, the newer one placed over it.
+    Placed older;
+    Utilities::Types::Basic::ImageWithTransform newerGray;
+    // The frame just before each of the two along the path, that one placed
+    // over it; none where the path has no such frame.
+    std::optional<Placed> beforeOlder;
+    std::optional<Placed> beforeNewer;
+
+    // The outcome: the match, and with it the root mean square gray
+    // differences of the pair at the match and at the live placement, and
+    // of each frame over the one before it.
+    std::optional<LkmResult> result;
+    double matchedError = 0.0;
+    double liveError = 0.0;
+    std::optional<double> floorOlder;
+    std::optional<double> floorNewer;
+};
+
+// How many threads the last alignment's attempts run on by default: the
+// machine's cores, at most a few.
+int defaultFinalAttemptThreads();
+
+// Runs every attempt, each on a matcher of its own fresh from makeMatcher (a
+// matcher adapts its thresholds from match to match, so one carried over
+// would make an attempt's outcome depend on which ran before it on its
+// thread), with its pixel checks, on up to `threads` threads (the caller's
+// among them; fewer when no more can start). The outcomes do not depend on
+// the number of threads or their order. An attempt that throws leaves the
+// others to finish; the first such failure in the attempts' order is
+// rethrown.
+void runFinalAttempts(
+    std::vector<FinalAttempt>& attempts, const FinalMatcherFactory& makeMatcher, int threads);
+
+} // namespace Core::Registration::QualityTrack
