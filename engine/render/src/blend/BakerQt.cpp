@@ -1,6 +1,7 @@
 #include "render/blend/BakerQt.h"
 
 #include "foundation/logging/BaseLogger.h"
+#include "foundation/threading/SideBySide.h"
 #include "foundation/util/MallocArenas.h"
 #include "imgproc/processing/Resizer.h"
 
@@ -23,7 +24,6 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,7 +38,7 @@ constexpr double kPi = 3.141592653589793;
 // core does not hold up the page, few enough that a frame reaches two or
 // three. Painters beyond eight gain little on a page.
 constexpr int kBandRows = 192;
-constexpr unsigned kMostPainters = 8;
+constexpr int kMostPainters = 8;
 // Packing at zstd's fastest standard level keeps up with the frames on the
 // baker's thread and unpacks at memory speed.
 constexpr int kPackLevel = 1;
@@ -477,19 +477,7 @@ std::shared_ptr<BakerBase::Image> BakerQt::bake(
             next = bands;
         }
     };
-    const int helpers
-        = std::min(bands, int(std::clamp(std::thread::hardware_concurrency(), 1U, kMostPainters))) - 1;
-    std::vector<std::thread> painters;
-    try {
-        painters.reserve(std::size_t(helpers));
-        for (int i = 0; i < helpers; ++i)
-            painters.emplace_back(paintBands);
-    } catch (const std::exception&) {
-        // Fewer painters paint the same page, only slower.
-    }
-    paintBands();
-    for (std::thread& painter : painters)
-        painter.join();
+    core::runSideBySide(std::min(bands, core::threadsUpTo(kMostPainters)), paintBands);
     if (failure)
         std::rethrow_exception(failure);
     return result;
