@@ -5,6 +5,7 @@
 //     scan-quality --work /tmp/quality
 //     scan-quality --work /tmp/quality --resolution 4 --no-replay
 //     scan-quality --work /tmp/quality --replay-again --worst 10
+//     scan-quality --work /tmp/quality --replay-again --replays 3
 //
 // The baked pages (live.png, replay.png), the engine's logs and the
 // recording stay in the work folder.
@@ -31,6 +32,7 @@
 
 #include <boost/program_options.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -156,6 +158,27 @@ int runCorpus(const std::string& work, const std::string& page, const std::strin
     return failures == 0 ? 0 : 1;
 }
 
+// How far apart the replays of one recording came out: what is left to
+// the machine's timing rather than to the recording.
+void printSpread(const std::vector<scanquality::QualityFigures>& replays)
+{
+    if (replays.empty())
+        return;
+    std::printf("\n%-8s %8s %8s %8s\n", "replay", "tileRMS", "poseRMS", "loops");
+    double tileLow = replays.front().page.tileShiftRms, tileHigh = tileLow;
+    double poseLow = replays.front().poses.rms, poseHigh = poseLow;
+    for (std::size_t i = 0; i < replays.size(); ++i) {
+        const scanquality::QualityFigures& f = replays[i];
+        std::printf("%-8zu %8.3f %8.3f %8d\n", i + 1, f.page.tileShiftRms, f.poses.rms, f.loopsClosed);
+        tileLow = std::min(tileLow, f.page.tileShiftRms);
+        tileHigh = std::max(tileHigh, f.page.tileShiftRms);
+        poseLow = std::min(poseLow, f.poses.rms);
+        poseHigh = std::max(poseHigh, f.poses.rms);
+    }
+    std::printf("%-8s %8.3f %8.3f\n", "spread", tileHigh - tileLow, poseHigh - poseLow);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -165,6 +188,7 @@ int main(int argc, char** argv)
     scanquality::QualityCheckOptions options;
     std::string work;
     int worstFrames = 0;
+    int replays = 1;
     std::string corpusPage, corpusMotion = "whole", corpusSource = "simulator", pageSize = "2729x3857",
                             finalAlignment;
     double seconds = 0.0;
@@ -175,8 +199,10 @@ int main(int argc, char** argv)
         "1 to 4: 400, 300, 200 or 100 dpi")("speed", po::value(&options.speed)->default_value(0.0),
         "the hand's speed along the rows, page pixels per second (0: the simulator's)")(
         "no-replay", "measure the live scan only")("replay-again",
-        "scan nothing: replay once more the recording an earlier check left in the work folder")("worst",
-        po::value(&worstFrames)->default_value(0),
+        "scan nothing: replay once more the recording an earlier check left in the work folder")("replays",
+        po::value(&replays)->default_value(1),
+        "with --replay-again: replay it this many times in this process, and print how far apart their "
+        "figures lie")("worst", po::value(&worstFrames)->default_value(0),
         "also list this many frames with the largest pose errors")("page", po::value(&corpusPage),
         "scan a corpus page instead: letter, manual, photo, small-print or all")("motion",
         po::value(&corpusMotion)->default_value(corpusMotion),
@@ -222,9 +248,20 @@ int main(int argc, char** argv)
         std::cerr << "scan-quality: --worst is 0 to 100000\n" << description;
         return 2;
     }
+    if (replays < 1 || replays > 100 || (replays > 1 && !options.replayAgain)) {
+        std::cerr << "scan-quality: --replays is 1 to 100, with --replay-again\n" << description;
+        return 2;
+    }
     try {
-        const scanquality::QualityCheckResult result = scanquality::runQualityCheck(options);
-        scanquality::printResult(std::cout, result, worstFrames);
+        std::vector<scanquality::QualityFigures> replayed;
+        for (int n = 0; n < replays; ++n) {
+            const scanquality::QualityCheckResult result = scanquality::runQualityCheck(options);
+            scanquality::printResult(std::cout, result, worstFrames);
+            if (result.replay)
+                replayed.push_back(*result.replay);
+        }
+        if (replays > 1)
+            printSpread(replayed);
     } catch (const std::exception& error) {
         std::cerr << "scan-quality: " << error.what() << "\n";
         return 1;
