@@ -39,10 +39,12 @@ bool enoughFeatures(const GraphOptimization::GraphImage& image)
     return features && features->size() >= kInkedFeatures;
 }
 
-// Reading an older frame's gray image unpacks it: asked last.
-bool inked(const GraphOptimization::GraphImage& image)
+// Whether a frame has pixels to match, without unpacking a packed one: a
+// page's frames have dozens of candidates each, and most pairs are ruled
+// out by a pair next door, so pixels are read only for a pair tried.
+bool holdsGray(const GraphOptimization::GraphImage& image)
 {
-    return enoughFeatures(image) && !image.getGrayImage().isEmpty();
+    return image.isGrayPacked() || !image.getGrayImage().isEmpty();
 }
 
 } // namespace
@@ -145,18 +147,11 @@ bool QTBackEnd::alignNeighbouringRows()
     };
 
     // The pairs are chosen one after another (a pair tried rules out its
-    // neighbours, whatever its match gave), their matches and pixel checks
-    // run side by side a batch at a time (the batch's images held apart
-    // from the graph's), and the outcomes are judged in the pairs' order.
-    const int threads = m_finalThreads > 0 ? m_finalThreads : defaultFinalAttemptThreads();
-    const std::size_t batchSize = 2 * static_cast<std::size_t>(threads);
-    std::vector<FinalAttempt> batch;
-    const auto runBatch = [&] {
-        runFinalAttempts(batch, m_makeFinalMatcher, threads);
-        for (const FinalAttempt& attempt : batch)
-            judge(attempt);
-        batch.clear();
-    };
+    // neighbours, whatever its match gave) while the first ones' matches
+    // and pixel checks run side by side (their images held apart from the
+    // graph's), and the outcomes are judged in the pairs' order.
+    FinalAttemptRunner runner(
+        m_makeFinalMatcher, m_finalThreads > 0 ? m_finalThreads : defaultFinalAttemptThreads());
     int attempts = 0;
     const int last = lastNodeId();
     std::list<OverlapCandidate> candidates;
@@ -164,23 +159,24 @@ bool QTBackEnd::alignNeighbouringRows()
         if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
             continue;
         const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
-        if (!image || !inked(*image))
+        if (!image || !enoughFeatures(*image) || !holdsGray(*image))
             continue;
         const int boundary = exclusionBoundary(id, 2.5 * m_minDistImagesExcluded);
         candidates.clear();
         m_poseGraph->collectCandidates(static_cast<unsigned>(id), boundary, candidates);
         // The one it overlaps most among those over ink, the earliest of
-        // equals. A page's frames have dozens of candidates each, and
-        // reading an older one's pixels unpacks them: only a candidate that
-        // would be the best so far is read.
+        // equals.
         const OverlapCandidate* best = nullptr;
         for (const auto& candidate : candidates) {
             if (!candidate.image || candidate.overlap < m_minimumOverlap || !enoughFeatures(*candidate.image))
                 continue;
-            if ((!best || candidate.overlap > best->overlap) && !candidate.image->getGrayImage().isEmpty())
+            if ((!best || candidate.overlap > best->overlap) && holdsGray(*candidate.image))
                 best = &candidate;
         }
         if (!best || linkedNear(best->image->getId(), id))
+            continue;
+        // A packed image that does not unpack (logged) has nothing to match.
+        if (best->image->getGrayImage().isEmpty() || image->getGrayImage().isEmpty())
             continue;
         // A pair tried, matched or not, is not tried again next door.
         linked.insert({best->image->getId(), id});
@@ -196,11 +192,10 @@ bool QTBackEnd::alignNeighbouringRows()
         attempt.newerGray = image->getGrayImage();
         attempt.beforeOlder = frameBefore(best->image->getId());
         attempt.beforeNewer = frameBefore(id);
-        batch.push_back(std::move(attempt));
-        if (batch.size() >= batchSize)
-            runBatch();
+        runner.add(std::move(attempt));
     }
-    runBatch();
+    for (const FinalAttempt& attempt : runner.finish())
+        judge(attempt);
 
     // A match joins the graph only when a neighbouring match between the
     // same two rows moves the rows the same way: a single match may have

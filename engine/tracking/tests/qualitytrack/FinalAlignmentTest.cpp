@@ -6,6 +6,8 @@
 
 #include "tracking/match/LucasKanadeMatcherAbstract.h"
 
+#include <foundation/util/DefaultShuffle.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,11 +31,15 @@ using Utilities::Types::Basic::affine2;
 // matches run side by side, so one matcher answers them all under a lock.
 // offsetPerMatch moves each answer by that much more than the one before:
 // what a matcher whose adaptive state carried from match to match would do.
+// offsetPerDraw moves it by that much times a draw of the running thread's
+// shuffle source (0 to 15): what a consensus search's sampling does.
 class TruthfulMatcher : public LucasKanadeMatcherAbstract {
 public:
-    explicit TruthfulMatcher(const std::vector<ScanFrame>& frames, double offsetPerMatch = 0.0)
+    explicit TruthfulMatcher(
+        const std::vector<ScanFrame>& frames, double offsetPerMatch = 0.0, double offsetPerDraw = 0.0)
         : m_frames(frames)
         , m_offsetPerMatch(offsetPerMatch)
+        , m_offsetPerDraw(offsetPerDraw)
     {
     }
 
@@ -54,10 +60,11 @@ public:
             return result;
         }
         const std::pair<int, int> pair(m_frames[a].image->frameNumber(), m_frames[b].image->frameNumber());
+        const auto draw = static_cast<double>(Utilities::DefaultGenerator().engine()() % 16);
         const std::lock_guard<std::mutex> lock(m_mutex);
         result.ok = true;
         result.pose.pose = relativePose(m_frames[a].truth, m_frames[b].truth);
-        result.pose.pose.x += m_offsetPerMatch * static_cast<double>(pairs.size());
+        result.pose.pose.x += m_offsetPerMatch * static_cast<double>(pairs.size()) + m_offsetPerDraw * draw;
         pairs.insert(pair);
         // A line taken for its neighbour: the frame placed a line off.
         if (wrongPairs.count(pair) > 0)
@@ -90,6 +97,7 @@ private:
 
     const std::vector<ScanFrame>& m_frames;
     const double m_offsetPerMatch;
+    const double m_offsetPerDraw;
     std::mutex m_mutex;
 };
 
@@ -100,9 +108,11 @@ struct Finalized {
 };
 
 // Closures the live matching found are applied at the scan's end, before
-// the last alignment. threads: see QTBackEnd::setFinalAlignmentThreads.
+// the last alignment. threads: see QTBackEnd::setFinalAlignmentThreads;
+// drawsBefore: what the scan's thread draws from its shuffle source just
+// before its end.
 Finalized finalizeScan(const std::vector<ScanFrame>& frames, const FinalMatcherFactory& makeMatcher,
-    const std::vector<LoopClosingChannel::Closure>& liveClosures = {}, int threads = 0)
+    const std::vector<LoopClosingChannel::Closure>& liveClosures = {}, int threads = 0, int drawsBefore = 0)
 {
     SteppedQualityTrack track;
     track.backEnd->setOneRequestPerPass(true);
@@ -116,6 +126,8 @@ Finalized finalizeScan(const std::vector<ScanFrame>& frames, const FinalMatcherF
     track.loopClosing->closures.insert(
         track.loopClosing->closures.end(), liveClosures.begin(), liveClosures.end());
     out.before = track.backEnd->edgeLog();
+    for (int i = 0; i < drawsBefore; ++i)
+        Utilities::DefaultGenerator().engine()();
     track.requests.push(std::make_shared<QTFinalizeRequest>());
     track.settle();
     out.after = track.backEnd->edgeLog();
@@ -146,6 +158,26 @@ bool linkedNear(const std::vector<EdgeLogEntry>& edges, const Pair& pair)
             return true;
     }
     return false;
+}
+
+// Edge for edge and pose for pose.
+void expectSameScan(const Finalized& side, const Finalized& alone)
+{
+    ASSERT_EQ(side.after.size(), alone.after.size());
+    for (std::size_t k = 0; k < alone.after.size(); ++k) {
+        const EdgeLogEntry &a = alone.after[k], &b = side.after[k];
+        EXPECT_EQ(std::make_tuple(b.from, b.to, b.kind), std::make_tuple(a.from, a.to, a.kind))
+            << "edge " << k;
+        EXPECT_EQ(b.relativePose.pose.x, a.relativePose.pose.x) << "edge " << k;
+        EXPECT_EQ(b.relativePose.pose.y, a.relativePose.pose.y) << "edge " << k;
+        EXPECT_EQ(b.relativePose.pose.phi, a.relativePose.pose.phi) << "edge " << k;
+    }
+    ASSERT_EQ(side.poses.size(), alone.poses.size());
+    for (std::size_t k = 0; k < alone.poses.size(); ++k) {
+        const auto &a = alone.poses[k], &b = side.poses[k];
+        EXPECT_EQ(std::make_tuple(b.id, b.x, b.y, b.phi), std::make_tuple(a.id, a.x, a.y, a.phi))
+            << "pose " << k;
+    }
 }
 
 void expectPosesAtTruth(const Finalized& scan, const std::vector<ScanFrame>& frames, double within = 0.05)
@@ -284,22 +316,28 @@ TEST(FinalAlignment, OneThreadAndSeveralJoinTheRowsAlike)
     expectPosesAtTruth(alone, frames);
     for (const int threads : {2, 3, 8}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
-        const Finalized side = finalizeScan(frames, drifting, {}, threads);
-        ASSERT_EQ(side.after.size(), alone.after.size());
-        for (std::size_t k = 0; k < alone.after.size(); ++k) {
-            const EdgeLogEntry &a = alone.after[k], &b = side.after[k];
-            EXPECT_EQ(std::make_tuple(b.from, b.to, b.kind), std::make_tuple(a.from, a.to, a.kind))
-                << "edge " << k;
-            EXPECT_EQ(b.relativePose.pose.x, a.relativePose.pose.x) << "edge " << k;
-            EXPECT_EQ(b.relativePose.pose.y, a.relativePose.pose.y) << "edge " << k;
-            EXPECT_EQ(b.relativePose.pose.phi, a.relativePose.pose.phi) << "edge " << k;
-        }
-        ASSERT_EQ(side.poses.size(), alone.poses.size());
-        for (std::size_t k = 0; k < alone.poses.size(); ++k) {
-            const auto &a = alone.poses[k], &b = side.poses[k];
-            EXPECT_EQ(std::make_tuple(b.id, b.x, b.y, b.phi), std::make_tuple(a.id, a.x, a.y, a.phi))
-                << "pose " << k;
-        }
+        expectSameScan(finalizeScan(frames, drifting, {}, threads), alone);
+    }
+}
+
+// The consensus search of a match draws from its thread's shuffle source:
+// every attempt draws afresh, so a page comes out the same on one thread
+// and on several, whatever the scan's own thread drew before its end.
+TEST(FinalAlignment, AMatchThatDrawsAtRandomAnswersAlikeOnAnyThread)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    const FinalMatcherFactory drawing
+        = [&frames] { return std::make_shared<TruthfulMatcher>(frames, 0.0, 0.01 * synthetic::kPixel); };
+    const Finalized alone = finalizeScan(frames, drawing, {}, 1);
+    ASSERT_GT(alone.after.size(), alone.before.size());
+    const struct {
+        int threads;
+        int drawsBefore;
+    } cases[] = {{1, 1}, {1, 5}, {2, 0}, {3, 1}, {8, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.drawsBefore << " draws before");
+        expectSameScan(finalizeScan(frames, drawing, {}, c.threads, c.drawsBefore), alone);
     }
 }
 

@@ -6,10 +6,19 @@
 #include <foundation/frame/ImageWithTransform.h>
 #include <foundation/pose/Pose.h>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
+
+namespace Core::Registration::Matching::FeatureBased {
+struct AlignmentWorkspace;
+} // namespace Core::Registration::Matching::FeatureBased
 
 namespace Core::Registration::QualityTrack {
 
@@ -52,15 +61,52 @@ struct FinalAttempt {
 // machine's cores, at most a few.
 int defaultFinalAttemptThreads();
 
-// Runs every attempt, each on a matcher of its own fresh from makeMatcher (a
-// matcher adapts its thresholds from match to match, so one carried over
-// would make an attempt's outcome depend on which ran before it on its
-// thread), with its pixel checks, on up to `threads` threads (the caller's
-// among them; fewer when no more can start). The outcomes do not depend on
-// the number of threads or their order. An attempt that throws leaves the
-// others to finish; the first such failure in the attempts' order is
-// rethrown.
-void runFinalAttempts(
-    std::vector<FinalAttempt>& attempts, const FinalMatcherFactory& makeMatcher, int threads);
+// Runs the last alignment's attempts as they come, each on a matcher of its
+// own fresh from makeMatcher (a matcher adapts its thresholds from match to
+// match, so one carried over would make an attempt's outcome depend on which
+// ran before it on its thread) and on draws of its own, with its pixel
+// checks, on up to `threads` threads (the caller's among them; fewer when no
+// more can start). The outcomes do not depend on the number of threads or
+// their order. The pairs are chosen while the first ones run, and no attempt
+// waits for a slower one to start: only a few attempts wait or run at a
+// time, and an attempt run lets its pixels go, so the pixels held stay few.
+class FinalAttemptRunner {
+public:
+    FinalAttemptRunner(FinalMatcherFactory makeMatcher, int threads);
+    // Attempts not started are dropped; those running are waited for.
+    ~FinalAttemptRunner();
+    FinalAttemptRunner(const FinalAttemptRunner&) = delete;
+    FinalAttemptRunner& operator=(const FinalAttemptRunner&) = delete;
+
+    // Queues an attempt; while a few wait or run the caller runs one.
+    void add(FinalAttempt attempt);
+    // Waits for every attempt queued and hands them back in their order,
+    // their outcomes filled in and their pixels let go. An attempt that
+    // throws leaves the others to finish; the first such failure in the
+    // attempts' order is rethrown.
+    std::vector<FinalAttempt> finish();
+
+private:
+    struct Slot {
+        FinalAttempt attempt;
+        std::exception_ptr failure;
+    };
+
+    // Starts the next attempt queued, with the lock let go while it runs;
+    // false when none waits.
+    bool runNext(std::unique_lock<std::mutex>& lock, Matching::FeatureBased::AlignmentWorkspace& workspace);
+    void work();
+
+    const FinalMatcherFactory m_makeMatcher;
+    const std::size_t m_window;
+    const std::unique_ptr<Matching::FeatureBased::AlignmentWorkspace> m_callerWorkspace;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Slot> m_attempts;
+    std::size_t m_next = 0; // the first attempt not started
+    std::size_t m_finished = 0;
+    bool m_closed = false;
+    std::vector<std::thread> m_workers;
+};
 
 } // namespace Core::Registration::QualityTrack
