@@ -1,6 +1,7 @@
 // Peak resident memory of a whole-page replay:
 //   bench_replaymemory [--work FOLDER] [--recording FOLDER] [--resolution 1..4] [--out PAGE.png]
 //                      [--deterministic] [--hidden everywhere|row-ends|both] [--rounds N]
+//                      [--final-alignment on|off]
 // Without --recording, the synthesizer's whole sweep of the built-in test
 // page (what `synthesize --frames 0 --sweep whole` writes) is made in the work
 // folder first. The recording is replayed through the engine's facade with
@@ -11,6 +12,8 @@
 // kept whole (29 December 2026). The malloc arenas are capped as in the program.
 // --out writes the baked page; with --deterministic the quality track
 // registers in its deterministic mode, so two runs bake the same page.
+// --final-alignment turns the last alignment of the rows before the bake on
+// or off (without it, as the engine's settings say).
 // --hidden tells which of a frame's pixels that later frames cover the bake
 // leaves out: everywhere (today's), row-ends (as it was before 30 December
 // 2026), or both, one replay of each in turn for --rounds rounds, each
@@ -61,6 +64,7 @@ struct Arguments {
     bool deterministic = false;
     std::string hidden = "everywhere";
     int rounds = 1;
+    std::string finalAlignment;
 };
 
 // The ways of leaving hidden pixels out that --hidden asks for, as the baker
@@ -85,7 +89,9 @@ bool parse(int argc, char** argv, Arguments& arguments)
         po::bool_switch(&arguments.deterministic), "register in the deterministic mode")("hidden",
         po::value<std::string>(&arguments.hidden)->default_value("everywhere"),
         "hidden pixels left out: everywhere, row-ends or both")("rounds",
-        po::value<int>(&arguments.rounds)->default_value(1), "replays of each way with --hidden both");
+        po::value<int>(&arguments.rounds)->default_value(1), "replays of each way with --hidden both")(
+        "final-alignment", po::value<std::string>(&arguments.finalAlignment),
+        "the last alignment before the bake on or off (without it, as the engine's settings say)");
     try {
         po::variables_map values;
         po::store(po::parse_command_line(argc, argv, options), values);
@@ -95,7 +101,9 @@ bool parse(int argc, char** argv, Arguments& arguments)
         return false;
     }
     return arguments.resolution >= 1 && arguments.resolution <= 4 && arguments.rounds >= 1
-        && (arguments.hidden == "everywhere" || arguments.hidden == "row-ends" || arguments.hidden == "both");
+        && (arguments.hidden == "everywhere" || arguments.hidden == "row-ends" || arguments.hidden == "both")
+        && (arguments.finalAlignment.empty() || arguments.finalAlignment == "on"
+            || arguments.finalAlignment == "off");
 }
 
 void synthesizeWholeSweep(const fs::path& folder)
@@ -178,21 +186,26 @@ int main(int argc, char** argv)
     if (!parse(argc, argv, arguments)) {
         std::fprintf(stderr,
             "usage: bench_replaymemory [--work FOLDER] [--recording FOLDER] [--resolution 1..4] "
-            "[--out PAGE.png] [--deterministic] [--hidden everywhere|row-ends|both] [--rounds N]\n");
+            "[--out PAGE.png] [--deterministic] [--hidden everywhere|row-ends|both] [--rounds N] "
+            "[--final-alignment on|off]\n");
         return 2;
     }
     try {
         const benchsupport::WorkFolder folder(arguments.work, "bench-replaymemory");
         arguments.work = folder.path();
-        if (arguments.deterministic) {
-            // The setting goes into a settings store of the work folder's own.
+        if (arguments.deterministic || !arguments.finalAlignment.empty()) {
+            // The settings go into a settings store of the work folder's own.
             const fs::path home = arguments.work / "home";
             fs::create_directories(home);
             setenv("HOME", home.c_str(), 1);
             setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
             setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
             Utilities::ConfigCore core{QString()};
-            core.set(Utilities::ConfigCore::keys().deterministicRegistration, true, false);
+            if (arguments.deterministic)
+                core.set(Utilities::ConfigCore::keys().deterministicRegistration, true, false);
+            if (!arguments.finalAlignment.empty())
+                core.set(
+                    Utilities::ConfigCore::keys().finalAlignment, arguments.finalAlignment == "on", false);
         }
         fs::path recording = arguments.recording;
         if (recording.empty()) {

@@ -203,15 +203,15 @@ std::string caseName(const ::testing::TestParamInfo<Row>& info)
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusScanTest, ::testing::ValuesIn(table()), caseName);
 
-// The rows are aligned once more at a scan's end only when the user's
-// settings ask for it: the settings as they come, and each way set.
-TEST(CorpusLastAlignment, RunsAtTheScansEndOnlyWhenTheSettingsAskForIt)
+// The rows are aligned once more at a scan's end unless the user's
+// settings turn it off: the settings as they come, and each way set.
+TEST(CorpusLastAlignment, RunsAtTheScansEndUnlessTheSettingsTurnItOff)
 {
     const struct {
         const char* settings;
         std::optional<bool> set;
         int expected;
-    } cases[] = {{"as they come", std::nullopt, 0}, {"off", false, 0}, {"on", true, 1}};
+    } cases[] = {{"as they come", std::nullopt, 1}, {"off", false, 0}, {"on", true, 1}};
     for (const auto& c : cases) {
         testsupport::TempHome home;
         testsupport::TempDir dir;

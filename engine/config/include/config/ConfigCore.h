@@ -62,7 +62,7 @@
     X(undistorterPlacement, ConfigValue::PlainInt, 0)                                                        \
     X(pipelinedScanLoop, ConfigValue::Bool, true)                                                            \
     X(deterministicRegistration, ConfigValue::Bool, false)                                                   \
-    X(finalAlignment, ConfigValue::Bool, false)
+    X(finalAlignment, ConfigValue::Bool, true)
 
 namespace Utilities {
 

@@ -49,14 +49,12 @@ QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
     if (deterministic)
         loopClosing = std::make_shared<QualityTrack::InlineLoopClosing>(
             Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
-    // The last alignment before the bake stays off unless the settings ask
-    // for it: it joins sparse pages' rows better (scan-quality
-    // --final-alignment both), but on a whole page it adds about half a
-    // second between the stop and the page, which the user waits for. Every
-    // match gets a matcher of its own, so the matches run side by side:
-    // carried from one to the next, the adaptive thresholds would make the
-    // page depend on their order (fresh ones join the rows of a few
-    // hand-held scans a little worse).
+    // The last alignment before the bake is on unless the settings turn it
+    // off: it joins the rows of sparse pages where the live matching left
+    // them apart (scan-quality --final-alignment both), for about a quarter
+    // of a second more between the stop and a whole page. Every match gets
+    // a matcher of its own and draws afresh, so the matches run side by
+    // side and the page does not depend on their order or threads.
     return std::make_shared<QualityTrack::QualityTrackManager>(nodeSelector, associator, solver, poseGraph,
         config->supporterUncertainty(), featureSigma(userData), config->minDistImagesExcluded(), lambda,
         config->nLastImagesExcluded(), config->nAssociationsMin(), config->nAssociationsMinHotspot(),
