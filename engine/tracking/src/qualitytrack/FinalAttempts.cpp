@@ -3,6 +3,7 @@
 #include "tracking/match/AlignmentWorkspace.h"
 #include "tracking/qualitytrack/MatchingLoop.h"
 
+#include <foundation/threading/SideBySide.h>
 #include <foundation/util/DefaultShuffle.h>
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 
 // A page's last alignment tries a few dozen pairs; more threads than this
 // only contend for the memory bus.
-constexpr unsigned kMostThreads = 8;
+constexpr int kMostThreads = 8;
 
 double errorOver(Matching::FeatureBased::AlignmentWorkspace& workspace, const FinalAttempt::Placed& under,
     const Utilities::Types::Basic::ImageWithTransform& over, const Utilities::Types::Basic::pose2& pose)
@@ -83,7 +84,7 @@ void letPixelsGo(FinalAttempt& attempt)
 
 int defaultFinalAttemptThreads()
 {
-    return int(std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads));
+    return core::threadsUpTo(kMostThreads);
 }
 
 FinalAttemptRunner::FinalAttemptRunner(FinalMatcherFactory makeMatcher, int threads)
