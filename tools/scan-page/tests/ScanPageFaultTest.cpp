@@ -61,7 +61,9 @@ const FaultRow kFaults[] = {
     {"silent", Outcome::Refused, Outcome::EarlyPage},
     {"ignore-requests", Outcome::Refused, Outcome::Page},
     {"refuse-requests", Outcome::Refused, Outcome::Page},
-    {"no-info", Outcome::Refused, Outcome::Page},
+    // The information block is not needed to scan: its unanswered query
+    // holds the link only until its reply time ends.
+    {"no-info", Outcome::Page, Outcome::Page},
     {"short-info", Outcome::Page, Outcome::Page},
     {"drop-acks", Outcome::Refused, Outcome::Page},
     {"wrong-ack-id", Outcome::Refused, Outcome::Page},

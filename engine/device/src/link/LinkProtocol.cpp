@@ -162,8 +162,16 @@ int LinkProtocol::exchangeCommand(const std::uint8_t* command, std::size_t lengt
     m_commandWaiting = !noWait;
     const std::uint32_t ticket = ++m_commandTicket;
     if (!noWait) {
-        const bool acknowledged = m_commandCondition.wait_for(
-            lock, m_timings.ackTimeout, [&] { return m_closing || m_ackTicket == ticket; });
+        // A packet in flight (the information query of the open, a request)
+        // holds the link for up to the reply time, so the acknowledgement's
+        // time counts from when the command goes out: otherwise a command
+        // placed right behind an unanswered query would race the query's
+        // expiry.
+        const bool sent = m_commandCondition.wait_for(lock, m_timings.replyTimeout + m_timings.ackTimeout,
+            [&] { return m_closing || !m_commandPending || m_ackTicket == ticket; });
+        const bool acknowledged = sent && m_commandCondition.wait_for(lock, m_timings.ackTimeout, [&] {
+            return m_closing || m_ackTicket == ticket;
+        });
         if (!acknowledged || m_ackTicket != ticket) {
             linkLog(kTagSession, "ACK timed out");
             // A command the link has not sent yet is withdrawn; one in flight
@@ -279,6 +287,8 @@ void LinkProtocol::sendPending()
                 m_inFlight.replyCode = EPacketCode_CommandReply;
                 m_inFlight.ticket = m_commandTicket;
                 m_inFlight.sentAt = std::chrono::steady_clock::now();
+                // Its sender's acknowledgement time starts now.
+                m_commandCondition.notify_all();
                 return;
             }
         }

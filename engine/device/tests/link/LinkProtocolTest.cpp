@@ -305,9 +305,43 @@ TEST_F(LinkFixture, ALongCommandReplyIsCutAndAStrayOneDropped)
     EXPECT_EQ(length, kRawReplySize);
 }
 
+TEST_F(LinkFixture, ACommandBehindTheUnansweredInformationQueryHasItsWholeAcknowledgementTime)
+{
+    // The query holds the link for longer than a command waits for its
+    // acknowledgement: that wait starts when the command goes out.
+    LinkTimings timings;
+    timings.replyTimeout = 1500ms;
+    timings.ackTimeout = 1s;
+    auto owned = std::make_unique<bluetooth::BufferTransport>();
+    transport = owned.get();
+    link = std::make_unique<LinkProtocol>(std::move(owned), 0, timings);
+    ASSERT_EQ(link->open("02-51-50-00-00-01", 1), 0);
+    EXPECT_EQ(sent(), packet(8, entry("AllInfo", "1")));
+    std::atomic<bool> stop{false};
+    std::thread stream([&] {
+        while (!stop) {
+            step();
+            if (sent().find("0015") != std::string::npos)
+                device(packet(16, "ack"));
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::uint8_t reply[16];
+    std::size_t length = 0;
+    EXPECT_EQ(link->exchangeCommand(
+                  reinterpret_cast<const std::uint8_t*>("c"), 1, reply, sizeof reply, &length, false),
+        0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(reply), length), "ack");
+    stop = true;
+    stream.join();
+    EXPECT_TRUE(log.contains("no reply to packet 0008"));
+    EXPECT_FALSE(log.contains("ACK timed out"));
+}
+
 TEST_F(LinkFixture, AnUnacknowledgedCommandTimesOutAndShutdownWakesWaiters)
 {
     LinkTimings timings;
+    timings.replyTimeout = 50ms;
     timings.ackTimeout = 50ms;
     auto owned = std::make_unique<bluetooth::BufferTransport>();
     owned->open("", 1, 1ms);
