@@ -287,8 +287,8 @@ void FastTrack2BinDesc::track(const FeatureImagePtr& image)
             pivotX /= double(chosen.associations.size());
             pivotY /= double(chosen.associations.size());
         }
-        frame.setPose(
-            blendTurnWithPrediction(chosen.pose, frame.pose(), pivotX, pivotY), EPoseLabel_BinaryDescriptors);
+        frame.setPose(m_sensorTurnSpread.blend(chosen.pose, frame.pose(), pivotX, pivotY),
+            EPoseLabel_BinaryDescriptors);
     }
     // Several motions were found: keep only the features of the one chosen,
     // so that the next frame is not associated with another motion's.
@@ -310,6 +310,7 @@ void FastTrack2BinDesc::appendToHistory(const FeatureImagePtr& image)
 void FastTrack2BinDesc::reset()
 {
     m_history.clear();
+    m_sensorTurnSpread.reset();
 }
 
 FastTrackAbstract::FeatureImagePtr FastTrack2BinDesc::getLastImage()

@@ -8,6 +8,7 @@
 namespace {
 
 using Core::Registration::FastTrack::blendTurnWithPrediction;
+using Core::Registration::FastTrack::SensorTurnSpread;
 using Utilities::Types::Basic::CovMatrix3;
 using Utilities::Types::Basic::CovPose;
 using Utilities::Types::Basic::pose2;
@@ -80,6 +81,75 @@ TEST(TurnBlend, WeighsTheTurnsByTheirVariances)
         EXPECT_NEAR(std::remainder(blended.pose.phi - c.blendedPhi, 2 * M_PI), 0.0, 1e-9) << c.name;
         EXPECT_TRUE(std::isfinite(blended.pose.x) && std::isfinite(blended.pose.y)) << c.name;
     }
+}
+
+// A gyroscope that agrees with the features closely is weighed by that
+// agreement; a noisy one, or one not yet seen long enough, by its own
+// variance; a lone stray turn is forgotten as the agreement returns.
+TEST(TurnBlend, TheSensorsTurnIsWeighedByItsRecentAgreement)
+{
+    const double variance = 2.5e-5;
+    SensorTurnSpread spread;
+    for (int i = 0; i + 1 < SensorTurnSpread::kWarmUp; ++i)
+        spread.add(i % 2 ? 4e-4 : -4e-4, variance);
+    EXPECT_EQ(spread.variance(variance), variance) << "not seen long enough";
+    spread.add(4e-4, variance);
+    EXPECT_NEAR(spread.variance(variance), 1.6e-7, 1e-12);
+    // A sample over two frames: twice the variance, the same share of it.
+    EXPECT_NEAR(spread.variance(2.0 * variance), 3.2e-7, 1e-12);
+    // Across the half turn the disagreement is the short way round.
+    spread.add(2.0 * M_PI + 4e-4, variance);
+    EXPECT_NEAR(spread.variance(variance), 1.6e-7, 1e-12);
+
+    spread.add(0.05, variance);
+    EXPECT_EQ(spread.variance(variance), variance) << "a stray turn";
+    for (int i = 0; i < 400; ++i)
+        spread.add(i % 2 ? 4e-4 : -4e-4, variance);
+    EXPECT_NEAR(spread.variance(variance), 1.6e-7, 1e-9);
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    spread.add(nan, variance);
+    spread.add(0.05, nan);
+    spread.add(0.05, 0.0);
+    EXPECT_NEAR(spread.variance(variance), 1.6e-7, 1e-9) << "broken values are not counted";
+    EXPECT_TRUE(std::isnan(spread.variance(nan))) << "a broken variance stays broken";
+
+    // An ordinary gyroscope, noisy or in a calm stretch, keeps its variance.
+    for (const double deviation : {0.007, 0.0025}) {
+        SensorTurnSpread ordinary;
+        for (int i = 0; i < 100; ++i)
+            ordinary.add(i % 2 ? deviation : -deviation, variance);
+        EXPECT_EQ(ordinary.variance(variance), variance) << deviation;
+    }
+
+    spread.reset();
+    EXPECT_EQ(spread.variance(variance), variance) << "a new scan starts over";
+}
+
+// Through the spread: with the product's variance a less certain measured
+// turn is blended and keeps its covariance; once the gyroscope has agreed
+// closely with well measured turns, it is weighed by that agreement and the
+// blended turn is as certain as both together.
+TEST(TurnBlend, AGyroscopeThatProvedCloseLendsTheTurnItsCertainty)
+{
+    const double sensorVariance = 2.5e-5;
+    const double measuredVariance = 3e-6;
+    SensorTurnSpread spread;
+    const CovPose first = spread.blend(
+        motion(0.001, 0.002, 0.0104, measuredVariance), motion(0.001, 0.002, 0.01, sensorVariance), 0.0, 0.0);
+    EXPECT_EQ(first.pose.phi, 0.0104) << "the product's variance is above the measurement's";
+    EXPECT_EQ(first.covariance.element(5), measuredVariance);
+    for (int i = 0; i < SensorTurnSpread::kWarmUp; ++i)
+        spread.blend(motion(0.001, 0.002, 0.01 + (i % 2 ? 4e-4 : -4e-4), measuredVariance),
+            motion(0.001, 0.002, 0.01, sensorVariance), 0.0, 0.0);
+    const double proven = 1.6e-7;
+    const CovPose blended = spread.blend(
+        motion(0.001, 0.002, 0.0104, measuredVariance), motion(0.001, 0.002, 0.01, sensorVariance), 0.0, 0.0);
+    const double weight = measuredVariance / (measuredVariance + proven);
+    EXPECT_NEAR(blended.pose.phi, 0.0104 - weight * 4e-4, 1e-9);
+    EXPECT_NEAR(
+        blended.covariance.element(5), measuredVariance * proven / (measuredVariance + proven), 1e-12);
+    EXPECT_EQ(blended.covariance.element(0), 1e-8);
 }
 
 } // namespace

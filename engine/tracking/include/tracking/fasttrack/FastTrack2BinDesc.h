@@ -3,6 +3,7 @@
 #include "tracking/fasttrack/FastTrackAbstract.h"
 #include "tracking/fasttrack/PoseCandidate.h"
 #include "tracking/fasttrack/PoseSelector.h"
+#include "tracking/fasttrack/TurnBlend.h"
 
 #include <tracking/match/BriefAssociatorFast.h>
 #include <tracking/match/CovPoseSolverAbstract.h>
@@ -100,6 +101,7 @@ private:
     std::vector<Matching::FeatureBased::AssociationList> m_hypotheses;
     std::vector<PoseCandidate> m_candidates;
     std::size_t m_candidateCount = 0;
+    SensorTurnSpread m_sensorTurnSpread;
     Matching::FeatureBased::PoseSolver::PointList m_referencePoints;
     Matching::FeatureBased::PoseSolver::PointList m_currentPoints;
     std::vector<cv::Point2f> m_circlePoints;
