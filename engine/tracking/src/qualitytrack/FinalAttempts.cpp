@@ -6,7 +6,10 @@
 #include <foundation/threading/SideBySide.h>
 #include <foundation/util/DefaultShuffle.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <random>
 #include <system_error>
@@ -42,6 +45,83 @@ private:
     const std::mt19937 m_saved = Utilities::DefaultGenerator().engine();
 };
 
+// Where the live graph placed a row far off (the fast track's chain alone
+// holds it, drifting by tens of pixels and turning by degrees), the match at
+// its guess finds nothing. Phase correlation of the frames' ink, at a quarter
+// of their size on a canvas with room around the older frame, and over a few
+// turns about the guess's, tells where the newer frame lies instead: a guess
+// to match from once more. None without a peak.
+std::optional<Utilities::Types::Basic::pose2> coarsePlace(const FinalAttempt& attempt)
+{
+    constexpr double kScale = 0.25;
+    // Quarter-size pixels around the older frame: 320 frame pixels.
+    constexpr int kMargin = 80;
+    constexpr double kCoarseTurnStep = 0.04;
+    constexpr int kCoarseTurns = 3;
+    const cv::Mat older = attempt.request.firstImage.mat();
+    const cv::Mat newer = attempt.request.secondImage.mat();
+    // Too small to shrink, or no pixel size: nothing to search.
+    if (older.cols < 8 || older.rows < 8 || older.size() != newer.size() || older.type() != CV_8UC1
+        || newer.type() != CV_8UC1)
+        return std::nullopt;
+    const auto& t = attempt.request.secondTransform;
+    const double px = t.a00;
+    if (!(px > 0.0) || !std::isfinite(px))
+        return std::nullopt;
+    const auto& g = attempt.request.guess.pose;
+    // The turn is about the frame's origin, the images' grid is about pixel
+    // (0, 0): the grids' translation differs by (I - R) t.
+    const auto toGrid = [&](double phi, double& dx, double& dy) {
+        const double c = std::cos(phi);
+        const double sn = std::sin(phi);
+        dx = (1.0 - c) * t.tx + sn * t.ty;
+        dy = -sn * t.tx + (1.0 - c) * t.ty;
+    };
+    double dx0 = 0.0;
+    double dy0 = 0.0;
+    toGrid(g.phi, dx0, dy0);
+    const double gx = (g.x - dx0) / px;
+    const double gy = (g.y - dy0) / px;
+    cv::Mat smallOlder;
+    cv::Mat smallNewer;
+    cv::resize(older, smallOlder, cv::Size(), kScale, kScale, cv::INTER_AREA);
+    cv::resize(newer, smallNewer, cv::Size(), kScale, kScale, cv::INTER_AREA);
+    // Ink above the paper, the paper nothing: the frames' outlines must not
+    // correlate.
+    const auto ink = [](const cv::Mat& gray) {
+        cv::Mat out;
+        gray.convertTo(out, CV_32F, -1.0, cv::mean(gray)[0]);
+        cv::max(out, 0.0, out);
+        return out;
+    };
+    const cv::Size canvas(smallOlder.cols + 2 * kMargin, smallOlder.rows + 2 * kMargin);
+    cv::Mat a = cv::Mat::zeros(canvas, CV_32F);
+    ink(smallOlder).copyTo(a(cv::Rect(kMargin, kMargin, smallOlder.cols, smallOlder.rows)));
+    const cv::Mat newerFloat = ink(smallNewer);
+    double bestResponse = -1.0;
+    Utilities::Types::Basic::pose2 best{};
+    cv::Mat b;
+    for (int k = -kCoarseTurns; k <= kCoarseTurns; ++k) {
+        const double phi = g.phi + k * kCoarseTurnStep;
+        const double c = std::cos(phi);
+        const double sn = std::sin(phi);
+        const cv::Matx23d place(c, -sn, kScale * gx + kMargin, sn, c, kScale * gy + kMargin);
+        cv::warpAffine(newerFloat, b, place, canvas, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+        double response = 0.0;
+        const cv::Point2d shift = cv::phaseCorrelate(a, b, cv::noArray(), &response);
+        if (response > bestResponse) {
+            bestResponse = response;
+            double dx = 0.0;
+            double dy = 0.0;
+            toGrid(phi, dx, dy);
+            best = {(gx - shift.x / kScale) * px + dx, (gy - shift.y / kScale) * px + dy, phi};
+        }
+    }
+    if (!(bestResponse > 0.0))
+        return std::nullopt;
+    return best;
+}
+
 void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
     Matching::FeatureBased::AlignmentWorkspace& workspace)
 {
@@ -51,6 +131,18 @@ void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
     {
         const FreshDraws draws;
         attempt.result = attemptMatch(*matcher, attempt.request);
+    }
+    // Nothing found at the live guess: once more from where the frames' ink
+    // places the pair, with a matcher of its own.
+    if (!attempt.result) {
+        if (const auto place = coarsePlace(attempt)) {
+            LkmRequest moved = attempt.request;
+            moved.guess.pose = *place;
+            const auto again = makeMatcher();
+            const FreshDraws draws;
+            if (again)
+                attempt.result = attemptMatch(*again, moved);
+        }
     }
     if (!attempt.result)
         return;

@@ -49,7 +49,8 @@ double QTBackEnd::placementError(unsigned a, unsigned b, const pose2& pose)
     return Matching::FeatureBased::computeAlignmentError(*m_alignmentWorkspace, *first, *second, pose).error;
 }
 
-QTBackEnd::ConflictOutcome QTBackEnd::settleConflictingEdges(std::set<const PoseGraph::PoseNode*>& finals)
+QTBackEnd::ConflictOutcome QTBackEnd::settleConflictingEdges(
+    std::set<const PoseGraph::PoseNode*>& finals, const std::set<const PoseGraph::PoseNode*>& evident)
 {
     ConflictOutcome outcome;
     // A final edge kept though the solve left it far off.
@@ -81,9 +82,13 @@ QTBackEnd::ConflictOutcome QTBackEnd::settleConflictingEdges(std::set<const Pose
                 continue;
             // Where the graph bends for a wrong live edge, its own placement
             // lays the frames over each other clearly better than the solve's.
+            // A match whose pixels showed it plainly better than the live
+            // graph stays too: a solve that leaves it a pixel or two off lays
+            // the frames about as well as the match, and without it the rows
+            // fall back to where the live graph had them.
             const double own = placementError(edge.a, edge.b, edge.relative);
             const double solved = placementError(edge.a, edge.b, solvedPlacement(*m_poseGraph, edge));
-            if (own <= kFinalEdgeEvidentShare * solved) {
+            if (own <= kFinalEdgeEvidentShare * solved || evident.count(edge.anchor) > 0) {
                 strained = true;
                 continue;
             }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -107,7 +109,9 @@ bool QTBackEnd::alignNeighbouringRows()
         bool evident = false;
         const GraphOptimization::PoseGraph::PoseNode* anchor = nullptr;
     };
-    std::vector<FinalEdge> matches;
+    std::deque<FinalEdge> matches;
+    // Pairs that found nothing, or whose pixels refused what they found.
+    int missed = 0;
     int refused = 0;
     const double pixel = m_poseGraph->pixelSize();
     // The pixels are the evidence the graph has not seen: a match that lays
@@ -119,8 +123,10 @@ bool QTBackEnd::alignNeighbouringRows()
     // difference by tenths of a gray level, so the judgement is of shares
     // with a margin, not of tenths of a pixel.
     const auto judge = [&](const FinalAttempt& attempt) {
-        if (!attempt.result)
+        if (!attempt.result) {
+            ++missed;
             return;
+        }
         const LkmResult& result = *attempt.result;
         FinalEdge edge;
         edge.from = result.firstId;
@@ -140,6 +146,7 @@ bool QTBackEnd::alignNeighbouringRows()
         if (!(matched <= kFinalEdgeFloorShare * floor
                 && matched <= kFinalEdgeLiveShare * attempt.liveError + kFinalEdgeGrayLevels)) {
             ++refused;
+            ++missed;
             return;
         }
         edge.evident = matched <= kFinalEdgeEvidentShare * attempt.liveError;
@@ -150,50 +157,70 @@ bool QTBackEnd::alignNeighbouringRows()
     // neighbours, whatever its match gave) while the first ones' matches
     // and pixel checks run side by side (their images held apart from the
     // graph's), and the outcomes are judged in the pairs' order.
+    const auto makeAttempt = [this](const GraphOptimization::GraphImage& older,
+                                 const GraphOptimization::GraphImage& newer,
+                                 const Utilities::Types::Basic::pose2& guess) {
+        FinalAttempt attempt;
+        // The graph's own uncertainty would cost a covariance recovery per
+        // frame at the stop: a fixed one of the turn between neighbouring
+        // rows stands for it, and the matches are judged by each other below.
+        attempt.request = AreaMatcherLoopClosing::matchRequest(older, newer,
+            Utilities::Types::Basic::CovPose(guess,
+                Utilities::Types::Basic::CovMatrix3::diagonal(0.0, 0.0, kFinalTurnSigma * kFinalTurnSigma)));
+        attempt.older = {older.getGrayImage(), older.getTransform(), guess};
+        attempt.newerGray = newer.getGrayImage();
+        attempt.beforeOlder = frameBefore(older.getId());
+        attempt.beforeNewer = frameBefore(newer.getId());
+        return attempt;
+    };
     FinalAttemptRunner runner(
         m_makeFinalMatcher, m_finalThreads > 0 ? m_finalThreads : defaultFinalAttemptThreads());
     int attempts = 0;
     const int last = lastNodeId();
     std::list<OverlapCandidate> candidates;
-    for (int id = 1; id <= last; ++id) {
-        if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
-            continue;
-        const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
-        if (!image || !enoughFeatures(*image) || !holdsGray(*image))
-            continue;
-        const int boundary = exclusionBoundary(id, 2.5 * m_minDistImagesExcluded);
-        candidates.clear();
-        m_poseGraph->collectCandidates(static_cast<unsigned>(id), boundary, candidates);
-        // The one it overlaps most among those over ink, the earliest of
-        // equals.
-        const OverlapCandidate* best = nullptr;
-        for (const auto& candidate : candidates) {
-            if (!candidate.image || candidate.overlap < m_minimumOverlap || !enoughFeatures(*candidate.image))
+    // The pairs tried and the guesses they were tried from.
+    std::map<std::pair<int, int>, Utilities::Types::Basic::pose2> tried;
+    const auto choosePairs = [&] {
+        for (int id = 1; id <= last; ++id) {
+            if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
                 continue;
-            if ((!best || candidate.overlap > best->overlap) && holdsGray(*candidate.image))
-                best = &candidate;
+            const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
+            if (!image || !enoughFeatures(*image) || !holdsGray(*image))
+                continue;
+            const int boundary = exclusionBoundary(id, 2.5 * m_minDistImagesExcluded);
+            candidates.clear();
+            m_poseGraph->collectCandidates(static_cast<unsigned>(id), boundary, candidates);
+            // The one it overlaps most among those over ink, the earliest of
+            // equals.
+            const OverlapCandidate* best = nullptr;
+            for (const auto& candidate : candidates) {
+                if (!candidate.image || candidate.overlap < m_minimumOverlap
+                    || !enoughFeatures(*candidate.image))
+                    continue;
+                if ((!best || candidate.overlap > best->overlap) && holdsGray(*candidate.image))
+                    best = &candidate;
+            }
+            if (!best || linkedNear(best->image->getId(), id))
+                continue;
+            // A packed image that does not unpack (logged) has nothing to match.
+            if (best->image->getGrayImage().isEmpty() || image->getGrayImage().isEmpty())
+                continue;
+            // A pair tried, matched or not, is not tried again next door,
+            // nor again from about where it was tried.
+            linked.insert({best->image->getId(), id});
+            const std::pair<int, int> pair(best->image->getId(), id);
+            const auto before = tried.find(pair);
+            if (before != tried.end()
+                && std::hypot(
+                       before->second.x - best->relativePose.x, before->second.y - best->relativePose.y)
+                    <= kFinalEdgeAgreementPixels * pixel)
+                continue;
+            tried[pair] = best->relativePose;
+            ++attempts;
+            runner.add(makeAttempt(*best->image, *image, best->relativePose));
         }
-        if (!best || linkedNear(best->image->getId(), id))
-            continue;
-        // A packed image that does not unpack (logged) has nothing to match.
-        if (best->image->getGrayImage().isEmpty() || image->getGrayImage().isEmpty())
-            continue;
-        // A pair tried, matched or not, is not tried again next door.
-        linked.insert({best->image->getId(), id});
-        ++attempts;
-        FinalAttempt attempt;
-        // The graph's own uncertainty would cost a covariance recovery per
-        // frame at the stop: a fixed one of the turn between neighbouring
-        // rows stands for it, and the matches are judged by each other below.
-        attempt.request = AreaMatcherLoopClosing::matchRequest(*best->image, *image,
-            Utilities::Types::Basic::CovPose(best->relativePose,
-                Utilities::Types::Basic::CovMatrix3::diagonal(0.0, 0.0, kFinalTurnSigma * kFinalTurnSigma)));
-        attempt.older = {best->image->getGrayImage(), best->image->getTransform(), best->relativePose};
-        attempt.newerGray = image->getGrayImage();
-        attempt.beforeOlder = frameBefore(best->image->getId());
-        attempt.beforeNewer = frameBefore(id);
-        runner.add(std::move(attempt));
-    }
+    };
+    choosePairs();
     for (const FinalAttempt& attempt : runner.finish())
         judge(attempt);
 
@@ -204,19 +231,49 @@ bool QTBackEnd::alignNeighbouringRows()
     // whose pixels show it plainly is its own confirmation: along a row the
     // live graph may be bent, so the neighbours' corrections differ.
     std::vector<FinalEdge*> added;
-    for (FinalEdge& edge : matches) {
-        bool confirmed = edge.evident;
-        for (const FinalEdge& other : matches)
-            confirmed = confirmed
-                || (&other != &edge && std::abs(other.from - edge.from) <= kFinalEdgeNeighbourhood
-                    && std::abs(other.to - edge.to) <= kFinalEdgeNeighbourhood
-                    && (other.correction - edge.correction).norm() <= kFinalEdgeAgreementPixels);
-        if (!confirmed)
-            continue;
-        edge.anchor = m_poseGraph->insertEdge(
-            static_cast<unsigned>(edge.from), static_cast<unsigned>(edge.to), edge.relativePose, edge.centre);
-        if (edge.anchor)
-            added.push_back(&edge);
+    const auto confirmFrom = [&](std::size_t first) {
+        for (std::size_t k = first; k < matches.size(); ++k) {
+            FinalEdge& edge = matches[k];
+            bool confirmed = edge.evident;
+            for (const FinalEdge& other : matches)
+                confirmed = confirmed
+                    || (&other != &edge && std::abs(other.from - edge.from) <= kFinalEdgeNeighbourhood
+                        && std::abs(other.to - edge.to) <= kFinalEdgeNeighbourhood
+                        && (other.correction - edge.correction).norm() <= kFinalEdgeAgreementPixels);
+            if (!confirmed)
+                continue;
+            edge.anchor = m_poseGraph->insertEdge(static_cast<unsigned>(edge.from),
+                static_cast<unsigned>(edge.to), edge.relativePose, edge.centre);
+            if (edge.anchor)
+                added.push_back(&edge);
+        }
+    };
+    confirmFrom(0);
+
+    // Where some pairs missed and the confirmed matches moved the rows, the
+    // pairs are chosen once more from where the solve has the rows now, away
+    // from the edges only, and tried where the solve moved their guess: a
+    // row the live graph placed far off has the overlaps its pairs missed
+    // beside those that matched. Their matches are confirmed by all the
+    // matches' agreement with that solve.
+    if (missed > 0 && !added.empty()) {
+        m_poseGraph->optimizeNow();
+        const std::size_t firstNew = matches.size();
+        linked.clear();
+        for (const EdgeLogEntry& edge : m_edgeLog)
+            linked.insert(std::minmax(edge.from, edge.to));
+        for (const FinalEdge* edge : added)
+            linked.insert(std::minmax(edge->from, edge->to));
+        choosePairs();
+        for (const FinalAttempt& attempt : runner.finish())
+            judge(attempt);
+        for (FinalEdge& edge : matches)
+            edge.correction = -m_poseGraph
+                                   ->edgeResidual(static_cast<unsigned>(edge.from),
+                                       static_cast<unsigned>(edge.to), edge.relativePose, edge.centre)
+                                   .head<2>()
+                / pixel;
+        confirmFrom(firstNew);
     }
 
     // The final edges must also agree with the live ones, and the live ones
@@ -226,9 +283,13 @@ bool QTBackEnd::alignNeighbouringRows()
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     m_poseGraph->optimizeNow();
     std::set<const GraphOptimization::PoseGraph::PoseNode*> kept;
-    for (const FinalEdge* edge : added)
+    std::set<const GraphOptimization::PoseGraph::PoseNode*> evident;
+    for (const FinalEdge* edge : added) {
         kept.insert(edge->anchor);
-    const ConflictOutcome settled = settleConflictingEdges(kept);
+        if (edge->evident)
+            evident.insert(edge->anchor);
+    }
+    const ConflictOutcome settled = settleConflictingEdges(kept, evident);
     for (const FinalEdge* edge : added)
         if (kept.count(edge->anchor) > 0)
             m_edgeLog.push_back({edge->from, edge->to, edge->relativePose, EdgeLogEntry::EKind_LucasKanade});

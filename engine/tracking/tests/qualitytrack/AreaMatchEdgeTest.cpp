@@ -8,6 +8,7 @@
 
 #include "tracking/match/LucasKanadeMatcherMobile.h"
 #include "tracking/qualitytrack/AreaMatcherLoopClosing.h"
+#include "tracking/qualitytrack/FinalAttempts.h"
 #include "tracking/qualitytrack/MatchingLoop.h"
 #include "tracking/qualitytrack/OverlapEstimator.h"
 #include "tracking/qualitytrack/PoseGraph.h"
@@ -145,5 +146,41 @@ INSTANTIATE_TEST_SUITE_P(AreaMatchEdge, AreaMatchEdge,
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+// The live graph placed a neighbouring row some tens of pixels and two
+// degrees off, as the fast track's chain alone does under noisy motion: a
+// match at that guess finds nothing, and the last alignment's attempt finds
+// the true pose from where the frames' pixels place the pair.
+TEST(AreaMatchEdge, TheLastAlignmentMatchesAPairTheLiveGraphPlacedFarOff)
+{
+    const cv::Mat page = synthetic::page();
+    const cv::Matx23d placement = synthetic::turned(1 * kDegree, 6.0, 80.0);
+    const affine2 transform = synthetic::pixelToFrameFrom(12.5, 8.5);
+    const pose2 truth = synthetic::framePose(synthetic::poseOf(placement), transform);
+    const GraphImage first = graphImage(
+        1, synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0)), transform, cv::Point2d(0.0, 0.0));
+    const GraphImage second
+        = graphImage(2, synthetic::view(page, placement), transform, cv::Point2d(0.0, 0.0));
+    const pose2 live{truth.x + 35.0 * kPixel, truth.y - 30.0 * kPixel, truth.phi - 2.0 * kDegree};
+    const CovPose guess(live, CovMatrix3::diagonal(0.0, 0.0, 0.02 * 0.02));
+
+    LucasKanadeMatcherMobile plain(kPixel);
+    ASSERT_FALSE(attemptMatch(plain, AreaMatcherLoopClosing::matchRequest(first, second, guess)).has_value());
+
+    FinalAttempt attempt;
+    attempt.request = AreaMatcherLoopClosing::matchRequest(first, second, guess);
+    attempt.older = {first.getGrayImage(), first.getTransform(), live};
+    attempt.newerGray = second.getGrayImage();
+    FinalAttemptRunner runner([] { return std::make_shared<LucasKanadeMatcherMobile>(kPixel); }, 1);
+    runner.add(std::move(attempt));
+    const std::vector<FinalAttempt> done = runner.finish();
+    ASSERT_EQ(done.size(), 1u);
+    ASSERT_TRUE(done[0].result.has_value());
+    const pose2& matched = done[0].result->relativePose.pose;
+    EXPECT_NEAR(matched.x, truth.x, 0.3 * kPixel);
+    EXPECT_NEAR(matched.y, truth.y, 0.3 * kPixel);
+    EXPECT_NEAR(matched.phi, truth.phi, 0.05 * kDegree);
+    EXPECT_LT(done[0].matchedError, done[0].liveError);
+}
 
 } // namespace

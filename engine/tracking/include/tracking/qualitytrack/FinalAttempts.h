@@ -65,7 +65,10 @@ int defaultFinalAttemptThreads();
 // own fresh from makeMatcher (a matcher adapts its thresholds from match to
 // match, so one carried over would make an attempt's outcome depend on which
 // ran before it on its thread) and on draws of its own, with its pixel
-// checks, on up to `threads` threads (the caller's among them; fewer when no
+// checks; a match that finds nothing at the guess is tried once more, on a
+// fresh matcher, from where phase correlation of the frames' ink places the
+// pair (the live graph may hold a row tens of pixels and degrees off). On
+// up to `threads` threads (the caller's among them; fewer when no
 // more can start). The outcomes do not depend on the number of threads or
 // their order. The pairs are chosen while the first ones run, and no attempt
 // waits for a slower one to start: only a few attempts wait or run at a

@@ -119,7 +119,8 @@ public:
     // After the last alignment's solve, a final edge left more than
     // kFinalEdgeResidualPixels from what it measured stays only where its
     // frames' pixels agree at most kFinalEdgeEvidentShare as far off at its
-    // own placement as at the solve's. An edge of the live graph left more
+    // own placement as at the solve's, or as at the live graph's (its match
+    // was evident). An edge of the live graph left more
     // than kConflictPixels off is solved without: it stays out when its
     // frames' pixels agree at most kConflictShare as far off at that
     // placement as at its own, or when the final edges still in are left at
@@ -202,9 +203,10 @@ private:
         int trials = 0;
     };
     // See kConflictPixels: settles the edges that disagree with the solve,
-    // taking back final edges (their anchors in `finals`, erased from it) and
-    // live ones; leaves the graph solved.
-    ConflictOutcome settleConflictingEdges(std::set<const GraphOptimization::PoseGraph::PoseNode*>& finals);
+    // taking back final edges (their anchors in `finals`, erased from it;
+    // those in `evident` stay) and live ones; leaves the graph solved.
+    ConflictOutcome settleConflictingEdges(std::set<const GraphOptimization::PoseGraph::PoseNode*>& finals,
+        const std::set<const GraphOptimization::PoseGraph::PoseNode*>& evident);
     // How far off in gray levels frame b lies over frame a at `pose` (frame
     // b's in frame a's coordinates); not a number without both images.
     double placementError(unsigned a, unsigned b, const Utilities::Types::Basic::pose2& pose);
