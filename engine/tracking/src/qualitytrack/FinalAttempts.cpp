@@ -122,26 +122,27 @@ std::optional<Utilities::Types::Basic::pose2> coarsePlace(const FinalAttempt& at
     return best;
 }
 
-void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
-    Matching::FeatureBased::AlignmentWorkspace& workspace)
+// One match on a matcher and draws of its own.
+std::optional<LkmResult> matchAfresh(const FinalMatcherFactory& makeMatcher, const LkmRequest& request)
 {
     const auto matcher = makeMatcher();
     if (!matcher)
-        return;
-    {
-        const FreshDraws draws;
-        attempt.result = attemptMatch(*matcher, attempt.request);
-    }
+        return std::nullopt;
+    const FreshDraws draws;
+    return attemptMatch(*matcher, request);
+}
+
+void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
+    Matching::FeatureBased::AlignmentWorkspace& workspace)
+{
+    attempt.result = matchAfresh(makeMatcher, attempt.request);
     // Nothing found at the live guess: once more from where the frames' ink
-    // places the pair, with a matcher of its own.
+    // places the pair.
     if (!attempt.result) {
         if (const auto place = coarsePlace(attempt)) {
             LkmRequest moved = attempt.request;
             moved.guess.pose = *place;
-            const auto again = makeMatcher();
-            const FreshDraws draws;
-            if (again)
-                attempt.result = attemptMatch(*again, moved);
+            attempt.result = matchAfresh(makeMatcher, moved);
         }
     }
     if (!attempt.result)
