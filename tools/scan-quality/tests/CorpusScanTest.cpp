@@ -37,9 +37,10 @@ struct Row {
     PageKind page;
     MotionKind motion;
     FrameSource source;
-    // Why the case does not meet its bounds yet (the engine's fault it
-    // shows): it is skipped until that is mended. nullptr: it must pass.
-    const char* failsToday = nullptr;
+    // Why the case does not meet its pose bounds yet (the engine's fault it
+    // shows): it is held to every other bound until that is mended.
+    // nullptr: it must meet them all.
+    const char* poseBoundsMissedToday = nullptr;
 };
 
 void PrintTo(const Row& row, std::ostream* out)
@@ -84,15 +85,20 @@ std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
     need(page.tiles > 0 && page.tileShiftRms <= 0.5,
         "tile RMS at most 0.5 px (" + number(page.tileShiftRms) + " over " + std::to_string(page.tiles)
             + " tiles)");
-    need(poses.compared > 0 && poses.rms <= 0.5, "pose RMS at most 0.5 px (" + number(poses.rms) + ")");
-    need(poses.compared > 0 && poses.max <= 2.0, "pose error at most 2 px (" + number(poses.max) + ")");
+    // QP_CORPUS_ALL=1 holds the cases known to miss them to the pose
+    // bounds too, to see whether they still do.
+    if (!row.poseBoundsMissedToday || std::getenv("QP_CORPUS_ALL")) {
+        need(poses.compared > 0 && poses.rms <= 0.5, "pose RMS at most 0.5 px (" + number(poses.rms) + ")");
+        need(poses.compared > 0 && poses.max <= 2.0, "pose error at most 2 px (" + number(poses.max) + ")");
+    }
     need(page.found && page.patchesShownTwice == 0,
         "no row shown twice (" + std::to_string(page.patchesShownTwice) + " patches)");
     need(page.sweptCoverage >= 0.98, "the swept area covered (" + number(page.sweptCoverage) + ")");
     return missed;
 }
 
-// The cases the engine does not get right yet, with what they measured:
+// The cases whose poses the engine does not get right yet, with what they
+// measured (their pages meet every bound):
 // where frames cross blank paper (most of the letter; the photo page's
 // white around its pictures) the motion sensor alone places them. The
 // simulated scanner reads its laser half a frame before the picture, and
@@ -101,7 +107,7 @@ std::vector<std::string> missedBounds(const Row& row, const CorpusFigures& f)
 // turns within a frame, which one frame of delay cannot place; counters
 // read at the picture itself would stay within half a pixel. A frame
 // placed there stays off.
-const char* failsToday(PageKind page, MotionKind motion, FrameSource source)
+const char* poseBoundsMissedToday(PageKind page, MotionKind motion, FrameSource source)
 {
     using F = FrameSource;
     using M = MotionKind;
@@ -143,7 +149,7 @@ std::vector<Row> table()
             if (motion == MotionKind::WholeSweep)
                 sources.push_back(FrameSource::NoisySynthesizer);
             for (FrameSource source : sources)
-                rows.push_back({page, motion, source, failsToday(page, motion, source)});
+                rows.push_back({page, motion, source, poseBoundsMissedToday(page, motion, source)});
         }
     return rows;
 }
@@ -153,9 +159,6 @@ class CorpusScanTest : public ::testing::TestWithParam<Row> { };
 TEST_P(CorpusScanTest, MeetsItsBounds)
 {
     const Row& row = GetParam();
-    // QP_CORPUS_ALL=1 runs the cases known to fail too, to see whether they still do.
-    if (row.failsToday && !std::getenv("QP_CORPUS_ALL"))
-        GTEST_SKIP() << "fails today (" << row.failsToday << ")";
     testsupport::TempHome home;
     testsupport::TempDir dir;
     // Frames are registered in the same order in every run, so a replay's
