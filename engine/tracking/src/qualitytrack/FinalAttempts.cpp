@@ -2,6 +2,7 @@
 
 #include "tracking/match/AlignmentWorkspace.h"
 #include "tracking/qualitytrack/MatchingLoop.h"
+#include "tracking/qualitytrack/QTBackEnd.h"
 
 #include <foundation/threading/SideBySide.h>
 #include <foundation/util/DefaultShuffle.h>
@@ -22,6 +23,10 @@ namespace {
 // A page's last alignment tries a few dozen pairs; more threads than this
 // only contend for the memory bus.
 constexpr int kMostThreads = 8;
+
+// A match this far from the live guess, in frame pixels, came from a guess
+// far off: the rows the last alignment joins mostly lie a few pixels off.
+constexpr double kFarMovePixels = 10.0;
 
 double errorOver(Matching::FeatureBased::AlignmentWorkspace& workspace, const FinalAttempt::Placed& under,
     const Utilities::Types::Basic::ImageWithTransform& over, const Utilities::Types::Basic::pose2& pose)
@@ -122,6 +127,23 @@ std::optional<Utilities::Types::Basic::pose2> coarsePlace(const FinalAttempt& at
     return best;
 }
 
+// Whether the match lies far from the live guess and lays the frames over
+// each other plainly better than the guess does: the last alignment takes
+// such a match without a neighbouring one to confirm it and keeps it against
+// the solve. Sliding along a line of text from a guess tens of pixels off, a
+// match may have settled on a word beside the true overlap, which the
+// pixels still prefer to the far-off guess.
+bool plainlyFarFromGuess(const FinalAttempt& attempt)
+{
+    const double px = attempt.request.secondTransform.a00;
+    if (!attempt.result || !(px > 0.0))
+        return false;
+    const auto& found = attempt.result->relativePose.pose;
+    const auto& guess = attempt.request.guess.pose;
+    return std::hypot(found.x - guess.x, found.y - guess.y) > kFarMovePixels * px
+        && attempt.matchedError <= QTBackEnd::kFinalEdgeEvidentShare * attempt.liveError;
+}
+
 // One match on a matcher and draws of its own.
 std::optional<LkmResult> matchAfresh(const FinalMatcherFactory& makeMatcher, const LkmRequest& request)
 {
@@ -135,21 +157,30 @@ std::optional<LkmResult> matchAfresh(const FinalMatcherFactory& makeMatcher, con
 void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
     Matching::FeatureBased::AlignmentWorkspace& workspace)
 {
+    attempt.liveError = errorOver(workspace, attempt.older, attempt.newerGray, attempt.older.pose);
     attempt.result = matchAfresh(makeMatcher, attempt.request);
-    // Nothing found at the live guess: once more from where the frames' ink
-    // places the pair.
-    if (!attempt.result) {
+    if (attempt.result)
+        attempt.matchedError
+            = errorOver(workspace, attempt.older, attempt.newerGray, attempt.result->relativePose.pose);
+    // Nothing found at the live guess, or something plainly better far from
+    // it: once more from where the frames' ink places the pair, and of the
+    // two matches the one whose pixels agree better kept.
+    if (!attempt.result || plainlyFarFromGuess(attempt)) {
         if (const auto place = coarsePlace(attempt)) {
             LkmRequest moved = attempt.request;
             moved.guess.pose = *place;
-            attempt.result = matchAfresh(makeMatcher, moved);
+            if (auto other = matchAfresh(makeMatcher, moved)) {
+                const double error
+                    = errorOver(workspace, attempt.older, attempt.newerGray, other->relativePose.pose);
+                if (!attempt.result || error < attempt.matchedError) {
+                    attempt.result = std::move(other);
+                    attempt.matchedError = error;
+                }
+            }
         }
     }
     if (!attempt.result)
         return;
-    attempt.matchedError
-        = errorOver(workspace, attempt.older, attempt.newerGray, attempt.result->relativePose.pose);
-    attempt.liveError = errorOver(workspace, attempt.older, attempt.newerGray, attempt.older.pose);
     if (attempt.beforeOlder)
         attempt.floorOlder
             = errorOver(workspace, *attempt.beforeOlder, attempt.older.gray, attempt.beforeOlder->pose);

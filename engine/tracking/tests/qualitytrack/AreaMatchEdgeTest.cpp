@@ -20,12 +20,15 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace Core::Registration::QualityTrack;
 using namespace Core::Registration::QualityTrack::GraphOptimization;
+using Core::Registration::Matching::AreaBased::LucasKanadeMatcherAbstract;
 using Core::Registration::Matching::AreaBased::LucasKanadeMatcherMobile;
+using Core::Registration::Matching::AreaBased::LucasKanadeMatchResult;
 using qualitytrack_test::RecordingBlender;
 using Utilities::Types::Basic::affine2;
 using Utilities::Types::Basic::CovMatrix3;
@@ -182,5 +185,116 @@ TEST(AreaMatchEdge, TheLastAlignmentMatchesAPairTheLiveGraphPlacedFarOff)
     EXPECT_NEAR(matched.phi, truth.phi, 0.05 * kDegree);
     EXPECT_LT(done[0].matchedError, done[0].liveError);
 }
+
+// Answers the pair's true pose moved along x by the next of its offsets
+// (pixels; none once they run out), one match after another on whichever
+// matcher asks, and keeps the guesses it was asked from.
+struct ScriptedAnswers {
+    pose2 truth;
+    std::vector<double> offsets;
+    std::vector<pose2> guesses;
+};
+
+class ScriptedMatcher : public LucasKanadeMatcherAbstract {
+public:
+    explicit ScriptedMatcher(std::shared_ptr<ScriptedAnswers> answers)
+        : m_answers(std::move(answers))
+    {
+    }
+
+    bool match(const std::shared_ptr<Core::CoreTypes::FeatureImage>&,
+        const std::shared_ptr<Core::CoreTypes::FeatureImage>&) override
+    {
+        ADD_FAILURE() << "the last alignment only matches images";
+        return false;
+    }
+
+    LucasKanadeMatchResult matchImages(const cv::Mat&, const cv::Mat&, const pose2& guess, const affine2&,
+        const std::shared_ptr<const FeatureList>&) override
+    {
+        LucasKanadeMatchResult result;
+        const std::size_t k = m_answers->guesses.size();
+        m_answers->guesses.push_back(guess);
+        if (k >= m_answers->offsets.size())
+            return result;
+        result.ok = true;
+        result.pose.pose = m_answers->truth;
+        result.pose.pose.x += m_answers->offsets[k] * kPixel;
+        result.pose.covariance = CovMatrix3::diagonal(1e-6, 1e-6, 1e-8);
+        return result;
+    }
+
+    void reset() override { }
+    double minimumOverlap() const override { return 0.15; }
+
+private:
+    const std::shared_ptr<ScriptedAnswers> m_answers;
+};
+
+struct FarGuessCase {
+    const char* name;
+    cv::Point2d guessOff; // pixels from the truth
+    std::vector<double> answers; // see ScriptedAnswers
+    std::size_t asked;
+    double kept; // the offset of the match kept
+};
+
+void PrintTo(const FarGuessCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FinalAttemptFromAFarGuess : public testing::TestWithParam<FarGuessCase> { };
+
+// From a guess tens of pixels off a match may settle on a letter or a word
+// beside the true overlap, which its pixels still show plainly better than
+// the guess: such a match is tried once more from where the frames' pixels
+// place the pair, and the one of the two whose pixels agree better is kept.
+// A match near its guess, or one no better than its guess (the pixel checks
+// refuse it), is not tried again. The page's texture is coarse, so that a place a
+// few pixels off lays the frames clearly better than one forty off.
+TEST_P(FinalAttemptFromAFarGuess, KeepsTheMatchWhosePixelsAgree)
+{
+    const FarGuessCase& c = GetParam();
+    const cv::Mat page = synthetic::page(3, 6.0);
+    const cv::Matx23d placement = synthetic::turned(1 * kDegree, 6.0, 80.0);
+    const affine2 transform = synthetic::pixelToFrameFrom(12.5, 8.5);
+    const pose2 truth = synthetic::framePose(synthetic::poseOf(placement), transform);
+    const GraphImage first = graphImage(
+        1, synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0)), transform, cv::Point2d(0.0, 0.0));
+    const GraphImage second
+        = graphImage(2, synthetic::view(page, placement), transform, cv::Point2d(0.0, 0.0));
+    const pose2 live{truth.x + c.guessOff.x * kPixel, truth.y + c.guessOff.y * kPixel, truth.phi};
+    const CovPose guess(live, CovMatrix3::diagonal(0.0, 0.0, 0.02 * 0.02));
+
+    auto answers = std::make_shared<ScriptedAnswers>();
+    answers->truth = truth;
+    answers->offsets = c.answers;
+    FinalAttempt attempt;
+    attempt.request = AreaMatcherLoopClosing::matchRequest(first, second, guess);
+    attempt.older = {first.getGrayImage(), first.getTransform(), live};
+    attempt.newerGray = second.getGrayImage();
+    FinalAttemptRunner runner([answers] { return std::make_shared<ScriptedMatcher>(answers); }, 1);
+    runner.add(std::move(attempt));
+    const std::vector<FinalAttempt> done = runner.finish();
+
+    ASSERT_EQ(answers->guesses.size(), c.asked);
+    if (c.asked > 1) {
+        // The second from where the pixels place the pair, at a quarter of
+        // the frames' size: within a few pixels of the truth.
+        EXPECT_LT(std::hypot(answers->guesses[1].x - truth.x, answers->guesses[1].y - truth.y), 6.0 * kPixel);
+    }
+    ASSERT_EQ(done.size(), 1u);
+    ASSERT_TRUE(done[0].result.has_value());
+    EXPECT_NEAR(done[0].result->relativePose.pose.x, truth.x + c.kept * kPixel, 1e-9);
+    EXPECT_NEAR(done[0].result->relativePose.pose.y, truth.y, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(AreaMatchEdge, FinalAttemptFromAFarGuess,
+    testing::Values(FarGuessCase{"settled_a_letter_off", {35.0, -30.0}, {6.0, 0.0}, 2, 0.0},
+        FarGuessCase{"right_though_far_off", {35.0, -30.0}, {0.0, 6.0}, 2, 0.0},
+        FarGuessCase{"far_and_no_better", {35.0, -30.0}, {-40.0}, 1, -40.0},
+        FarGuessCase{"near_its_guess", {3.0, -2.0}, {0.0}, 1, 0.0}),
+    [](const testing::TestParamInfo<FarGuessCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -65,9 +65,11 @@ int defaultFinalAttemptThreads();
 // own fresh from makeMatcher (a matcher adapts its thresholds from match to
 // match, so one carried over would make an attempt's outcome depend on which
 // ran before it on its thread) and on draws of its own, with its pixel
-// checks; a match that finds nothing at the guess is tried once more, on a
-// fresh matcher, from where phase correlation of the frames' ink places the
-// pair (the live graph may hold a row tens of pixels and degrees off). On
+// checks; a match that finds nothing at the guess, or finds far from it a
+// place its pixels show plainly better, is tried once more, on a fresh
+// matcher, from where phase correlation of the frames' ink places the pair
+// (the live graph may hold a row tens of pixels and degrees off), and the
+// match whose pixels lay the frames over each other better is kept. On
 // up to `threads` threads (the caller's among them; fewer when no
 // more can start). The outcomes do not depend on the number of threads or
 // their order. The pairs are chosen while the first ones run, and no attempt
