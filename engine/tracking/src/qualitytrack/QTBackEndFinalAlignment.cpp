@@ -74,6 +74,164 @@ std::optional<FinalAttempt::Placed> QTBackEnd::frameBefore(int id)
     return before;
 }
 
+int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const PairTry& tryPair)
+{
+    const int last = lastNodeId();
+    if (last < 2)
+        return 0;
+    const auto size = static_cast<std::size_t>(last) + 1;
+    std::vector<GraphImagePtr> inked(size);
+    std::vector<int> previous(size, -1);
+    int before = -1;
+    for (int id = 0; id <= last; ++id) {
+        if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
+            continue;
+        GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
+        if (image && enoughFeatures(*image) && holdsGray(*image))
+            inked[static_cast<std::size_t>(id)] = std::move(image);
+        previous[static_cast<std::size_t>(id)] = before;
+        before = id;
+    }
+    // The edges that measured something: the motions between frames over
+    // ink (over blank paper a motion is the sensor's guess) and the live
+    // graph's edges. A motion that no cycle of them holds is the only
+    // measure of its step: nothing tells when it is wrong.
+    struct Link {
+        int to;
+        int edge;
+    };
+    std::vector<std::vector<Link>> links(size);
+    int edges = 0;
+    std::vector<int> stepOf;
+    const auto join = [&](int a, int b, int step) {
+        links[static_cast<std::size_t>(a)].push_back({b, edges});
+        links[static_cast<std::size_t>(b)].push_back({a, edges});
+        stepOf.push_back(step);
+        ++edges;
+    };
+    for (int id = 1; id <= last; ++id) {
+        const int p = previous[static_cast<std::size_t>(id)];
+        if (p >= 0 && inked[static_cast<std::size_t>(p)] && inked[static_cast<std::size_t>(id)])
+            join(p, id, id);
+    }
+    for (const EdgeLogEntry& edge : m_edgeLog)
+        if (edge.from >= 0 && edge.to >= 0 && edge.from <= last && edge.to <= last && edge.from != edge.to)
+            join(edge.from, edge.to, -1);
+    // Bridges of that graph, by depth-first search without recursion.
+    std::vector<int> entered(size, -1);
+    std::vector<int> low(size, 0);
+    std::vector<char> lone(size, 0);
+    struct Visit {
+        int node;
+        int viaEdge;
+        std::size_t next;
+    };
+    std::vector<Visit> stack;
+    int clock = 0;
+    for (int root = 0; root <= last; ++root) {
+        if (entered[static_cast<std::size_t>(root)] >= 0 || links[static_cast<std::size_t>(root)].empty())
+            continue;
+        entered[static_cast<std::size_t>(root)] = low[static_cast<std::size_t>(root)] = clock++;
+        stack.push_back({root, -1, 0});
+        while (!stack.empty()) {
+            Visit& top = stack.back();
+            const auto node = static_cast<std::size_t>(top.node);
+            if (top.next < links[node].size()) {
+                const Link link = links[node][top.next++];
+                if (link.edge == top.viaEdge)
+                    continue;
+                const auto to = static_cast<std::size_t>(link.to);
+                if (entered[to] >= 0) {
+                    low[node] = std::min(low[node], entered[to]);
+                } else {
+                    entered[to] = low[to] = clock++;
+                    stack.push_back({link.to, link.edge, 0});
+                }
+                continue;
+            }
+            const Visit done = top;
+            stack.pop_back();
+            if (stack.empty())
+                break;
+            const auto parent = static_cast<std::size_t>(stack.back().node);
+            low[parent] = std::min(low[parent], low[node]);
+            if (low[node] > entered[parent] && stepOf[static_cast<std::size_t>(done.viaEdge)] >= 0)
+                lone[static_cast<std::size_t>(stepOf[static_cast<std::size_t>(done.viaEdge)])] = 1;
+        }
+    }
+
+    // How many edges of at most kBridgeReach ids span step id (id - 1 -> id).
+    std::vector<int> spans(static_cast<std::size_t>(last) + 2, 0);
+    for (const auto& [older, newer] : linked)
+        if (older >= 0 && newer <= last && newer - older <= kBridgeReach) {
+            ++spans[static_cast<std::size_t>(older) + 1];
+            --spans[static_cast<std::size_t>(newer) + 1];
+        }
+    for (std::size_t k = 1; k < spans.size(); ++k)
+        spans[k] += spans[k - 1];
+    const auto isInked
+        = [&inked](int id) { return id >= 0 && inked[static_cast<std::size_t>(id)] != nullptr; };
+    const auto unspanned = [&](int id) {
+        return spans[static_cast<std::size_t>(id)] == 0 && m_poseGraph->hasNode(static_cast<unsigned>(id))
+            && (isInked(id) || isInked(id - 1));
+    };
+    int attempts = 0;
+    // Frame newer over frame older, where the two overlap enough.
+    const auto bridge = [&](int older, int newer) {
+        const GraphImagePtr& image = inked[static_cast<std::size_t>(newer)];
+        if (!image || !linked.insert({older, newer}).second)
+            return;
+        std::optional<OverlapCandidate> found;
+        m_poseGraph->visitCandidates(
+            static_cast<unsigned>(newer), newer,
+            [&](const OverlapCandidate& candidate) {
+                if (candidate.image && candidate.overlap >= m_minimumOverlap)
+                    found = candidate;
+                return false;
+            },
+            [older](unsigned candidate) { return static_cast<int>(candidate) == older; });
+        // A packed image that does not unpack (logged) has nothing to match.
+        if (!found || found->image->getGrayImage().isEmpty() || image->getGrayImage().isEmpty())
+            return;
+        ++attempts;
+        tryPair(*found->image, *image, found->relativePose);
+    };
+    for (int id = 1; id <= last; ++id) {
+        if (!unspanned(id))
+            continue;
+        const int first = id;
+        bool alone = lone[static_cast<std::size_t>(id)] != 0;
+        while (id < last && unspanned(id + 1)) {
+            ++id;
+            alone = alone || lone[static_cast<std::size_t>(id)] != 0;
+        }
+        if (!alone)
+            continue;
+        // The frames over ink nearest before and after the run.
+        int older = first - 1;
+        while (older >= 0 && first - older <= kBridgeReach && !isInked(older))
+            --older;
+        int newer = id + 1;
+        while (newer <= last && newer - first < kBridgeReach && !isInked(newer))
+            ++newer;
+        if (newer > last || newer - older > kBridgeReach || !isInked(older) || !isInked(newer))
+            continue;
+        // Each frame over ink in between against both, so that a wrong
+        // step, wherever it is, is spanned by matches that hold every frame
+        // on its own side; next-door frames are the fast track's.
+        if (newer - older > kBridgeStarReach) {
+            bridge(older, newer);
+            continue;
+        }
+        for (int frame = older + 2; frame <= newer; ++frame)
+            bridge(older, frame);
+        for (int frame = older + 1; frame + 2 <= newer; ++frame)
+            if (isInked(frame))
+                bridge(frame, newer);
+    }
+    return attempts;
+}
+
 bool QTBackEnd::alignNeighbouringRows()
 {
     if (!m_makeFinalMatcher || !m_poseGraph->hasGraph())
@@ -107,10 +265,13 @@ bool QTBackEnd::alignNeighbouringRows()
         // Its pixels show the rows agree clearly better than the live graph
         // has them.
         bool evident = false;
+        // Along the path, not between rows (see kBridgeReach).
+        bool bridge = false;
         const GraphOptimization::PoseGraph::PoseNode* anchor = nullptr;
     };
     std::deque<FinalEdge> matches;
-    // Pairs that found nothing, or whose pixels refused what they found.
+    // Pairs between rows that found nothing, or whose pixels refused what
+    // they found.
     int missed = 0;
     int refused = 0;
     const double pixel = m_poseGraph->pixelSize();
@@ -122,9 +283,9 @@ bool QTBackEnd::alignNeighbouringRows()
     // graph's guess missed the true overlap. Resampling alone moves the
     // difference by tenths of a gray level, so the judgement is of shares
     // with a margin, not of tenths of a pixel.
-    const auto judge = [&](const FinalAttempt& attempt) {
+    const auto judge = [&](const FinalAttempt& attempt, bool bridge) {
         if (!attempt.result) {
-            ++missed;
+            missed += bridge ? 0 : 1;
             return;
         }
         const LkmResult& result = *attempt.result;
@@ -146,9 +307,10 @@ bool QTBackEnd::alignNeighbouringRows()
         if (!(matched <= kFinalEdgeFloorShare * floor
                 && matched <= kFinalEdgeLiveShare * attempt.liveError + kFinalEdgeGrayLevels)) {
             ++refused;
-            ++missed;
+            missed += bridge ? 0 : 1;
             return;
         }
+        edge.bridge = bridge;
         edge.evident = matched <= kFinalEdgeEvidentShare * attempt.liveError;
         matches.push_back(edge);
     };
@@ -221,8 +383,17 @@ bool QTBackEnd::alignNeighbouringRows()
         }
     };
     choosePairs();
-    for (const FinalAttempt& attempt : runner.finish())
-        judge(attempt);
+    const int bridgeAttempts = bridgeUnspannedSteps(linked,
+        [&](const GraphOptimization::GraphImage& older, const GraphOptimization::GraphImage& newer,
+            const Utilities::Types::Basic::pose2& guess) { runner.add(makeAttempt(older, newer, guess)); });
+    attempts += bridgeAttempts;
+    {
+        // The bridges were queued after the pairs between rows.
+        const std::vector<FinalAttempt> outcomes = runner.finish();
+        const std::size_t firstBridge = outcomes.size() - static_cast<std::size_t>(bridgeAttempts);
+        for (std::size_t k = 0; k < outcomes.size(); ++k)
+            judge(outcomes[k], k >= firstBridge);
+    }
 
     // A match joins the graph only when a neighbouring match between the
     // same two rows moves the rows the same way: a single match may have
@@ -231,13 +402,22 @@ bool QTBackEnd::alignNeighbouringRows()
     // whose pixels show it plainly is its own confirmation: along a row the
     // live graph may be bent, so the neighbours' corrections differ.
     std::vector<FinalEdge*> added;
+    // A bridge joins only where its pixels show the live graph clearly off:
+    // where they agree, the motions it spans hold the frames as well.
+    std::vector<FinalEdge*> evidentBridges;
     const auto confirmFrom = [&](std::size_t first) {
         for (std::size_t k = first; k < matches.size(); ++k) {
             FinalEdge& edge = matches[k];
+            if (edge.bridge) {
+                if (edge.evident)
+                    evidentBridges.push_back(&edge);
+                continue;
+            }
             bool confirmed = edge.evident;
             for (const FinalEdge& other : matches)
                 confirmed = confirmed
-                    || (&other != &edge && std::abs(other.from - edge.from) <= kFinalEdgeNeighbourhood
+                    || (&other != &edge && !other.bridge
+                        && std::abs(other.from - edge.from) <= kFinalEdgeNeighbourhood
                         && std::abs(other.to - edge.to) <= kFinalEdgeNeighbourhood
                         && (other.correction - edge.correction).norm() <= kFinalEdgeAgreementPixels);
             if (!confirmed)
@@ -266,7 +446,7 @@ bool QTBackEnd::alignNeighbouringRows()
             linked.insert(std::minmax(edge->from, edge->to));
         choosePairs();
         for (const FinalAttempt& attempt : runner.finish())
-            judge(attempt);
+            judge(attempt, false);
         for (FinalEdge& edge : matches)
             edge.correction = -m_poseGraph
                                    ->edgeResidual(static_cast<unsigned>(edge.from),
@@ -293,6 +473,24 @@ bool QTBackEnd::alignNeighbouringRows()
     for (const FinalEdge* edge : added)
         if (kept.count(edge->anchor) > 0)
             m_edgeLog.push_back({edge->from, edge->to, edge->relativePose, EdgeLogEntry::EKind_LucasKanade});
+    // The bridges join once the rows are settled: they hold frames of one
+    // pass together and say nothing of an edge between rows. Each shows a
+    // motion it spans wrong (the fast track took a line for its neighbour,
+    // or blank paper left the sensor's guess): the motions give way to it
+    // instead of sharing the difference with it.
+    int bridged = 0;
+    for (const FinalEdge* edge : evidentBridges) {
+        Utilities::Types::Basic::CovPose relative = edge->relativePose;
+        for (std::size_t k = 0; k < Utilities::Types::Basic::CovMatrix3::kStorageSize; ++k)
+            relative.covariance.element(k) *= kBridgeSigmaShare * kBridgeSigmaShare;
+        if (m_poseGraph->insertEdge(
+                static_cast<unsigned>(edge->from), static_cast<unsigned>(edge->to), relative, edge->centre)) {
+            m_edgeLog.push_back({edge->from, edge->to, edge->relativePose, EdgeLogEntry::EKind_LucasKanade});
+            ++bridged;
+        }
+    }
+    if (bridged > 0)
+        m_poseGraph->optimizeNow();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     LoggerSingleton::instance().logInfo(kTag,
         "Final alignment: %d frames matched with a neighbouring row (%.3f s), %d matches (%d more refused by "

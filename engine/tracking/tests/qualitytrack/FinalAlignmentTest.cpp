@@ -160,6 +160,14 @@ bool linkedNear(const std::vector<EdgeLogEntry>& edges, const Pair& pair)
     return false;
 }
 
+// The last alignment's bridges along the path (QTBackEnd::kBridgeReach) pair
+// frames at least two ids apart; the rows of this small circle pair
+// next-door frames.
+bool isBridge(const Pair& pair)
+{
+    return pair.second - pair.first >= 2 && pair.second - pair.first <= QTBackEnd::kBridgeReach;
+}
+
 // Edge for edge and pose for pose.
 void expectSameScan(const Finalized& side, const Finalized& alone)
 {
@@ -222,16 +230,20 @@ TEST_P(FinalAlignmentAnswers, RowsTheLiveMatchingLeftUnlinkedAreJoinedByTheRight
     const std::vector<EdgeLogEntry> added(
         scan.after.begin() + static_cast<std::ptrdiff_t>(scan.before.size()), scan.after.end());
     std::set<Pair> joined;
+    std::set<Pair> joinedRows;
     for (std::size_t k = 0; k < added.size(); ++k) {
         const EdgeLogEntry& e = added[k];
         EXPECT_EQ(e.kind, EdgeLogEntry::EKind_LucasKanade);
         EXPECT_LT(e.from, e.to);
+        joined.insert({e.from, e.to});
+        if (isBridge({e.from, e.to}))
+            continue;
         // Only where nothing joins the two rows nearby yet.
         EXPECT_FALSE(linkedNear(scan.before, {e.from, e.to})) << e.from << " - " << e.to;
         EXPECT_FALSE(
             linkedNear({added.begin(), added.begin() + static_cast<std::ptrdiff_t>(k)}, {e.from, e.to}))
             << e.from << " - " << e.to;
-        joined.insert({e.from, e.to});
+        joinedRows.insert({e.from, e.to});
     }
     std::set<Pair> right = matcher->pairs;
     ASSERT_EQ(matcher->wrongPairs.size(), GetParam().size());
@@ -239,7 +251,13 @@ TEST_P(FinalAlignmentAnswers, RowsTheLiveMatchingLeftUnlinkedAreJoinedByTheRight
         ASSERT_EQ(right.erase(wrong), 1U);
         EXPECT_EQ(joined.count(wrong), 0U) << wrong.first << " - " << wrong.second;
     }
-    EXPECT_EQ(joined, right);
+    // A bridge joins only where the live graph is clearly off.
+    std::set<Pair> rightRows;
+    for (const Pair& pair : right)
+        if (!isBridge(pair))
+            rightRows.insert(pair);
+    EXPECT_FALSE(rightRows.empty());
+    EXPECT_EQ(joinedRows, rightRows);
     expectPosesAtTruth(scan, frames);
 }
 
@@ -274,6 +292,41 @@ TEST(FinalAlignment, RightAnswersWhereTheLiveGraphIsBentJoinWithoutANeighbourAli
     for (const auto& slip : slips)
         EXPECT_EQ(joined.count({slip.first - 1, slip.first}), 1U) << "the slip at frame " << slip.first;
     expectPosesAtTruth(scan, frames);
+}
+
+// Along a single pass, with no row beside it, fast tracking took a line for
+// its neighbour at one frame: the frames on either side are joined by that
+// wrong motion alone. A bridge across it, whose pixels show the live graph
+// clearly off, joins the graph, and the motions give way to it.
+TEST(FinalAlignment, AWrongMotionAlongThePathIsBridgedAcross)
+{
+    Sweep sweep;
+    std::vector<cv::Matx23d> shifts;
+    shifts.reserve(30);
+    for (int i = 0; i < 30; ++i)
+        shifts.push_back(synthetic::turned(0.0, 6.0 * i, 0.0));
+    const auto frames = sweep.frames(shifts);
+    constexpr int kSlipped = 15;
+    auto& image = *frames.at(kSlipped - 1).image;
+    CovPose motion = image.pose();
+    motion.pose.y += 5 * synthetic::kPixel;
+    image.setPose(motion, image.getPoseLabel());
+    auto matcher = std::make_shared<TruthfulMatcher>(frames);
+    const Finalized scan = finalizeScan(frames, matcher);
+
+    bool bridged = false;
+    for (auto e = scan.after.begin() + static_cast<std::ptrdiff_t>(scan.before.size()); e != scan.after.end();
+         ++e) {
+        bridged = bridged
+            || (e->from < kSlipped && e->to >= kSlipped && e->to - e->from <= QTBackEnd::kBridgeReach);
+    }
+    EXPECT_TRUE(bridged);
+    const pose2 across = relativePose(frames.at(kSlipped - 2).truth, frames.at(kSlipped).truth);
+    ASSERT_EQ(scan.poses.size(), frames.size());
+    const auto& a = scan.poses.at(kSlipped - 2);
+    const auto& b = scan.poses.at(kSlipped);
+    const pose2 solved = relativePose({a.x, a.y, a.phi}, {b.x, b.y, b.phi});
+    EXPECT_LT(std::hypot(solved.x - across.x, solved.y - across.y), synthetic::kPixel);
 }
 
 // The live matching joined two far frames a line off: the graph bends

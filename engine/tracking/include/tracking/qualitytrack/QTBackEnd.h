@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -116,6 +117,22 @@ public:
     static constexpr double kFinalEdgeGrayLevels = 1.0;
     static constexpr double kFinalEdgeFloorShare = 1.4;
     static constexpr double kFinalEdgeEvidentShare = 0.8;
+    // Along the path, a run of steps next to a frame over ink that no edge
+    // of at most kBridgeReach ids spans, one of whose motions is the only
+    // measure of its step (no cycle of the motions between frames over ink
+    // and the live graph's edges holds it), is bridged: where the fast
+    // track took a line for its neighbour, nothing else would tell. The
+    // frame over ink nearest before the run is matched against each later
+    // one up to the nearest one after it, and each one in between against
+    // that one; only the two nearest when they lie more than
+    // kBridgeStarReach ids apart, none beyond kBridgeReach, and never
+    // next-door frames, which the fast track matched. A bridge joins the
+    // graph only where its pixels show the live graph clearly off (see
+    // kFinalEdgeEvidentShare), once the rows are settled, with its standard
+    // deviations scaled by kBridgeSigmaShare.
+    static constexpr int kBridgeReach = 20;
+    static constexpr int kBridgeStarReach = 8;
+    static constexpr double kBridgeSigmaShare = 0.1;
     // After the last alignment's solve, a final edge left more than
     // kFinalEdgeResidualPixels from what it measured stays only where its
     // frames' pixels agree at most kFinalEdgeEvidentShare as far off at its
@@ -197,6 +214,13 @@ private:
     void candidateStep();
     // See setFinalAlignment; true when it left the graph solved.
     bool alignNeighbouringRows();
+    // See kBridgeReach: hands each bridge (older frame, newer frame, where
+    // the live graph places the newer over the older) to tryPair, beside the
+    // pairs already linked or tried (`linked`, which gets them too); returns
+    // how many.
+    using PairTry = std::function<void(const GraphOptimization::GraphImage& older,
+        const GraphOptimization::GraphImage& newer, const Utilities::Types::Basic::pose2& guess)>;
+    int bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const PairTry& tryPair);
     struct ConflictOutcome {
         int finalDropped = 0;
         int liveDropped = 0;
