@@ -150,20 +150,33 @@ INSTANTIATE_TEST_SUITE_P(AreaMatchEdge, AreaMatchEdge,
         return name;
     });
 
+// Two frames of a page, the second turned a degree against the first and
+// moved down a row.
+struct FramePair {
+    pose2 truth;
+    GraphImage first;
+    GraphImage second;
+};
+
+FramePair framesOfNeighbouringRows(const cv::Mat& page)
+{
+    const cv::Matx23d placement = synthetic::turned(1 * kDegree, 6.0, 80.0);
+    const affine2 transform = synthetic::pixelToFrameFrom(12.5, 8.5);
+    return {synthetic::framePose(synthetic::poseOf(placement), transform),
+        graphImage(1, synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0)), transform, cv::Point2d(0.0, 0.0)),
+        graphImage(2, synthetic::view(page, placement), transform, cv::Point2d(0.0, 0.0))};
+}
+
 // The live graph placed a neighbouring row some tens of pixels and two
 // degrees off, as the fast track's chain alone does under noisy motion: a
 // match at that guess finds nothing, and the last alignment's attempt finds
 // the true pose from where the frames' pixels place the pair.
 TEST(AreaMatchEdge, TheLastAlignmentMatchesAPairTheLiveGraphPlacedFarOff)
 {
-    const cv::Mat page = synthetic::page();
-    const cv::Matx23d placement = synthetic::turned(1 * kDegree, 6.0, 80.0);
-    const affine2 transform = synthetic::pixelToFrameFrom(12.5, 8.5);
-    const pose2 truth = synthetic::framePose(synthetic::poseOf(placement), transform);
-    const GraphImage first = graphImage(
-        1, synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0)), transform, cv::Point2d(0.0, 0.0));
-    const GraphImage second
-        = graphImage(2, synthetic::view(page, placement), transform, cv::Point2d(0.0, 0.0));
+    const FramePair pair = framesOfNeighbouringRows(synthetic::page());
+    const pose2& truth = pair.truth;
+    const GraphImage& first = pair.first;
+    const GraphImage& second = pair.second;
     const pose2 live{truth.x + 35.0 * kPixel, truth.y - 30.0 * kPixel, truth.phi - 2.0 * kDegree};
     const CovPose guess(live, CovMatrix3::diagonal(0.0, 0.0, 0.02 * 0.02));
 
@@ -256,14 +269,10 @@ class FinalAttemptFromAFarGuess : public testing::TestWithParam<FarGuessCase> { 
 TEST_P(FinalAttemptFromAFarGuess, KeepsTheMatchWhosePixelsAgree)
 {
     const FarGuessCase& c = GetParam();
-    const cv::Mat page = synthetic::page(3, 6.0);
-    const cv::Matx23d placement = synthetic::turned(1 * kDegree, 6.0, 80.0);
-    const affine2 transform = synthetic::pixelToFrameFrom(12.5, 8.5);
-    const pose2 truth = synthetic::framePose(synthetic::poseOf(placement), transform);
-    const GraphImage first = graphImage(
-        1, synthetic::view(page, cv::Matx23d(1, 0, 0, 0, 1, 0)), transform, cv::Point2d(0.0, 0.0));
-    const GraphImage second
-        = graphImage(2, synthetic::view(page, placement), transform, cv::Point2d(0.0, 0.0));
+    const FramePair pair = framesOfNeighbouringRows(synthetic::page(3, 6.0));
+    const pose2& truth = pair.truth;
+    const GraphImage& first = pair.first;
+    const GraphImage& second = pair.second;
     const pose2 live{truth.x + c.guessOff.x * kPixel, truth.y + c.guessOff.y * kPixel, truth.phi};
     const CovPose guess(live, CovMatrix3::diagonal(0.0, 0.0, 0.02 * 0.02));
 
