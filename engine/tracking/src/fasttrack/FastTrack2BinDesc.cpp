@@ -148,6 +148,24 @@ void FastTrack2BinDesc::addCandidate(
     candidate.centerY = double(centre.y / kCircleScale);
 }
 
+bool FastTrack2BinDesc::accepts(const AssociationList& set, const FeatureImage& frame,
+    const PointFeatureList& reference, const PointFeatureList& current, const affine2& frameToPixel,
+    CovPose& pose)
+{
+    if (countTest(set, 0.0f, reference.size(), current.size()) != ECountOutcome_Pass
+        || !solve(set, reference, current, pose)
+        || countTest(set, float(pose.pose.phi), reference.size(), current.size()) != ECountOutcome_Pass
+        || !reprojects(set, reference, current, pose.pose, frameToPixel))
+        return false;
+    if (frame.getPoseHintKind() != 0 || set.size() > kSelfSupportingCount)
+        return true;
+    float supportReference = 0.0f;
+    float supportCurrent = 0.0f;
+    return Matching::FeatureBased::checkOverlapSupport(set, reference, current, pose.pose,
+        frame.image().transform(), frame.getWidth(), kMinSupport, frame.getHeight(), supportReference,
+        supportCurrent, kSupportBorder);
+}
+
 void FastTrack2BinDesc::keepChosenFeatures(PointFeatureList& current, const PoseCandidate& chosen)
 {
     m_keep.assign(current.size(), 0);
@@ -195,7 +213,8 @@ void FastTrack2BinDesc::track(const FeatureImagePtr& image)
     bool success = false;
     CovPose solved;
     float lastAngle = 0.0f;
-    for (int pass = 0; pass < kPasses && !success; ++pass) {
+    int pass = 0;
+    for (; pass < kPasses && !success; ++pass) {
         if (pass > 0)
             window *= kCovarianceWidening;
         m_associator->associate(
@@ -251,6 +270,23 @@ void FastTrack2BinDesc::track(const FeatureImagePtr& image)
         frame.setPoseLabel(EPoseLabel_NotMeasured);
         appendToHistory(image);
         return;
+    }
+
+    // A motion off by one letter is supported only by the letters that the
+    // window cut in two; the right one, a little outside, by most of them.
+    const double fewerFeatures = double(std::min(referenceCount, currentCount));
+    if (pass < kPasses && double(m_hypotheses.front().size()) < kThinShare * fewerFeatures) {
+        window *= kCovarianceWidening;
+        m_associator->associate(
+            *reference, frame, predicted, window, m_supporterUncertainty, m_featureSigma, m_wideHypotheses);
+        CovPose wide;
+        if (!m_wideHypotheses.empty() && m_wideHypotheses.front().size() > m_hypotheses.front().size()
+            && accepts(
+                m_wideHypotheses.front(), frame, referenceFeatures, currentFeatures, frameToPixel, wide)) {
+            std::swap(m_hypotheses, m_wideHypotheses);
+            solved = wide;
+            lastAngle = float(solved.pose.phi);
+        }
     }
 
     addCandidate(m_hypotheses.front(), currentFeatures, solved);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -254,6 +255,55 @@ TEST_F(FastTrack2BinDescTest, TwoMotionsInOneFrameKeepOnlyTheChosenOnesFeatures)
         EXPECT_LT(f.px, 90);
     EXPECT_TRUE(std::is_sorted(frame->getFeatures()->begin(), frame->getFeatures()->end(),
         [](const auto& f, const auto& g) { return f.py < g.py; }));
+}
+
+// A line of "letters": vertical strips of random texture, every fifth one
+// repeating the strip before it, with features at the same places in every
+// strip. One strip over, the features of the repeated strips look alike.
+struct LetterLine {
+    static constexpr int kLetterWidth = 24;
+
+    cv::Mat page = cv::Mat(400, 400, CV_8UC1);
+    std::vector<cv::Point2d> points;
+
+    LetterLine()
+    {
+        constexpr int kAlphabet = 8;
+        std::vector<cv::Mat> letters;
+        for (int i = 0; i < kAlphabet; ++i)
+            letters.push_back(synthetic::page(20 + unsigned(i)).colRange(0, kLetterWidth));
+        int letter = 0;
+        for (int strip = 0; strip * kLetterWidth < page.cols; ++strip) {
+            if (strip % 5 != 4)
+                letter = (letter + 3) % kAlphabet;
+            const int width = std::min(kLetterWidth, page.cols - strip * kLetterWidth);
+            letters[std::size_t(letter)].colRange(0, width).copyTo(
+                page.colRange(strip * kLetterWidth, strip * kLetterWidth + width));
+            for (int y = 4; y < page.rows; y += 8)
+                for (const double x : {10.3, 14.6})
+                    points.emplace_back(strip * kLetterWidth + x, y + 0.4 * (y % 3));
+        }
+    }
+};
+
+TEST_F(FastTrack2BinDescTest, PredictionALetterOffFindsTheRightLetterThroughAWiderWindow)
+{
+    const LetterLine line;
+    const auto a = sweep::placement(0.0, 100.0, 100.0);
+    const auto b = sweep::placement(0.0, 120.0, 101.0);
+    tracker->track(sweep::frame(line.page, a, sweep::viewFeatures(line.points, a), CovPose(), 0));
+
+    // The sensors say 15 pixels too far: the right places lie just outside
+    // the window of five pixels' deviation, those one letter back inside it.
+    const pose2 truth = sweep::relativePose(a, b);
+    const CovPose prediction(
+        pose2{truth.x + 15 * synthetic::kPixel, truth.y, truth.phi}, sweep::predictionCovariance(5.0, 0.005));
+    const auto frame = sweep::frame(line.page, b, sweep::viewFeatures(line.points, b), prediction, 1);
+    tracker->track(frame);
+
+    ASSERT_EQ(frame->getPoseLabel(), EPoseLabel_BinaryDescriptors);
+    EXPECT_NEAR(frame->pose().pose.x, truth.x, 0.5 * synthetic::kPixel);
+    EXPECT_NEAR(frame->pose().pose.y, truth.y, 0.5 * synthetic::kPixel);
 }
 
 TEST(FastTrack2BinDescCount, RequiredAssociationsGrowWithTheRotation)

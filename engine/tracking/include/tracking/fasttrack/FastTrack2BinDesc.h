@@ -19,7 +19,11 @@ namespace Core::Registration::FastTrack {
 // features' binary descriptors inside the window the predicted motion
 // allows, solving the relative pose from the associations and accepting it
 // only when enough of them agree, they reproject well and they cover the
-// overlap. A wider window is tried twice before giving up.
+// overlap. A wider window is tried twice before giving up. A set that
+// holds few of the features is checked against the next wider window:
+// when the predicted motion is off by about a letter's width, the narrow
+// window only admits the letter beside the right one, and the wider window
+// then finds the right motion with more associations.
 //
 // Frames measured here get pose label 1, the tracked flag and as offset the
 // centre of their associated features; rejected frames keep their predicted
@@ -39,6 +43,9 @@ public:
     static constexpr std::size_t kFeaturesForRetry = 50;
     static constexpr double kFreeRotation = 0.05235987755982988; // 3 degrees
     static constexpr unsigned kAutomaticRollBackKeep = 3;
+    // A set holding less than this share of the fewer features is looked at
+    // again through the next wider window.
+    static constexpr double kThinShare = 0.25;
 
     using Associator = Matching::FeatureBased::Associator::BriefAssociatorFast;
     using PoseSolver = Matching::FeatureBased::PoseSolver::CovPoseSolverAbstract;
@@ -83,6 +90,11 @@ private:
     // Fills the candidate's figures from its current-frame features.
     void addCandidate(const Matching::FeatureBased::AssociationList& set,
         const CoreTypes::PointFeatureList& current, const Utilities::Types::Basic::CovPose& pose);
+    // Whether the set passes the tests that accept a primary set, with its
+    // solved pose in pose; no side effect on the frame.
+    bool accepts(const Matching::FeatureBased::AssociationList& set, const CoreTypes::FeatureImage& frame,
+        const CoreTypes::PointFeatureList& reference, const CoreTypes::PointFeatureList& current,
+        const Utilities::Types::Basic::affine2& frameToPixel, Utilities::Types::Basic::CovPose& pose);
     void keepChosenFeatures(CoreTypes::PointFeatureList& current, const PoseCandidate& chosen);
 
     std::shared_ptr<Associator> m_associator;
@@ -99,6 +111,7 @@ private:
     // Scratch kept from frame to frame, so that tracking allocates only
     // while the buffers grow.
     std::vector<Matching::FeatureBased::AssociationList> m_hypotheses;
+    std::vector<Matching::FeatureBased::AssociationList> m_wideHypotheses;
     std::vector<PoseCandidate> m_candidates;
     std::size_t m_candidateCount = 0;
     SensorTurnSpread m_sensorTurnSpread;
