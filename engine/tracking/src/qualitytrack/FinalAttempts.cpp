@@ -158,14 +158,22 @@ void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
     Matching::FeatureBased::AlignmentWorkspace& workspace)
 {
     attempt.liveError = errorOver(workspace, attempt.older, attempt.newerGray, attempt.older.pose);
+    if (attempt.beforeOlder)
+        attempt.floorOlder
+            = errorOver(workspace, *attempt.beforeOlder, attempt.older.gray, attempt.beforeOlder->pose);
+    if (attempt.beforeNewer)
+        attempt.floorNewer
+            = errorOver(workspace, *attempt.beforeNewer, attempt.newerGray, attempt.beforeNewer->pose);
     attempt.result = matchAfresh(makeMatcher, attempt.request);
     if (attempt.result)
         attempt.matchedError
             = errorOver(workspace, attempt.older, attempt.newerGray, attempt.result->relativePose.pose);
-    // Nothing found at the live guess, or something plainly better far from
-    // it: once more from where the frames' ink places the pair, and of the
-    // two matches the one whose pixels agree better kept.
-    if (!attempt.result || plainlyFarFromGuess(attempt)) {
+    // Nothing found at the live guess, a place the pixels refuse (from a
+    // guess far off the match settles beside the overlap), or something
+    // plainly better far from it: once more from where the frames' ink
+    // places the pair, and of the two matches the one whose pixels agree
+    // better kept.
+    if (!attempt.result || !attempt.borneOut() || plainlyFarFromGuess(attempt)) {
         if (const auto place = coarsePlace(attempt)) {
             LkmRequest moved = attempt.request;
             moved.guess.pose = *place;
@@ -179,14 +187,6 @@ void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
             }
         }
     }
-    if (!attempt.result)
-        return;
-    if (attempt.beforeOlder)
-        attempt.floorOlder
-            = errorOver(workspace, *attempt.beforeOlder, attempt.older.gray, attempt.beforeOlder->pose);
-    if (attempt.beforeNewer)
-        attempt.floorNewer
-            = errorOver(workspace, *attempt.beforeNewer, attempt.newerGray, attempt.beforeNewer->pose);
 }
 
 // An attempt run holds no pixels: only the pairs waiting or running do.
@@ -205,6 +205,14 @@ void letPixelsGo(FinalAttempt& attempt)
 }
 
 } // namespace
+
+bool FinalAttempt::borneOut() const
+{
+    // Without a frame before each one there is nothing to judge by.
+    const double floor = floorOlder && floorNewer ? std::max(*floorOlder, *floorNewer) : 0.0;
+    return result && matchedError <= QTBackEnd::kFinalEdgeFloorShare * floor
+        && matchedError <= QTBackEnd::kFinalEdgeLiveShare * liveError + QTBackEnd::kFinalEdgeGrayLevels;
+}
 
 int defaultFinalAttemptThreads()
 {

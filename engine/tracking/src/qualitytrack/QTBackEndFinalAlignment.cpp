@@ -299,13 +299,8 @@ bool QTBackEnd::alignNeighbouringRows()
                                    static_cast<unsigned>(edge.to), edge.relativePose, edge.centre)
                                .head<2>()
             / pixel;
-        // Without a frame before each one there is nothing to judge by.
-        const double floor = attempt.floorOlder && attempt.floorNewer
-            ? std::max(*attempt.floorOlder, *attempt.floorNewer)
-            : 0.0;
         const double matched = attempt.matchedError;
-        if (!(matched <= kFinalEdgeFloorShare * floor
-                && matched <= kFinalEdgeLiveShare * attempt.liveError + kFinalEdgeGrayLevels)) {
+        if (!attempt.borneOut()) {
             ++refused;
             missed += bridge ? 0 : 1;
             return;

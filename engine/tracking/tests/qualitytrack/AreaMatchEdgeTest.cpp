@@ -261,11 +261,12 @@ class FinalAttemptFromAFarGuess : public testing::TestWithParam<FarGuessCase> { 
 
 // From a guess tens of pixels off a match may settle on a letter or a word
 // beside the true overlap, which its pixels still show plainly better than
-// the guess: such a match is tried once more from where the frames' pixels
-// place the pair, and the one of the two whose pixels agree better is kept.
-// A match near its guess, or one no better than its guess (the pixel checks
-// refuse it), is not tried again. The page's texture is coarse, so that a place a
-// few pixels off lays the frames clearly better than one forty off.
+// the guess; or, from any guess, on a place its pixels refuse. Such a match
+// is tried once more from where the frames' pixels place the pair, and the
+// one of the two whose pixels agree better is kept. A match near its guess
+// that its pixels bear out is not tried again. The page's texture is
+// coarse, so that a place a few pixels off lays the frames clearly better
+// than one forty off.
 TEST_P(FinalAttemptFromAFarGuess, KeepsTheMatchWhosePixelsAgree)
 {
     const FarGuessCase& c = GetParam();
@@ -283,6 +284,11 @@ TEST_P(FinalAttemptFromAFarGuess, KeepsTheMatchWhosePixelsAgree)
     attempt.request = AreaMatcherLoopClosing::matchRequest(first, second, guess);
     attempt.older = {first.getGrayImage(), first.getTransform(), live};
     attempt.newerGray = second.getGrayImage();
+    // Each frame lies over the one before it as a frame two pixels off
+    // lies over itself: the floor a match is judged by.
+    const pose2 twoPixelsOff{2.0 * kPixel, 0.0, 0.0};
+    attempt.beforeOlder = FinalAttempt::Placed{first.getGrayImage(), first.getTransform(), twoPixelsOff};
+    attempt.beforeNewer = FinalAttempt::Placed{second.getGrayImage(), second.getTransform(), twoPixelsOff};
     FinalAttemptRunner runner([answers] { return std::make_shared<ScriptedMatcher>(answers); }, 1);
     runner.add(std::move(attempt));
     const std::vector<FinalAttempt> done = runner.finish();
@@ -297,13 +303,15 @@ TEST_P(FinalAttemptFromAFarGuess, KeepsTheMatchWhosePixelsAgree)
     ASSERT_TRUE(done[0].result.has_value());
     EXPECT_NEAR(done[0].result->relativePose.pose.x, truth.x + c.kept * kPixel, 1e-9);
     EXPECT_NEAR(done[0].result->relativePose.pose.y, truth.y, 1e-9);
+    EXPECT_EQ(done[0].borneOut(), c.kept == 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AreaMatchEdge, FinalAttemptFromAFarGuess,
     testing::Values(FarGuessCase{"settled_a_letter_off", {35.0, -30.0}, {6.0, 0.0}, 2, 0.0},
         FarGuessCase{"right_though_far_off", {35.0, -30.0}, {0.0, 6.0}, 2, 0.0},
-        FarGuessCase{"far_and_no_better", {35.0, -30.0}, {-40.0}, 1, -40.0},
-        FarGuessCase{"near_its_guess", {3.0, -2.0}, {0.0}, 1, 0.0}),
+        FarGuessCase{"far_and_no_better", {35.0, -30.0}, {-40.0}, 2, -40.0},
+        FarGuessCase{"near_its_guess", {3.0, -2.0}, {0.0}, 1, 0.0},
+        FarGuessCase{"refused_near_its_guess", {3.0, -2.0}, {-12.0, 0.0}, 2, 0.0}),
     [](const testing::TestParamInfo<FarGuessCase>& info) { return std::string(info.param.name); });
 
 } // namespace

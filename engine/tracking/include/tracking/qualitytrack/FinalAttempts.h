@@ -55,6 +55,11 @@ struct FinalAttempt {
     double liveError = 0.0;
     std::optional<double> floorOlder;
     std::optional<double> floorNewer;
+
+    // Whether the pixels bear the match out: it lays the pair over each
+    // other about as well as each frame lies over the one before it, and
+    // not worse than the live graph does.
+    bool borneOut() const;
 };
 
 // How many threads the last alignment's attempts run on by default: the
@@ -65,8 +70,9 @@ int defaultFinalAttemptThreads();
 // own fresh from makeMatcher (a matcher adapts its thresholds from match to
 // match, so one carried over would make an attempt's outcome depend on which
 // ran before it on its thread) and on draws of its own, with its pixel
-// checks; a match that finds nothing at the guess, or finds far from it a
-// place its pixels show plainly better, is tried once more, on a fresh
+// checks; a match that finds nothing at the guess, one its pixels do not
+// bear out, or one far from the guess whose pixels show it plainly better,
+// is tried once more, on a fresh
 // matcher, from where phase correlation of the frames' ink places the pair
 // (the live graph may hold a row tens of pixels and degrees off), and the
 // match whose pixels lay the frames over each other better is kept. On
