@@ -140,8 +140,7 @@ bool plainlyFarFromGuess(const FinalAttempt& attempt)
         return false;
     const auto& found = attempt.result->relativePose.pose;
     const auto& guess = attempt.request.guess.pose;
-    return std::hypot(found.x - guess.x, found.y - guess.y) > kFarMovePixels * px
-        && attempt.matchedError <= QTBackEnd::kFinalEdgeEvidentShare * attempt.liveError;
+    return std::hypot(found.x - guess.x, found.y - guess.y) > kFarMovePixels * px && attempt.evident();
 }
 
 // One match on a matcher and draws of its own.
@@ -212,6 +211,11 @@ bool FinalAttempt::borneOut() const
     const double floor = floorOlder && floorNewer ? std::max(*floorOlder, *floorNewer) : 0.0;
     return result && matchedError <= QTBackEnd::kFinalEdgeFloorShare * floor
         && matchedError <= QTBackEnd::kFinalEdgeLiveShare * liveError + QTBackEnd::kFinalEdgeGrayLevels;
+}
+
+bool FinalAttempt::evident() const
+{
+    return result && matchedError <= QTBackEnd::kFinalEdgeEvidentShare * liveError;
 }
 
 int defaultFinalAttemptThreads()

@@ -245,8 +245,11 @@ bool QTBackEnd::alignNeighbouringRows()
     // need no final edge there: it would only add weight to what the live
     // matching found, and matching costs time at the stop.
     std::set<std::pair<int, int>> linked;
-    for (const EdgeLogEntry& edge : m_edgeLog)
-        linked.insert(std::minmax(edge.from, edge.to));
+    const auto linkLive = [&] {
+        for (const EdgeLogEntry& edge : m_edgeLog)
+            linked.insert(std::minmax(edge.from, edge.to));
+    };
+    linkLive();
     const auto linkedNear = [&linked](int older, int newer) {
         for (int k = older - kFinalEdgeWindow; k <= older + kFinalEdgeWindow; ++k) {
             const auto it = linked.lower_bound({k, newer - kFinalEdgeWindow});
@@ -275,6 +278,14 @@ bool QTBackEnd::alignNeighbouringRows()
     int missed = 0;
     int refused = 0;
     const double pixel = m_poseGraph->pixelSize();
+    // Where the match moves frame to's point from where the graph has it now.
+    const auto correctionOf = [&](const FinalEdge& edge) -> Eigen::Vector2d {
+        return -m_poseGraph
+                    ->edgeResidual(static_cast<unsigned>(edge.from), static_cast<unsigned>(edge.to),
+                        edge.relativePose, edge.centre)
+                    .head<2>()
+            / pixel;
+    };
     // The pixels are the evidence the graph has not seen: a match that lays
     // the rows over each other clearly worse (root mean square gray
     // difference) than the live graph does, or than the fast track lays
@@ -294,19 +305,14 @@ bool QTBackEnd::alignNeighbouringRows()
         edge.to = result.secondId;
         edge.relativePose = result.relativePose;
         edge.centre = Eigen::Vector2d(result.centre[0], result.centre[1]);
-        edge.correction = -m_poseGraph
-                               ->edgeResidual(static_cast<unsigned>(edge.from),
-                                   static_cast<unsigned>(edge.to), edge.relativePose, edge.centre)
-                               .head<2>()
-            / pixel;
-        const double matched = attempt.matchedError;
+        edge.correction = correctionOf(edge);
         if (!attempt.borneOut()) {
             ++refused;
             missed += bridge ? 0 : 1;
             return;
         }
         edge.bridge = bridge;
-        edge.evident = matched <= kFinalEdgeEvidentShare * attempt.liveError;
+        edge.evident = attempt.evident();
         matches.push_back(edge);
     };
 
@@ -435,19 +441,14 @@ bool QTBackEnd::alignNeighbouringRows()
         m_poseGraph->optimizeNow();
         const std::size_t firstNew = matches.size();
         linked.clear();
-        for (const EdgeLogEntry& edge : m_edgeLog)
-            linked.insert(std::minmax(edge.from, edge.to));
+        linkLive();
         for (const FinalEdge* edge : added)
             linked.insert(std::minmax(edge->from, edge->to));
         choosePairs();
         for (const FinalAttempt& attempt : runner.finish())
             judge(attempt, false);
         for (FinalEdge& edge : matches)
-            edge.correction = -m_poseGraph
-                                   ->edgeResidual(static_cast<unsigned>(edge.from),
-                                       static_cast<unsigned>(edge.to), edge.relativePose, edge.centre)
-                                   .head<2>()
-                / pixel;
+            edge.correction = correctionOf(edge);
         confirmFrom(firstNew);
     }
 

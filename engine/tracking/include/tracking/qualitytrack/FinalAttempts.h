@@ -60,6 +60,9 @@ struct FinalAttempt {
     // other about as well as each frame lies over the one before it, and
     // not worse than the live graph does.
     bool borneOut() const;
+    // Whether the match lays the pair over each other clearly better than
+    // the live graph does.
+    bool evident() const;
 };
 
 // How many threads the last alignment's attempts run on by default: the
@@ -72,12 +75,11 @@ int defaultFinalAttemptThreads();
 // ran before it on its thread) and on draws of its own, with its pixel
 // checks; a match that finds nothing at the guess, one its pixels do not
 // bear out, or one far from the guess whose pixels show it plainly better,
-// is tried once more, on a fresh
-// matcher, from where phase correlation of the frames' ink places the pair
-// (the live graph may hold a row tens of pixels and degrees off), and the
-// match whose pixels lay the frames over each other better is kept. On
-// up to `threads` threads (the caller's among them; fewer when no
-// more can start). The outcomes do not depend on the number of threads or
+// is tried once more, on a fresh matcher, from where phase correlation of
+// the frames' ink places the pair (the live graph may hold a row tens of
+// pixels and degrees off), and the match whose pixels lay the frames over
+// each other better is kept. On up to `threads` threads (the caller's among
+// them; fewer when no more can start). The outcomes do not depend on the number of threads or
 // their order. The pairs are chosen while the first ones run, and no attempt
 // waits for a slower one to start: only a few attempts wait or run at a
 // time, and an attempt run lets its pixels go, so the pixels held stay few.
