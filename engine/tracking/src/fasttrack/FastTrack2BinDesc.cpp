@@ -148,22 +148,32 @@ void FastTrack2BinDesc::addCandidate(
     candidate.centerY = double(centre.y / kCircleScale);
 }
 
-bool FastTrack2BinDesc::accepts(const AssociationList& set, const FeatureImage& frame,
-    const PointFeatureList& reference, const PointFeatureList& current, const affine2& frameToPixel,
-    CovPose& pose)
+FastTrack2BinDesc::ESetVerdict FastTrack2BinDesc::testSet(const AssociationList& set,
+    const FeatureImage& frame, const PointFeatureList& reference, const PointFeatureList& current,
+    const affine2& frameToPixel, CovPose& pose)
 {
-    if (countTest(set, 0.0f, reference.size(), current.size()) != ECountOutcome_Pass
-        || !solve(set, reference, current, pose)
-        || countTest(set, float(pose.pose.phi), reference.size(), current.size()) != ECountOutcome_Pass
-        || !reprojects(set, reference, current, pose.pose, frameToPixel))
-        return false;
+    const auto counted = [](ECountOutcome outcome) {
+        return outcome == ECountOutcome_Stop ? ESetVerdict_Stop : ESetVerdict_Rejected;
+    };
+    ECountOutcome outcome = countTest(set, 0.0f, reference.size(), current.size());
+    if (outcome != ECountOutcome_Pass)
+        return counted(outcome);
+    if (!solve(set, reference, current, pose))
+        return ESetVerdict_Rejected;
+    outcome = countTest(set, float(pose.pose.phi), reference.size(), current.size());
+    if (outcome != ECountOutcome_Pass)
+        return counted(outcome);
+    if (!reprojects(set, reference, current, pose.pose, frameToPixel))
+        return ESetVerdict_Rejected;
     if (frame.getPoseHintKind() != 0 || set.size() > kSelfSupportingCount)
-        return true;
+        return ESetVerdict_Accepted;
     float supportReference = 0.0f;
     float supportCurrent = 0.0f;
     return Matching::FeatureBased::checkOverlapSupport(set, reference, current, pose.pose,
-        frame.image().transform(), frame.getWidth(), kMinSupport, frame.getHeight(), supportReference,
-        supportCurrent, kSupportBorder);
+               frame.image().transform(), frame.getWidth(), kMinSupport, frame.getHeight(), supportReference,
+               supportCurrent, kSupportBorder)
+        ? ESetVerdict_Accepted
+        : ESetVerdict_Unsupported;
 }
 
 void FastTrack2BinDesc::keepChosenFeatures(PointFeatureList& current, const PoseCandidate& chosen)
@@ -212,7 +222,6 @@ void FastTrack2BinDesc::track(const FeatureImagePtr& image)
 
     bool success = false;
     CovPose solved;
-    float lastAngle = 0.0f;
     int pass = 0;
     for (; pass < kPasses && !success; ++pass) {
         if (pass > 0)
@@ -231,39 +240,15 @@ void FastTrack2BinDesc::track(const FeatureImagePtr& image)
                     kLogTag, "Linear arrangement detected. No actions taken yet.");
         }
 
-        ECountOutcome outcome = countTest(primary, 0.0f, referenceCount, currentCount);
-        if (outcome == ECountOutcome_Stop)
+        const ESetVerdict verdict
+            = testSet(primary, frame, referenceFeatures, currentFeatures, frameToPixel, solved);
+        if (verdict == ESetVerdict_Stop)
             break;
-        if (outcome == ECountOutcome_Retry)
-            continue;
-
-        if (!solve(primary, referenceFeatures, currentFeatures, solved))
-            continue;
-        lastAngle = float(solved.pose.phi);
-        outcome = countTest(primary, lastAngle, referenceCount, currentCount);
-        if (outcome == ECountOutcome_Stop)
-            break;
-        if (outcome == ECountOutcome_Retry)
-            continue;
-
-        if (!reprojects(primary, referenceFeatures, currentFeatures, solved.pose, frameToPixel))
-            continue;
-
-        if (frame.getPoseHintKind() != 0 || primary.size() > kSelfSupportingCount) {
-            success = true;
-            continue;
-        }
-        float supportReference = 0.0f;
-        float supportCurrent = 0.0f;
-        if (Matching::FeatureBased::checkOverlapSupport(primary, referenceFeatures, currentFeatures,
-                solved.pose, frame.image().transform(), frame.getWidth(), kMinSupport, frame.getHeight(),
-                supportReference, supportCurrent, kSupportBorder)) {
-            success = true;
-        } else {
-            // Too few associations for the overlap: the motion may still be
-            // right, and the area matcher can start from it.
+        // Too few associations for the overlap: the motion may still be
+        // right, and the area matcher can start from it.
+        if (verdict == ESetVerdict_Unsupported)
             frame.setPoseHint(solved);
-        }
+        success = verdict == ESetVerdict_Accepted;
     }
 
     if (!success) {
@@ -281,13 +266,15 @@ void FastTrack2BinDesc::track(const FeatureImagePtr& image)
             *reference, frame, predicted, window, m_supporterUncertainty, m_featureSigma, m_wideHypotheses);
         CovPose wide;
         if (!m_wideHypotheses.empty() && m_wideHypotheses.front().size() > m_hypotheses.front().size()
-            && accepts(
-                m_wideHypotheses.front(), frame, referenceFeatures, currentFeatures, frameToPixel, wide)) {
+            && testSet(
+                   m_wideHypotheses.front(), frame, referenceFeatures, currentFeatures, frameToPixel, wide)
+                == ESetVerdict_Accepted) {
             std::swap(m_hypotheses, m_wideHypotheses);
             solved = wide;
-            lastAngle = float(solved.pose.phi);
         }
     }
+
+    float lastAngle = float(solved.pose.phi);
 
     addCandidate(m_hypotheses.front(), currentFeatures, solved);
     for (std::size_t i = 1; i < m_hypotheses.size(); ++i) {

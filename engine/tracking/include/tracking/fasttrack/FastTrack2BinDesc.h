@@ -90,11 +90,20 @@ private:
     // Fills the candidate's figures from its current-frame features.
     void addCandidate(const Matching::FeatureBased::AssociationList& set,
         const CoreTypes::PointFeatureList& current, const Utilities::Types::Basic::CovPose& pose);
-    // Whether the set passes the tests that accept a primary set, with its
-    // solved pose in pose; no side effect on the frame.
-    bool accepts(const Matching::FeatureBased::AssociationList& set, const CoreTypes::FeatureImage& frame,
-        const CoreTypes::PointFeatureList& reference, const CoreTypes::PointFeatureList& current,
-        const Utilities::Types::Basic::affine2& frameToPixel, Utilities::Types::Basic::CovPose& pose);
+    // The tests that accept a primary set, in order, with its solved pose in
+    // pose: the counts before and after the solve, the reprojection and the
+    // overlap's support. Stop: no wider window will do either. No side
+    // effect on the frame.
+    enum ESetVerdict {
+        ESetVerdict_Accepted,
+        ESetVerdict_Unsupported,
+        ESetVerdict_Rejected,
+        ESetVerdict_Stop
+    };
+    ESetVerdict testSet(const Matching::FeatureBased::AssociationList& set,
+        const CoreTypes::FeatureImage& frame, const CoreTypes::PointFeatureList& reference,
+        const CoreTypes::PointFeatureList& current, const Utilities::Types::Basic::affine2& frameToPixel,
+        Utilities::Types::Basic::CovPose& pose);
     void keepChosenFeatures(CoreTypes::PointFeatureList& current, const PoseCandidate& chosen);
 
     std::shared_ptr<Associator> m_associator;
