@@ -401,7 +401,10 @@ bool QTBackEnd::alignNeighbouringRows()
     // taken a line for its neighbour, or paper for paper, and where the
     // rows are joined by nothing else the solve would follow it. A match
     // whose pixels show it plainly is its own confirmation: along a row the
-    // live graph may be bent, so the neighbours' corrections differ.
+    // live graph may be bent, so the neighbours' corrections differ. So is
+    // one that moves its frames by less than a line could: on sparse print
+    // or under sensor noise a bend of a few pixels hides in the pixels, and
+    // at worst such a match is off by that little.
     std::vector<FinalEdge*> added;
     // A bridge joins only where its pixels show the live graph clearly off:
     // where they agree, the motions it spans hold the frames as well.
@@ -414,7 +417,7 @@ bool QTBackEnd::alignNeighbouringRows()
                     evidentBridges.push_back(&edge);
                 continue;
             }
-            bool confirmed = edge.evident;
+            bool confirmed = edge.evident || edge.correction.norm() <= kFinalEdgeNudgePixels;
             for (const FinalEdge& other : matches)
                 confirmed = confirmed
                     || (&other != &edge && !other.bridge

@@ -9,6 +9,7 @@
 #include <foundation/util/DefaultShuffle.h>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <map>
@@ -264,6 +265,28 @@ TEST_P(FinalAlignmentAnswers, RowsTheLiveMatchingLeftUnlinkedAreJoinedByTheRight
 INSTANTIATE_TEST_SUITE_P(FinalAlignment, FinalAlignmentAnswers,
     ::testing::Values(std::set<int>{}, std::set<int>{1}, std::set<int>{2}, std::set<int>{1, 2}));
 
+// Fast tracking misjudged the motion into each frame given by this much.
+void slipMotions(const std::vector<ScanFrame>& frames, const std::map<int, pose2>& slips)
+{
+    for (const auto& [id, slip] : slips) {
+        auto& image = *frames.at(static_cast<std::size_t>(id - 1)).image;
+        CovPose motion = image.pose();
+        motion.pose.x += slip.x;
+        motion.pose.y += slip.y;
+        image.setPose(motion, image.getPoseLabel());
+    }
+}
+
+// The pairs the last alignment joined.
+std::set<Pair> joinedAtTheEnd(const Finalized& scan)
+{
+    std::set<Pair> joined;
+    for (auto e = scan.after.begin() + static_cast<std::ptrdiff_t>(scan.before.size()); e != scan.after.end();
+         ++e)
+        joined.insert({e->from, e->to});
+    return joined;
+}
+
 // Fast tracking slipped at three frames, each by another amount, so the
 // live graph is bent where the rows meet: each right answer corrects the
 // rows by a different amount, and none has a neighbour that moves them the
@@ -275,23 +298,57 @@ TEST(FinalAlignment, RightAnswersWhereTheLiveGraphIsBentJoinWithoutANeighbourAli
     const auto frames = sweep.frames(Sweep::circle(40, 50.0));
     const std::map<int, pose2> slips = {{8, {3 * synthetic::kPixel, 0.0, 0.0}},
         {20, {0.0, 6 * synthetic::kPixel, 0.0}}, {32, {-4.5 * synthetic::kPixel, 0.0, 0.0}}};
-    for (const auto& [id, slip] : slips) {
-        auto& image = *frames.at(static_cast<std::size_t>(id - 1)).image;
-        CovPose motion = image.pose();
-        motion.pose.x += slip.x;
-        motion.pose.y += slip.y;
-        image.setPose(motion, image.getPoseLabel());
-    }
+    slipMotions(frames, slips);
     auto matcher = std::make_shared<TruthfulMatcher>(frames);
     const Finalized scan = finalizeScan(frames, matcher);
 
-    std::set<Pair> joined;
-    for (auto e = scan.after.begin() + static_cast<std::ptrdiff_t>(scan.before.size()); e != scan.after.end();
-         ++e)
-        joined.insert({e->from, e->to});
+    const std::set<Pair> joined = joinedAtTheEnd(scan);
     for (const auto& slip : slips)
         EXPECT_EQ(joined.count({slip.first - 1, slip.first}), 1U) << "the slip at frame " << slip.first;
     expectPosesAtTruth(scan, frames);
+}
+
+// As above, but each frame carries sensor noise of its own, which swamps
+// what slips of three pixels do to the pixels: no right answer is
+// plainly better than the live graph, and none has a neighbour that moves
+// the rows the same way. Each moves its frames by less than a line could
+// and joins all the same; an answer a line off still does not.
+TEST(FinalAlignment, SmallCorrectionsTheNoiseHidesJoinWithoutANeighbourAlike)
+{
+    Sweep sweep;
+    cv::GaussianBlur(sweep.texture, sweep.texture, cv::Size(), 3.0);
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    cv::RNG noise(7);
+    for (const ScanFrame& frame : frames) {
+        cv::Mat pixels = frame.image->getGrayImage().image().mat();
+        cv::Mat grain(pixels.size(), CV_16S);
+        noise.fill(grain, cv::RNG::NORMAL, 0.0, 40.0);
+        cv::Mat sum;
+        cv::add(pixels, grain, sum, cv::noArray(), CV_16S);
+        sum.convertTo(pixels, CV_8U);
+    }
+    const std::map<int, pose2> slips = {{8, {3 * synthetic::kPixel, 0.0, 0.0}},
+        {26, {0.0, 3 * synthetic::kPixel, 0.0}}, {32, {-3 * synthetic::kPixel, 0.0, 0.0}}};
+    slipMotions(frames, slips);
+    auto matcher = std::make_shared<TruthfulMatcher>(frames);
+    matcher->wrongPairs.insert({19, 20});
+    const Finalized scan = finalizeScan(frames, matcher);
+
+    const std::set<Pair> joined = joinedAtTheEnd(scan);
+    for (const auto& slip : slips)
+        EXPECT_EQ(joined.count({slip.first - 1, slip.first}), 1U) << "the slip at frame " << slip.first;
+    EXPECT_EQ(joined.count({19, 20}), 0U);
+    // Each slip mended (the circle itself stays open: the noise hides its
+    // closure from the pixels).
+    ASSERT_EQ(scan.poses.size(), frames.size());
+    for (const auto& slip : slips) {
+        const auto k = static_cast<std::size_t>(slip.first - 1);
+        const pose2 truth = relativePose(frames.at(k - 1).truth, frames.at(k).truth);
+        const auto &a = scan.poses.at(k - 1), &b = scan.poses.at(k);
+        const pose2 solved = relativePose({a.x, a.y, a.phi}, {b.x, b.y, b.phi});
+        EXPECT_LT(std::hypot(solved.x - truth.x, solved.y - truth.y), 0.5 * synthetic::kPixel)
+            << "the slip at frame " << slip.first;
+    }
 }
 
 // Along a single pass, with no row beside it, fast tracking took a line for

@@ -101,12 +101,14 @@ public:
     // (and no attempt tried) frames within kFinalEdgeWindow ids of both yet.
     // A match becomes an edge when another within kFinalEdgeNeighbourhood
     // ids of both its frames moves them the same way, to within
-    // kFinalEdgeAgreementPixels, and stays when the joint solve leaves it
+    // kFinalEdgeAgreementPixels, or when it moves them by at most
+    // kFinalEdgeNudgePixels, and stays when the joint solve leaves it
     // within kFinalEdgeResidualPixels of what it measured.
     static constexpr int kFinalEdgeWindow = 5;
     static constexpr int kFinalEdgeNeighbourhood = 30;
     static constexpr double kFinalEdgeAgreementPixels = 2.0;
     static constexpr double kFinalEdgeResidualPixels = 1.0;
+    static constexpr double kFinalEdgeNudgePixels = 4.0;
     // A match must also lay the newer frame over the older one at most
     // kFinalEdgeLiveShare times (plus kFinalEdgeGrayLevels) as far off in
     // gray levels as the live graph does, and at most kFinalEdgeFloorShare
