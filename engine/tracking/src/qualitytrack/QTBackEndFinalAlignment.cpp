@@ -29,8 +29,9 @@ const char* const kTag = "./track/deskqt/Core.Registration.QualityTrack.QTBackEn
 // How far the live graph may have turned a row against its neighbour, rad.
 constexpr double kFinalTurnSigma = 0.02;
 
-// How many ids back the frame before a frame may lie.
-constexpr int kFloorReach = 3;
+// How many ids back the frame before a frame may lie: where the hand slows
+// down, the bouncer drops the frames that hardly moved.
+constexpr int kFloorReach = 12;
 
 // Frames with fewer features show blank paper: nothing to align by area.
 constexpr std::size_t kInkedFeatures = 30;
@@ -39,6 +40,23 @@ bool enoughFeatures(const GraphOptimization::GraphImage& image)
 {
     const auto& features = image.getFeatures();
     return features && features->size() >= kInkedFeatures;
+}
+
+// A frame with fewer features over a few large letters or a soft picture
+// (where a scan starts or ends over a title) is matched too, but only
+// against a frame over ink it overlaps by at least kSparseOverlap: the
+// matcher follows the inked frame's features into it. Its few features
+// pin the match down loosely, so such a match joins only where its pixels
+// show it plainly and it moves its frames by at most kSparseMovePixels:
+// farther, a few letters matched a few others by chance.
+constexpr std::size_t kSomeInkFeatures = 5;
+constexpr double kSparseOverlap = 0.5;
+constexpr double kSparseMovePixels = 40.0;
+
+bool showsSomeInk(const GraphOptimization::GraphImage& image)
+{
+    const auto& features = image.getFeatures();
+    return features && features->size() >= kSomeInkFeatures;
 }
 
 // Whether a frame has pixels to match, without unpacking a packed one: a
@@ -270,6 +288,8 @@ bool QTBackEnd::alignNeighbouringRows()
         bool evident = false;
         // Along the path, not between rows (see kBridgeReach).
         bool bridge = false;
+        // A frame of the pair has few features (see kSomeInkFeatures).
+        bool sparse = false;
         const GraphOptimization::PoseGraph::PoseNode* anchor = nullptr;
     };
     std::deque<FinalEdge> matches;
@@ -313,6 +333,11 @@ bool QTBackEnd::alignNeighbouringRows()
         }
         edge.bridge = bridge;
         edge.evident = attempt.evident();
+        const auto inked = [this](int id) {
+            const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
+            return image && enoughFeatures(*image);
+        };
+        edge.sparse = !inked(edge.from) || !inked(edge.to);
         matches.push_back(edge);
     };
 
@@ -348,17 +373,20 @@ bool QTBackEnd::alignNeighbouringRows()
             if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
                 continue;
             const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
-            if (!image || !enoughFeatures(*image) || !holdsGray(*image))
+            if (!image || !showsSomeInk(*image) || !holdsGray(*image))
                 continue;
+            const bool inked = enoughFeatures(*image);
             const int boundary = exclusionBoundary(id, 2.5 * m_minDistImagesExcluded);
             candidates.clear();
             m_poseGraph->collectCandidates(static_cast<unsigned>(id), boundary, candidates);
             // The one it overlaps most among those over ink, the earliest of
-            // equals.
+            // equals; one of the two may show only some ink.
             const OverlapCandidate* best = nullptr;
             for (const auto& candidate : candidates) {
                 if (!candidate.image || candidate.overlap < m_minimumOverlap
-                    || !enoughFeatures(*candidate.image))
+                    || !(inked ? showsSomeInk(*candidate.image) : enoughFeatures(*candidate.image)))
+                    continue;
+                if ((!inked || !enoughFeatures(*candidate.image)) && candidate.overlap < kSparseOverlap)
                     continue;
                 if ((!best || candidate.overlap > best->overlap) && holdsGray(*candidate.image))
                     best = &candidate;
@@ -417,6 +445,8 @@ bool QTBackEnd::alignNeighbouringRows()
                     evidentBridges.push_back(&edge);
                 continue;
             }
+            if (edge.sparse && (!edge.evident || edge.correction.norm() > kSparseMovePixels))
+                continue;
             bool confirmed = edge.evident || edge.correction.norm() <= kFinalEdgeNudgePixels;
             for (const FinalEdge& other : matches)
                 confirmed = confirmed

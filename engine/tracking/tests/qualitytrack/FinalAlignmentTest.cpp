@@ -351,6 +351,25 @@ TEST(FinalAlignment, SmallCorrectionsTheNoiseHidesJoinWithoutANeighbourAlike)
     }
 }
 
+// The frame fast tracking slipped at shows only a few features, as where a
+// scan ends over a title's large letters: it is matched against the frame
+// over ink it overlaps all the same, and the slip is mended.
+TEST(FinalAlignment, AFrameWithFewFeaturesIsMatchedAgainstOneOverInk)
+{
+    Sweep sweep;
+    const auto frames = sweep.frames(Sweep::circle(40, 50.0));
+    constexpr int kSparse = 20;
+    auto& features = *frames.at(kSparse - 1).image->getFeatures();
+    ASSERT_GT(features.size(), 30U);
+    features.resize(10);
+    slipMotions(frames, {{kSparse, {0.0, 6 * synthetic::kPixel, 0.0}}});
+    auto matcher = std::make_shared<TruthfulMatcher>(frames);
+    const Finalized scan = finalizeScan(frames, matcher);
+
+    EXPECT_EQ(joinedAtTheEnd(scan).count({kSparse - 1, kSparse}), 1U);
+    expectPosesAtTruth(scan, frames);
+}
+
 // Along a single pass, with no row beside it, fast tracking took a line for
 // its neighbour at one frame: the frames on either side are joined by that
 // wrong motion alone. A bridge across it, whose pixels show the live graph
