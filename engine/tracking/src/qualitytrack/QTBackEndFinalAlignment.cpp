@@ -44,13 +44,15 @@ bool enoughFeatures(const GraphOptimization::GraphImage& image)
 
 // A frame with fewer features over a few large letters or a soft picture
 // (where a scan starts or ends over a title) is matched too, but only
-// against a frame over ink it overlaps by at least kSparseOverlap: the
-// matcher follows the inked frame's features into it. Its few features
+// against a frame over ink it overlaps by at least kSparseOverlap (the
+// matcher follows the inked frame's features into it), or against another
+// such frame it all but covers, by kSparseBothOverlap. Their few features
 // pin the match down loosely, so such a match joins only where its pixels
 // show it plainly and it moves its frames by at most kSparseMovePixels:
 // farther, a few letters matched a few others by chance.
 constexpr std::size_t kSomeInkFeatures = 5;
 constexpr double kSparseOverlap = 0.5;
+constexpr double kSparseBothOverlap = 0.8;
 constexpr double kSparseMovePixels = 40.0;
 
 bool showsSomeInk(const GraphOptimization::GraphImage& image)
@@ -384,9 +386,11 @@ bool QTBackEnd::alignNeighbouringRows()
             const OverlapCandidate* best = nullptr;
             for (const auto& candidate : candidates) {
                 if (!candidate.image || candidate.overlap < m_minimumOverlap
-                    || !(inked ? showsSomeInk(*candidate.image) : enoughFeatures(*candidate.image)))
+                    || !showsSomeInk(*candidate.image))
                     continue;
-                if ((!inked || !enoughFeatures(*candidate.image)) && candidate.overlap < kSparseOverlap)
+                const int inkedOfTwo = (inked ? 1 : 0) + (enoughFeatures(*candidate.image) ? 1 : 0);
+                if ((inkedOfTwo == 1 && candidate.overlap < kSparseOverlap)
+                    || (inkedOfTwo == 0 && candidate.overlap < kSparseBothOverlap))
                     continue;
                 if ((!best || candidate.overlap > best->overlap) && holdsGray(*candidate.image))
                     best = &candidate;
