@@ -61,6 +61,14 @@ bool showsSomeInk(const GraphOptimization::GraphImage& image)
     return features && features->size() >= kSomeInkFeatures;
 }
 
+// The overlap a pair needs, by whether each of its frames lies over ink.
+double sparseOverlapNeeded(bool oneInked, bool otherInked)
+{
+    if (oneInked && otherInked)
+        return 0.0;
+    return oneInked || otherInked ? kSparseOverlap : kSparseBothOverlap;
+}
+
 // Whether a frame has pixels to match, without unpacking a packed one: a
 // page's frames have dozens of candidates each, and most pairs are ruled
 // out by a pair next door, so pixels are read only for a pair tried.
@@ -316,6 +324,10 @@ bool QTBackEnd::alignNeighbouringRows()
     // graph's guess missed the true overlap. Resampling alone moves the
     // difference by tenths of a gray level, so the judgement is of shares
     // with a margin, not of tenths of a pixel.
+    const auto inkedNode = [this](int id) {
+        const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
+        return image && enoughFeatures(*image);
+    };
     const auto judge = [&](const FinalAttempt& attempt, bool bridge) {
         if (!attempt.result) {
             missed += bridge ? 0 : 1;
@@ -335,11 +347,7 @@ bool QTBackEnd::alignNeighbouringRows()
         }
         edge.bridge = bridge;
         edge.evident = attempt.evident();
-        const auto inked = [this](int id) {
-            const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
-            return image && enoughFeatures(*image);
-        };
-        edge.sparse = !inked(edge.from) || !inked(edge.to);
+        edge.sparse = !inkedNode(edge.from) || !inkedNode(edge.to);
         matches.push_back(edge);
     };
 
@@ -388,9 +396,7 @@ bool QTBackEnd::alignNeighbouringRows()
                 if (!candidate.image || candidate.overlap < m_minimumOverlap
                     || !showsSomeInk(*candidate.image))
                     continue;
-                const int inkedOfTwo = (inked ? 1 : 0) + (enoughFeatures(*candidate.image) ? 1 : 0);
-                if ((inkedOfTwo == 1 && candidate.overlap < kSparseOverlap)
-                    || (inkedOfTwo == 0 && candidate.overlap < kSparseBothOverlap))
+                if (candidate.overlap < sparseOverlapNeeded(inked, enoughFeatures(*candidate.image)))
                     continue;
                 if ((!best || candidate.overlap > best->overlap) && holdsGray(*candidate.image))
                     best = &candidate;

@@ -79,10 +79,11 @@ int defaultFinalAttemptThreads();
 // the frames' ink places the pair (the live graph may hold a row tens of
 // pixels and degrees off), and the match whose pixels lay the frames over
 // each other better is kept. On up to `threads` threads (the caller's among
-// them; fewer when no more can start). The outcomes do not depend on the number of threads or
-// their order. The pairs are chosen while the first ones run, and no attempt
-// waits for a slower one to start: only a few attempts wait or run at a
-// time, and an attempt run lets its pixels go, so the pixels held stay few.
+// them; fewer when no more can start). The outcomes do not depend on the
+// number of threads or their order. The pairs are chosen while the first
+// ones run, and no attempt waits for a slower one to start: only a few
+// attempts wait or run at a time, and an attempt run lets its pixels go, so
+// the pixels held stay few.
 class FinalAttemptRunner {
 public:
     FinalAttemptRunner(FinalMatcherFactory makeMatcher, int threads);
