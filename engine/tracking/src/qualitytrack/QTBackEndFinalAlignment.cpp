@@ -44,29 +44,19 @@ bool enoughFeatures(const GraphOptimization::GraphImage& image)
 
 // A frame with fewer features over a few large letters or a soft picture
 // (where a scan starts or ends over a title) is matched too, but only
-// against a frame over ink it overlaps by at least kSparseOverlap (the
-// matcher follows the inked frame's features into it), or against another
-// such frame it all but covers, by kSparseBothOverlap. Their few features
+// against a frame over ink it overlaps by at least kSparseOverlap: the
+// matcher follows the inked frame's features into it. Its few features
 // pin the match down loosely, so such a match joins only where its pixels
 // show it plainly and it moves its frames by at most kSparseMovePixels:
 // farther, a few letters matched a few others by chance.
 constexpr std::size_t kSomeInkFeatures = 5;
 constexpr double kSparseOverlap = 0.5;
-constexpr double kSparseBothOverlap = 0.8;
 constexpr double kSparseMovePixels = 40.0;
 
 bool showsSomeInk(const GraphOptimization::GraphImage& image)
 {
     const auto& features = image.getFeatures();
     return features && features->size() >= kSomeInkFeatures;
-}
-
-// The overlap a pair needs, by whether each of its frames lies over ink.
-double sparseOverlapNeeded(bool oneInked, bool otherInked)
-{
-    if (oneInked && otherInked)
-        return 0.0;
-    return oneInked || otherInked ? kSparseOverlap : kSparseBothOverlap;
 }
 
 // Whether a frame has pixels to match, without unpacking a packed one: a
@@ -394,9 +384,9 @@ bool QTBackEnd::alignNeighbouringRows()
             const OverlapCandidate* best = nullptr;
             for (const auto& candidate : candidates) {
                 if (!candidate.image || candidate.overlap < m_minimumOverlap
-                    || !showsSomeInk(*candidate.image))
+                    || !(inked ? showsSomeInk(*candidate.image) : enoughFeatures(*candidate.image)))
                     continue;
-                if (candidate.overlap < sparseOverlapNeeded(inked, enoughFeatures(*candidate.image)))
+                if ((!inked || !enoughFeatures(*candidate.image)) && candidate.overlap < kSparseOverlap)
                     continue;
                 if ((!best || candidate.overlap > best->overlap) && holdsGray(*candidate.image))
                     best = &candidate;

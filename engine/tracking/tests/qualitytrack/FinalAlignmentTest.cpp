@@ -352,31 +352,23 @@ TEST(FinalAlignment, SmallCorrectionsTheNoiseHidesJoinWithoutANeighbourAlike)
 }
 
 // The frame fast tracking slipped at shows only a few features, as where a
-// scan ends over a title's large letters, and so may the frame before it,
-// which all but covers it: it is matched all the same, against the frame
-// over ink or the other sparse frame, and the slip is mended.
-class FinalAlignmentSparse : public ::testing::TestWithParam<std::set<int>> { };
-
-TEST_P(FinalAlignmentSparse, AFrameWithFewFeaturesIsMatchedAndItsSlipMended)
+// scan ends over a title's large letters: it is matched against the frame
+// over ink it overlaps all the same, and the slip is mended.
+TEST(FinalAlignment, AFrameWithFewFeaturesIsMatchedAgainstOneOverInk)
 {
     Sweep sweep;
     const auto frames = sweep.frames(Sweep::circle(40, 50.0));
-    for (const int id : GetParam()) {
-        auto& features = *frames.at(static_cast<std::size_t>(id - 1)).image->getFeatures();
-        ASSERT_GT(features.size(), 30U);
-        features.resize(10);
-    }
-    constexpr int kSlipped = 20;
-    slipMotions(frames, {{kSlipped, {0.0, 6 * synthetic::kPixel, 0.0}}});
+    constexpr int kSparse = 20;
+    auto& features = *frames.at(kSparse - 1).image->getFeatures();
+    ASSERT_GT(features.size(), 30U);
+    features.resize(10);
+    slipMotions(frames, {{kSparse, {0.0, 6 * synthetic::kPixel, 0.0}}});
     auto matcher = std::make_shared<TruthfulMatcher>(frames);
     const Finalized scan = finalizeScan(frames, matcher);
 
-    EXPECT_EQ(joinedAtTheEnd(scan).count({kSlipped - 1, kSlipped}), 1U);
+    EXPECT_EQ(joinedAtTheEnd(scan).count({kSparse - 1, kSparse}), 1U);
     expectPosesAtTruth(scan, frames);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    FinalAlignment, FinalAlignmentSparse, ::testing::Values(std::set<int>{20}, std::set<int>{19, 20}));
 
 // Along a single pass, with no row beside it, fast tracking took a line for
 // its neighbour at one frame: the frames on either side are joined by that
