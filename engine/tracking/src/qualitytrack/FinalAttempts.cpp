@@ -1,6 +1,7 @@
 #include "tracking/qualitytrack/FinalAttempts.h"
 
 #include "tracking/match/AlignmentWorkspace.h"
+#include "tracking/qualitytrack/IntensityAlignment.h"
 #include "tracking/qualitytrack/MatchingLoop.h"
 #include "tracking/qualitytrack/QTBackEnd.h"
 
@@ -163,6 +164,16 @@ void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
     if (attempt.beforeNewer)
         attempt.floorNewer
             = errorOver(workspace, *attempt.beforeNewer, attempt.newerGray, attempt.beforeNewer->pose);
+    // Next door the area matcher would only repeat the fast track: where
+    // that found corners to follow, its motion is as good as the match.
+    if (attempt.nextDoor) {
+        attempt.result = alignByIntensity(attempt.request);
+        attempt.byIntensity = attempt.result.has_value();
+        if (attempt.result)
+            attempt.matchedError
+                = errorOver(workspace, attempt.older, attempt.newerGray, attempt.result->relativePose.pose);
+        return;
+    }
     attempt.result = matchAfresh(makeMatcher, attempt.request);
     if (attempt.result)
         attempt.matchedError
@@ -215,7 +226,8 @@ bool FinalAttempt::borneOut() const
 
 bool FinalAttempt::evident() const
 {
-    return result && matchedError <= QTBackEnd::kFinalEdgeEvidentShare * liveError;
+    const double share = nextDoor ? QTBackEnd::kNextDoorEvidentShare : QTBackEnd::kFinalEdgeEvidentShare;
+    return result && matchedError <= share * liveError;
 }
 
 int defaultFinalAttemptThreads()

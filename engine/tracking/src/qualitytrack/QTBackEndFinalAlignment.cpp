@@ -194,9 +194,11 @@ int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const
             && (isInked(id) || isInked(id - 1));
     };
     int attempts = 0;
-    // Frame newer over frame older, where the two overlap enough.
-    const auto bridge = [&](int older, int newer) {
-        const GraphImagePtr& image = inked[static_cast<std::size_t>(newer)];
+    // Frame newer over frame older, where the two overlap enough; next door,
+    // one of the two may show only some ink (see below).
+    const auto bridge = [&](int older, int newer, bool nextDoor) {
+        const GraphImagePtr image = nextDoor ? m_poseGraph->getImage(static_cast<unsigned>(newer))
+                                             : inked[static_cast<std::size_t>(newer)];
         if (!image || !linked.insert({older, newer}).second)
             return;
         std::optional<OverlapCandidate> found;
@@ -212,7 +214,7 @@ int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const
         if (!found || found->image->getGrayImage().isEmpty() || image->getGrayImage().isEmpty())
             return;
         ++attempts;
-        tryPair(*found->image, *image, found->relativePose);
+        tryPair(*found->image, *image, found->relativePose, nextDoor);
     };
     for (int id = 1; id <= last; ++id) {
         if (!unspanned(id))
@@ -238,14 +240,26 @@ int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const
         // step, wherever it is, is spanned by matches that hold every frame
         // on its own side; next-door frames are the fast track's.
         if (newer - older > kBridgeStarReach) {
-            bridge(older, newer);
+            bridge(older, newer, false);
             continue;
         }
         for (int frame = older + 2; frame <= newer; ++frame)
-            bridge(older, frame);
+            bridge(older, frame, false);
         for (int frame = older + 1; frame + 2 <= newer; ++frame)
             if (isInked(frame))
-                bridge(frame, newer);
+                bridge(frame, newer, false);
+    }
+    // Into or out of ink, where nothing spans the step: next door, by the
+    // frames' gray levels.
+    const auto someInk = [this](int id) {
+        const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
+        return image && showsSomeInk(*image) && holdsGray(*image);
+    };
+    for (int id = 1; id <= last; ++id) {
+        const int older = previous[static_cast<std::size_t>(id)];
+        if (older >= 0 && spans[static_cast<std::size_t>(id)] == 0 && isInked(older) != isInked(id)
+            && someInk(older) && someInk(id))
+            bridge(older, id, true);
     }
     return attempts;
 }
@@ -290,6 +304,8 @@ bool QTBackEnd::alignNeighbouringRows()
         bool bridge = false;
         // A frame of the pair has few features (see kSomeInkFeatures).
         bool sparse = false;
+        // See FinalAttempt::byIntensity.
+        bool byIntensity = false;
         const GraphOptimization::PoseGraph::PoseNode* anchor = nullptr;
     };
     std::deque<FinalEdge> matches;
@@ -338,6 +354,7 @@ bool QTBackEnd::alignNeighbouringRows()
         edge.bridge = bridge;
         edge.evident = attempt.evident();
         edge.sparse = !inkedNode(edge.from) || !inkedNode(edge.to);
+        edge.byIntensity = attempt.byIntensity;
         matches.push_back(edge);
     };
 
@@ -347,8 +364,9 @@ bool QTBackEnd::alignNeighbouringRows()
     // graph's), and the outcomes are judged in the pairs' order.
     const auto makeAttempt = [this](const GraphOptimization::GraphImage& older,
                                  const GraphOptimization::GraphImage& newer,
-                                 const Utilities::Types::Basic::pose2& guess) {
+                                 const Utilities::Types::Basic::pose2& guess, bool nextDoor = false) {
         FinalAttempt attempt;
+        attempt.nextDoor = nextDoor;
         // The graph's own uncertainty would cost a covariance recovery per
         // frame at the stop: a fixed one of the turn between neighbouring
         // rows stands for it, and the matches are judged by each other below.
@@ -414,7 +432,8 @@ bool QTBackEnd::alignNeighbouringRows()
     choosePairs();
     const int bridgeAttempts = bridgeUnspannedSteps(linked,
         [&](const GraphOptimization::GraphImage& older, const GraphOptimization::GraphImage& newer,
-            const Utilities::Types::Basic::pose2& guess) { runner.add(makeAttempt(older, newer, guess)); });
+            const Utilities::Types::Basic::pose2& guess,
+            bool nextDoor) { runner.add(makeAttempt(older, newer, guess, nextDoor)); });
     attempts += bridgeAttempts;
     {
         // The bridges were queued after the pairs between rows.
@@ -506,12 +525,15 @@ bool QTBackEnd::alignNeighbouringRows()
     // pass together and say nothing of an edge between rows. Each shows a
     // motion it spans wrong (the fast track took a line for its neighbour,
     // or blank paper left the sensor's guess): the motions give way to it
-    // instead of sharing the difference with it.
+    // instead of sharing the difference with it. One aligned by gray
+    // levels keeps its own uncertainty: tight where the pixels fix it, loose
+    // along ruled lines, where the motions know better.
     int bridged = 0;
     for (const FinalEdge* edge : evidentBridges) {
         Utilities::Types::Basic::CovPose relative = edge->relativePose;
-        for (std::size_t k = 0; k < Utilities::Types::Basic::CovMatrix3::kStorageSize; ++k)
-            relative.covariance.element(k) *= kBridgeSigmaShare * kBridgeSigmaShare;
+        if (!edge->byIntensity)
+            for (std::size_t k = 0; k < Utilities::Types::Basic::CovMatrix3::kStorageSize; ++k)
+                relative.covariance.element(k) *= kBridgeSigmaShare * kBridgeSigmaShare;
         if (m_poseGraph->insertEdge(
                 static_cast<unsigned>(edge->from), static_cast<unsigned>(edge->to), relative, edge->centre)) {
             m_edgeLog.push_back({edge->from, edge->to, edge->relativePose, EdgeLogEntry::EKind_LucasKanade});

@@ -405,6 +405,68 @@ TEST(FinalAlignment, AWrongMotionAlongThePathIsBridgedAcross)
     EXPECT_LT(std::hypot(solved.x - across.x, solved.y - across.y), synthetic::kPixel);
 }
 
+// Finds nothing anywhere, as an area matcher over ruled lines finds no
+// corners to follow.
+class BlindMatcher : public LucasKanadeMatcherAbstract {
+public:
+    bool match(const std::shared_ptr<Core::CoreTypes::FeatureImage>&,
+        const std::shared_ptr<Core::CoreTypes::FeatureImage>&) override
+    {
+        return false;
+    }
+    LucasKanadeMatchResult matchImages(const cv::Mat&, const cv::Mat&, const pose2&, const affine2&,
+        const std::shared_ptr<const FeatureList>&) override
+    {
+        return {};
+    }
+    void reset() override { }
+    double minimumOverlap() const override { return 0.15; }
+};
+
+// A single pass leaves a picture for ruled lines, whose frames show only a
+// few features; the motion into the first of them is the sensor's guess, a
+// degree off, and nothing else spans that step. The two next-door frames
+// are aligned by their gray levels, and the frames over the lines come out
+// turned right.
+TEST(FinalAlignment, AStepFromInkOntoRuledLinesIsAlignedByTheFramesGrayLevels)
+{
+    Sweep sweep;
+    sweep.bias = {};
+    cv::Mat page(400, 600, CV_8UC1, cv::Scalar(230));
+    synthetic::page()(cv::Rect(0, 0, 260, 400)).copyTo(page(cv::Rect(0, 0, 260, 400)));
+    for (int y = 12; y < page.rows; y += 24)
+        cv::line(page, {260, y}, {470, y}, cv::Scalar(60), 3);
+    cv::GaussianBlur(page, page, cv::Size(), 1.0);
+    sweep.texture = page;
+    std::vector<cv::Matx23d> shifts;
+    for (int i = 0; i < 30; ++i)
+        shifts.push_back(synthetic::turned(0.0, 8.0 * i, 0.0));
+    const auto frames = sweep.frames(shifts);
+    // Frames 21 on lie over the lines alone.
+    constexpr int kFirstRuled = 21;
+    for (int id = kFirstRuled; id <= 30; ++id)
+        frames.at(static_cast<std::size_t>(id - 1)).image->getFeatures()->resize(10);
+    auto& image = *frames.at(kFirstRuled - 1).image;
+    CovPose motion = image.pose();
+    motion.pose.phi += 0.02;
+    image.setPose(motion, image.getPoseLabel());
+
+    const Finalized scan = finalizeScan(frames, [] { return std::make_shared<BlindMatcher>(); });
+
+    EXPECT_EQ(joinedAtTheEnd(scan).count({kFirstRuled - 1, kFirstRuled}), 1U);
+    ASSERT_EQ(scan.poses.size(), frames.size());
+    const auto solved = [&](int id) {
+        const auto& p = scan.poses.at(static_cast<std::size_t>(id - 1));
+        return pose2{p.x, p.y, p.phi};
+    };
+    const pose2 step = relativePose(solved(kFirstRuled - 1), solved(kFirstRuled));
+    const pose2 truth = relativePose(frames.at(kFirstRuled - 2).truth, frames.at(kFirstRuled - 1).truth);
+    EXPECT_NEAR(step.phi, truth.phi, 0.002);
+    const pose2& last = frames.back().truth;
+    EXPECT_NEAR(solved(30).phi, last.phi, 0.003);
+    EXPECT_LT(std::hypot(solved(30).x - last.x, solved(30).y - last.y), synthetic::kPixel);
+}
+
 // The live matching joined two far frames a line off: the graph bends
 // around that edge, and the right final edges hold the rows' pieces only
 // where they join. Solved without it, the two frames' pixels agree clearly

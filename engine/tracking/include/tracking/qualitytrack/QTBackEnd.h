@@ -119,6 +119,12 @@ public:
     static constexpr double kFinalEdgeGrayLevels = 1.0;
     static constexpr double kFinalEdgeFloorShare = 1.4;
     static constexpr double kFinalEdgeEvidentShare = 0.8;
+    // Next-door frames where ink gives way to lines: the lines cover little
+    // of the frames, so a turn the live graph has wrong changes the pair's
+    // difference by less than kFinalEdgeEvidentShare could show. A match
+    // that lays them over each other at most kNextDoorEvidentShare times
+    // as far off as the live graph does is evident there.
+    static constexpr double kNextDoorEvidentShare = 0.9;
     // Along the path, a run of steps next to a frame over ink that no edge
     // of at most kBridgeReach ids spans, one of whose motions is the only
     // measure of its step (no cycle of the motions between frames over ink
@@ -128,7 +134,13 @@ public:
     // one up to the nearest one after it, and each one in between against
     // that one; only the two nearest when they lie more than
     // kBridgeStarReach ids apart, none beyond kBridgeReach, and never
-    // next-door frames, which the fast track matched. A bridge joins the
+    // next-door frames, which the fast track matched. Where ink gives way to
+    // a frame with only some ink (ruled lines, a few strokes) or back, and
+    // no edge of at most kBridgeReach ids spans the step, the fast track
+    // may have found no corners to follow and left the sensor's guess: the
+    // two next-door frames are matched too, by their gray levels as a whole
+    // where the area matcher finds nothing (FinalAttempt::nextDoor). A
+    // bridge joins the
     // graph only where its pixels show the live graph clearly off (see
     // kFinalEdgeEvidentShare), once the rows are settled, with its standard
     // deviations scaled by kBridgeSigmaShare.
@@ -219,9 +231,10 @@ private:
     // See kBridgeReach: hands each bridge (older frame, newer frame, where
     // the live graph places the newer over the older) to tryPair, beside the
     // pairs already linked or tried (`linked`, which gets them too); returns
-    // how many.
+    // how many. nextDoor: see FinalAttempt.
     using PairTry = std::function<void(const GraphOptimization::GraphImage& older,
-        const GraphOptimization::GraphImage& newer, const Utilities::Types::Basic::pose2& guess)>;
+        const GraphOptimization::GraphImage& newer, const Utilities::Types::Basic::pose2& guess,
+        bool nextDoor)>;
     int bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const PairTry& tryPair);
     struct ConflictOutcome {
         int finalDropped = 0;
