@@ -1,6 +1,7 @@
 #include "tracking/qualitytrack/IntensityAlignment.h"
 
 #include "tracking/match/TrackedFitCovariance.h"
+#include "tracking/qualitytrack/SqrtInformation.h"
 
 #include <Eigen/Dense>
 #include <opencv2/imgproc.hpp>
@@ -13,7 +14,6 @@ namespace Core::Registration::QualityTrack {
 
 namespace {
 
-using Utilities::Types::Basic::CovMatrix3;
 using Utilities::Types::Basic::CovPose;
 using Utilities::Types::Basic::pose2;
 
@@ -276,14 +276,8 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
         toPose * grid * toPose.transpose(), place.phi, Eigen::Vector2d(result.centre[0], result.centre[1]));
 
     const cv::Point2d shift = originShift(place.phi, t.tx, t.ty);
-    CovMatrix3 packed;
-    packed.element(0) = covariance(0, 0);
-    packed.element(1) = covariance(1, 0);
-    packed.element(2) = covariance(1, 1);
-    packed.element(3) = covariance(2, 0);
-    packed.element(4) = covariance(2, 1);
-    packed.element(5) = covariance(2, 2);
-    result.relativePose = CovPose(pose2{place.gx * px + shift.x, place.gy * px + shift.y, place.phi}, packed);
+    result.relativePose = CovPose(pose2{place.gx * px + shift.x, place.gy * px + shift.y, place.phi},
+        GraphOptimization::packCovariance(covariance));
     return result;
 }
 
