@@ -164,11 +164,8 @@ void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
     if (attempt.beforeNewer)
         attempt.floorNewer
             = errorOver(workspace, *attempt.beforeNewer, attempt.newerGray, attempt.beforeNewer->pose);
-    // Next door the area matcher would only repeat the fast track: where
-    // that found corners to follow, its motion is as good as the match.
-    if (attempt.nextDoor) {
+    if (attempt.byGrayLevels) {
         attempt.result = alignByIntensity(attempt.request);
-        attempt.byIntensity = attempt.result.has_value();
         if (attempt.result)
             attempt.matchedError
                 = errorOver(workspace, attempt.older, attempt.newerGray, attempt.result->relativePose.pose);
@@ -226,7 +223,8 @@ bool FinalAttempt::borneOut() const
 
 bool FinalAttempt::evident() const
 {
-    const double share = nextDoor ? QTBackEnd::kNextDoorEvidentShare : QTBackEnd::kFinalEdgeEvidentShare;
+    const double share
+        = byGrayLevels ? QTBackEnd::kGrayLevelsEvidentShare : QTBackEnd::kFinalEdgeEvidentShare;
     return result && matchedError <= share * liveError;
 }
 

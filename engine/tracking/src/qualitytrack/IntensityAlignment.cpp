@@ -41,10 +41,11 @@ constexpr double kStayShare = 1e-6;
 // turned farther, took a line for its neighbour.
 constexpr double kFarthestMovePixels = 8.0;
 constexpr double kFarthestTurn = 0.05;
-// The full-size level reads every kSampleStep-th pixel each way; the
-// smoothing makes neighbouring pixels' differences alike, so about
-// kCorrelatedPixels pixels count as one measurement.
-constexpr int kSampleStep = 2;
+// Each level reads every kSampleStep-th pixel each way (tens of thousands
+// of pixels fix three numbers; a page's last alignment aligns hundreds of
+// pairs); the smoothing makes neighbouring pixels' differences alike, so
+// about kCorrelatedPixels pixels count as one measurement.
+constexpr int kSampleStep = 3;
 constexpr double kCorrelatedPixels = 25.0;
 // Less overlap than this share of the frame is too little to go by.
 constexpr double kLeastOverlapShare = 0.25;
@@ -239,7 +240,7 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
     GridPlace shrunkPlace = shrunk(start, kShrink);
     double offset = 0.0;
     Normal normal;
-    if (!refine(Level(older, newer, kShrink, 1), shrunkPlace, offset, kShrunkIterations, normal))
+    if (!refine(Level(older, newer, kShrink, kSampleStep), shrunkPlace, offset, kShrunkIterations, normal))
         return std::nullopt;
     GridPlace place = grown(shrunkPlace, kShrink);
     if (!refine(Level(older, newer, 1, kSampleStep), place, offset, kFullSizeIterations, normal))

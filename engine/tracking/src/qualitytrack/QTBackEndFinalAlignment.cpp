@@ -194,11 +194,11 @@ int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const
             && (isInked(id) || isInked(id - 1));
     };
     int attempts = 0;
-    // Frame newer over frame older, where the two overlap enough; next door,
-    // one of the two may show only some ink (see below).
-    const auto bridge = [&](int older, int newer, bool nextDoor) {
-        const GraphImagePtr image = nextDoor ? m_poseGraph->getImage(static_cast<unsigned>(newer))
-                                             : inked[static_cast<std::size_t>(newer)];
+    // Frame newer over frame older, where the two overlap enough; by gray
+    // levels, one of the two may show only some ink (see below).
+    const auto bridge = [&](int older, int newer, bool byGrayLevels) {
+        const GraphImagePtr image = byGrayLevels ? m_poseGraph->getImage(static_cast<unsigned>(newer))
+                                                 : inked[static_cast<std::size_t>(newer)];
         if (!image || !linked.insert({older, newer}).second)
             return;
         std::optional<OverlapCandidate> found;
@@ -214,7 +214,7 @@ int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const
         if (!found || found->image->getGrayImage().isEmpty() || image->getGrayImage().isEmpty())
             return;
         ++attempts;
-        tryPair(*found->image, *image, found->relativePose, nextDoor);
+        tryPair(*found->image, *image, found->relativePose, byGrayLevels);
     };
     for (int id = 1; id <= last; ++id) {
         if (!unspanned(id))
@@ -249,9 +249,11 @@ int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const
             if (isInked(frame))
                 bridge(frame, newer, false);
     }
-    // Into or out of ink, where nothing spans the step: next door, by the
-    // frames' gray levels.
+    // By gray levels (see kSparseStride): into or out of ink where nothing
+    // spans the step, and along frames with only some ink.
     const auto someInk = [this](int id) {
+        if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
+            return false;
         const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
         return image && showsSomeInk(*image) && holdsGray(*image);
     };
@@ -260,6 +262,9 @@ int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const
         if (older >= 0 && spans[static_cast<std::size_t>(id)] == 0 && isInked(older) != isInked(id)
             && someInk(older) && someInk(id))
             bridge(older, id, true);
+        const int far = id - kSparseStride;
+        if (far >= 0 && !(isInked(far) && isInked(id)) && someInk(far) && someInk(id))
+            bridge(far, id, true);
     }
     return attempts;
 }
@@ -304,8 +309,8 @@ bool QTBackEnd::alignNeighbouringRows()
         bool bridge = false;
         // A frame of the pair has few features (see kSomeInkFeatures).
         bool sparse = false;
-        // See FinalAttempt::byIntensity.
-        bool byIntensity = false;
+        // See FinalAttempt::byGrayLevels.
+        bool byGrayLevels = false;
         const GraphOptimization::PoseGraph::PoseNode* anchor = nullptr;
     };
     std::deque<FinalEdge> matches;
@@ -354,7 +359,7 @@ bool QTBackEnd::alignNeighbouringRows()
         edge.bridge = bridge;
         edge.evident = attempt.evident();
         edge.sparse = !inkedNode(edge.from) || !inkedNode(edge.to);
-        edge.byIntensity = attempt.byIntensity;
+        edge.byGrayLevels = attempt.byGrayLevels;
         matches.push_back(edge);
     };
 
@@ -364,9 +369,9 @@ bool QTBackEnd::alignNeighbouringRows()
     // graph's), and the outcomes are judged in the pairs' order.
     const auto makeAttempt = [this](const GraphOptimization::GraphImage& older,
                                  const GraphOptimization::GraphImage& newer,
-                                 const Utilities::Types::Basic::pose2& guess, bool nextDoor = false) {
+                                 const Utilities::Types::Basic::pose2& guess, bool byGrayLevels = false) {
         FinalAttempt attempt;
-        attempt.nextDoor = nextDoor;
+        attempt.byGrayLevels = byGrayLevels;
         // The graph's own uncertainty would cost a covariance recovery per
         // frame at the stop: a fixed one of the turn between neighbouring
         // rows stands for it, and the matches are judged by each other below.
@@ -433,7 +438,7 @@ bool QTBackEnd::alignNeighbouringRows()
     const int bridgeAttempts = bridgeUnspannedSteps(linked,
         [&](const GraphOptimization::GraphImage& older, const GraphOptimization::GraphImage& newer,
             const Utilities::Types::Basic::pose2& guess,
-            bool nextDoor) { runner.add(makeAttempt(older, newer, guess, nextDoor)); });
+            bool byGrayLevels) { runner.add(makeAttempt(older, newer, guess, byGrayLevels)); });
     attempts += bridgeAttempts;
     {
         // The bridges were queued after the pairs between rows.
@@ -525,13 +530,12 @@ bool QTBackEnd::alignNeighbouringRows()
     // pass together and say nothing of an edge between rows. Each shows a
     // motion it spans wrong (the fast track took a line for its neighbour,
     // or blank paper left the sensor's guess): the motions give way to it
-    // instead of sharing the difference with it. One aligned by gray
-    // levels keeps its own uncertainty: tight where the pixels fix it, loose
-    // along ruled lines, where the motions know better.
+    // instead of sharing the difference with it; one aligned by gray levels
+    // keeps its own uncertainty (see kSparseStride).
     int bridged = 0;
     for (const FinalEdge* edge : evidentBridges) {
         Utilities::Types::Basic::CovPose relative = edge->relativePose;
-        if (!edge->byIntensity)
+        if (!edge->byGrayLevels)
             for (std::size_t k = 0; k < Utilities::Types::Basic::CovMatrix3::kStorageSize; ++k)
                 relative.covariance.element(k) *= kBridgeSigmaShare * kBridgeSigmaShare;
         if (m_poseGraph->insertEdge(

@@ -423,12 +423,12 @@ public:
     double minimumOverlap() const override { return 0.15; }
 };
 
-// A single pass leaves a picture for ruled lines, whose frames show only a
-// few features; the motion into the first of them is the sensor's guess, a
-// degree off, and nothing else spans that step. The two next-door frames
-// are aligned by their gray levels, and the frames over the lines come out
-// turned right.
-TEST(FinalAlignment, AStepFromInkOntoRuledLinesIsAlignedByTheFramesGrayLevels)
+// A single pass that leaves a picture for ruled lines: 30 frames 8 pixels
+// apart, those from kFirstRuled on over the lines alone, with only a few
+// features each; the motions are exact unless a test turns them.
+constexpr int kFirstRuled = 21;
+
+std::vector<ScanFrame> ruledPass()
 {
     Sweep sweep;
     sweep.bias = {};
@@ -441,30 +441,64 @@ TEST(FinalAlignment, AStepFromInkOntoRuledLinesIsAlignedByTheFramesGrayLevels)
     std::vector<cv::Matx23d> shifts;
     for (int i = 0; i < 30; ++i)
         shifts.push_back(synthetic::turned(0.0, 8.0 * i, 0.0));
-    const auto frames = sweep.frames(shifts);
-    // Frames 21 on lie over the lines alone.
-    constexpr int kFirstRuled = 21;
-    for (int id = kFirstRuled; id <= 30; ++id)
-        frames.at(static_cast<std::size_t>(id - 1)).image->getFeatures()->resize(10);
-    auto& image = *frames.at(kFirstRuled - 1).image;
+    auto frames = sweep.frames(shifts);
+    for (std::size_t k = kFirstRuled - 1; k < frames.size(); ++k)
+        frames[k].image->getFeatures()->resize(10);
+    return frames;
+}
+
+void turnMotion(const ScanFrame& frame, double turn)
+{
+    auto& image = *frame.image;
     CovPose motion = image.pose();
-    motion.pose.phi += 0.02;
+    motion.pose.phi += turn;
     image.setPose(motion, image.getPoseLabel());
+}
+
+pose2 solvedPose(const Finalized& scan, int id)
+{
+    const auto& p = scan.poses.at(static_cast<std::size_t>(id - 1));
+    return {p.x, p.y, p.phi};
+}
+
+// The motion into the first frame over the lines is the sensor's guess, a
+// degree off, and nothing else spans that step. The two next-door frames
+// are aligned by their gray levels, and the frames over the lines come out
+// turned right.
+TEST(FinalAlignment, AStepFromInkOntoRuledLinesIsAlignedByTheFramesGrayLevels)
+{
+    const auto frames = ruledPass();
+    turnMotion(frames.at(kFirstRuled - 1), 0.02);
 
     const Finalized scan = finalizeScan(frames, [] { return std::make_shared<BlindMatcher>(); });
 
     EXPECT_EQ(joinedAtTheEnd(scan).count({kFirstRuled - 1, kFirstRuled}), 1U);
     ASSERT_EQ(scan.poses.size(), frames.size());
-    const auto solved = [&](int id) {
-        const auto& p = scan.poses.at(static_cast<std::size_t>(id - 1));
-        return pose2{p.x, p.y, p.phi};
-    };
-    const pose2 step = relativePose(solved(kFirstRuled - 1), solved(kFirstRuled));
+    const pose2 step = relativePose(solvedPose(scan, kFirstRuled - 1), solvedPose(scan, kFirstRuled));
     const pose2 truth = relativePose(frames.at(kFirstRuled - 2).truth, frames.at(kFirstRuled - 1).truth);
     EXPECT_NEAR(step.phi, truth.phi, 0.002);
     const pose2& last = frames.back().truth;
-    EXPECT_NEAR(solved(30).phi, last.phi, 0.003);
-    EXPECT_LT(std::hypot(solved(30).x - last.x, solved(30).y - last.y), synthetic::kPixel);
+    EXPECT_NEAR(solvedPose(scan, 30).phi, last.phi, 0.003);
+    EXPECT_LT(
+        std::hypot(solvedPose(scan, 30).x - last.x, solvedPose(scan, 30).y - last.y), synthetic::kPixel);
+}
+
+// Over the lines the fast track turns a little too far at every step, as
+// over a title's few large letters: frames a few ids apart are aligned by
+// their gray levels and hold the turn that the steps add up.
+TEST(FinalAlignment, TurnsAddedUpAlongFramesWithFewFeaturesAreHeldByGrayLevels)
+{
+    const auto frames = ruledPass();
+    for (std::size_t k = kFirstRuled; k < frames.size(); ++k)
+        turnMotion(frames[k], 0.002);
+
+    const Finalized scan = finalizeScan(frames, [] { return std::make_shared<BlindMatcher>(); });
+
+    const std::set<Pair> joined = joinedAtTheEnd(scan);
+    EXPECT_EQ(joined.count({30 - QTBackEnd::kSparseStride, 30}), 1U);
+    ASSERT_EQ(scan.poses.size(), frames.size());
+    EXPECT_NEAR(solvedPose(scan, 30).phi - solvedPose(scan, kFirstRuled).phi,
+        frames.back().truth.phi - frames.at(kFirstRuled - 1).truth.phi, 0.003);
 }
 
 // The live matching joined two far frames a line off: the graph bends

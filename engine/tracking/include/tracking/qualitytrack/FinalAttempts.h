@@ -46,10 +46,10 @@ struct FinalAttempt {
     // over it; none where the path has no such frame.
     std::optional<Placed> beforeOlder;
     std::optional<Placed> beforeNewer;
-    // Next-door frames where ink gives way to lines or a few strokes: where
-    // the area matcher finds no corners to follow there, the frames' gray
-    // levels as a whole are aligned instead (alignByIntensity).
-    bool nextDoor = false;
+    // Frames along the path of which one shows only some ink: aligned by
+    // their gray levels as a whole (alignByIntensity) instead of the area
+    // matcher, which finds few corners to follow there.
+    bool byGrayLevels = false;
 
     // The outcome: the match, and with it the root mean square gray
     // differences of the pair at the match and at the live placement, and
@@ -59,16 +59,13 @@ struct FinalAttempt {
     double liveError = 0.0;
     std::optional<double> floorOlder;
     std::optional<double> floorNewer;
-    // The match came from the gray levels: its uncertainty is the pixels'
-    // own, loose along ruled lines.
-    bool byIntensity = false;
 
     // Whether the pixels bear the match out: it lays the pair over each
     // other about as well as each frame lies over the one before it, and
     // not worse than the live graph does.
     bool borneOut() const;
     // Whether the match lays the pair over each other clearly better than
-    // the live graph does (next door: see QTBackEnd::kNextDoorEvidentShare).
+    // the live graph does (byGrayLevels: see QTBackEnd::kGrayLevelsEvidentShare).
     bool evident() const;
 };
 
@@ -85,13 +82,13 @@ int defaultFinalAttemptThreads();
 // is tried once more, on a fresh matcher, from where phase correlation of
 // the frames' ink places the pair (the live graph may hold a row tens of
 // pixels and degrees off), and the match whose pixels lay the frames over
-// each other better is kept; a next-door attempt that still found nothing
-// is aligned by its frames' gray levels. On up to `threads` threads (the caller's among
-// them; fewer when no more can start). The outcomes do not depend on the
-// number of threads or their order. The pairs are chosen while the first
-// ones run, and no attempt waits for a slower one to start: only a few
-// attempts wait or run at a time, and an attempt run lets its pixels go, so
-// the pixels held stay few.
+// each other better is kept; an attempt byGrayLevels is aligned by its
+// frames' gray levels alone. On up to `threads` threads (the caller's
+// among them; fewer when no more can start). The outcomes do not depend on
+// the number of threads or their order. The pairs are chosen while the
+// first ones run, and no attempt waits for a slower one to start: only a
+// few attempts wait or run at a time, and an attempt run lets its pixels
+// go, so the pixels held stay few.
 class FinalAttemptRunner {
 public:
     FinalAttemptRunner(FinalMatcherFactory makeMatcher, int threads);

@@ -119,12 +119,13 @@ public:
     static constexpr double kFinalEdgeGrayLevels = 1.0;
     static constexpr double kFinalEdgeFloorShare = 1.4;
     static constexpr double kFinalEdgeEvidentShare = 0.8;
-    // Next-door frames where ink gives way to lines: the lines cover little
-    // of the frames, so a turn the live graph has wrong changes the pair's
-    // difference by less than kFinalEdgeEvidentShare could show. A match
-    // that lays them over each other at most kNextDoorEvidentShare times
-    // as far off as the live graph does is evident there.
-    static constexpr double kNextDoorEvidentShare = 0.9;
+    // Frames with only some ink aligned by gray levels (see kSparseStride):
+    // lines or a few strokes cover little of the frames, so a turn the live
+    // graph has wrong changes the pair's difference by less than
+    // kFinalEdgeEvidentShare could show. A match that lays them over each
+    // other at most kGrayLevelsEvidentShare times as far off as the live
+    // graph does is evident there.
+    static constexpr double kGrayLevelsEvidentShare = 0.9;
     // Along the path, a run of steps next to a frame over ink that no edge
     // of at most kBridgeReach ids spans, one of whose motions is the only
     // measure of its step (no cycle of the motions between frames over ink
@@ -134,19 +135,25 @@ public:
     // one up to the nearest one after it, and each one in between against
     // that one; only the two nearest when they lie more than
     // kBridgeStarReach ids apart, none beyond kBridgeReach, and never
-    // next-door frames, which the fast track matched. Where ink gives way to
-    // a frame with only some ink (ruled lines, a few strokes) or back, and
-    // no edge of at most kBridgeReach ids spans the step, the fast track
-    // may have found no corners to follow and left the sensor's guess: the
-    // two next-door frames are matched too, by their gray levels as a whole
-    // where the area matcher finds nothing (FinalAttempt::nextDoor). A
-    // bridge joins the
+    // next-door frames, which the fast track matched. A bridge joins the
     // graph only where its pixels show the live graph clearly off (see
     // kFinalEdgeEvidentShare), once the rows are settled, with its standard
     // deviations scaled by kBridgeSigmaShare.
+    //
+    // Over frames with only some ink (a title's large letters, ruled lines,
+    // a few strokes) the area matcher finds few corners to follow: the fast
+    // track's chain turns by tenths of a degree a step there, or leaves the
+    // sensor's guess where ink gives way to lines. So pairs with such a
+    // frame along the path are bridged by their gray levels as a whole
+    // (FinalAttempt::byGrayLevels): next door where ink gives way to them
+    // or back and no edge of at most kBridgeReach ids spans the step, and
+    // kSparseStride ids apart all along them. Such a bridge keeps the
+    // uncertainty its pixels leave: tight across lines and in the turn,
+    // loose along lines, where the motions know better.
     static constexpr int kBridgeReach = 20;
     static constexpr int kBridgeStarReach = 8;
     static constexpr double kBridgeSigmaShare = 0.1;
+    static constexpr int kSparseStride = 4;
     // After the last alignment's solve, a final edge left more than
     // kFinalEdgeResidualPixels from what it measured stays only where its
     // frames' pixels agree at most kFinalEdgeEvidentShare as far off at its
@@ -231,10 +238,10 @@ private:
     // See kBridgeReach: hands each bridge (older frame, newer frame, where
     // the live graph places the newer over the older) to tryPair, beside the
     // pairs already linked or tried (`linked`, which gets them too); returns
-    // how many. nextDoor: see FinalAttempt.
+    // how many. byGrayLevels: see FinalAttempt.
     using PairTry = std::function<void(const GraphOptimization::GraphImage& older,
         const GraphOptimization::GraphImage& newer, const Utilities::Types::Basic::pose2& guess,
-        bool nextDoor)>;
+        bool byGrayLevels)>;
     int bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const PairTry& tryPair);
     struct ConflictOutcome {
         int finalDropped = 0;
