@@ -439,6 +439,7 @@ std::vector<ScanFrame> ruledPass()
     cv::GaussianBlur(page, page, cv::Size(), 1.0);
     sweep.texture = page;
     std::vector<cv::Matx23d> shifts;
+    shifts.reserve(30);
     for (int i = 0; i < 30; ++i)
         shifts.push_back(synthetic::turned(0.0, 8.0 * i, 0.0));
     auto frames = sweep.frames(shifts);
