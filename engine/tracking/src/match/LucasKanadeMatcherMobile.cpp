@@ -1,5 +1,7 @@
 #include "tracking/match/LucasKanadeMatcherMobile.h"
 
+#include "tracking/match/FrameOrigin.h"
+
 #include <foundation/logging/BaseLogger.h>
 
 #include <opencv2/core.hpp>
@@ -69,19 +71,6 @@ cv::Point2d unmapped(const affine2& t, const cv::Point2d& q)
     const double x = q.x - t.tx;
     const double y = q.y - t.ty;
     return {(t.a11 * x - t.a01 * y) / determinant, (t.a00 * y - t.a10 * x) / determinant};
-}
-
-// The images are registered pixel grid on pixel grid, but a frame's pose is
-// that of its frame coordinates, whose origin t lies off pixel (0, 0): a turn
-// R about one is a turn about the other moved by (I - R) t. The sign gives
-// the direction: +1 from the grids' pose to the frames', -1 back.
-pose2 movedBetweenOrigins(const pose2& pose, const affine2& transform, double sign)
-{
-    const double c = std::cos(pose.phi);
-    const double s = std::sin(pose.phi);
-    const double dx = (1.0 - c) * transform.tx + s * transform.ty;
-    const double dy = -s * transform.tx + (1.0 - c) * transform.ty;
-    return {pose.x + sign * dx, pose.y + sign * dy, pose.phi};
 }
 
 } // namespace

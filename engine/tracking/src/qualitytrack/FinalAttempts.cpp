@@ -1,6 +1,7 @@
 #include "tracking/qualitytrack/FinalAttempts.h"
 
 #include "tracking/match/AlignmentWorkspace.h"
+#include "tracking/match/FrameOrigin.h"
 #include "tracking/qualitytrack/IntensityAlignment.h"
 #include "tracking/qualitytrack/MatchingLoop.h"
 #include "tracking/qualitytrack/QTBackEnd.h"
@@ -75,19 +76,9 @@ std::optional<Utilities::Types::Basic::pose2> coarsePlace(const FinalAttempt& at
     if (!(px > 0.0) || !std::isfinite(px))
         return std::nullopt;
     const auto& g = attempt.request.guess.pose;
-    // The turn is about the frame's origin, the images' grid is about pixel
-    // (0, 0): the grids' translation differs by (I - R) t.
-    const auto toGrid = [&](double phi, double& dx, double& dy) {
-        const double c = std::cos(phi);
-        const double sn = std::sin(phi);
-        dx = (1.0 - c) * t.tx + sn * t.ty;
-        dy = -sn * t.tx + (1.0 - c) * t.ty;
-    };
-    double dx0 = 0.0;
-    double dy0 = 0.0;
-    toGrid(g.phi, dx0, dy0);
-    const double gx = (g.x - dx0) / px;
-    const double gy = (g.y - dy0) / px;
+    const Utilities::Types::Basic::pose2 grid = Matching::AreaBased::movedBetweenOrigins(g, t, -1.0);
+    const double gx = grid.x / px;
+    const double gy = grid.y / px;
     cv::Mat smallOlder;
     cv::Mat smallNewer;
     cv::resize(older, smallOlder, cv::Size(), kScale, kScale, cv::INTER_AREA);
@@ -117,10 +108,8 @@ std::optional<Utilities::Types::Basic::pose2> coarsePlace(const FinalAttempt& at
         const cv::Point2d shift = cv::phaseCorrelate(a, b, cv::noArray(), &response);
         if (response > bestResponse) {
             bestResponse = response;
-            double dx = 0.0;
-            double dy = 0.0;
-            toGrid(phi, dx, dy);
-            best = {(gx - shift.x / kScale) * px + dx, (gy - shift.y / kScale) * px + dy, phi};
+            best = Matching::AreaBased::movedBetweenOrigins(
+                {(gx - shift.x / kScale) * px, (gy - shift.y / kScale) * px, phi}, t, 1.0);
         }
     }
     if (!(bestResponse > 0.0))

@@ -1,5 +1,6 @@
 #include "tracking/qualitytrack/IntensityAlignment.h"
 
+#include "tracking/match/FrameOrigin.h"
 #include "tracking/match/TrackedFitCovariance.h"
 #include "tracking/qualitytrack/SqrtInformation.h"
 
@@ -65,15 +66,6 @@ struct GridPlace {
         return {c * u - s * v + gx, s * u + c * v + gy};
     }
 };
-
-// The turn is about the frame's origin t, the grid's about pixel (0, 0):
-// the translations differ by (I - R) t.
-cv::Point2d originShift(double phi, double tx, double ty)
-{
-    const double c = std::cos(phi);
-    const double s = std::sin(phi);
-    return {(1.0 - c) * tx + s * ty, -s * tx + (1.0 - c) * ty};
-}
 
 // Pixel (u, v) of an image shrunk by m covers pixels m u to m u + m - 1:
 // its middle is pixel m u + o, o = (m - 1) / 2, at full size.
@@ -235,8 +227,8 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
     if (!std::isfinite(guess.x) || !std::isfinite(guess.y) || !std::isfinite(guess.phi))
         return std::nullopt;
 
-    const cv::Point2d guessShift = originShift(guess.phi, t.tx, t.ty);
-    const GridPlace start{(guess.x - guessShift.x) / px, (guess.y - guessShift.y) / px, guess.phi};
+    const pose2 gridGuess = Matching::AreaBased::movedBetweenOrigins(guess, t, -1.0);
+    const GridPlace start{gridGuess.x / px, gridGuess.y / px, guess.phi};
     GridPlace shrunkPlace = shrunk(start, kShrink);
     double offset = 0.0;
     Normal normal;
@@ -261,7 +253,8 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
     const double noise = std::max(normal.squares / normal.samples, kLeastNoise * kLeastNoise);
     const Eigen::Matrix3d grid
         = looseInverse(information) * (noise * kCorrelatedPixels / double(kSampleStep * kSampleStep));
-    // Grid place to frame pose: x = px gx + (1 - cos) tx + sin ty, and so on.
+    // Grid place to frame pose (movedBetweenOrigins): x = px gx + (1 - cos) tx
+    // + sin ty, and so on.
     const double c = std::cos(place.phi);
     const double s = std::sin(place.phi);
     Eigen::Matrix3d toPose;
@@ -276,8 +269,8 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
     const Eigen::Matrix3d covariance = Matching::AreaBased::movedTo(
         toPose * grid * toPose.transpose(), place.phi, Eigen::Vector2d(result.centre[0], result.centre[1]));
 
-    const cv::Point2d shift = originShift(place.phi, t.tx, t.ty);
-    result.relativePose = CovPose(pose2{place.gx * px + shift.x, place.gy * px + shift.y, place.phi},
+    result.relativePose = CovPose(
+        Matching::AreaBased::movedBetweenOrigins(pose2{place.gx * px, place.gy * px, place.phi}, t, 1.0),
         GraphOptimization::packCovariance(covariance));
     return result;
 }
