@@ -33,3 +33,28 @@ TEST(TempHome, RedirectsAndRestoresXdgFolders)
     const char* after = std::getenv("XDG_CONFIG_HOME");
     EXPECT_EQ(after ? after : "", saved);
 }
+
+// A death test's child runs the test binary again and dies without running
+// destructors: a home of its own would be left behind in the temporary folder.
+TEST(TempHome, ATestBinaryStartedAgainByItsDeathTestKeepsTheHomeItInherited)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempDir temporary;
+    const char* before = std::getenv("TMPDIR");
+    const std::string savedTemporary = before ? before : "";
+    setenv("TMPDIR", temporary.path().c_str(), 1);
+    {
+        TempHome home;
+        EXPECT_EXIT(
+            std::_Exit(std::getenv("HOME") == home.home().string() ? 0 : 1), testing::ExitedWithCode(0), "");
+    }
+    if (before)
+        setenv("TMPDIR", savedTemporary.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    // The child's own temporary folder lies inside this one.
+    int homes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.path()))
+        homes += entry.path().filename().string().rfind("qp-home-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(homes, 0);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -10,6 +11,8 @@ namespace testsupport {
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "qp-test");
+    // An existing folder that another process owns: used, never removed.
+    TempDir(const std::string& prefix, const std::optional<std::filesystem::path>& theirs);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -19,10 +22,14 @@ public:
 
 private:
     std::filesystem::path m_path;
+    bool m_owned = true;
 };
 
 // Points HOME and the XDG base variables at folders inside a TempDir for the
-// object's lifetime, and restores the previous values afterwards.
+// object's lifetime, and restores the previous values afterwards. A test
+// binary started again by its own run (a death test's child, which dies
+// without running destructors) keeps the home it inherited instead of
+// leaving a fresh one behind.
 class TempHome {
 public:
     TempHome();
@@ -33,13 +40,15 @@ public:
     const std::filesystem::path& home() const { return m_dir.path(); }
 
 private:
+    explicit TempHome(const std::optional<std::filesystem::path>& inherited);
+
     TempDir m_dir;
     struct Saved {
         std::string name;
         bool wasSet;
         std::string value;
     };
-    Saved m_saved[6];
+    Saved m_saved[8]; // one for each variable it sets
 };
 
 } // namespace testsupport
