@@ -9,32 +9,6 @@
 
 namespace testsupport {
 
-TempDir::TempDir(const std::string& prefix)
-    : TempDir(prefix, std::nullopt)
-{
-}
-
-TempDir::TempDir(const std::string& prefix, const std::optional<std::filesystem::path>& theirs)
-{
-    if (theirs) {
-        m_path = *theirs;
-        m_owned = false;
-        return;
-    }
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary folder from " + pattern);
-    m_path = pattern;
-}
-
-TempDir::~TempDir()
-{
-    if (!m_owned)
-        return;
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 namespace {
 // The home variables, then the two that say whose home they point at.
 const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
@@ -64,6 +38,39 @@ std::optional<std::filesystem::path> inheritedHome()
     return std::filesystem::path(made);
 }
 } // namespace
+
+TempDir::TempDir(const std::string& prefix)
+    : TempDir(prefix, std::nullopt)
+{
+}
+
+TempDir::TempDir(const std::string& prefix, const std::optional<std::filesystem::path>& theirs)
+{
+    if (theirs) {
+        m_path = *theirs;
+        m_owned = false;
+        return;
+    }
+    // A death test's child dies holding its folders: it makes them in the
+    // home it inherited, which the process that made the home removes.
+    const std::optional<std::filesystem::path> parentHome = inheritedHome();
+    const std::filesystem::path base
+        = parentHome ? *parentHome / kFolders[5] : std::filesystem::temp_directory_path();
+    if (parentHome)
+        std::filesystem::create_directories(base);
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    m_path = pattern;
+}
+
+TempDir::~TempDir()
+{
+    if (!m_owned)
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
 
 TempHome::TempHome()
     : TempHome(inheritedHome())

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using testsupport::TempDir;
 using testsupport::TempHome;
@@ -35,8 +37,9 @@ TEST(TempHome, RedirectsAndRestoresXdgFolders)
 }
 
 // A death test's child runs the test binary again and dies without running
-// destructors: a home of its own would be left behind in the temporary folder.
-TEST(TempHome, ATestBinaryStartedAgainByItsDeathTestKeepsTheHomeItInherited)
+// destructors: a home or folder of its own would be left behind in the
+// temporary folder.
+TEST(TempHome, ATestBinaryStartedAgainByItsDeathTestLeavesNothingBehind)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir temporary;
@@ -46,15 +49,18 @@ TEST(TempHome, ATestBinaryStartedAgainByItsDeathTestKeepsTheHomeItInherited)
     {
         TempHome home;
         EXPECT_EXIT(
-            std::_Exit(std::getenv("HOME") == home.home().string() ? 0 : 1), testing::ExitedWithCode(0), "");
+            {
+                const TempDir made{"qp-made-by-the-child"};
+                std::_Exit(std::getenv("HOME") == home.home().string() ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
     }
     if (before)
         setenv("TMPDIR", savedTemporary.c_str(), 1);
     else
         unsetenv("TMPDIR");
-    // The child's own temporary folder lies inside this one.
-    int homes = 0;
+    std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.path()))
-        homes += entry.path().filename().string().rfind("qp-home-", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(homes, 0);
+        left.push_back(entry.path().lexically_relative(temporary.path()).string());
+    EXPECT_EQ(left, std::vector<std::string>());
 }

@@ -7,7 +7,10 @@
 namespace testsupport {
 
 // A fresh folder under the system temporary folder, removed with everything
-// in it when the object goes out of scope.
+// in it when the object goes out of scope. In a test binary started again by
+// its own death test, whose child dies without removing anything, the
+// folder lies in the home it inherited (see TempHome), which goes with that
+// home.
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "qp-test");
