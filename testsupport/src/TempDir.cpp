@@ -10,15 +10,18 @@
 namespace testsupport {
 
 namespace {
-// The home variables, then the two that say whose home they point at.
-const char* const kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-    "XDG_STATE_HOME", "XDG_RUNTIME_DIR", "QP_TEST_HOME", "QP_TEST_HOME_OWNER"};
+// The home variables and their folders in the home; then the two that say
+// whose home they point at.
+const char* const kVariables[]
+    = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"};
 const char* const kFolders[] = {"", ".config", ".local/share", ".cache", ".local/state", "run"};
-constexpr int kHomeVariables = 6;
+constexpr std::size_t kRuntimeFolder = 5;
+const char* const kHomeMade = "QP_TEST_HOME";
+const char* const kHomeOwner = "QP_TEST_HOME_OWNER";
 
-std::string processId()
+std::string asText(pid_t process)
 {
-    return std::to_string(static_cast<long long>(getpid()));
+    return std::to_string(static_cast<long long>(process));
 }
 
 // The home a parent test process made, where this process is its test
@@ -27,10 +30,9 @@ std::string processId()
 std::optional<std::filesystem::path> inheritedHome()
 {
     const char* home = std::getenv("HOME");
-    const char* made = std::getenv("QP_TEST_HOME");
-    const char* owner = std::getenv("QP_TEST_HOME_OWNER");
-    if (!home || !made || !owner || std::string(home) != made
-        || std::to_string(static_cast<long long>(getppid())) != owner)
+    const char* made = std::getenv(kHomeMade);
+    const char* owner = std::getenv(kHomeOwner);
+    if (!home || !made || !owner || std::string(home) != made || asText(getppid()) != owner)
         return std::nullopt;
     std::error_code ignored;
     if (!std::filesystem::is_directory(made, ignored))
@@ -55,7 +57,7 @@ TempDir::TempDir(const std::string& prefix, const std::optional<std::filesystem:
     // home it inherited, which the process that made the home removes.
     const std::optional<std::filesystem::path> parentHome = inheritedHome();
     const std::filesystem::path base
-        = parentHome ? *parentHome / kFolders[5] : std::filesystem::temp_directory_path();
+        = parentHome ? *parentHome / kFolders[kRuntimeFolder] : std::filesystem::temp_directory_path();
     if (parentHome)
         std::filesystem::create_directories(base);
     std::string pattern = (base / (prefix + "-XXXXXX")).string();
@@ -80,31 +82,18 @@ TempHome::TempHome()
 TempHome::TempHome(const std::optional<std::filesystem::path>& inherited)
     : m_dir("qp-home", inherited)
 {
-    for (std::size_t i = 0; i < std::size(kVariables); ++i) {
-        const char* old = std::getenv(kVariables[i]);
-        m_saved[i] = {kVariables[i], old != nullptr, old ? old : ""};
-    }
+    // An inherited home is set up already.
     if (inherited)
         return;
-    for (int i = 0; i < kHomeVariables; ++i) {
+    for (std::size_t i = 0; i < std::size(kVariables); ++i) {
         const std::filesystem::path folder = i == 0 ? m_dir.path() : m_dir.path() / kFolders[i];
         std::filesystem::create_directories(folder);
-        if (i == 5)
+        if (i == kRuntimeFolder)
             std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        setenv(kVariables[i], folder.c_str(), 1);
+        m_set.push_back(std::make_unique<ScopedEnvironment>(kVariables[i], folder.string()));
     }
-    setenv("QP_TEST_HOME", m_dir.path().c_str(), 1);
-    setenv("QP_TEST_HOME_OWNER", processId().c_str(), 1);
-}
-
-TempHome::~TempHome()
-{
-    for (const Saved& saved : m_saved) {
-        if (saved.wasSet)
-            setenv(saved.name.c_str(), saved.value.c_str(), 1);
-        else
-            unsetenv(saved.name.c_str());
-    }
+    m_set.push_back(std::make_unique<ScopedEnvironment>(kHomeMade, m_dir.path().string()));
+    m_set.push_back(std::make_unique<ScopedEnvironment>(kHomeOwner, asText(getpid())));
 }
 
 } // namespace testsupport

@@ -1,5 +1,7 @@
 #include "testsupport/TempDir.h"
 
+#include "testsupport/ScopedEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,10 +45,8 @@ TEST(TempHome, ATestBinaryStartedAgainByItsDeathTestLeavesNothingBehind)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir temporary;
-    const char* before = std::getenv("TMPDIR");
-    const std::string savedTemporary = before ? before : "";
-    setenv("TMPDIR", temporary.path().c_str(), 1);
     {
+        const testsupport::ScopedEnvironment privateTemporary("TMPDIR", temporary.path().string());
         TempHome home;
         EXPECT_EXIT(
             {
@@ -55,10 +55,6 @@ TEST(TempHome, ATestBinaryStartedAgainByItsDeathTestLeavesNothingBehind)
             },
             testing::ExitedWithCode(0), "");
     }
-    if (before)
-        setenv("TMPDIR", savedTemporary.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary.path()))
         left.push_back(entry.path().lexically_relative(temporary.path()).string());

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "testsupport/ScopedEnvironment.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -14,8 +18,6 @@ namespace testsupport {
 class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "qp-test");
-    // An existing folder that another process owns: used, never removed.
-    TempDir(const std::string& prefix, const std::optional<std::filesystem::path>& theirs);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -24,6 +26,11 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
 private:
+    friend class TempHome;
+    // With theirs, the home a parent test process made (see TempHome): used,
+    // never removed.
+    TempDir(const std::string& prefix, const std::optional<std::filesystem::path>& theirs);
+
     std::filesystem::path m_path;
     bool m_owned = true;
 };
@@ -36,7 +43,6 @@ private:
 class TempHome {
 public:
     TempHome();
-    ~TempHome();
     TempHome(const TempHome&) = delete;
     TempHome& operator=(const TempHome&) = delete;
 
@@ -46,12 +52,8 @@ private:
     explicit TempHome(const std::optional<std::filesystem::path>& inherited);
 
     TempDir m_dir;
-    struct Saved {
-        std::string name;
-        bool wasSet;
-        std::string value;
-    };
-    Saved m_saved[8]; // one for each variable it sets
+    // The variables it set, restored when it goes.
+    std::vector<std::unique_ptr<ScopedEnvironment>> m_set;
 };
 
 } // namespace testsupport
