@@ -192,6 +192,8 @@ UpdateStats Slam::Impl::batch(UpdateStats stats)
     // Whether factor, rhs and linearisation point already form the incremental state.
     bool stateReady = false;
     std::vector<Pose2d> linearizedAt;
+    // Where a full Gauss-Newton step landed, before its correction.
+    std::vector<Pose2d> landed(x.size());
     const int maxIterations = std::max(1, properties.maxIterations);
     while (stats.iterations < maxIterations && !stats.converged) {
         assemble(x);
@@ -202,7 +204,32 @@ UpdateStats Slam::Impl::batch(UpdateStats stats)
                 system.setDamping(lambda);
             const bool factored = system.factorize();
             ++stats.iterations;
-            const double trialChi2 = factored ? tryStep() : chi2;
+            double trialChi2 = factored ? tryStep() : chi2;
+            if (factored && lambda == 0.0 && std::isfinite(trialChi2)
+                && !(trialChi2 < chi2 || trialChi2 == 0.0) && stats.iterations < maxIterations) {
+                // A full step that raised the error has often only left the
+                // stiffest factors (a binding of sub-micron uncertainty turned
+                // about its lever arm) off by a second-order amount. Damping
+                // would trade that for many short steps; one more Gauss-Newton
+                // step from where the full one landed takes it back.
+                landed.swap(trial);
+                assemble(landed);
+                linearizedAt = landed;
+                ++stats.iterations;
+                trialChi2 = chi2;
+                if (system.factorize()) {
+                    system.solve(rhs.data(), step.data());
+                    for (int p = 0; p < count; ++p)
+                        trial[static_cast<size_t>(p)]
+                            = plus(landed[static_cast<size_t>(p)], step.data() + 3 * p);
+                    trialChi2 = evaluate(trial);
+                }
+                if (!(trialChi2 < chi2)) {
+                    // The damped steps start from the last accepted point.
+                    assemble(x);
+                    linearizedAt = x;
+                }
+            }
             if (properties.verbose)
                 std::cout << "batch iteration " << stats.iterations << ": chi2 " << trialChi2
                           << (factored ? "" : " (not positive definite)") << ", damping " << lambda << '\n';

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Planar, Dataset,
         return name.substr(0, name.find('.'));
     });
 
-TEST(DatasetMit, ConvergesWithDamping)
+TEST(DatasetMit, ConvergesFromItsPoorFirstGuess)
 {
     const std::string path = datasetPath("MIT.g2o");
     if (!std::filesystem::exists(path))
@@ -64,7 +64,6 @@ TEST(DatasetMit, ConvergesWithDamping)
     graph.addTo(slam);
     const double initial = graph.chi2();
     const isam::UpdateStats stats = slam.update();
-    EXPECT_TRUE(stats.damped);
     EXPECT_TRUE(stats.converged);
     EXPECT_LT(graph.chi2(), 1e-6 * initial);
     EXPECT_LT(graph.chi2(), 800.0);

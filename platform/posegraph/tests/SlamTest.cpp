@@ -377,6 +377,63 @@ TEST(Slam, DampingRescuesStepsThatGaussNewtonMakesWorse)
     EXPECT_LT(slam.chi2(), 1e-10);
 }
 
+TEST(Slam, ABlockTurnedAgainstStiffBindingsConvergesInAFewSteps)
+{
+    // A chain (millimetres) whose one wrong step turns the frames after it by
+    // 0.02 rad. Exact matches from the first frame reach each later frame
+    // through an anchor bound to it, almost rigidly, 10 mm off its origin:
+    // a full step then leaves the bindings off by their lever's second-order
+    // share, and damping alone needs dozens of steps to turn the block back.
+    isam::Slam slam;
+    isam::Properties p = quietProperties();
+    p.maxIterations = 20;
+    slam.setProperties(p);
+    TestGraph g(slam);
+    const int count = 30;
+    const double wrongTurn = 0.02;
+    std::vector<Pose2d> truth;
+    std::vector<NodeT<Pose2d>*> n;
+    for (int i = 0; i < count; ++i) {
+        truth.emplace_back(1.5 * i, 0.2 * std::sin(i), 0.01 * i);
+        n.push_back(g.node(truth.back()));
+    }
+    g.prior(n[0], truth[0]);
+    const Eigen::Matrix3d motion = sqrtInformationOf(Eigen::Vector3d(0.05, 0.05, 1e-4).asDiagonal());
+    for (int i = 1; i < count; ++i) {
+        Pose2d step = truth[static_cast<size_t>(i)].ominus(truth[static_cast<size_t>(i) - 1]);
+        if (i == 4)
+            step = Pose2d(step.x(), step.y(), step.t() + wrongTurn);
+        g.edge(n[static_cast<size_t>(i) - 1], n[static_cast<size_t>(i)], step, motion);
+    }
+    // The start guess follows the wrong chain.
+    for (int i = 4; i < count; ++i)
+        n[static_cast<size_t>(i)]->init(
+            n[static_cast<size_t>(i) - 1]
+                ->value()
+                .oplus(truth[static_cast<size_t>(i)].ominus(truth[static_cast<size_t>(i) - 1]))
+                .oplus(Pose2d(0, 0, i == 4 ? wrongTurn : 0.0)));
+    const Pose2d lever(10.0, 15.0, 0.0);
+    const Eigen::Matrix3d binding
+        = sqrtInformationOf(Eigen::Vector3d(3.2e-12, 3.2e-12, 6.25e-11).asDiagonal());
+    const Eigen::Matrix3d match = sqrtInformationOf(Eigen::Vector3d(2.5e-7, 2.5e-7, 1e-8).asDiagonal());
+    for (int i = 6; i < count; i += 2) {
+        NodeT<Pose2d>* anchor = g.node(n[static_cast<size_t>(i)]->value().oplus(lever));
+        g.edge(anchor, n[static_cast<size_t>(i)], Pose2d().ominus(lever), binding);
+        g.edge(n[0], anchor, truth[static_cast<size_t>(i)].oplus(lever).ominus(truth[0]), match);
+    }
+
+    const isam::UpdateStats stats = slam.update();
+    EXPECT_TRUE(stats.converged) << stats.iterations << " iterations, chi2 " << stats.chi2;
+    EXPECT_LE(stats.iterations, 6);
+    // The matches hold the block; the wrong turn stays in the steps before it.
+    for (int i = 6; i < count; ++i)
+        EXPECT_LT(difference(n[static_cast<size_t>(i)]->value(), truth[static_cast<size_t>(i)])
+                      .cwiseAbs()
+                      .maxCoeff(),
+            1e-5)
+            << i;
+}
+
 TEST(Slam, RefusesMisuse)
 {
     isam::Slam slam;
