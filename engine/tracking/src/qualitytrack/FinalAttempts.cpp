@@ -146,20 +146,27 @@ std::optional<LkmResult> matchAfresh(const FinalMatcherFactory& makeMatcher, con
 void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
     Matching::FeatureBased::AlignmentWorkspace& workspace)
 {
-    attempt.liveError = errorOver(workspace, attempt.older, attempt.newerGray, attempt.older.pose);
-    if (attempt.beforeOlder)
-        attempt.floorOlder
-            = errorOver(workspace, *attempt.beforeOlder, attempt.older.gray, attempt.beforeOlder->pose);
-    if (attempt.beforeNewer)
-        attempt.floorNewer
-            = errorOver(workspace, *attempt.beforeNewer, attempt.newerGray, attempt.beforeNewer->pose);
+    // What the match is judged against; by gray levels, where most pairs
+    // over paper align to nothing, only once there is a match.
+    const auto measureFloors = [&] {
+        attempt.liveError = errorOver(workspace, attempt.older, attempt.newerGray, attempt.older.pose);
+        if (attempt.beforeOlder)
+            attempt.floorOlder
+                = errorOver(workspace, *attempt.beforeOlder, attempt.older.gray, attempt.beforeOlder->pose);
+        if (attempt.beforeNewer)
+            attempt.floorNewer
+                = errorOver(workspace, *attempt.beforeNewer, attempt.newerGray, attempt.beforeNewer->pose);
+    };
     if (attempt.byGrayLevels) {
         attempt.result = alignByIntensity(attempt.request);
-        if (attempt.result)
+        if (attempt.result) {
+            measureFloors();
             attempt.matchedError
                 = errorOver(workspace, attempt.older, attempt.newerGray, attempt.result->relativePose.pose);
+        }
         return;
     }
+    measureFloors();
     attempt.result = matchAfresh(makeMatcher, attempt.request);
     if (attempt.result)
         attempt.matchedError

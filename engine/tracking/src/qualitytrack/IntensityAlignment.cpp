@@ -84,34 +84,52 @@ GridPlace grown(const GridPlace& small, int m)
     return {scaled.gx + o - (shifted.x - scaled.gx), scaled.gy + o - (shifted.y - scaled.gy), small.phi};
 }
 
-float bilinear(const cv::Mat& image, double x, double y)
-{
-    const int x0 = int(std::floor(x));
-    const int y0 = int(std::floor(y));
-    const float fx = float(x - x0);
-    const float fy = float(y - y0);
-    const float* row0 = image.ptr<float>(y0);
-    const float* row1 = image.ptr<float>(y0 + 1);
-    return (1 - fy) * ((1 - fx) * row0[x0] + fx * row0[x0 + 1])
-        + fy * ((1 - fx) * row1[x0] + fx * row1[x0 + 1]);
-}
+// Where a bilinear read falls: the same for the images and gradients of one level.
+struct BilinearSpot {
+    int x0;
+    int y0;
+    float fx;
+    float fy;
 
-// One level: both frames smoothed, and the older one's gradients.
+    BilinearSpot(double x, double y)
+        : x0(int(std::floor(x)))
+        , y0(int(std::floor(y)))
+        , fx(float(x - x0))
+        , fy(float(y - y0))
+    {
+    }
+
+    float read(const cv::Mat& image) const
+    {
+        const float* row0 = image.ptr<float>(y0);
+        const float* row1 = image.ptr<float>(y0 + 1);
+        return (1 - fy) * ((1 - fx) * row0[x0] + fx * row0[x0 + 1])
+            + fy * ((1 - fx) * row1[x0] + fx * row1[x0 + 1]);
+    }
+};
+
+// One level: both frames smoothed, and the older one's gradients. A page's
+// last alignment builds thousands of levels on a few threads: each thread
+// keeps its own and builds them again in the same memory instead of taking
+// fresh images for every pair.
 struct Level {
     cv::Mat older;
     cv::Mat newer;
     cv::Mat gradientX;
     cv::Mat gradientY;
+    cv::Mat sized;
     int step = 1;
 
-    Level(const cv::Mat& olderPixels, const cv::Mat& newerPixels, int shrink, int sampleStep)
-        : step(sampleStep)
+    void build(const cv::Mat& olderPixels, const cv::Mat& newerPixels, int shrink, int sampleStep)
     {
+        step = sampleStep;
         for (const auto& [from, to] : {std::pair(&olderPixels, &older), std::pair(&newerPixels, &newer)}) {
-            cv::Mat sized = *from;
-            if (shrink > 1)
+            const cv::Mat* source = from;
+            if (shrink > 1) {
                 cv::resize(*from, sized, cv::Size(), 1.0 / shrink, 1.0 / shrink, cv::INTER_AREA);
-            sized.convertTo(*to, CV_32F);
+                source = &sized;
+            }
+            source->convertTo(*to, CV_32F);
             cv::GaussianBlur(*to, *to, cv::Size(), kSmoothingSigma);
         }
         cv::Sobel(older, gradientX, CV_32F, 1, 0, 3, 1.0 / 8.0);
@@ -145,12 +163,14 @@ Normal normalAt(const Level& level, const GridPlace& place, double offset)
         const float* newerRow = level.newer.ptr<float>(v);
         for (int u = margin; u < level.newer.cols - margin; u += level.step) {
             ++normal.possible;
-            const cv::Point2d q = place.apply(u, v);
+            // place.apply(u, v), with the turn's sine and cosine taken once.
+            const cv::Point2d q(c * u - s * v + place.gx, s * u + c * v + place.gy);
             if (!(q.x >= margin && q.y >= margin && q.x < right && q.y < bottom))
                 continue;
-            const double difference = double(bilinear(level.older, q.x, q.y)) - double(newerRow[u]) - offset;
-            const double ix = bilinear(level.gradientX, q.x, q.y);
-            const double iy = bilinear(level.gradientY, q.x, q.y);
+            const BilinearSpot spot(q.x, q.y);
+            const double difference = double(spot.read(level.older)) - double(newerRow[u]) - offset;
+            const double ix = spot.read(level.gradientX);
+            const double iy = spot.read(level.gradientY);
             const Eigen::Vector4d j(ix, iy, ix * (-s * u - c * v) + iy * (c * u - s * v), -1.0);
             normal.information.noalias() += j * j.transpose();
             normal.gradient.noalias() += j * difference;
@@ -232,10 +252,14 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
     GridPlace shrunkPlace = shrunk(start, kShrink);
     double offset = 0.0;
     Normal normal;
-    if (!refine(Level(older, newer, kShrink, kSampleStep), shrunkPlace, offset, kShrunkIterations, normal))
+    thread_local Level shrunkLevel;
+    thread_local Level fullLevel;
+    shrunkLevel.build(older, newer, kShrink, kSampleStep);
+    if (!refine(shrunkLevel, shrunkPlace, offset, kShrunkIterations, normal))
         return std::nullopt;
     GridPlace place = grown(shrunkPlace, kShrink);
-    if (!refine(Level(older, newer, 1, kSampleStep), place, offset, kFullSizeIterations, normal))
+    fullLevel.build(older, newer, 1, kSampleStep);
+    if (!refine(fullLevel, place, offset, kFullSizeIterations, normal))
         return std::nullopt;
 
     const cv::Point2d found = place.apply(normal.middle.x, normal.middle.y);

@@ -73,23 +73,27 @@ std::optional<FinalAttempt::Placed> QTBackEnd::frameBefore(int id)
 {
     const auto frame = static_cast<unsigned>(id);
     const GraphImagePtr image = m_poseGraph->getImage(frame);
-    if (!image || image->getGrayImage().isEmpty())
+    if (!image || !holdsGray(*image))
         return std::nullopt;
     // The newest frame before it along the path (frames the bouncer dropped
-    // leave gaps), placed by the fast track's motion.
-    std::optional<FinalAttempt::Placed> before;
+    // leave gaps), placed by the fast track's motion. Only that one is
+    // unpacked: the others within reach would each cost an unpacking here,
+    // on the thread that feeds the attempts.
+    std::optional<OverlapCandidate> newest;
     m_poseGraph->visitCandidates(
         frame, id,
         [&](const OverlapCandidate& previous) {
-            if (previous.image && !previous.image->getGrayImage().isEmpty())
-                before = FinalAttempt::Placed{
-                    previous.image->getGrayImage(), previous.image->getTransform(), previous.relativePose};
+            if (previous.image && holdsGray(*previous.image))
+                newest = previous;
             return true;
         },
         [id](unsigned candidate) {
             return static_cast<int>(candidate) < id && static_cast<int>(candidate) >= id - kFloorReach;
         });
-    return before;
+    if (!newest || newest->image->getGrayImage().isEmpty())
+        return std::nullopt;
+    return FinalAttempt::Placed{
+        newest->image->getGrayImage(), newest->image->getTransform(), newest->relativePose};
 }
 
 int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const PairTry& tryPair)
