@@ -32,6 +32,9 @@ constexpr int kBorderPixels = 4;
 // Less than this mean square gradient under the overlap, in gray levels
 // per pixel, is paper: nothing to align by.
 constexpr double kLeastTexture = 1.0;
+// The same at half size and at the guess: a page's blank paper, its noise
+// and all, stays below half of this there.
+constexpr double kLeastShrunkTexture = 0.1;
 // Converged once a step changes the gray levels by less than a shift of
 // this many pixels would.
 constexpr double kConvergencePixels = 0.01;
@@ -255,6 +258,14 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
     thread_local Level shrunkLevel;
     thread_local Level fullLevel;
     shrunkLevel.build(older, newer, kShrink, kSampleStep);
+    // Paper under the whole overlap: nothing to align by, known before any
+    // step (a page's blank frames would each run to the step limit). At
+    // full size the noise alone can pass for a little texture.
+    const Normal atGuess = normalAt(shrunkLevel, shrunkPlace, offset);
+    if (!(atGuess.samples > 0
+            && (atGuess.information(0, 0) + atGuess.information(1, 1)) / atGuess.samples
+                >= kLeastShrunkTexture))
+        return std::nullopt;
     if (!refine(shrunkLevel, shrunkPlace, offset, kShrunkIterations, normal))
         return std::nullopt;
     GridPlace place = grown(shrunkPlace, kShrink);

@@ -253,21 +253,26 @@ int QTBackEnd::bridgeUnspannedSteps(std::set<std::pair<int, int>>& linked, const
             if (isInked(frame))
                 bridge(frame, newer, false);
     }
-    // By gray levels (see kSparseStride): into or out of ink where nothing
-    // spans the step, and along frames with only some ink.
-    const auto someInk = [this](int id) {
+    // By gray levels (see kSparseStride): next door into or out of ink where
+    // nothing spans the step, and all along frames off ink, next door (an
+    // edge that spans such a step holds it only as well as the sensors'
+    // guesses along its span) and kSparseStride ids apart. Ruled lines leave
+    // the area matcher next to no features, so any frame with pixels is
+    // tried; paper alone aligns to nothing.
+    const auto hasPixels = [this](int id) {
         if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
             return false;
         const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
-        return image && showsSomeInk(*image) && holdsGray(*image);
+        return image && holdsGray(*image);
     };
     for (int id = 1; id <= last; ++id) {
         const int older = previous[static_cast<std::size_t>(id)];
-        if (older >= 0 && spans[static_cast<std::size_t>(id)] == 0 && isInked(older) != isInked(id)
-            && someInk(older) && someInk(id))
+        const bool intoOrOutOfInk = isInked(older) != isInked(id) && spans[static_cast<std::size_t>(id)] == 0;
+        if (older >= 0 && (intoOrOutOfInk || (!isInked(older) && !isInked(id))) && hasPixels(older)
+            && hasPixels(id))
             bridge(older, id, true);
         const int far = id - kSparseStride;
-        if (far >= 0 && !(isInked(far) && isInked(id)) && someInk(far) && someInk(id))
+        if (far >= 0 && !(isInked(far) && isInked(id)) && hasPixels(far) && hasPixels(id))
             bridge(far, id, true);
     }
     return attempts;
@@ -343,9 +348,12 @@ bool QTBackEnd::alignNeighbouringRows()
         const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
         return image && enoughFeatures(*image);
     };
+    // A pair of frames off ink aligned by their gray levels tells nothing of
+    // where the live graph's guesses missed the rows' overlaps when it fails.
     const auto judge = [&](const FinalAttempt& attempt, bool bridge) {
+        const bool offInk = attempt.byGrayLevels && !bridge;
         if (!attempt.result) {
-            missed += bridge ? 0 : 1;
+            missed += (bridge || offInk) ? 0 : 1;
             return;
         }
         const LkmResult& result = *attempt.result;
@@ -355,9 +363,15 @@ bool QTBackEnd::alignNeighbouringRows()
         edge.relativePose = result.relativePose;
         edge.centre = Eigen::Vector2d(result.centre[0], result.centre[1]);
         edge.correction = correctionOf(edge);
-        if (!attempt.borneOut()) {
+        // Lines alone leave a pair between rows free to slide along them; one
+        // that turns the rows by more than they could be off is such a slide.
+        const bool turnedTooFar = offInk
+            && std::abs(m_poseGraph->edgeResidual(static_cast<unsigned>(edge.from),
+                   static_cast<unsigned>(edge.to), edge.relativePose, edge.centre)[2])
+                > kFinalTurnSigma;
+        if (!attempt.borneOut() || turnedTooFar) {
             ++refused;
-            missed += bridge ? 0 : 1;
+            missed += (bridge || offInk) ? 0 : 1;
             return;
         }
         edge.bridge = bridge;
@@ -400,22 +414,29 @@ bool QTBackEnd::alignNeighbouringRows()
             if (!m_poseGraph->hasNode(static_cast<unsigned>(id)))
                 continue;
             const GraphImagePtr image = m_poseGraph->getImage(static_cast<unsigned>(id));
-            if (!image || !showsSomeInk(*image) || !holdsGray(*image))
+            if (!image || !holdsGray(*image))
                 continue;
+            const bool someInk = showsSomeInk(*image);
             const bool inked = enoughFeatures(*image);
             const int boundary = exclusionBoundary(id, 2.5 * m_minDistImagesExcluded);
             candidates.clear();
             m_poseGraph->collectCandidates(static_cast<unsigned>(id), boundary, candidates);
             // The one it overlaps most among those over ink, the earliest of
-            // equals; one of the two may show only some ink.
+            // equals; one of the two may show only some ink. A frame off ink
+            // (ruled lines, a picture's soft shades, paper) is aligned by its
+            // gray levels with the one off ink it overlaps most, by at least
+            // kSparseOverlap: where rows cross such frames only, nothing else
+            // joins them.
             const OverlapCandidate* best = nullptr;
             for (const auto& candidate : candidates) {
-                if (!candidate.image || candidate.overlap < m_minimumOverlap
-                    || !(inked ? showsSomeInk(*candidate.image) : enoughFeatures(*candidate.image)))
+                if (!candidate.image || candidate.overlap < m_minimumOverlap || !holdsGray(*candidate.image))
                     continue;
-                if ((!inked || !enoughFeatures(*candidate.image)) && candidate.overlap < kSparseOverlap)
-                    continue;
-                if ((!best || candidate.overlap > best->overlap) && holdsGray(*candidate.image))
+                const bool fits = someInk
+                    ? (inked ? showsSomeInk(*candidate.image) : enoughFeatures(*candidate.image))
+                        && ((inked && enoughFeatures(*candidate.image))
+                            || candidate.overlap >= kSparseOverlap)
+                    : !showsSomeInk(*candidate.image) && candidate.overlap >= kSparseOverlap;
+                if (fits && (!best || candidate.overlap > best->overlap))
                     best = &candidate;
             }
             if (!best || linkedNear(best->image->getId(), id))
@@ -435,7 +456,7 @@ bool QTBackEnd::alignNeighbouringRows()
                 continue;
             tried[pair] = best->relativePose;
             ++attempts;
-            runner.add(makeAttempt(*best->image, *image, best->relativePose));
+            runner.add(makeAttempt(*best->image, *image, best->relativePose, !someInk));
         }
     };
     choosePairs();
@@ -462,14 +483,18 @@ bool QTBackEnd::alignNeighbouringRows()
     // or under sensor noise a bend of a few pixels hides in the pixels, and
     // at worst such a match is off by that little.
     std::vector<FinalEdge*> added;
-    // A bridge joins only where its pixels show the live graph clearly off:
-    // where they agree, the motions it spans hold the frames as well.
+    // A bridge of the area matcher joins only where its pixels show the live
+    // graph clearly off: where they agree, the motions it spans hold the
+    // frames as well. One by gray levels joins wherever its pixels bear it
+    // out: off ink the motions it spans are the sensors' guesses, off by
+    // hundredths of a degree a step, which no share of the pair's
+    // difference could show, and it carries its own uncertainty.
     std::vector<FinalEdge*> evidentBridges;
     const auto confirmFrom = [&](std::size_t first) {
         for (std::size_t k = first; k < matches.size(); ++k) {
             FinalEdge& edge = matches[k];
             if (edge.bridge) {
-                if (edge.evident)
+                if (edge.evident || edge.byGrayLevels)
                     evidentBridges.push_back(&edge);
                 continue;
             }

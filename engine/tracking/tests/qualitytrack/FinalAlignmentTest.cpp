@@ -502,6 +502,48 @@ TEST(FinalAlignment, TurnsAddedUpAlongFramesWithFewFeaturesAreHeldByGrayLevels)
         frames.back().truth.phi - frames.at(kFirstRuled - 1).truth.phi, 0.003);
 }
 
+// Two rows over ruled lines alone, without a feature, the second an eighth
+// of a frame lower and back along the first. It starts after a jump that
+// leaves next to no overlap, which the sensors guessed a little turned:
+// nothing but the lines both rows show joins them. Frames of the two rows
+// are aligned by their gray levels, and the second row comes out turned
+// right and across the lines where it belongs.
+TEST(FinalAlignment, RowsOverRuledLinesAloneAreJoinedByTheirGrayLevels)
+{
+    Sweep sweep;
+    sweep.bias = {};
+    sweep.pixelNoise = 2.0;
+    cv::Mat page(400, 1100, CV_8UC1, cv::Scalar(230));
+    for (int y = 12; y < page.rows; y += 24)
+        cv::line(page, {0, y}, {page.cols, y}, cv::Scalar(60), 3);
+    cv::GaussianBlur(page, page, cv::Size(), 1.0);
+    sweep.texture = page;
+    constexpr int kRow = 15;
+    std::vector<cv::Matx23d> shifts;
+    for (int i = 0; i < kRow; ++i)
+        shifts.push_back(synthetic::turned(0.0, 300.0 + 8.0 * i, 0.0));
+    for (int i = 0; i < kRow; ++i)
+        shifts.push_back(synthetic::turned(0.0, 562.0 - 40.0 * i, 20.0));
+    const auto frames = sweep.frames(shifts);
+    for (const auto& frame : frames)
+        frame.image->getFeatures()->clear();
+    turnMotion(frames.at(kRow), 0.01);
+
+    const Finalized scan = finalizeScan(frames, [] { return std::make_shared<BlindMatcher>(); });
+
+    const std::set<Pair> joined = joinedAtTheEnd(scan);
+    EXPECT_TRUE(std::any_of(joined.begin(), joined.end(),
+        [](const Pair& pair) { return pair.first <= kRow && pair.second > kRow; }));
+    ASSERT_EQ(scan.poses.size(), frames.size());
+    for (const int id : {kRow + 1, 2 * kRow}) {
+        const pose2 solved = relativePose(solvedPose(scan, 1), solvedPose(scan, id));
+        const pose2& truth = frames.at(static_cast<std::size_t>(id - 1)).truth;
+        EXPECT_NEAR(solved.phi, truth.phi, 0.002) << id;
+        // Across the lines; along them only the sensors place the rows.
+        EXPECT_NEAR(solved.y, truth.y, synthetic::kPixel) << id;
+    }
+}
+
 // The live matching joined two far frames a line off: the graph bends
 // around that edge, and the right final edges hold the rows' pieces only
 // where they join. Solved without it, the two frames' pixels agree clearly

@@ -6,6 +6,7 @@
 #include <imgproc/frames/FeatureImage.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,9 @@ struct Sweep {
     int poseLabel = 1;
 
     cv::Mat texture = synthetic::page();
+    // Standard deviation of the gray-level noise each view gets, drawn anew
+    // for each (as a camera's would be): 0 keeps the views exact.
+    double pixelNoise = 0.0;
 
     // View i sits with its top-left corner at page pixel (100, 100) + shift.
     std::vector<ScanFrame> frames(const std::vector<cv::Matx23d>& shifts, int firstId = 1) const
@@ -72,7 +76,15 @@ struct Sweep {
             }
             previous = pose;
 
-            const cv::Mat pixels = synthetic::view(texture, placement);
+            cv::Mat pixels = synthetic::view(texture, placement);
+            if (pixelNoise > 0.0) {
+                cv::Mat noise(pixels.size(), CV_32F);
+                cv::RNG(static_cast<std::uint64_t>(i) + 1).fill(noise, cv::RNG::NORMAL, 0.0, pixelNoise);
+                cv::Mat noisy;
+                pixels.convertTo(noisy, CV_32F);
+                noisy += noise;
+                noisy.convertTo(pixels, pixels.type());
+            }
             const auto gray = synthetic::grayImage(pixels);
             const auto features = synthetic::features(visiblePoints(placement), placement);
             auto image = std::make_shared<Core::CoreTypes::FeatureImage>(gray,

@@ -140,16 +140,17 @@ public:
     // kFinalEdgeEvidentShare), once the rows are settled, with its standard
     // deviations scaled by kBridgeSigmaShare.
     //
-    // Over frames with only some ink (a title's large letters, ruled lines,
-    // a few strokes) the area matcher finds few corners to follow: the fast
-    // track's chain turns by tenths of a degree a step there, or leaves the
-    // sensor's guess where ink gives way to lines. So pairs with such a
-    // frame along the path are bridged by their gray levels as a whole
-    // (FinalAttempt::byGrayLevels): next door where ink gives way to them
-    // or back and no edge of at most kBridgeReach ids spans the step, and
-    // kSparseStride ids apart all along them. Such a bridge keeps the
-    // uncertainty its pixels leave: tight across lines and in the turn,
-    // loose along lines, where the motions know better.
+    // Over frames off ink (a title's large letters, ruled lines, a few
+    // strokes, a picture's soft shades) the area matcher finds few corners
+    // to follow: the fast track's chain turns by tenths of a degree a step
+    // there, or leaves the sensor's guess where ink gives way to lines. So
+    // pairs with such a frame along the path are bridged by their gray
+    // levels as a whole (FinalAttempt::byGrayLevels): next door where ink
+    // gives way to them or back and no edge of at most kBridgeReach ids
+    // spans the step, next door all along them, and kSparseStride ids apart
+    // all along them. Such a bridge keeps the uncertainty its pixels leave:
+    // tight across lines and in the turn, loose along lines, where the
+    // motions know better.
     static constexpr int kBridgeReach = 20;
     static constexpr int kBridgeStarReach = 8;
     static constexpr double kBridgeSigmaShare = 0.1;
