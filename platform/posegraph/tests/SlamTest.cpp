@@ -381,7 +381,7 @@ TEST(Slam, ABlockTurnedAgainstStiffBindingsConvergesInAFewSteps)
 {
     // A chain (millimetres) whose one wrong step turns the frames after it by
     // 0.02 rad. Exact matches from the first frame reach each later frame
-    // through an anchor bound to it, almost rigidly, 10 mm off its origin:
+    // through an anchor bound to it, almost rigidly, 18 mm off its origin:
     // a full step then leaves the bindings off by their lever's second-order
     // share, and damping alone needs dozens of steps to turn the block back.
     isam::Slam slam;

@@ -520,6 +520,7 @@ TEST(FinalAlignment, RowsOverRuledLinesAloneAreJoinedByTheirGrayLevels)
     sweep.texture = page;
     constexpr int kRow = 15;
     std::vector<cv::Matx23d> shifts;
+    shifts.reserve(2 * kRow);
     for (int i = 0; i < kRow; ++i)
         shifts.push_back(synthetic::turned(0.0, 300.0 + 8.0 * i, 0.0));
     for (int i = 0; i < kRow; ++i)
