@@ -296,14 +296,18 @@ bool QTBackEnd::alignNeighbouringRows()
             linked.insert(std::minmax(edge.from, edge.to));
     };
     linkLive();
-    const auto linkedNear = [&linked](int older, int newer) {
+    // Pairs of frames off ink tried: most of them align to nothing, so they
+    // rule out only each other next door, not a pair over ink.
+    std::set<std::pair<int, int>> triedOffInk;
+    const auto near = [](const std::set<std::pair<int, int>>& pairs, int older, int newer) {
         for (int k = older - kFinalEdgeWindow; k <= older + kFinalEdgeWindow; ++k) {
-            const auto it = linked.lower_bound({k, newer - kFinalEdgeWindow});
-            if (it != linked.end() && it->first == k && it->second <= newer + kFinalEdgeWindow)
+            const auto it = pairs.lower_bound({k, newer - kFinalEdgeWindow});
+            if (it != pairs.end() && it->first == k && it->second <= newer + kFinalEdgeWindow)
                 return true;
         }
         return false;
     };
+    const auto linkedNear = [&](int older, int newer) { return near(linked, older, newer); };
     struct FinalEdge {
         int from = 0;
         int to = 0;
@@ -439,14 +443,15 @@ bool QTBackEnd::alignNeighbouringRows()
                 if (fits && (!best || candidate.overlap > best->overlap))
                     best = &candidate;
             }
-            if (!best || linkedNear(best->image->getId(), id))
+            if (!best || linkedNear(best->image->getId(), id)
+                || (!someInk && near(triedOffInk, best->image->getId(), id)))
                 continue;
             // A packed image that does not unpack (logged) has nothing to match.
             if (best->image->getGrayImage().isEmpty() || image->getGrayImage().isEmpty())
                 continue;
             // A pair tried, matched or not, is not tried again next door,
             // nor again from about where it was tried.
-            linked.insert({best->image->getId(), id});
+            (someInk ? linked : triedOffInk).insert({best->image->getId(), id});
             const std::pair<int, int> pair(best->image->getId(), id);
             const auto before = tried.find(pair);
             if (before != tried.end()
@@ -527,6 +532,7 @@ bool QTBackEnd::alignNeighbouringRows()
         m_poseGraph->optimizeNow();
         const std::size_t firstNew = matches.size();
         linked.clear();
+        triedOffInk.clear();
         linkLive();
         for (const FinalEdge* edge : added)
             linked.insert(std::minmax(edge->from, edge->to));
