@@ -180,10 +180,11 @@ UpdateStats Slam::Impl::batch(UpdateStats stats)
 
     std::vector<double> step(rhs.size(), 0.0);
     std::vector<Pose2d> trial(x.size());
-    auto tryStep = [&]() {
+    // The factored system's step taken from `from` into trial, and its χ².
+    auto stepFrom = [&](const std::vector<Pose2d>& from) {
         system.solve(rhs.data(), step.data());
         for (int p = 0; p < count; ++p)
-            trial[static_cast<size_t>(p)] = plus(x[static_cast<size_t>(p)], step.data() + 3 * p);
+            trial[static_cast<size_t>(p)] = plus(from[static_cast<size_t>(p)], step.data() + 3 * p);
         return evaluate(trial);
     };
 
@@ -204,7 +205,7 @@ UpdateStats Slam::Impl::batch(UpdateStats stats)
                 system.setDamping(lambda);
             const bool factored = system.factorize();
             ++stats.iterations;
-            double trialChi2 = factored ? tryStep() : chi2;
+            double trialChi2 = factored ? stepFrom(x) : chi2;
             if (factored && lambda == 0.0 && std::isfinite(trialChi2)
                 && !(trialChi2 < chi2 || trialChi2 == 0.0) && stats.iterations < maxIterations) {
                 // A full step that raised the error has often only left the
@@ -216,14 +217,7 @@ UpdateStats Slam::Impl::batch(UpdateStats stats)
                 assemble(landed);
                 linearizedAt = landed;
                 ++stats.iterations;
-                trialChi2 = chi2;
-                if (system.factorize()) {
-                    system.solve(rhs.data(), step.data());
-                    for (int p = 0; p < count; ++p)
-                        trial[static_cast<size_t>(p)]
-                            = plus(landed[static_cast<size_t>(p)], step.data() + 3 * p);
-                    trialChi2 = evaluate(trial);
-                }
+                trialChi2 = system.factorize() ? stepFrom(landed) : chi2;
                 if (!(trialChi2 < chi2)) {
                     // The damped steps start from the last accepted point.
                     assemble(x);
@@ -280,7 +274,7 @@ UpdateStats Slam::Impl::batch(UpdateStats stats)
         }
         // Keep the remaining Gauss-Newton step only where it helps; otherwise the
         // state solves for no correction (b = 0).
-        const double trialChi2 = factored ? tryStep() : chi2;
+        const double trialChi2 = factored ? stepFrom(x) : chi2;
         if (trialChi2 < chi2) {
             chi2 = trialChi2;
         } else {

@@ -494,13 +494,13 @@ bool QTBackEnd::alignNeighbouringRows()
     // out: off ink the motions it spans are the sensors' guesses, off by
     // hundredths of a degree a step, which no share of the pair's
     // difference could show, and it carries its own uncertainty.
-    std::vector<FinalEdge*> evidentBridges;
+    std::vector<FinalEdge*> joiningBridges;
     const auto confirmFrom = [&](std::size_t first) {
         for (std::size_t k = first; k < matches.size(); ++k) {
             FinalEdge& edge = matches[k];
             if (edge.bridge) {
                 if (edge.evident || edge.byGrayLevels)
-                    evidentBridges.push_back(&edge);
+                    joiningBridges.push_back(&edge);
                 continue;
             }
             if (edge.sparse && (!edge.evident || edge.correction.norm() > kSparseMovePixels))
@@ -568,7 +568,7 @@ bool QTBackEnd::alignNeighbouringRows()
     // instead of sharing the difference with it; one aligned by gray levels
     // keeps its own uncertainty (see kSparseStride).
     int bridged = 0;
-    for (const FinalEdge* edge : evidentBridges) {
+    for (const FinalEdge* edge : joiningBridges) {
         Utilities::Types::Basic::CovPose relative = edge->relativePose;
         if (!edge->byGrayLevels)
             for (std::size_t k = 0; k < Utilities::Types::Basic::CovMatrix3::kStorageSize; ++k)
