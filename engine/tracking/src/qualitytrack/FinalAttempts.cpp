@@ -158,7 +158,7 @@ void runAttempt(FinalAttempt& attempt, const FinalMatcherFactory& makeMatcher,
                 = errorOver(workspace, *attempt.beforeNewer, attempt.newerGray, attempt.beforeNewer->pose);
     };
     if (attempt.byGrayLevels) {
-        attempt.result = alignByIntensity(attempt.request);
+        attempt.result = alignByIntensity(attempt.request, attempt.reach);
         if (attempt.result) {
             measureFloors();
             attempt.matchedError

@@ -20,8 +20,13 @@ using Utilities::Types::Basic::pose2;
 
 // Gauss-Newton on the gray levels, at half size first (from a guess a
 // degree off, the far ends of a frame lie a few pixels from their place),
-// then at full size, which places the frames to tenths of a pixel.
+// then at full size, which places the frames to tenths of a pixel. A
+// guess of the sensors alone is looked for at a quarter size first, where
+// a smoothed line's edge reaches farther than at half size; where that does
+// not settle (or a frame is too small for it), the half size starts from
+// the guess.
 constexpr int kShrink = 2;
+constexpr int kCoarseShrink = 4;
 constexpr int kShrunkIterations = 30;
 constexpr int kFullSizeIterations = 10;
 // Each level's images are smoothed by this much, in its own pixels, so
@@ -42,8 +47,11 @@ constexpr double kConvergencePixels = 0.01;
 // keeps where it is: a faint pull of this share of the average information.
 constexpr double kStayShare = 1e-6;
 // A match farther than this from the guess at the overlap's middle, or
-// turned farther, took a line for its neighbour.
+// turned farther, took a line for its neighbour. The sensors' guess of a
+// step is off by about 5 pixels each way (their noise), rarely by more than
+// kFarthestSensorMovePixels; ruled lines lie several times as far apart.
 constexpr double kFarthestMovePixels = 8.0;
+constexpr double kFarthestSensorMovePixels = 16.0;
 constexpr double kFarthestTurn = 0.05;
 // Each level reads every kSampleStep-th pixel each way (tens of thousands
 // of pixels fix three numbers; a page's last alignment aligns hundreds of
@@ -51,6 +59,14 @@ constexpr double kFarthestTurn = 0.05;
 // about kCorrelatedPixels pixels count as one measurement.
 constexpr int kSampleStep = 3;
 constexpr double kCorrelatedPixels = 25.0;
+// A match whose offset is this many times less certain one way than the
+// other only slides that way (see loosenSlide); a place not known at all
+// is known to this many pixels. Between rows any such slide is left to the
+// rows' own edges; along the path, where the sensors' guess is off by
+// several pixels a step, one held to better than kHeldSlidePixels is kept.
+constexpr double kSlideRatio = 8.0;
+constexpr double kUnknownPlacePixels = 1000.0;
+constexpr double kHeldSlidePixels = 0.3;
 // Less overlap than this share of the frame is too little to go by.
 constexpr double kLeastOverlapShare = 0.25;
 // The gray-level noise assumed at least, in gray levels.
@@ -233,9 +249,30 @@ Eigen::Matrix3d looseInverse(const Eigen::Matrix3d& information)
     return solver.eigenvectors() * values.asDiagonal() * solver.eigenvectors().transpose();
 }
 
+// Along a sheet's edge, or ruled lines whose ends no frame of the pair
+// shows, the gray levels hold the frames across and leave them free to
+// slide along: the faint texture there pins a match to a place that its
+// variance, taken from the same texture, calls sure to a pixel or so, and
+// it lies up to a dozen pixels off. Where the offset is known so much
+// better one way than the other, the loose way is left to the other edges
+// (the rows' own, the sensors' motions): its deviation becomes unknown, that
+// of a place not known at all. A way known to better than least still holds
+// by a texture of its own (a picture's hatching) and is kept. The
+// covariance is the one at the overlap's middle, where a turn moves nothing.
+void loosenSlide(Eigen::Matrix3d& covariance, double unknown, double least)
+{
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix2d> offset(covariance.topLeftCorner<2, 2>());
+    const Eigen::Vector2d& variances = offset.eigenvalues(); // ascending
+    if (!(variances[1] > kSlideRatio * kSlideRatio * std::max(variances[0], 0.0))
+        || !(variances[1] > least * least) || !(variances[1] < unknown * unknown))
+        return;
+    const Eigen::Vector2d along = offset.eigenvectors().col(1);
+    covariance.topLeftCorner<2, 2>() += (unknown * unknown - variances[1]) * along * along.transpose();
+}
+
 } // namespace
 
-std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
+std::optional<LkmResult> alignByIntensity(const LkmRequest& request, GuessReach reach)
 {
     const cv::Mat older = request.firstImage.mat();
     const cv::Mat newer = request.secondImage.mat();
@@ -266,6 +303,17 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
             && (atGuess.information(0, 0) + atGuess.information(1, 1)) / atGuess.samples
                 >= kLeastShrunkTexture))
         return std::nullopt;
+    const bool sensorGuess = reach == GuessReach::SensorSteps;
+    if (sensorGuess && older.cols >= 16 * kCoarseShrink && older.rows >= 16 * kCoarseShrink) {
+        thread_local Level coarseLevel;
+        coarseLevel.build(older, newer, kCoarseShrink, kSampleStep);
+        GridPlace coarsePlace = shrunk(start, kCoarseShrink);
+        double coarseOffset = 0.0;
+        if (refine(coarseLevel, coarsePlace, coarseOffset, kShrunkIterations, normal)) {
+            shrunkPlace = shrunk(grown(coarsePlace, kCoarseShrink), kShrink);
+            offset = coarseOffset;
+        }
+    }
     if (!refine(shrunkLevel, shrunkPlace, offset, kShrunkIterations, normal))
         return std::nullopt;
     GridPlace place = grown(shrunkPlace, kShrink);
@@ -275,7 +323,8 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
 
     const cv::Point2d found = place.apply(normal.middle.x, normal.middle.y);
     const cv::Point2d expected = start.apply(normal.middle.x, normal.middle.y);
-    if (std::hypot(found.x - expected.x, found.y - expected.y) > kFarthestMovePixels
+    if (std::hypot(found.x - expected.x, found.y - expected.y)
+            > (sensorGuess ? kFarthestSensorMovePixels : kFarthestMovePixels)
         || std::abs(std::remainder(place.phi - start.phi, 2.0 * M_PI)) > kFarthestTurn)
         return std::nullopt;
 
@@ -301,8 +350,9 @@ std::optional<LkmResult> alignByIntensity(const LkmRequest& request)
     // where the pose graph takes the uncertainty to hold.
     result.centre[0] = px * normal.middle.x + t.tx;
     result.centre[1] = px * normal.middle.y + t.ty;
-    const Eigen::Matrix3d covariance = Matching::AreaBased::movedTo(
+    Eigen::Matrix3d covariance = Matching::AreaBased::movedTo(
         toPose * grid * toPose.transpose(), place.phi, Eigen::Vector2d(result.centre[0], result.centre[1]));
+    loosenSlide(covariance, kUnknownPlacePixels * px, sensorGuess ? kHeldSlidePixels * px : 0.0);
 
     result.relativePose = CovPose(
         Matching::AreaBased::movedBetweenOrigins(pose2{place.gx * px, place.gy * px, place.phi}, t, 1.0),

@@ -467,8 +467,13 @@ bool QTBackEnd::alignNeighbouringRows()
     choosePairs();
     const int bridgeAttempts = bridgeUnspannedSteps(linked,
         [&](const GraphOptimization::GraphImage& older, const GraphOptimization::GraphImage& newer,
-            const Utilities::Types::Basic::pose2& guess,
-            bool byGrayLevels) { runner.add(makeAttempt(older, newer, guess, byGrayLevels)); });
+            const Utilities::Types::Basic::pose2& guess, bool byGrayLevels) {
+            // Along the path, a step off ink is placed by the sensors alone.
+            FinalAttempt attempt = makeAttempt(older, newer, guess, byGrayLevels);
+            if (byGrayLevels)
+                attempt.reach = GuessReach::SensorSteps;
+            runner.add(std::move(attempt));
+        });
     attempts += bridgeAttempts;
     {
         // The bridges were queued after the pairs between rows.

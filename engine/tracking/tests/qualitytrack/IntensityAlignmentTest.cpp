@@ -4,11 +4,13 @@
 
 #include "tracking/qualitytrack/IntensityAlignment.h"
 
+#include <Eigen/Dense>
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
 using namespace qualitytrack_test;
 using Core::Registration::QualityTrack::alignByIntensity;
+using Core::Registration::QualityTrack::GuessReach;
 using Core::Registration::QualityTrack::LkmRequest;
 using Utilities::Types::Basic::affine2;
 
@@ -86,6 +88,76 @@ TEST(IntensityAlignment, RuledLinesFixTheTurnAndTheOffsetAcrossThemFromAGuessADe
     EXPECT_LT(found->centre[0], (12.0 + synthetic::kWidth) * synthetic::kPixel);
     EXPECT_GT(found->centre[1], 7.0 * synthetic::kPixel);
     EXPECT_LT(found->centre[1], (7.0 + synthetic::kHeight) * synthetic::kPixel);
+}
+
+TEST(IntensityAlignment, ASensorGuessADozenPixelsOffIsPulledIn)
+{
+    // Over paper a step's guess is the sensors' alone, off along the lines
+    // and across them (by less than half their spacing).
+    const Pair pair = ruledPair(ruledPage(), {10.0 * synthetic::kPixel, -6.0 * synthetic::kPixel, 0.01});
+    const auto found = alignByIntensity(pair.request, GuessReach::SensorSteps);
+    ASSERT_TRUE(found);
+    const pose2& pose = found->relativePose.pose;
+    EXPECT_NEAR(pose.phi, pair.truth.phi, 0.001);
+    EXPECT_NEAR(pose.y, pair.truth.y, 0.3 * synthetic::kPixel);
+    EXPECT_NEAR(pose.x, pair.truth.x, synthetic::kPixel);
+    // A guess of the pose graph's that far off found a neighbouring line.
+    EXPECT_FALSE(alignByIntensity(pair.request, GuessReach::Graph));
+}
+
+// Paper with a grain of this deviation up to the sheet's edge at column
+// 230, the dark desk beyond.
+cv::Mat sheetEdgePage(double grain)
+{
+    cv::Mat page(400, 400, CV_8UC1, cv::Scalar(0));
+    cv::RNG random(7);
+    random.fill(page, cv::RNG::NORMAL, cv::Scalar(0), cv::Scalar(grain));
+    cv::GaussianBlur(page, page, cv::Size(), 1.5);
+    page += cv::Scalar(225);
+    page.colRange(230, page.cols).setTo(cv::Scalar(40));
+    cv::GaussianBlur(page, page, cv::Size(), 1.0);
+    return page;
+}
+
+TEST(IntensityAlignment, AlongASheetsEdgeAMatchHoldsTheWayAcrossAndLeavesTheSlideToTheOtherEdges)
+{
+    // The deviations of the offset, the way it is known best first, in pixels.
+    const auto spreads = [](const CovMatrix3& c) {
+        Eigen::Matrix2d offset;
+        offset << c.element(0), c.element(1), c.element(1), c.element(2);
+        return Eigen::Vector2d(
+            Eigen::SelfAdjointEigenSolver<Eigen::Matrix2d>(offset).eigenvalues().cwiseSqrt()
+            / synthetic::kPixel);
+    };
+    // A faint grain leaves the way along the edge loose wherever the guess
+    // came from; a grain that holds it to a tenth of a pixel still beats
+    // the sensors' guess along the path, but between rows it is left to the
+    // rows' own edges like any slide.
+    const struct {
+        double grain;
+        GuessReach reach;
+        bool slideKept;
+    } cases[] = {
+        {2.0, GuessReach::SensorSteps, false},
+        {2.0, GuessReach::Graph, false},
+        {16.0, GuessReach::SensorSteps, true},
+        {16.0, GuessReach::Graph, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << "grain " << c.grain << (c.reach == GuessReach::Graph ? " between rows" : " along the path"));
+        const Pair pair
+            = ruledPair(sheetEdgePage(c.grain), {2.0 * synthetic::kPixel, 6.0 * synthetic::kPixel, 0.0});
+        const auto found = alignByIntensity(pair.request, c.reach);
+        ASSERT_TRUE(found);
+        EXPECT_NEAR(found->relativePose.pose.x, pair.truth.x, 0.3 * synthetic::kPixel);
+        const Eigen::Vector2d deviations = spreads(found->relativePose.covariance);
+        EXPECT_LT(deviations[0], 0.5);
+        if (c.slideKept)
+            EXPECT_LT(deviations[1], 0.3);
+        else
+            EXPECT_GT(deviations[1], 100.0);
+    }
 }
 
 TEST(IntensityAlignment, FramesWithNothingToAlignByGiveNoMatch)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tracking/match/LucasKanadeMatcherAbstract.h"
+#include "tracking/qualitytrack/IntensityAlignment.h"
 #include "tracking/qualitytrack/LkmRequest.h"
 
 #include <foundation/frame/ImageWithTransform.h>
@@ -50,6 +51,8 @@ struct FinalAttempt {
     // their gray levels as a whole (alignByIntensity) instead of the area
     // matcher, which finds few corners to follow there.
     bool byGrayLevels = false;
+    // Whose guess that alignment starts from (see alignByIntensity).
+    GuessReach reach = GuessReach::Graph;
 
     // The outcome: the match, and with it the root mean square gray
     // differences of the pair at the match and at the live placement, and
