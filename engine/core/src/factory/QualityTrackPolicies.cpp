@@ -41,14 +41,17 @@ QualityTrackManagerPtr QualityTrackManagerPolicy::createQualityTrackManager(
     auto poseGraph = std::make_shared<QualityTrack::GraphOptimization::PoseGraph>(
         blender, overlapEstimator, config->nFramesPerBatchOptimization(), false, 0, px);
     const double lambda = userData.colorParams().normalizedLambda();
-    // Deterministic registration (tests, replays compared with each other):
-    // loops are closed on the quality track's own thread, and every frame is
-    // registered in a pass of its own.
+    // Loops are closed on the quality track's own thread: closed on a thread
+    // of their own, they join the graph whenever that thread gets to them,
+    // and a replay's page then depends on the machine's load (a manual's
+    // whole sweep came out 7 px apart in one replay out of six). An attempt
+    // holds the back end up for a few frames, which it makes up after.
+    // Deterministic registration (tests, replays compared byte for byte)
+    // also registers every frame in a pass of its own however far behind
+    // the back end falls.
     const bool deterministic = config->deterministicRegistration();
-    std::shared_ptr<QualityTrack::LoopClosingChannel> loopClosing;
-    if (deterministic)
-        loopClosing = std::make_shared<QualityTrack::InlineLoopClosing>(
-            Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
+    auto loopClosing = std::make_shared<QualityTrack::InlineLoopClosing>(
+        Registration::Matching::AreaBased::makeLucasKanadeMatcher(3, 1, px, lambda, 2.0f));
     // The last alignment before the bake is on unless the settings turn it
     // off: it joins the rows of sparse pages where the live matching left
     // them apart (scan-quality --final-alignment both), for about a quarter

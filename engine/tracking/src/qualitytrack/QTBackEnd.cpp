@@ -90,7 +90,7 @@ void QTBackEnd::runPass()
         }
         if (m_stop)
             return;
-        if (m_oneRequestPerPass)
+        if (endsPass(*request))
             break;
         request = m_requests->tryPopFront();
     }
@@ -111,6 +111,15 @@ void QTBackEnd::runPass()
     } catch (const std::exception& e) {
         LoggerSingleton::instance().logError(kTag, "Registration step failed: %s", e.what());
     }
+}
+
+bool QTBackEnd::endsPass(const QualityTrackRequestPtr& handled) const
+{
+    if (m_oneRequestPerPass)
+        return true;
+    // Hotspot frames are still taken together: only the newest is matched.
+    const auto* insert = dynamic_cast<const QTInsertRequest*>(handled.get());
+    return insert && insert->sequence == -1 && m_requests->size() <= kCatchUpBacklog;
 }
 
 void QTBackEnd::handle(const QualityTrackRequestPtr& request)
@@ -315,12 +324,10 @@ bool QTBackEnd::applyClosures()
 
 void QTBackEnd::resetScan()
 {
-    // A scan registered frame by frame starts its draws over with it, so the
-    // same frames make the same graph in every scan of the process.
-    if (m_oneRequestPerPass) {
-        Utilities::seedDefaultGenerator();
-        m_strategy->restartDraws();
-    }
+    // Every scan starts its draws over, so the same frames make the same
+    // graph in every scan of the process.
+    Utilities::seedDefaultGenerator();
+    m_strategy->restartDraws();
     m_firstImage = true;
     m_poseGraph->clear();
     m_edgeLog.clear();

@@ -78,26 +78,37 @@ Registered registerScan(const std::vector<ScanFrame>& frames, bool oneRequestPer
     return out;
 }
 
-TEST(QTBackEndPacing, OneRequestPerPassMakesTheSameGraphHoweverTheFramesArrive)
+// Frames queued all at once make the graph they make one by one, bit for
+// bit: the same page, not a nearly equal one. With one request per pass
+// always; by default while they wait no more than the catch-up backlog.
+TEST(QTBackEndPacing, FramesMakeTheSameGraphHoweverTheyArrive)
 {
     Sweep sweep;
     const auto frames = sweep.frames(Sweep::circle(40, 50.0));
-    const Registered burst = registerScan(frames, true, true);
-    const Registered oneByOne = registerScan(frames, true, false);
-    ASSERT_FALSE(burst.edges.empty());
-    EXPECT_EQ(burst.edges, oneByOne.edges);
-    ASSERT_EQ(burst.poses.size(), frames.size());
-    ASSERT_EQ(oneByOne.poses.size(), frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        EXPECT_EQ(burst.poses[i].id, oneByOne.poses[i].id);
-        // Bit for bit: the same page, not a nearly equal one.
-        EXPECT_EQ(burst.poses[i].x, oneByOne.poses[i].x) << "frame " << i;
-        EXPECT_EQ(burst.poses[i].y, oneByOne.poses[i].y) << "frame " << i;
-        EXPECT_EQ(burst.poses[i].phi, oneByOne.poses[i].phi) << "frame " << i;
+    for (const bool oneRequestPerPass : {true, false}) {
+        SCOPED_TRACE(oneRequestPerPass ? "one request per pass" : "by default");
+        const Registered burst = registerScan(frames, oneRequestPerPass, true);
+        const Registered oneByOne = registerScan(frames, oneRequestPerPass, false);
+        ASSERT_FALSE(burst.edges.empty());
+        EXPECT_EQ(burst.edges, oneByOne.edges);
+        ASSERT_EQ(burst.poses.size(), frames.size());
+        ASSERT_EQ(oneByOne.poses.size(), frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(burst.poses[i].id, oneByOne.poses[i].id);
+            EXPECT_EQ(burst.poses[i].x, oneByOne.poses[i].x) << "frame " << i;
+            EXPECT_EQ(burst.poses[i].y, oneByOne.poses[i].y) << "frame " << i;
+            EXPECT_EQ(burst.poses[i].phi, oneByOne.poses[i].phi) << "frame " << i;
+        }
     }
-    // A pass that takes every waiting frame looks for loops only from the
-    // newest: a burst makes another graph.
-    EXPECT_NE(registerScan(frames, false, true).edges, oneByOne.edges);
+}
+
+TEST(QTBackEndPacing, ABacklogBeyondTheCatchUpLimitIsTakenAtOnce)
+{
+    // A pass that takes many waiting frames looks for loops only from the
+    // newest of them: catching up makes another graph.
+    Sweep sweep;
+    const auto many = sweep.frames(Sweep::circle(static_cast<int>(QTBackEnd::kCatchUpBacklog) + 40, 50.0));
+    EXPECT_NE(registerScan(many, false, true).edges, registerScan(many, false, false).edges);
 }
 
 TEST_F(QTBackEndTest, ALoopOfFramesIsClosedAndTheDriftPulledBack)
@@ -312,6 +323,7 @@ TEST_F(QTBackEndTest, DumpWritesTheEdgeLogBesideTheGraphFiles)
 
     for (int i = 1; i < 20; ++i)
         track.frontEnd.insert(*frames[i].image, false);
+    track.settle();
     LoopClosingChannel::Closure closure;
     closure.firstId = 1;
     closure.secondId = 12;

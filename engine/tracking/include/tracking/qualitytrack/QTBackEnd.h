@@ -97,6 +97,9 @@ public:
     static constexpr double kDefaultMinimumOverlap = 0.15;
     // A pass waits this long for its first request.
     static constexpr int kPollMilliseconds = 20;
+    // Two seconds of the scanner's frames: while no more requests wait than
+    // this, a pass ends after one frame of the path (see runPass).
+    static constexpr std::size_t kCatchUpBacklog = 60;
     // The last alignment matches a pair of frames only where no edge links
     // (and no attempt tried) frames within kFinalEdgeWindow ids of both yet.
     // A match becomes an edge when another within kFinalEdgeNeighbourhood
@@ -189,12 +192,15 @@ public:
     void run();
     // One pass: the waiting requests (the first waited for up to 20 ms), the
     // deferred hotspot frame or one candidate step, publication, closed loops.
+    // A frame of the path ends the pass while at most kCatchUpBacklog
+    // requests wait behind it: every frame then gets a candidate step of its
+    // own and the graph grows the same way however the frames' arrival is
+    // timed. Further behind, a pass takes the requests beyond that backlog
+    // at once, so that the back end catches up with a live scan.
     void runPass();
-    // With one request per pass, every frame gets its own candidate step and
-    // its own publication, so the graph grows the same way however fast the
-    // frames come: a replay repeats itself. Otherwise a pass takes every
-    // waiting request, as it must to keep up with a live scan. Set before
-    // the first pass.
+    // With one request per pass, every request ends its pass, however far
+    // the back end has fallen behind: a replay repeats itself on any load.
+    // Set before the first pass.
     void setOneRequestPerPass(bool on) { m_oneRequestPerPass = on; }
     // The last alignment at the scan's end, before the last solve: every
     // frame over ink is matched by area against the older frame it overlaps
@@ -280,6 +286,7 @@ private:
     void insertBriefEdge(
         int from, int to, const Utilities::Types::Basic::CovPose& pose, const cv::Point2d& centre, int kind);
     int lastNodeId() const;
+    bool endsPass(const QualityTrackRequestPtr& handled) const;
 
     std::atomic<bool> m_stop{false};
     bool m_oneRequestPerPass = false;
